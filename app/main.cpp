@@ -1,0 +1,25 @@
+// Tikomar: read the number under the pointer on a graduated ruler.
+
+#include "app/resource_registry.h"
+#include "ui/unit1.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(u"Fusion"_qs); // the layout's colours show on every desktop
+    registry::registerUnit1();
+    registry::registerMainIcon();
+
+    const registry::Resource* icon = registry::find(u"MAINICON");
+    QPixmap iconPicture;
+    if (icon && iconPicture.loadFromData(icon->data, "ICO"))
+        QApplication::setWindowIcon(QIcon(iconPicture));
+
+    TForm1 form;
+    form.show();
+    return QApplication::exec();
+}

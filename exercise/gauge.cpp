@@ -1,0 +1,90 @@
+#include "exercise/gauge.h"
+
+#include "ui/unit1.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace gauge {
+
+int barTop(int ticks, int height)
+{
+    return height + barInset - ticks * height / ticksPerSeries;
+}
+
+QRect coveredRect(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+}
+
+QPoint centredTextOrigin(QSize size, QSize text)
+{
+    return {(size.width() - text.width()) / 2, (size.height() - text.height()) / 2};
+}
+
+} // namespace gauge
+
+namespace {
+
+const QColor frameColour = Qt::cyan;
+const QColor barColour = Qt::green;
+const QColor barOutlineColour = Qt::red;
+const QColor scoreColour = Qt::black;
+constexpr int framePenWidth = 3;
+constexpr int scorePointSize = 48;
+
+// Fills `covered` with the brush and outlines it with the pen, as an outlined rectangle
+// whose stroke stays on the covered pixels' border.
+void drawOutlined(QPainter& painter, const QRect& covered)
+{
+    if (covered.isEmpty())
+        return;
+    // A stroked QRect spans one pixel more than its size.
+    painter.drawRect(covered.adjusted(0, 0, -1, -1));
+}
+
+} // namespace
+
+void TForm1::gaugeProgress(int n)
+{
+    const int width = gauge->width();
+    const int height = gauge->height();
+    QPainter painter(&gauge->canvas());
+    painter.setBrush(jeu.couleurjauge);
+    painter.setPen(QPen(frameColour, framePenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    drawOutlined(painter, gauge::coveredRect(0, 0, width, height));
+    painter.setBrush(barColour);
+    painter.setPen(QPen(barOutlineColour, 1));
+    drawOutlined(painter, gauge::coveredRect(gauge::barInset, gauge::barTop(n, height),
+                                             width - gauge::barInset, height - gauge::barInset));
+    gauge->update();
+}
+
+void TForm1::lescore(int n)
+{
+    QFont font(u"Times"_qs);
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(scorePointSize);
+    font.setBold(true);
+    gaugeProgress(jeu.temps);
+    const QString score = QString::number(n);
+    QPainter painter(&gauge->canvas());
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QSize text(metrics.horizontalAdvance(score), metrics.height());
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(scoreColour);
+    painter.drawText(QRect(gauge::centredTextOrigin(gauge->size(), text), text),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, score);
+    gauge->update();
+}
+
+void TForm1::reinitialiser()
+{
+    writeCaption();
+    jeu.points = 0;
+    jeu.temps = 0;
+    gaugeProgress(0);
+    lescore(0);
+    Edit1->setEnabled(true);
+}

@@ -1,0 +1,66 @@
+#include "exercise/levels.h"
+
+#include "ui/unit1.h"
+
+#include <QLineEdit>
+
+#include <limits>
+
+namespace levels {
+
+std::optional<PictureRange> pictureRange(int niveau)
+{
+    static constexpr std::array<PictureRange, lastLevel> table = {{
+        {0, 2},  {0, 3},   {1, 4},   {2, 5},   {3, 6},   {4, 7},   {4, 8},  {0, 8},
+        {5, 9}, {6, 10}, {8, 12}, {9, 14}, {10, 16}, {11, 18}, {14, 20}, {0, 20},
+    }};
+    if (niveau < firstLevel || niveau > lastLevel)
+        return std::nullopt;
+    return table[niveau - firstLevel];
+}
+
+int raised(int niveau)
+{
+    return niveau == std::numeric_limits<int>::max() ? niveau : niveau + 1;
+}
+
+int firstNumber(PictureRange range)
+{
+    return debuts[range.imin];
+}
+
+int lastNumber(PictureRange range)
+{
+    return debuts[range.imax - 1] + lastOffset;
+}
+
+QString pictureName(int start)
+{
+    return QString::number(start) + u'p';
+}
+
+} // namespace levels
+
+namespace {
+constexpr int answerPointSize = 36;
+}
+
+void TForm1::leniveau()
+{
+    jeu.niveau = std::min(jeu.niveau, levels::lastLevel);
+    if (const auto range = levels::pictureRange(jeu.niveau)) {
+        jeu.imin = range->imin;
+        jeu.imax = range->imax;
+    } else if (jeu.imax <= jeu.imin) {
+        // A level below 1 keeps the rulers of the last level applied; with none applied yet,
+        // the first level's rulers keep the choice of a ruler defined.
+        const levels::PictureRange first = *levels::pictureRange(levels::firstLevel);
+        jeu.imin = first.imin;
+        jeu.imax = first.imax;
+    }
+    Edit1->setEnabled(true);
+    QFont font = Edit1->font();
+    font.setPointSize(answerPointSize);
+    Edit1->setFont(font);
+    reinitialiser();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The level table: which rulers each of the 16 levels shows, and the numbers they span.
+namespace levels {
+
+constexpr int pictureCount = 20;
+constexpr int firstLevel = 1;
+constexpr int lastLevel = 16;
+
+// Start number of each ruler: 1, then 5i - 2.
+constexpr std::array<int, pictureCount> debuts = {1,  3,  8,  13, 18, 23, 28, 33, 38, 43,
+                                                  48, 53, 58, 63, 68, 73, 78, 83, 88, 93};
+
+// A ruler that starts at s shows s to s + 14.
+constexpr int lastOffset = 14;
+
+// Picture indices imin <= i < imax.
+struct PictureRange {
+    int imin = 0;
+    int imax = 0;
+    bool operator==(const PictureRange&) const = default;
+};
+
+// A series with at least this many points raises the level.
+constexpr int levelUpScore = 21;
+
+// The level after `niveau`; the largest level that fits stays where it is.
+int raised(int niveau);
+
+// The row of the level table, or nothing for a level outside 1 to 16.
+std::optional<PictureRange> pictureRange(int niveau);
+
+// First and last number shown by the rulers of a range; the range must not be empty.
+int firstNumber(PictureRange range);
+int lastNumber(PictureRange range);
+
+// The name of the built-in ruler that starts at `start`: "13p".
+QString pictureName(int start);
+
+} // namespace levels

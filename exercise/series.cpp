@@ -1,0 +1,60 @@
+#include "exercise/gauge.h"
+#include "exercise/levels.h"
+#include "ui/unit1.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+void TForm1::BitBtn1Click()
+{
+    jouer();
+}
+
+void TForm1::BitBtn2Click()
+{
+    Fini->hide();
+    jouer();
+}
+
+void TForm1::commenceClick()
+{
+    commence->hide();
+    BitBtn5->setEnabled(true);
+    enableTimer(*Timer2);
+    proposer();
+}
+
+void TForm1::commenceMouseDown()
+{
+    showGlyph(u"commencer2"_qs);
+}
+
+void TForm1::commenceMouseUp()
+{
+    showGlyph(u"commencer"_qs);
+}
+
+int TForm1::raiseLevelIfEarned()
+{
+    const int played = jeu.niveau;
+    if (jeu.points >= levels::levelUpScore)
+        jeu.niveau = levels::raised(jeu.niveau);
+    return played;
+}
+
+void TForm1::Timer2Timer()
+{
+    ++jeu.temps;
+    gaugeProgress(jeu.temps);
+    lescore(jeu.points);
+    if (jeu.temps != gauge::ticksPerSeries)
+        return;
+    Timer2->stop();
+    Edit1->setEnabled(false);
+    BitBtn5->setEnabled(false);
+    boxes->message(this, u"Bravo ! C'est fini pour cette fois."_qs);
+    Fini->show();
+    enregistrerSerie(raiseLevelIfEarned());
+}

@@ -1,0 +1,54 @@
+#include "exercise/target_draw.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace questions {
+namespace {
+
+constexpr int pointerLeftAtSlot0 = 64;
+constexpr int pointerStep = 48;
+
+} // namespace
+
+RulerDraw rulerDraw(int debut)
+{
+    // One value more than the offsets, so the offset tictac mod m comes out twice.
+    if (debut <= 1)
+        return {13, 12, 3};
+    return {16, 15, 0};
+}
+
+int pictureIndex(int first, int bound, int tictac)
+{
+    assert(bound > first);
+    return first + tictac % (bound - first);
+}
+
+bool isRecent(const Ring& recent, int number)
+{
+    return std::find(recent.begin(), recent.end(), number) != recent.end();
+}
+
+Target drawTarget(int debut, int tictac, const Ring& recent, std::mt19937& random)
+{
+    const RulerDraw shape = rulerDraw(debut);
+    std::uniform_int_distribution<int> draw(0, shape.choices - 1);
+    Target target{0, 0};
+    for (;;) {
+        target.ecart = (tictac % shape.offsets + draw(random)) % shape.offsets;
+        ++target.essais;
+        if (target.essais > testedDraws)
+            return target;
+        const int number = debut + target.ecart;
+        if (!isRecent(recent, number) && number % labelStep != 0)
+            return target;
+    }
+}
+
+int pointerLeft(int slot)
+{
+    return pointerLeftAtSlot0 + pointerStep * slot;
+}
+
+} // namespace questions

@@ -1,0 +1,75 @@
+#include "exercise/levels.h"
+#include "players/player_file.h"
+#include "players/player_list.h"
+#include "ui/unit1.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+void TForm1::inscrit(const QString& name, const QString& levelText, const QString& directory)
+{
+    playerfile::replaceFile(directory + name, playerfile::createdContent(levelText));
+}
+
+void TForm1::chargeinfos()
+{
+    ListBox1->clear();
+    loadedPlayer.clear();
+    jeu.joueur = ComboBox1->currentText();
+    const QString path = playerfile::dossier + jeu.joueur;
+    if (!playerfile::isUsableName(jeu.joueur) || !playerfile::isPlayerFile(path))
+        return;
+    const QStringList lines = playerfile::readLines(path);
+    jeu.niveau = playerfile::parseLevel(lines.value(1));
+    ListBox1->addItems(lines);
+    loadedPlayer = jeu.joueur;
+    BitBtn1->setEnabled(true);
+    writeCaption();
+}
+
+QStringList TForm1::carriedLines(const QString& name) const
+{
+    constexpr int headerLines = 2;
+    if (name == loadedPlayer) {
+        QStringList lines;
+        for (int row = headerLines; row < ListBox1->count(); ++row)
+            lines.append(ListBox1->item(row)->text());
+        return lines;
+    }
+    // The list does not hold this player's whole file (its load stopped early, or another
+    // name was typed since): keep the lines the file has on disk.
+    const QString path = playerfile::dossier + name;
+    if (playerfile::isPlayerFile(path))
+        return playerfile::readLines(path).mid(headerLines);
+    return {};
+}
+
+void TForm1::enregistrer(const QString& name, const QString& line)
+{
+    const bool recordable = jeu.points != 0 && jeu.joueur != GameState::aucunJoueur &&
+                            jeu.enregistre != 1 && playerfile::isUsableName(name) &&
+                            !playerlist::isPrompt(name);
+    if (recordable) {
+        playerfile::replaceFile(playerfile::dossier + name,
+                                playerfile::rewrittenContent(jeu.niveau, carriedLines(name), line));
+        // The chooser may show its prompt again since this player was loaded (a registration
+        // resets it): the player just recorded stays the one loaded.
+        if (ComboBox1->currentText() != name)
+            ComboBox1->setEditText(name);
+        chargeinfos();
+    }
+    jeu.enregistre = 1;
+}
+
+void TForm1::enregistrerSerie(int level)
+{
+    // A series without points is never written, and before the first level is applied
+    // there is no range to name.
+    const levels::PictureRange range{jeu.imin, jeu.imax};
+    const QString line =
+        jeu.points == 0 ? QString()
+                        : playerfile::resultLine(level, levels::firstNumber(range),
+                                                 levels::lastNumber(range), jeu.points);
+    enregistrer(jeu.joueur, line);
+}

@@ -1,0 +1,87 @@
+#include "players/player_list.h"
+
+#include "exercise/levels.h"
+#include "players/player_file.h"
+#include "ui/unit1.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+namespace playerlist {
+
+bool isPrompt(const QString& text)
+{
+    return text == choicePrompt || text == registrationPrompt;
+}
+
+bool canRegister(const QString& name, bool taken)
+{
+    return !name.isEmpty() && name != u" " && !isPrompt(name) && !taken &&
+           playerfile::isUsableName(name);
+}
+
+} // namespace playerlist
+
+void TForm1::Toutdebut()
+{
+    QDir().mkpath(playerfile::dossier);
+    ComboBox1->clear();
+    ComboBox1->setEditText(playerlist::choicePrompt);
+    // Every entry counts, hidden ones and the folder's own "." and ".." included: folders
+    // go to the hidden list, anything else is a player.
+    QStringList players;
+    const QFileInfoList entries = QDir(playerfile::dossier)
+                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System,
+                                                     QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir())
+            ListBox2->addItem(entry.fileName());
+        else
+            players.append(entry.fileName());
+    }
+    std::stable_sort(players.begin(), players.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    ComboBox1->addItems(players);
+    // Adding items may select the first one; the chooser keeps showing its prompt.
+    ComboBox1->setEditText(playerlist::choicePrompt);
+}
+
+void TForm1::Button5Click()
+{
+    const QString name = Edit2->text();
+    const QFileInfo entry(playerfile::dossier + name);
+    const bool taken = playerfile::isUsableName(name) && (entry.exists() || entry.isSymLink());
+    if (!playerlist::canRegister(name, taken))
+        return;
+    inscrit(name, u"1"_qs, playerfile::dossier);
+    Toutdebut();
+}
+
+void TForm1::ComboBox1Change()
+{
+    chargeinfos();
+}
+
+void TForm1::MenuItem1Click()
+{
+    Timer2->stop();
+    Edit1->setEnabled(false);
+    BitBtn5->setEnabled(false);
+    enregistrerSerie(raiseLevelIfEarned());
+    Entree->show();
+    Edit1->setEnabled(false);
+    commence->hide();
+}
+
+void TForm1::BitBtn3Click()
+{
+    Fini->hide();
+    Entree->show();
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Set-up, build and run or test Tikomar on Debian.
+#   scripts/tikomar.sh run    install what is missing, build, start Tikomar
+#   scripts/tikomar.sh test   install what is missing, build, run every test headless
+#   scripts/tikomar.sh build  install what is missing and build only
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$here/build"
+
+# Debian packages needed to build, test and look at Tikomar.
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  fonts-liberation2 fonts-urw-base35 fontconfig
+  xvfb xauth x11-utils xdotool imagemagick
+  dpkg-dev file
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_all() {
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+}
+
+case "${1:-run}" in
+  run)
+    install_missing
+    build_all
+    exec "$build/tikomar"
+    ;;
+  test)
+    install_missing
+    build_all
+    cd "$build"
+    ctest --output-on-failure -j "$(nproc)"
+    ;;
+  build)
+    install_missing
+    build_all
+    ;;
+  *)
+    echo "usage: $0 [run|test|build]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,140 @@
+#include "ui/unit1.h"
+
+#include "app/resource_registry.h"
+#include "exercise/answers.h"
+#include "exercise/levels.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), boxes(std::make_unique<MessageBoxDialogs>())
+{
+    buildLayout();
+    // The window opens centred on its screen.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+    connectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setDialogs(std::unique_ptr<Dialogs> replacement)
+{
+    boxes = std::move(replacement);
+}
+
+template <typename Work>
+void TForm1::guarded(Work&& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        if (!goOnAfter(error))
+            QCoreApplication::exit(EXIT_FAILURE);
+    }
+}
+
+bool TForm1::goOnAfter(const std::exception& error)
+{
+    return boxes->goOnAfterError(this, QString::fromUtf8(error.what()));
+}
+
+void TForm1::connectHandlers()
+{
+    const auto run = [this](Handler handler) {
+        return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, run(&TForm1::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, run(&TForm1::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this, run(&TForm1::BitBtn3Click));
+    connect(BitBtn4, &QPushButton::clicked, this, run(&TForm1::BitBtn4Click));
+    connect(BitBtn5, &QPushButton::clicked, this, run(&TForm1::BitBtn5Click));
+    connect(Button5, &QPushButton::clicked, this, run(&TForm1::Button5Click));
+    connect(commence, &QPushButton::clicked, this, run(&TForm1::commenceClick));
+    // Only the user's edits and picks load a player, never text the program sets.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, run(&TForm1::ComboBox1Change));
+    connect(ComboBox1, &QComboBox::textActivated, this, run(&TForm1::ComboBox1Change));
+    connect(MenuItem1, &QAction::triggered, this, run(&TForm1::MenuItem1Click));
+    connect(MenuItem4, &QAction::triggered, this, run(&TForm1::MenuItem4Click));
+    connect(MenuItem5, &QAction::triggered, this, run(&TForm1::MenuItem5Click));
+    connect(MenuItem6, &QAction::triggered, this, run(&TForm1::MenuItem6Click));
+    connect(MenuItem7, &QAction::triggered, this, run(&TForm1::MenuItem7Click));
+    connect(Timer1, &QTimer::timeout, this, run(&TForm1::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, run(&TForm1::Timer2Timer));
+    connect(Timer3, &QTimer::timeout, this, run(&TForm1::Timer3Timer));
+    Edit1->installEventFilter(this);
+    commence->installEventFilter(this);
+    Shape1->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        std::optional<QChar> typed = answers::typedCharacter(*static_cast<QKeyEvent*>(event));
+        if (!typed)
+            return false;
+        guarded([this, &typed] { Edit1KeyPress(*typed); });
+        return typed->isNull();
+    }
+    if (watched == commence && event->type() == QEvent::MouseButtonPress)
+        guarded([this] { commenceMouseDown(); });
+    else if (watched == commence && event->type() == QEvent::MouseButtonRelease)
+        guarded([this] { commenceMouseUp(); });
+    else if (watched == Shape1 && event->type() == QEvent::Paint)
+        FormPaint();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    try {
+        FormClose();
+        event->accept();
+    } catch (const std::exception& error) {
+        // The series could not be recorded: the user decides whether to stay or leave anyway.
+        event->setAccepted(!goOnAfter(error));
+    }
+}
+
+QPixmap TForm1::picture(const QString& name)
+{
+    if (const auto cached = pictures.constFind(name); cached != pictures.cend())
+        return *cached;
+    QPixmap decoded;
+    if (const registry::Resource* entry = registry::find(name))
+        decoded.loadFromData(entry->data, qPrintable(entry->type));
+    pictures.insert(name, decoded);
+    return decoded;
+}
+
+void TForm1::showRuler()
+{
+    Image2->setPixmap(picture(levels::pictureName(jeu.debut)));
+    Image2->update();
+}
+
+void TForm1::showGlyph(const QString& name)
+{
+    commence->setIcon(QIcon(picture(name)));
+}
+
+void TForm1::writeCaption()
+{
+    // One pass over both pieces, so a name holding "%2" stays as typed.
+    setWindowTitle(u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs
+                       .arg(jeu.joueur, QString::number(jeu.niveau)));
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "exercise/game_state.h"
+#include "ui/platform.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <memory>
+#include <random>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+// Tikomar's one window. It owns every control, the game state and every handler; the
+// handlers live in the folder of their subsystem (ui/, players/, exercise/).
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, as the layout names them.
+    QPushButton* BitBtn1 = nullptr; // "Jouer"
+    QPushButton* BitBtn2 = nullptr; // "Continuer"
+    QPushButton* BitBtn3 = nullptr; // "Autre joueur"
+    QPushButton* BitBtn4 = nullptr; // "Quitter" on the end panel
+    QPushButton* BitBtn5 = nullptr; // "Vérifier"
+    QPushButton* Button5 = nullptr; // "Inscrire"
+    QComboBox* ComboBox1 = nullptr; // player chooser
+    QPushButton* commence = nullptr; // start button
+    QLineEdit* Edit1 = nullptr;     // answer box
+    QLineEdit* Edit2 = nullptr;     // new player's name
+    QLabel* Image1 = nullptr;       // logo
+    CanvasLabel* gauge = nullptr;   // score and time bar
+    QLabel* Image2 = nullptr;       // ruler
+    QLabel* Image4 = nullptr;       // pointer
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;       // "NON"
+    QLabel* Label4 = nullptr;
+    QListWidget* ListBox1 = nullptr; // the loaded player file
+    QListWidget* ListBox2 = nullptr; // folders found among the players
+    QAction* MenuItem1 = nullptr;   // "Changer de joueur"
+    QAction* MenuItem2 = nullptr;   // "Informations"
+    QAction* MenuItem3 = nullptr;   // "Fichier"
+    QAction* MenuItem4 = nullptr;   // "Quitter"
+    QAction* MenuItem5 = nullptr;   // "A propos ..."
+    QAction* MenuItem6 = nullptr;   // "Niveau précédent"
+    QAction* MenuItem7 = nullptr;   // "Niveau suivant"
+    QFrame* Entree = nullptr;       // player-choice panel
+    QFrame* Fini = nullptr;         // end panel
+    RectangleShape* Shape1 = nullptr; // painted background
+    QTimer* Timer1 = nullptr;       // free-running 456 ms counter
+    QTimer* Timer2 = nullptr;       // series clock, 800 ms
+    QTimer* Timer3 = nullptr;       // delayed refresh of the ruler, 100 ms
+
+    GameState jeu;
+    std::mt19937 hasard;
+
+    // Window (ui/window_events.cpp)
+    void FormCreate();
+    void FormResize();
+    void FormPaint();
+    void Timer3Timer();
+    void FormClose();
+    void MenuItem4Click();
+    void BitBtn4Click();
+    void MenuItem5Click();
+
+    // Player files (players/player_files.cpp)
+    void inscrit(const QString& name, const QString& levelText, const QString& directory);
+    void chargeinfos();
+    void enregistrer(const QString& name, const QString& line);
+
+    // Player list (players/player_list.cpp)
+    void Toutdebut();
+    void Button5Click();
+    void ComboBox1Change();
+    void MenuItem1Click();
+    void BitBtn3Click();
+
+    // Levels and gauge (exercise/levels.cpp, exercise/gauge.cpp)
+    void leniveau();
+    void gaugeProgress(int n);
+    void lescore(int n);
+    void reinitialiser();
+
+    // Questions (exercise/questions.cpp)
+    void Timer1Timer();
+    void choixregleP(int first, int bound);
+    bool dejafait(int n) const;
+    void proposer();
+    void jouer();
+
+    // Answers (exercise/answers.cpp)
+    void Edit1KeyPress(QChar& key);
+    void BitBtn5Click();
+    void verifier();
+
+    // Series (exercise/series.cpp)
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void commenceClick();
+    void commenceMouseDown();
+    void commenceMouseUp();
+    void Timer2Timer();
+
+    // Level commands (exercise/level_commands.cpp)
+    void MenuItem6Click();
+    void MenuItem7Click();
+
+    // The boxes the window shows; tests replace them with their own answers.
+    void setDialogs(std::unique_ptr<Dialogs> replacement);
+    Dialogs& dialogs() const { return *boxes; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Handler = void (TForm1::*)();
+
+    // Runs a handler; an error it leaves is shown in the error box instead of reaching Qt.
+    template <typename Work>
+    void guarded(Work&& work);
+    // Asks whether to go on after an error; false means the user chose to quit.
+    bool goOnAfter(const std::exception& error);
+    void buildLayout();
+    void connectHandlers();
+
+    // The ruler or glyph of that name from the built-in resources, decoded once.
+    QPixmap picture(const QString& name);
+    void showRuler();
+    void showGlyph(const QString& name);
+    void placePointer();
+    void setAnswerBoxColour(const QColor& colour);
+    void focusAnswerBox();
+    // The caption that names the player and the level.
+    void writeCaption();
+    // Records the series on screen under `level`, with the range of the applied level.
+    void enregistrerSerie(int level);
+    // Raises the level after a series that earned it; returns the level just played.
+    int raiseLevelIfEarned();
+    // Moves one level down (-1) or up (+1), recording the series on screen first.
+    void changerDeNiveau(int step);
+    // The lines after the two header lines of the player's file, kept by the next rewrite.
+    QStringList carriedLines(const QString& name) const;
+
+    std::unique_ptr<Dialogs> boxes;
+    QHash<QString, QPixmap> pictures;
+    // The player whose whole file ListBox1 holds; empty when a load did not finish.
+    QString loadedPlayer;
+};
