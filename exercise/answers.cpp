@@ -25,8 +25,7 @@ std::optional<QChar> typedCharacter(const QKeyEvent& event)
 
 bool isAccepted(QChar key)
 {
-    return key == QChar(backspace) || key == QChar(carriageReturn) ||
-           (key >= u'0' && key <= u'9');
+    return key == QChar(backspace) || key == QChar(carriageReturn) || (key >= u'0' && key <= u'9');
 }
 
 bool isRight(const QString& answer, int cible)

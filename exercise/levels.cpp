@@ -11,8 +11,22 @@ namespace levels {
 std::optional<PictureRange> pictureRange(int niveau)
 {
     static constexpr std::array<PictureRange, lastLevel> table = {{
-        {0, 2},  {0, 3},   {1, 4},   {2, 5},   {3, 6},   {4, 7},   {4, 8},  {0, 8},
-        {5, 9}, {6, 10}, {8, 12}, {9, 14}, {10, 16}, {11, 18}, {14, 20}, {0, 20},
+        {0, 2},
+        {0, 3},
+        {1, 4},
+        {2, 5},
+        {3, 6},
+        {4, 7},
+        {4, 8},
+        {0, 8},
+        {5, 9},
+        {6, 10},
+        {8, 12},
+        {9, 14},
+        {10, 16},
+        {11, 18},
+        {14, 20},
+        {0, 20},
     }};
     if (niveau < firstLevel || niveau > lastLevel)
         return std::nullopt;

@@ -206,9 +206,12 @@ void TForm1::buildLayout()
             item->setIcon(QIcon(values[u"picture"].toString()));
         item->setObjectName(values[u"name"].toString());
     }
-    for (auto [member, name] : {std::pair{&MenuItem1, "MenuItem1"}, {&MenuItem2, "MenuItem2"},
-                                {&MenuItem3, "MenuItem3"}, {&MenuItem4, "MenuItem4"},
-                                {&MenuItem5, "MenuItem5"}, {&MenuItem6, "MenuItem6"},
+    for (auto [member, name] : {std::pair{&MenuItem1, "MenuItem1"},
+                                {&MenuItem2, "MenuItem2"},
+                                {&MenuItem3, "MenuItem3"},
+                                {&MenuItem4, "MenuItem4"},
+                                {&MenuItem5, "MenuItem5"},
+                                {&MenuItem6, "MenuItem6"},
                                 {&MenuItem7, "MenuItem7"}})
         *member = findChild<QAction*>(QString::fromLatin1(name));
 
@@ -223,6 +226,7 @@ void TForm1::buildLayout()
 
     const QJsonObject window = layout[u"window"].toObject();
     setWindowTitle(window[u"caption"].toString());
+    client->findChild<QWidget*>(window[u"focus"].toString())->setFocus();
     applyColour(client, colourOf(window[u"colour"]));
     client->setAutoFillBackground(true);
     // The layout gives the client area; the window adds its menu bar above it.

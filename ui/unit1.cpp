@@ -31,8 +31,7 @@ void TForm1::setDialogs(std::unique_ptr<Dialogs> replacement)
     boxes = std::move(replacement);
 }
 
-template <typename Work>
-void TForm1::guarded(Work&& work)
+template <typename Work> void TForm1::guarded(Work&& work)
 {
     try {
         work();
@@ -135,6 +134,7 @@ void TForm1::showGlyph(const QString& name)
 void TForm1::writeCaption()
 {
     // One pass over both pieces, so a name holding "%2" stays as typed.
-    setWindowTitle(u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs
-                       .arg(jeu.joueur, QString::number(jeu.niveau)));
+    setWindowTitle(
+        u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs.arg(
+            jeu.joueur, QString::number(jeu.niveau)));
 }

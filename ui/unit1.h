@@ -26,39 +26,39 @@ public:
     ~TForm1() override;
 
     // Controls, as the layout names them.
-    QPushButton* BitBtn1 = nullptr; // "Jouer"
-    QPushButton* BitBtn2 = nullptr; // "Continuer"
-    QPushButton* BitBtn3 = nullptr; // "Autre joueur"
-    QPushButton* BitBtn4 = nullptr; // "Quitter" on the end panel
-    QPushButton* BitBtn5 = nullptr; // "Vérifier"
-    QPushButton* Button5 = nullptr; // "Inscrire"
-    QComboBox* ComboBox1 = nullptr; // player chooser
+    QPushButton* BitBtn1 = nullptr;  // "Jouer"
+    QPushButton* BitBtn2 = nullptr;  // "Continuer"
+    QPushButton* BitBtn3 = nullptr;  // "Autre joueur"
+    QPushButton* BitBtn4 = nullptr;  // "Quitter" on the end panel
+    QPushButton* BitBtn5 = nullptr;  // "Vérifier"
+    QPushButton* Button5 = nullptr;  // "Inscrire"
+    QComboBox* ComboBox1 = nullptr;  // player chooser
     QPushButton* commence = nullptr; // start button
-    QLineEdit* Edit1 = nullptr;     // answer box
-    QLineEdit* Edit2 = nullptr;     // new player's name
-    QLabel* Image1 = nullptr;       // logo
-    CanvasLabel* gauge = nullptr;   // score and time bar
-    QLabel* Image2 = nullptr;       // ruler
-    QLabel* Image4 = nullptr;       // pointer
+    QLineEdit* Edit1 = nullptr;      // answer box
+    QLineEdit* Edit2 = nullptr;      // new player's name
+    QLabel* Image1 = nullptr;        // logo
+    CanvasLabel* gauge = nullptr;    // score and time bar
+    QLabel* Image2 = nullptr;        // ruler
+    QLabel* Image4 = nullptr;        // pointer
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;       // "NON"
+    QLabel* Label3 = nullptr; // "NON"
     QLabel* Label4 = nullptr;
-    QListWidget* ListBox1 = nullptr; // the loaded player file
-    QListWidget* ListBox2 = nullptr; // folders found among the players
-    QAction* MenuItem1 = nullptr;   // "Changer de joueur"
-    QAction* MenuItem2 = nullptr;   // "Informations"
-    QAction* MenuItem3 = nullptr;   // "Fichier"
-    QAction* MenuItem4 = nullptr;   // "Quitter"
-    QAction* MenuItem5 = nullptr;   // "A propos ..."
-    QAction* MenuItem6 = nullptr;   // "Niveau précédent"
-    QAction* MenuItem7 = nullptr;   // "Niveau suivant"
-    QFrame* Entree = nullptr;       // player-choice panel
-    QFrame* Fini = nullptr;         // end panel
+    QListWidget* ListBox1 = nullptr;  // the loaded player file
+    QListWidget* ListBox2 = nullptr;  // folders found among the players
+    QAction* MenuItem1 = nullptr;     // "Changer de joueur"
+    QAction* MenuItem2 = nullptr;     // "Informations"
+    QAction* MenuItem3 = nullptr;     // "Fichier"
+    QAction* MenuItem4 = nullptr;     // "Quitter"
+    QAction* MenuItem5 = nullptr;     // "A propos ..."
+    QAction* MenuItem6 = nullptr;     // "Niveau précédent"
+    QAction* MenuItem7 = nullptr;     // "Niveau suivant"
+    QFrame* Entree = nullptr;         // player-choice panel
+    QFrame* Fini = nullptr;           // end panel
     RectangleShape* Shape1 = nullptr; // painted background
-    QTimer* Timer1 = nullptr;       // free-running 456 ms counter
-    QTimer* Timer2 = nullptr;       // series clock, 800 ms
-    QTimer* Timer3 = nullptr;       // delayed refresh of the ruler, 100 ms
+    QTimer* Timer1 = nullptr;         // free-running 456 ms counter
+    QTimer* Timer2 = nullptr;         // series clock, 800 ms
+    QTimer* Timer3 = nullptr;         // delayed refresh of the ruler, 100 ms
 
     GameState jeu;
     std::mt19937 hasard;
@@ -128,8 +128,7 @@ private:
     using Handler = void (TForm1::*)();
 
     // Runs a handler; an error it leaves is shown in the error box instead of reaching Qt.
-    template <typename Work>
-    void guarded(Work&& work);
+    template <typename Work> void guarded(Work&& work);
     // Asks whether to go on after an error; false means the user chose to quit.
     bool goOnAfter(const std::exception& error);
     void buildLayout();

@@ -9,11 +9,11 @@
 struct XFontDescription {
     QString foundry;
     QString family;
-    QString weight;   // "medium", "bold", ...
-    QString slant;    // "r" upright, "i" italic, "o" oblique
-    int pixelSize = 0;  // 0 when open
+    QString weight;      // "medium", "bold", ...
+    QString slant;       // "r" upright, "i" italic, "o" oblique
+    int pixelSize = 0;   // 0 when open
     int pointTenths = 0; // tenths of a point, 0 when open
-    QString charset;  // "iso8859-1"
+    QString charset;     // "iso8859-1"
 
     bool isBold() const;
     bool isItalic() const;

@@ -1,0 +1,52 @@
+#pragma once
+
+// A fresh window in a fresh working folder, with boxes answered by the test.
+
+#include "app/resource_registry.h"
+#include "ui/unit1.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Records every box the window shows and answers it at once.
+class RecordedDialogs : public Dialogs {
+public:
+    QStringList messages;
+    QStringList errors;
+    bool goOn = true;
+
+    void message(QWidget*, const QString& text) override { messages.append(text); }
+    bool goOnAfterError(QWidget*, const QString& text) override
+    {
+        errors.append(text);
+        return goOn;
+    }
+};
+
+class WindowFixture {
+public:
+    // Builds the window in `folder`; the players' folder there is created by the window itself.
+    explicit WindowFixture(const QString& folder = QString())
+    {
+        registry::registerAll();
+        QDir::setCurrent(folder.isEmpty() ? workingFolder.path() : folder);
+        form = std::make_unique<TForm1>();
+        auto recorded = std::make_unique<RecordedDialogs>();
+        dialogs = recorded.get();
+        form->setDialogs(std::move(recorded));
+        form->hasard.seed(20261216);
+    }
+
+    ~WindowFixture() { QDir::setCurrent(QDir::tempPath()); }
+
+    TForm1& window() { return *form; }
+    QString folder() const { return workingFolder.path(); }
+
+    QTemporaryDir workingFolder;
+    std::unique_ptr<TForm1> form;
+    RecordedDialogs* dialogs = nullptr;
+};
