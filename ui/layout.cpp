@@ -53,11 +53,14 @@ void applyFont(QWidget* control, const QJsonObject& font)
     control->setFont(describedFont(font[u"name"].toString(), font[u"height"].toInt(),
                                    font[u"style"].toString() == u"bold"));
     if (font.contains(u"colour")) {
+        // Disabled controls keep the style's greyed text, so a child sees they do nothing.
         QPalette palette = control->palette();
         const QColor colour = colourOf(font[u"colour"]);
-        palette.setColor(QPalette::WindowText, colour);
-        palette.setColor(QPalette::ButtonText, colour);
-        palette.setColor(QPalette::Text, colour);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                palette.setColor(group, role, colour);
+        }
         control->setPalette(palette);
     }
 }
