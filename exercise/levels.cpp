@@ -1,9 +1,5 @@
 #include "exercise/levels.h"
 
-#include "ui/unit1.h"
-
-#include <QLineEdit>
-
 #include <limits>
 
 namespace levels {
@@ -54,27 +50,3 @@ QString pictureName(int start)
 }
 
 } // namespace levels
-
-namespace {
-constexpr int answerPointSize = 36;
-}
-
-void TForm1::leniveau()
-{
-    jeu.niveau = std::min(jeu.niveau, levels::lastLevel);
-    if (const auto range = levels::pictureRange(jeu.niveau)) {
-        jeu.imin = range->imin;
-        jeu.imax = range->imax;
-    } else if (jeu.imax <= jeu.imin) {
-        // A level below 1 keeps the rulers of the last level applied; with none applied yet,
-        // the first level's rulers keep the choice of a ruler defined.
-        const levels::PictureRange first = *levels::pictureRange(levels::firstLevel);
-        jeu.imin = first.imin;
-        jeu.imax = first.imax;
-    }
-    Edit1->setEnabled(true);
-    QFont font = Edit1->font();
-    font.setPointSize(answerPointSize);
-    Edit1->setFont(font);
-    reinitialiser();
-}
