@@ -3,6 +3,7 @@
 #include "app/resource_registry.h"
 #include "exercise/answers.h"
 #include "exercise/levels.h"
+#include "players/player_list.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -70,6 +71,8 @@ void TForm1::connectHandlers()
     connect(Timer2, &QTimer::timeout, this, run(&TForm1::Timer2Timer));
     connect(Timer3, &QTimer::timeout, this, run(&TForm1::Timer3Timer));
     Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
     commence->installEventFilter(this);
     Shape1->installEventFilter(this);
 }
@@ -82,6 +85,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return false;
         guarded([this, &typed] { Edit1KeyPress(*typed); });
         return typed->isNull();
+    }
+    if (event->type() == QEvent::FocusIn && (watched == Edit2 || watched == ComboBox1)) {
+        // A box that still shows its prompt is selected whole, so what the child types
+        // replaces the prompt; after the click that gave the focus has placed the cursor.
+        QLineEdit* box = watched == Edit2 ? Edit2 : ComboBox1->lineEdit();
+        if (playerlist::isPrompt(box->text()))
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
     }
     if (watched == commence && event->type() == QEvent::MouseButtonPress)
         guarded([this] { commenceMouseDown(); });
