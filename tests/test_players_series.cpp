@@ -17,25 +17,10 @@
 
 namespace {
 
-const QString players = u"Eleves/TALUG1/"_qs;
-
-QByteArray fileBytes(const QString& name)
-{
-    QFile file(players + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFileBytes(const QString& name, const QByteArray& bytes)
-{
-    QFile file(players + name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList entries()
 {
-    return QDir(players).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                   QDir::Name);
+    return QDir(playersFolder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QStringList chooserItems(const TForm1& window)
@@ -108,7 +93,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        QVERIFY(QFileInfo(players).isDir());
+        QVERIFY(QFileInfo(playersFolder).isDir());
         QCOMPARE(window.ComboBox1->count(), 0);
         QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
         QCOMPARE(window.jeu.joueur, u"null"_qs);
@@ -117,10 +102,10 @@ private slots:
     void listNamesEveryFileAndNoFolder()
     {
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkpath(players + u"old"_qs));
+        QVERIFY(QDir(folder.path()).mkpath(playersFolder + u"old"_qs));
         QDir::setCurrent(folder.path());
         for (const QString& name : {u"bob"_qs, u"chloe"_qs, u"Anne"_qs, u".cache"_qs})
-            writeFileBytes(name, marieCreated);
+            writePlayerFile(name, marieCreated);
         WindowFixture fixture(folder.path());
         TForm1& window = fixture.window();
         QCOMPARE(chooserItems(window),
@@ -149,13 +134,13 @@ private slots:
         QFETCH(QString, name);
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        QVERIFY(QDir().mkpath(players + u"old"_qs));
+        QVERIFY(QDir().mkpath(playersFolder + u"old"_qs));
         registerPlayer(window, u"Anne"_qs);
-        const QByteArray anne = fileBytes(u"Anne"_qs);
+        const QByteArray anne = playerFileBytes(u"Anne"_qs);
         const QStringList before = entries();
         registerPlayer(window, name);
         QCOMPARE(entries(), before);
-        QCOMPARE(fileBytes(u"Anne"_qs), anne);
+        QCOMPARE(playerFileBytes(u"Anne"_qs), anne);
         QCOMPARE(window.Edit2->text(), name);
         QCOMPARE(chooserItems(window), QStringList{u"Anne"_qs});
         QVERIFY(fixture.dialogs->errors.isEmpty());
@@ -169,8 +154,8 @@ private slots:
         for (const QString& name : {u"Anne"_qs, u"anne"_qs, u"Anne "_qs, u"  "_qs, longest})
             registerPlayer(window, name);
         QCOMPARE(entries().size(), 5);
-        QCOMPARE(fileBytes(u"Anne "_qs), marieCreated);
-        QCOMPARE(fileBytes(longest), marieCreated);
+        QCOMPARE(playerFileBytes(u"Anne "_qs), marieCreated);
+        QCOMPARE(playerFileBytes(longest), marieCreated);
         QCOMPARE(window.Edit2->text(), longest);
     }
 
@@ -180,8 +165,8 @@ private slots:
         TForm1& window = fixture.window();
         registerPlayer(window, u"Marie"_qs);
         choosePlayer(window, u"Marie"_qs);
-        QCOMPARE(fileBytes(u"Marie"_qs), marieCreated);
-        QCOMPARE(fileBytes(u"Marie"_qs).size(), 23);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
 
         registerPlayer(window, u"Zoé"_qs);
         QCOMPARE(chooserItems(window), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
@@ -198,7 +183,7 @@ private slots:
             tickToTheEnd(window);
             QCOMPARE(window.jeu.joueur, u"Marie"_qs);
         }
-        QCOMPARE(fileBytes(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
@@ -220,7 +205,7 @@ private slots:
         tickToTheEnd(window);
         const QByteArray first = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
-        QCOMPARE(fileBytes(u"Marie"_qs), first);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), first);
         QCOMPARE(listedLines(window), QString::fromUtf8(first).split(u'\n'));
         QCOMPARE(window.windowTitle(), caption(u"Marie"_qs, 2));
 
@@ -229,7 +214,8 @@ private slots:
         window.commenceClick();
         answerRight(window, 12);
         tickToTheEnd(window);
-        QCOMPARE(fileBytes(u"Marie"_qs), first + "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 12 points.");
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
+                 first + "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 12 points.");
         QCOMPARE(window.jeu.niveau, 2);
     }
 
@@ -237,14 +223,14 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        writeFileBytes(u"Léa"_qs, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
+        writePlayerFile(u"Léa"_qs, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
         choosePlayer(window, u"Léa"_qs);
         QCOMPARE(window.jeu.niveau, 5);
         QCOMPARE(window.ListBox1->count(), 4);
         startSeries(window);
         answerRight(window, 2);
         window.MenuItem1Click();
-        QCOMPARE(fileBytes(u"Léa"_qs),
+        QCOMPARE(playerFileBytes(u"Léa"_qs),
                  QByteArray("Niveau atteint :\n5\nTes r\xc3\xa9sultats :\nold line\n"
                             "Niveau 5 - nombres 13 \xc3\xa0 37 : 2 points."));
     }
@@ -253,7 +239,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        writeFileBytes(u"Max"_qs, "*_*\n20\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Max"_qs, "*_*\n20\nTes r\xc3\xa9sultats :\n");
         choosePlayer(window, u"Max"_qs);
         QCOMPARE(window.windowTitle(), caption(u"Max"_qs, 20));
         window.BitBtn1Click();
@@ -280,7 +266,7 @@ private slots:
         TForm1& window = fixture.window();
         registerPlayer(window, u"Marie"_qs);
         choosePlayer(window, u"Marie"_qs);
-        writeFileBytes(u"Bad"_qs, content);
+        writePlayerFile(u"Bad"_qs, content);
         // Typed through the chooser, so the error reaches the error box.
         window.ComboBox1->lineEdit()->selectAll();
         QTest::keyClicks(window.ComboBox1->lineEdit(), u"Bad"_qs);
@@ -300,15 +286,16 @@ private slots:
         choosePlayer(window, u"Marie"_qs);
         const QByteArray damaged =
             "*_*\nabc\nTes r\xc3\xa9sultats :\nNiveau 1 - nombres 1 \xc3\xa0 17 : 9 points.";
-        writeFileBytes(u"Bad"_qs, damaged);
+        writePlayerFile(u"Bad"_qs, damaged);
         QVERIFY_THROWS_EXCEPTION(playerfile::InvalidInteger, choosePlayer(window, u"Bad"_qs));
         // "Jouer" is still enabled from Marie's load: a series is played under the name typed.
         startSeries(window);
         answerRight(window, 4);
         tickToTheEnd(window);
-        QCOMPARE(fileBytes(u"Bad"_qs), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 9 points.\n"
-                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
+        QCOMPARE(playerFileBytes(u"Bad"_qs),
+                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 9 points.\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
     }
 
     void nameWithoutAFileIsRecordedInTheRewrittenShape()
@@ -323,7 +310,7 @@ private slots:
         startSeries(window);
         answerRight(window, 1);
         tickToTheEnd(window);
-        QCOMPARE(fileBytes(u"Mar"_qs),
+        QCOMPARE(playerFileBytes(u"Mar"_qs),
                  QByteArray("Niveau atteint :\n1\nNiveau 1 - nombres 1 \xc3\xa0 17 : 1 points."));
     }
 
@@ -347,7 +334,7 @@ private slots:
         startSeries(window);
         answerRight(window, 5);
         tickToTheEnd(window);
-        QCOMPARE(fileBytes(u"null"_qs), marieCreated);
+        QCOMPARE(playerFileBytes(u"null"_qs), marieCreated);
 
         // 0 points: nothing written, the series counts as recorded all the same.
         registerPlayer(window, u"Marie"_qs);
@@ -356,7 +343,7 @@ private slots:
         tickToTheEnd(window);
         QCOMPARE(window.jeu.enregistre, 1);
         window.FormClose();
-        QCOMPARE(fileBytes(u"Marie"_qs), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
         QVERIFY(!window.BitBtn1->isEnabled());
     }
 
@@ -382,8 +369,8 @@ private slots:
         QFETCH(QByteArray, line);
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        writeFileBytes(u"Tom"_qs,
-                       "*_*\n" + QByteArray::number(niveau) + "\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_qs,
+                        "*_*\n" + QByteArray::number(niveau) + "\nTes r\xc3\xa9sultats :\n");
         choosePlayer(window, u"Tom"_qs);
         startSeries(window);
         QVERIFY(window.Timer2->isActive());
@@ -400,8 +387,8 @@ private slots:
         QVERIFY(!window.Fini->isHidden());
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
         QCOMPARE(window.jeu.niveau, after);
-        QCOMPARE(fileBytes(u"Tom"_qs), "Niveau atteint :\n" + QByteArray::number(after) +
-                                           "\nTes r\xc3\xa9sultats :\n" + line);
+        QCOMPARE(playerFileBytes(u"Tom"_qs), "Niveau atteint :\n" + QByteArray::number(after) +
+                                                 "\nTes r\xc3\xa9sultats :\n" + line);
         window.BitBtn2Click();
         QCOMPARE(window.jeu.niveau, std::min(after, 16));
         QCOMPARE(window.windowTitle(), caption(u"Tom"_qs, std::min(after, 16)));
@@ -437,23 +424,24 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        writeFileBytes(u"Tom"_qs, "*_*\n7\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_qs, "*_*\n7\nTes r\xc3\xa9sultats :\n");
         choosePlayer(window, u"Tom"_qs);
         startSeries(window);
         answerRight(window, 5);
         window.MenuItem7Click();
         QCOMPARE(window.jeu.niveau, 8);
-        QCOMPARE(fileBytes(u"Tom"_qs), QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
-                                                  "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
+        QCOMPARE(playerFileBytes(u"Tom"_qs),
+                 QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         QVERIFY(window.jeu.debut <= 33);
         QVERIFY(!window.commence->isHidden());
         QCOMPARE(window.jeu.cible, 0);
 
         // Without points the level moves on screen only.
-        const QByteArray stored = fileBytes(u"Tom"_qs);
+        const QByteArray stored = playerFileBytes(u"Tom"_qs);
         window.MenuItem6Click();
         QCOMPARE(window.jeu.niveau, 7);
-        QCOMPARE(fileBytes(u"Tom"_qs), stored);
+        QCOMPARE(playerFileBytes(u"Tom"_qs), stored);
     }
 
     void levelCommandsStopAtTheirBounds()
@@ -487,7 +475,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        writeFileBytes(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
         choosePlayer(window, u"Tom"_qs);
         startSeries(window);
         answerRight(window, 25);
@@ -495,8 +483,9 @@ private slots:
         QVERIFY(!window.Timer2->isActive());
         QVERIFY(!window.Edit1->isEnabled());
         QVERIFY(!window.BitBtn5->isEnabled());
-        QCOMPARE(fileBytes(u"Tom"_qs), QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
-                                                  "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
+        QCOMPARE(playerFileBytes(u"Tom"_qs),
+                 QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
         QCOMPARE(window.windowTitle(), caption(u"Tom"_qs, 4));
         QVERIFY(window.BitBtn1->isEnabled());
         QVERIFY(!window.Entree->isHidden());
@@ -507,9 +496,9 @@ private slots:
         window.commenceClick();
         answerRight(window, 2);
         tickToTheEnd(window);
-        const QByteArray ended = fileBytes(u"Tom"_qs);
+        const QByteArray ended = playerFileBytes(u"Tom"_qs);
         window.MenuItem1Click();
-        QCOMPARE(fileBytes(u"Tom"_qs), ended);
+        QCOMPARE(playerFileBytes(u"Tom"_qs), ended);
         QVERIFY(!window.Fini->isHidden());
         QVERIFY(!window.Entree->isHidden());
         window.BitBtn3Click();
@@ -526,7 +515,7 @@ private slots:
         choosePlayer(window, u"Marie"_qs);
         window.jouer();
         window.MenuItem1Click();
-        QCOMPARE(fileBytes(u"Marie"_qs), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
         QVERIFY(!window.BitBtn1->isEnabled());
         QVERIFY(!window.Entree->isHidden());
         QVERIFY(window.commence->isHidden());
@@ -542,7 +531,7 @@ private slots:
         window.commenceClick();
         answerRight(window, 21);
         tickToTheEnd(window);
-        writeFileBytes(u"Max"_qs, "*_*\n" + QByteArray::number(largest) + "\n");
+        writePlayerFile(u"Max"_qs, "*_*\n" + QByteArray::number(largest) + "\n");
         choosePlayer(window, u"Max"_qs);
         QCOMPARE(window.jeu.niveau, largest);
         window.MenuItem1Click();

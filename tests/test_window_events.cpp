@@ -13,21 +13,12 @@
 
 namespace {
 
-const QString players = u"Eleves/TALUG1/"_qs;
-
-QByteArray fileBytes(const QString& name)
-{
-    QFile file(players + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
 
 // Loads Tom at level 3 and starts a series in which he scores `points`.
 void playTom(TForm1& window, int points)
 {
-    QFile file(players + u"Tom"_qs);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("*_*\n3\nTes r\xc3\xa9sultats :\n");
-    file.close();
+    writePlayerFile(u"Tom"_qs, tomCreated);
     window.ComboBox1->setEditText(u"Tom"_qs);
     window.ComboBox1Change();
     window.BitBtn1Click();
@@ -37,8 +28,6 @@ void playTom(TForm1& window, int points)
         window.BitBtn5Click();
     }
 }
-
-const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
 
 } // namespace
 
@@ -98,14 +87,14 @@ private slots:
         {
             WindowFixture fixture;
             fixture.window().close();
-            QCOMPARE(QDir(players).entryList(QDir::Files), QStringList());
+            QCOMPARE(QDir(playersFolder).entryList(QDir::Files), QStringList());
         }
         {
             WindowFixture fixture;
             TForm1& window = fixture.window();
             playTom(window, 0);
             window.close();
-            QCOMPARE(fileBytes(u"Tom"_qs), tomCreated);
+            QCOMPARE(playerFileBytes(u"Tom"_qs), tomCreated);
         }
         WindowFixture fixture;
         TForm1& window = fixture.window();
@@ -113,8 +102,9 @@ private slots:
         window.show();
         window.close();
         QVERIFY(!window.isVisible());
-        QCOMPARE(fileBytes(u"Tom"_qs), QByteArray("Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
-                                                  "Niveau 3 - nombres 3 \xc3\xa0 27 : 6 points."));
+        QCOMPARE(playerFileBytes(u"Tom"_qs),
+                 QByteArray("Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 6 points."));
     }
 
     void quittingFromTheMenuRecordsOnce()
@@ -125,9 +115,9 @@ private slots:
         window.MenuItem4->trigger();
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
-        QCOMPARE(fileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
         window.close();
-        QCOMPARE(fileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
     }
 
     void quittingFromTheEndPanelRecordsNothing()
@@ -136,7 +126,7 @@ private slots:
         TForm1& window = fixture.window();
         playTom(window, 4);
         window.BitBtn4Click();
-        QCOMPARE(fileBytes(u"Tom"_qs), tomCreated);
+        QCOMPARE(playerFileBytes(u"Tom"_qs), tomCreated);
     }
 
     void closingWhenTheSeriesCannotBeWrittenAsksTheUser_data()
@@ -153,8 +143,8 @@ private slots:
         TForm1& window = fixture.window();
         playTom(window, 5);
         // Tom's file has become a folder: the rewrite cannot replace it.
-        QVERIFY(QFile::remove(players + u"Tom"_qs));
-        QVERIFY(QDir().mkpath(players + u"Tom/keep"_qs));
+        QVERIFY(QFile::remove(playersFolder + u"Tom"_qs));
+        QVERIFY(QDir().mkpath(playersFolder + u"Tom/keep"_qs));
         fixture.dialogs->goOn = goOn;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -163,8 +153,8 @@ private slots:
         QVERIFY(fixture.dialogs->errors.front().contains(u"Tom"_qs));
         QCOMPARE(window.isVisible(), goOn);
         QCOMPARE(window.jeu.enregistre, 0);
-        QVERIFY(QFileInfo(players + u"Tom/keep"_qs).isDir());
-        QCOMPARE(QDir(players).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_qs).isDir());
+        QCOMPARE(QDir(playersFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"Tom"_qs});
     }
 

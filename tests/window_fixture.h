@@ -6,11 +6,29 @@
 #include "ui/unit1.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+// The players' folder, relative to the working folder of the window under test.
+inline const QString playersFolder = QStringLiteral("Eleves/TALUG1/");
+
+// The bytes of a player file, or "<missing>".
+inline QByteArray playerFileBytes(const QString& name)
+{
+    QFile file(playersFolder + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void writePlayerFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(playersFolder + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 // Records every box the window shows and answers it at once.
 class RecordedDialogs : public Dialogs {
