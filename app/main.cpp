@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setStyle(u"Fusion"_qs); // the layout's colours show on every desktop
+    QGuiApplication::setDesktopFileName(
+        u"org.tikomar.Tikomar"_qs); // ties the window to its menu entry
     registry::registerUnit1();
     registry::registerMainIcon();
 

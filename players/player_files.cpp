@@ -67,9 +67,9 @@ void TForm1::enregistrerSerie(int level)
     // A series without points is never written, and before the first level is applied
     // there is no range to name.
     const levels::PictureRange range{jeu.imin, jeu.imax};
-    const QString line =
-        jeu.points == 0 ? QString()
-                        : playerfile::resultLine(level, levels::firstNumber(range),
-                                                 levels::lastNumber(range), jeu.points);
+    const QString line = jeu.points == 0
+                             ? QString()
+                             : playerfile::resultLine(level, levels::firstNumber(range),
+                                                      levels::lastNumber(range), jeu.points);
     enregistrer(jeu.joueur, line);
 }

@@ -36,9 +36,9 @@ void TForm1::Toutdebut()
     // Every entry counts, hidden ones and the folder's own "." and ".." included: folders
     // go to the hidden list, anything else is a player.
     QStringList players;
-    const QFileInfoList entries = QDir(playerfile::dossier)
-                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System,
-                                                     QDir::Unsorted);
+    const QFileInfoList entries =
+        QDir(playerfile::dossier)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir())
             ListBox2->addItem(entry.fileName());

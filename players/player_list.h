@@ -3,8 +3,7 @@
 #include <QString>
 
 // Who may register, and the texts the player-choice panel shows before anyone is named.
-namespace playerlist
-{
+namespace playerlist {
 
 inline const QString choicePrompt = QStringLiteral("Qui joue ?");
 inline const QString registrationPrompt = QStringLiteral("Inscrire nouveau joueur ici.");
