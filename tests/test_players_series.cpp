@@ -23,22 +23,6 @@ QStringList entries()
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QStringList chooserItems(const TForm1& window)
-{
-    QStringList items;
-    for (int i = 0; i < window.ComboBox1->count(); ++i)
-        items.append(window.ComboBox1->itemText(i));
-    return items;
-}
-
-QStringList listedLines(const TForm1& window)
-{
-    QStringList lines;
-    for (int row = 0; row < window.ListBox1->count(); ++row)
-        lines.append(window.ListBox1->item(row)->text());
-    return lines;
-}
-
 // The user types a name into the chooser: the window loads it.
 void choosePlayer(TForm1& window, const QString& name)
 {
@@ -73,12 +57,6 @@ void tickToTheEnd(TForm1& window)
         window.Timer2Timer();
 }
 
-QString caption(const QString& player, int niveau)
-{
-    return u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs.arg(
-        player, QString::number(niveau));
-}
-
 const QByteArray marieCreated = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 } // namespace
@@ -108,7 +86,7 @@ private slots:
             writePlayerFile(name, marieCreated);
         WindowFixture fixture(folder.path());
         TForm1& window = fixture.window();
-        QCOMPARE(chooserItems(window),
+        QCOMPARE(itemsOf(window.ComboBox1),
                  (QStringList{u".cache"_qs, u"Anne"_qs, u"bob"_qs, u"chloe"_qs}));
         QVERIFY(!window.ListBox2->findItems(u"old"_qs, Qt::MatchExactly).isEmpty());
         QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
@@ -142,7 +120,7 @@ private slots:
         QCOMPARE(entries(), before);
         QCOMPARE(playerFileBytes(u"Anne"_qs), anne);
         QCOMPARE(window.Edit2->text(), name);
-        QCOMPARE(chooserItems(window), QStringList{u"Anne"_qs});
+        QCOMPARE(itemsOf(window.ComboBox1), QStringList{u"Anne"_qs});
         QVERIFY(fixture.dialogs->errors.isEmpty());
     }
 
@@ -169,10 +147,10 @@ private slots:
         QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
 
         registerPlayer(window, u"Zoé"_qs);
-        QCOMPARE(chooserItems(window), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
+        QCOMPARE(itemsOf(window.ComboBox1), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
         QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
         QCOMPARE(window.jeu.joueur, u"Marie"_qs);
-        QCOMPARE(window.windowTitle(), caption(u"Marie"_qs, 1));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
         QCOMPARE(window.ListBox1->count(), 3);
         QVERIFY(window.BitBtn1->isEnabled());
 
@@ -198,7 +176,7 @@ private slots:
         registerPlayer(window, u"Marie"_qs);
         choosePlayer(window, u"Marie"_qs);
         QCOMPARE(window.jeu.niveau, 1);
-        QCOMPARE(window.windowTitle(), caption(u"Marie"_qs, 1));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
 
         startSeries(window);
         answerRight(window, 25);
@@ -206,11 +184,11 @@ private slots:
         const QByteArray first = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
         QCOMPARE(playerFileBytes(u"Marie"_qs), first);
-        QCOMPARE(listedLines(window), QString::fromUtf8(first).split(u'\n'));
-        QCOMPARE(window.windowTitle(), caption(u"Marie"_qs, 2));
+        QCOMPARE(itemsOf(window.ListBox1), QString::fromUtf8(first).split(u'\n'));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
 
         window.BitBtn2Click();
-        QCOMPARE(window.windowTitle(), caption(u"Marie"_qs, 2));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
         window.commenceClick();
         answerRight(window, 12);
         tickToTheEnd(window);
@@ -241,10 +219,10 @@ private slots:
         TForm1& window = fixture.window();
         writePlayerFile(u"Max"_qs, "*_*\n20\nTes r\xc3\xa9sultats :\n");
         choosePlayer(window, u"Max"_qs);
-        QCOMPARE(window.windowTitle(), caption(u"Max"_qs, 20));
+        QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 20));
         window.BitBtn1Click();
         QCOMPARE(window.jeu.niveau, 16);
-        QCOMPARE(window.windowTitle(), caption(u"Max"_qs, 16));
+        QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 16));
         QCOMPARE(window.jeu.imin, 0);
         QCOMPARE(window.jeu.imax, 20);
     }
@@ -274,7 +252,7 @@ private slots:
         QCOMPARE(window.ListBox1->count(), 0);
         QCOMPARE(window.jeu.joueur, u"Bad"_qs);
         QCOMPARE(window.jeu.niveau, 1);
-        QCOMPARE(window.windowTitle(), caption(u"Marie"_qs, 1));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
         QVERIFY(window.BitBtn1->isEnabled());
     }
 
@@ -391,7 +369,7 @@ private slots:
                                                  "\nTes r\xc3\xa9sultats :\n" + line);
         window.BitBtn2Click();
         QCOMPARE(window.jeu.niveau, std::min(after, 16));
-        QCOMPARE(window.windowTitle(), caption(u"Tom"_qs, std::min(after, 16)));
+        QCOMPARE(window.windowTitle(), captionFor(u"Tom"_qs, std::min(after, 16)));
         QCOMPARE(window.jeu.points, 0);
         QVERIFY(window.Fini->isHidden());
     }
@@ -486,7 +464,7 @@ private slots:
         QCOMPARE(playerFileBytes(u"Tom"_qs),
                  QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
-        QCOMPARE(window.windowTitle(), caption(u"Tom"_qs, 4));
+        QCOMPARE(window.windowTitle(), captionFor(u"Tom"_qs, 4));
         QVERIFY(window.BitBtn1->isEnabled());
         QVERIFY(!window.Entree->isHidden());
         QVERIFY(window.commence->isHidden());

@@ -40,28 +40,6 @@ constexpr int seriesClockInterval = 800;
 // The file of a newly registered player: 23 bytes.
 const QByteArray registeredFile = QByteArrayLiteral("*_*\n1\nTes résultats :\n");
 
-QString captionFor(const QString& player, int level)
-{
-    return u" Identifier un nombre sur une graduation. Tu es "_qs + player +
-           u" et tu joues au niveau "_qs + QString::number(level) + u'.';
-}
-
-QStringList itemsOf(const QComboBox* chooser)
-{
-    QStringList items;
-    for (int row = 0; row < chooser->count(); ++row)
-        items.append(chooser->itemText(row));
-    return items;
-}
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items.append(list->item(row)->text());
-    return items;
-}
-
 // The lines of a player file as the window lists them: a final line feed ends the last line.
 QStringList linesOf(const QByteArray& file)
 {
@@ -140,7 +118,7 @@ public:
     {
         PLAY(typeOver(window.Edit2, name));
         PLAY(click(window.Button5));
-        QCOMPARE(playerFile(name), registeredFile);
+        QCOMPARE(playerFileBytes(name), registeredFile);
         QVERIFY(itemsOf(window.ComboBox1).contains(name));
         QCOMPARE(window.ComboBox1->currentText(), choicePrompt);
     }
@@ -312,14 +290,6 @@ public:
         QVERIFY(window.Fini->isVisible());
     }
 
-    QByteArray playerFile(const QString& name) const
-    {
-        QFile file(u"Eleves/TALUG1/"_qs + name);
-        if (!file.open(QIODevice::ReadOnly))
-            return "(no file)";
-        return file.readAll();
-    }
-
     // Nothing but the players' own files, in the players' folder and beside it.
     void checkFolderHoldsOnly(const QStringList& players)
     {
@@ -343,7 +313,7 @@ private slots:
         QCOMPARE(window.ComboBox1->currentText(), choicePrompt);
 
         PLAY(session.registerPlayer(u"Marie"_qs));
-        QCOMPARE(session.playerFile(u"Marie"_qs).size(), 23);
+        QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
         PLAY(session.registerPlayer(u"Léo"_qs));
         PLAY(session.registerPlayer(u"anne"_qs));
         // Sorted without regard to case: the lower-case name does not go last.
@@ -361,7 +331,7 @@ private slots:
         PLAY(session.typeOver(window.Edit2, u"Marie"_qs));
         PLAY(session.click(window.Button5));
         QCOMPARE(itemsOf(window.ComboBox1), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
-        QCOMPARE(session.playerFile(u"Marie"_qs), registeredFile);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
 
         PLAY(session.choosePlayer(u"Marie"_qs));
         QCOMPARE(
@@ -408,7 +378,7 @@ private slots:
         PLAY(session.scorePoints(11));
         QCOMPARE(window.jeu.points, 21);
         QVERIFY(window.Fini->isHidden());
-        QCOMPARE(session.playerFile(u"Marie"_qs), registeredFile);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
 
         PLAY(session.tickToEnd());
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
@@ -418,7 +388,7 @@ private slots:
         QVERIFY(!window.BitBtn5->isEnabled());
         QCOMPARE(session.gaugeColourAt(lowInTheBar), timeBar);
         QCOMPARE(window.jeu.niveau, 2);
-        QCOMPARE(session.playerFile(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
                                    "Niveau 1 - nombres 1 à 17 : 21 points."));
         QCOMPARE(itemsOf(window.ListBox1),
@@ -426,7 +396,7 @@ private slots:
                               u"Niveau 1 - nombres 1 à 17 : 21 points."_qs}));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
         QCOMPARE(window.ComboBox1->currentText(), u"Marie"_qs);
-        QCOMPARE(session.playerFile(u"Léo"_qs), registeredFile);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
     }
 
@@ -441,7 +411,7 @@ private slots:
         PLAY(session.playSeriesToTheEnd(21));
         const QByteArray firstSeries = QByteArrayLiteral(
             "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
-        QCOMPARE(session.playerFile(u"Marie"_qs), firstSeries);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), firstSeries);
 
         PLAY(session.click(window.BitBtn2));
         QVERIFY(window.Fini->isHidden());
@@ -455,7 +425,7 @@ private slots:
         QVERIFY(!window.Timer2->isActive());
         QVERIFY(!window.Edit1->isEnabled());
         QVERIFY(!window.BitBtn5->isEnabled());
-        QCOMPARE(session.playerFile(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
                  firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
         QCOMPARE(itemsOf(window.ListBox1),
                  (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
@@ -513,7 +483,7 @@ private slots:
         for (int climbed = 1; climbed < startLevel; ++climbed)
             PLAY(session.choose(nextLevel));
         PLAY(session.checkDemonstration(u"Léo"_qs, startLevel));
-        QCOMPARE(session.playerFile(u"Léo"_qs), registeredFile);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), registeredFile);
 
         PLAY(session.pressStart());
         PLAY(session.scorePoints(points));
@@ -522,7 +492,7 @@ private slots:
         PLAY(session.choose(command));
 
         QCOMPARE(window.jeu.niveau, level);
-        QCOMPARE(session.playerFile(u"Léo"_qs), file);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), file);
         QCOMPARE(itemsOf(window.ListBox1), linesOf(file));
         if (level == startLevel) {
             // At its bound the command does nothing: the series goes on.
@@ -537,7 +507,7 @@ private slots:
         } else {
             PLAY(session.checkDemonstration(u"Léo"_qs, level));
         }
-        QCOMPARE(session.playerFile(u"Marie"_qs), registeredFile);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
     }
 
@@ -552,7 +522,7 @@ private slots:
         PLAY(session.playSeriesToTheEnd(5));
         const QByteArray ended = QByteArrayLiteral(
             "Niveau atteint :\n1\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 5 points.");
-        QCOMPARE(session.playerFile(u"Léo"_qs), ended);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
         QCOMPARE(window.jeu.niveau, 1);
 
         // "Autre joueur" records nothing more and keeps the player loaded.
@@ -562,7 +532,7 @@ private slots:
         QCOMPARE(window.ComboBox1->currentText(), u"Léo"_qs);
         QCOMPARE(itemsOf(window.ListBox1), linesOf(ended));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
-        QCOMPARE(session.playerFile(u"Léo"_qs), ended);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
 
         // "Jouer" plays on at once; "Quitter" in the menu records the series on screen once.
@@ -579,14 +549,14 @@ private slots:
                 [] { QCoreApplication::exit(EXIT_FAILURE); });
         stillRunning.start(5000);
         QCOMPARE(QCoreApplication::exec(), EXIT_SUCCESS);
-        QCOMPARE(session.playerFile(u"Léo"_qs), quitted);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), quitted);
 
         // Leaving the event loop leaves the window open; closing it writes nothing more.
         QVERIFY(window.isVisible());
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
-        QCOMPARE(session.playerFile(u"Léo"_qs), quitted);
-        QCOMPARE(session.playerFile(u"Marie"_qs), registeredFile);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), quitted);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
     }
 
@@ -622,8 +592,8 @@ private slots:
             QVERIFY(window.commence->isHidden());
             QVERIFY(!window.BitBtn1->isEnabled());
             QVERIFY(window.close());
-            QCOMPARE(first.playerFile(u"Marie"_qs), marieFile);
-            QCOMPARE(first.playerFile(u"Léo"_qs), leoFile);
+            QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
+            QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
         }
 
         Session second(classroom.path());
@@ -645,8 +615,8 @@ private slots:
         QCOMPARE(itemsOf(window.ListBox1), linesOf(leoFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 2));
 
-        QCOMPARE(second.playerFile(u"Marie"_qs), marieFile);
-        QCOMPARE(second.playerFile(u"Léo"_qs), leoFile);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
         PLAY(second.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
     }
 };

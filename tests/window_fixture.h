@@ -5,8 +5,10 @@
 #include "app/resource_registry.h"
 #include "ui/unit1.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +30,29 @@ inline void writePlayerFile(const QString& name, const QByteArray& bytes)
     QFile file(playersFolder + name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The caption that names the player and the level.
+inline QString captionFor(const QString& player, int niveau)
+{
+    return u" Identifier un nombre sur une graduation. Tu es "_qs + player +
+           u" et tu joues au niveau "_qs + QString::number(niveau) + u'.';
+}
+
+inline QStringList itemsOf(const QComboBox* chooser)
+{
+    QStringList items;
+    for (int row = 0; row < chooser->count(); ++row)
+        items.append(chooser->itemText(row));
+    return items;
+}
+
+inline QStringList itemsOf(const QListWidget* list)
+{
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row)
+        items.append(list->item(row)->text());
+    return items;
 }
 
 // Records every box the window shows and answers it at once.
