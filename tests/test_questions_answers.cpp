@@ -6,6 +6,8 @@
 #include "exercise/target_draw.h"
 #include "tests/window_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -252,6 +254,20 @@ private slots:
         QCOMPARE(window.Edit1->text(), shown);
         QTest::keyClick(window.Edit1, Qt::Key_Backspace);
         QCOMPARE(window.Edit1->text(), shown.chopped(1));
+    }
+
+    void pastedLettersNeverReachTheAnswerBox()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.window();
+        showForTyping(window);
+        startSeries(window, 3);
+        QGuiApplication::clipboard()->setText(u"a7"_qs);
+        window.Edit1->paste();
+        QVERIFY(window.Edit1->text().isEmpty());
+        QGuiApplication::clipboard()->setText(u"17"_qs);
+        window.Edit1->paste();
+        QCOMPARE(window.Edit1->text(), u"17"_qs);
     }
 
     void keyFilterKeepsOnlyDigitsBackspaceAndEnter()

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace {
@@ -175,6 +176,8 @@ void TForm1::buildLayout()
 
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // Typed keys are filtered one by one; pasted text must hold digits only as well.
+    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), Edit1));
     Image2->setAttribute(Qt::WA_OpaquePaintEvent);
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
