@@ -57,7 +57,7 @@ void TForm1::Button5Click()
 {
     const QString name = Edit2->text();
     const QFileInfo entry(playerfile::dossier + name);
-    const bool taken = playerfile::isUsableName(name) && (entry.exists() || entry.isSymLink());
+    const bool taken = entry.exists() || entry.isSymLink();
     if (!playerlist::canRegister(name, taken))
         return;
     inscrit(name, u"1"_qs, playerfile::dossier);

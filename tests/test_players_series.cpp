@@ -23,34 +23,6 @@ QStringList entries()
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The user types a name into the chooser: the window loads it.
-void choosePlayer(TForm1& window, const QString& name)
-{
-    window.ComboBox1->setEditText(name);
-    window.ComboBox1Change();
-}
-
-void registerPlayer(TForm1& window, const QString& name)
-{
-    window.Edit2->setText(name);
-    window.Button5Click();
-}
-
-// "Jouer" then the start button: the first question is open.
-void startSeries(TForm1& window)
-{
-    window.jouer();
-    window.commenceClick();
-}
-
-void answerRight(TForm1& window, int times)
-{
-    for (int i = 0; i < times; ++i) {
-        window.Edit1->setText(QString::number(window.jeu.cible));
-        window.BitBtn5Click();
-    }
-}
-
 void tickToTheEnd(TForm1& window)
 {
     while (window.Timer2->isActive())
@@ -141,8 +113,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        registerPlayer(window, u"Marie"_qs);
-        choosePlayer(window, u"Marie"_qs);
+        registerAndChoose(window, u"Marie"_qs);
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
         QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
 
@@ -173,8 +144,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        registerPlayer(window, u"Marie"_qs);
-        choosePlayer(window, u"Marie"_qs);
+        registerAndChoose(window, u"Marie"_qs);
         QCOMPARE(window.jeu.niveau, 1);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
 
@@ -242,8 +212,7 @@ private slots:
         QFETCH(QString, message);
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        registerPlayer(window, u"Marie"_qs);
-        choosePlayer(window, u"Marie"_qs);
+        registerAndChoose(window, u"Marie"_qs);
         writePlayerFile(u"Bad"_qs, content);
         // Typed through the chooser, so the error reaches the error box.
         window.ComboBox1->lineEdit()->selectAll();
@@ -260,8 +229,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        registerPlayer(window, u"Marie"_qs);
-        choosePlayer(window, u"Marie"_qs);
+        registerAndChoose(window, u"Marie"_qs);
         const QByteArray damaged =
             "*_*\nabc\nTes r\xc3\xa9sultats :\nNiveau 1 - nombres 1 \xc3\xa0 17 : 9 points.";
         writePlayerFile(u"Bad"_qs, damaged);
@@ -280,8 +248,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        registerPlayer(window, u"Marie"_qs);
-        choosePlayer(window, u"Marie"_qs);
+        registerAndChoose(window, u"Marie"_qs);
         choosePlayer(window, u"Mar"_qs);
         QCOMPARE(window.ListBox1->count(), 0);
         QVERIFY(window.BitBtn1->isEnabled());
@@ -315,8 +282,7 @@ private slots:
         QCOMPARE(playerFileBytes(u"null"_qs), marieCreated);
 
         // 0 points: nothing written, the series counts as recorded all the same.
-        registerPlayer(window, u"Marie"_qs);
-        choosePlayer(window, u"Marie"_qs);
+        registerAndChoose(window, u"Marie"_qs);
         startSeries(window);
         tickToTheEnd(window);
         QCOMPARE(window.jeu.enregistre, 1);
@@ -489,8 +455,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        registerPlayer(window, u"Marie"_qs);
-        choosePlayer(window, u"Marie"_qs);
+        registerAndChoose(window, u"Marie"_qs);
         window.jouer();
         window.MenuItem1Click();
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);

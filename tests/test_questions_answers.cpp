@@ -32,7 +32,7 @@ void showForTyping(TForm1& window)
 }
 
 // Prepares a series at `niveau` and starts it: the first question is open.
-void startSeries(TForm1& window, int niveau)
+void startSeriesAtLevel(TForm1& window, int niveau)
 {
     window.jeu.niveau = niveau;
     window.jouer();
@@ -110,7 +110,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        startSeries(window, 2);
+        startSeriesAtLevel(window, 2);
         // The first question overwrites the 1 the ring starts with, so 1 is never asked first.
         std::deque<int> lastEleven = {1};
         for (int question = 0; question < 300; ++question) {
@@ -137,7 +137,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        startSeries(window, 16);
+        startSeriesAtLevel(window, 16);
         QCOMPARE(window.jeu.dejavus[0], window.jeu.cible);
         QVERIFY(window.jeu.cible != 1);
         for (int question = 2; question <= 11; ++question)
@@ -156,7 +156,7 @@ private slots:
             TForm1& window = fixture.window();
             window.hasard.seed(seed);
             window.jeu.tictac = 0; // the ruler that starts at 1
-            startSeries(window, 1);
+            startSeriesAtLevel(window, 1);
             QCOMPARE(window.jeu.debut, 1);
             QVERIFY(window.jeu.cible != 1);
         }
@@ -182,7 +182,7 @@ private slots:
     {
         WindowFixture fixture;
         TForm1& window = fixture.window();
-        startSeries(window, 16);
+        startSeriesAtLevel(window, 16);
         for (int question = 0; question < 60; ++question) {
             window.jeu.tictac = question;
             window.proposer();
@@ -249,7 +249,7 @@ private slots:
         WindowFixture fixture;
         TForm1& window = fixture.window();
         showForTyping(window);
-        startSeries(window, 3);
+        startSeriesAtLevel(window, 3);
         QTest::keyClicks(window.Edit1, typed);
         QCOMPARE(window.Edit1->text(), shown);
         QTest::keyClick(window.Edit1, Qt::Key_Backspace);
@@ -261,7 +261,7 @@ private slots:
         WindowFixture fixture;
         TForm1& window = fixture.window();
         showForTyping(window);
-        startSeries(window, 3);
+        startSeriesAtLevel(window, 3);
         QGuiApplication::clipboard()->setText(u"a7"_qs);
         window.Edit1->paste();
         QVERIFY(window.Edit1->text().isEmpty());
@@ -289,7 +289,7 @@ private slots:
         WindowFixture fixture;
         TForm1& window = fixture.window();
         showForTyping(window);
-        startSeries(window, 1);
+        startSeriesAtLevel(window, 1);
         const int cible = window.jeu.cible;
         QVERIFY(window.Edit1->hasFocus());
         QVERIFY(window.Edit1->text().isEmpty());

@@ -114,6 +114,14 @@ public:
         QCOMPARE(box->text(), text);
     }
 
+    // The window opened with Marie and Léo registered, nobody chosen yet.
+    void openWithMarieAndLeo()
+    {
+        PLAY(open());
+        PLAY(registerPlayer(u"Marie"_qs));
+        PLAY(registerPlayer(u"Léo"_qs));
+    }
+
     void registerPlayer(const QString& name)
     {
         PLAY(typeOver(window.Edit2, name));
@@ -404,9 +412,7 @@ private slots:
     {
         Session session;
         TForm1& window = session.window;
-        PLAY(session.open());
-        PLAY(session.registerPlayer(u"Marie"_qs));
-        PLAY(session.registerPlayer(u"Léo"_qs));
+        PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Marie"_qs));
         PLAY(session.playSeriesToTheEnd(21));
         const QByteArray firstSeries = QByteArrayLiteral(
@@ -473,9 +479,7 @@ private slots:
         QFETCH(QByteArray, file);
         Session session;
         TForm1& window = session.window;
-        PLAY(session.open());
-        PLAY(session.registerPlayer(u"Marie"_qs));
-        PLAY(session.registerPlayer(u"Léo"_qs));
+        PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Léo"_qs));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
         PLAY(session.click(window.BitBtn1));
@@ -515,9 +519,7 @@ private slots:
     {
         Session session;
         TForm1& window = session.window;
-        PLAY(session.open());
-        PLAY(session.registerPlayer(u"Marie"_qs));
-        PLAY(session.registerPlayer(u"Léo"_qs));
+        PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Léo"_qs));
         PLAY(session.playSeriesToTheEnd(5));
         const QByteArray ended = QByteArrayLiteral(

@@ -19,14 +19,9 @@ const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
 void playTom(TForm1& window, int points)
 {
     writePlayerFile(u"Tom"_qs, tomCreated);
-    window.ComboBox1->setEditText(u"Tom"_qs);
-    window.ComboBox1Change();
-    window.BitBtn1Click();
-    window.commenceClick();
-    for (int i = 0; i < points; ++i) {
-        window.Edit1->setText(QString::number(window.jeu.cible));
-        window.BitBtn5Click();
-    }
+    choosePlayer(window, u"Tom"_qs);
+    startSeries(window);
+    answerRight(window, points);
 }
 
 } // namespace

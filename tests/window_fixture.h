@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,6 +54,42 @@ inline QStringList itemsOf(const QListWidget* list)
     for (int row = 0; row < list->count(); ++row)
         items.append(list->item(row)->text());
     return items;
+}
+
+// Steps of a child, through the window's handlers.
+// The user types a name into the chooser: the window loads it.
+inline void choosePlayer(TForm1& window, const QString& name)
+{
+    window.ComboBox1->setEditText(name);
+    window.ComboBox1Change();
+}
+
+inline void registerPlayer(TForm1& window, const QString& name)
+{
+    window.Edit2->setText(name);
+    window.Button5Click();
+}
+
+// "Jouer" then the start button: the first question is open.
+inline void startSeries(TForm1& window)
+{
+    window.jouer();
+    window.commenceClick();
+}
+
+inline void answerRight(TForm1& window, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        window.Edit1->setText(QString::number(window.jeu.cible));
+        window.BitBtn5Click();
+    }
+}
+
+// A new player, registered then chosen.
+inline void registerAndChoose(TForm1& window, const QString& name)
+{
+    registerPlayer(window, name);
+    choosePlayer(window, name);
 }
 
 // Records every box the window shows and answers it at once.
