@@ -16,6 +16,19 @@ std::optional<QChar> typedCharacter(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return QChar(carriageReturn);
+    // A real keyboard sends Tab as "\t" and Delete as "\x7f": these keys move the focus or
+    // edit, as in every other box, and are no typed character.
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Escape:
+        return std::nullopt;
     default:
         if (event.text().isEmpty())
             return std::nullopt;

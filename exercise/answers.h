@@ -14,7 +14,8 @@ constexpr char16_t backspace = 8;
 constexpr char16_t carriageReturn = 13;
 
 // The character a key press types, with Backspace as 8 and Enter as 13; nothing for keys
-// that type no character (arrows, Delete, Shift, ...).
+// that move the focus or the cursor or that edit (Tab, arrows, Home, End, Delete, Escape)
+// and for keys that type no character (Shift, ...).
 std::optional<QChar> typedCharacter(const QKeyEvent& event);
 
 // Digits, Backspace and Enter reach the box; every other character is refused.

@@ -2,6 +2,7 @@
 #include "exercise/target_draw.h"
 #include "ui/unit1.h"
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -17,7 +18,7 @@ void TForm1::choixregleP(int first, int bound)
     jeu.debut = levels::debuts[questions::pictureIndex(first, bound, jeu.tictac)];
     showRuler();
     const questions::Target target =
-        questions::drawTarget(jeu.debut, jeu.tictac, jeu.dejavus, hasard);
+        questions::drawTarget(jeu.debut, jeu.tictac, jeu.dejavus, jeu.rang, hasard);
     jeu.ecart = target.ecart;
     jeu.essais = target.essais;
     jeu.cible = jeu.debut + jeu.ecart;
@@ -61,8 +62,12 @@ void TForm1::jouer()
     leniveau();
     commence->show();
     Entree->hide();
+    // The end panel of the last series would cover the ruler and its "Continuer" would drop
+    // the points of the new one.
+    Fini->hide();
     BitBtn1->setEnabled(false);
     jeu.enregistre = 0;
+    jeu.raisedFrom.reset();
     choixregleP(jeu.imin, jeu.imax);
     placePointer();
     setAnswerBoxColour(Qt::white);
@@ -70,4 +75,6 @@ void TForm1::jouer()
     Edit1->setText(QString::number(jeu.cible));
     // The demonstration's answer is shown, not asked.
     jeu.cible = 0;
+    // Enter or Space then starts the series.
+    commence->setFocus();
 }

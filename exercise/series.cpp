@@ -14,7 +14,6 @@ void TForm1::BitBtn1Click()
 
 void TForm1::BitBtn2Click()
 {
-    Fini->hide();
     jouer();
 }
 
@@ -38,9 +37,14 @@ void TForm1::commenceMouseUp()
 
 int TForm1::raiseLevelIfEarned()
 {
+    // Commands after the end of a series find its points still there: it rises once.
+    if (jeu.raisedFrom)
+        return *jeu.raisedFrom;
     const int played = jeu.niveau;
-    if (jeu.points >= levels::levelUpScore)
+    if (jeu.points >= levels::levelUpScore) {
         jeu.niveau = levels::raised(jeu.niveau);
+        jeu.raisedFrom = played;
+    }
     return played;
 }
 
@@ -56,5 +60,6 @@ void TForm1::Timer2Timer()
     BitBtn5->setEnabled(false);
     boxes->message(this, u"Bravo ! C'est fini pour cette fois."_qs);
     Fini->show();
+    BitBtn2->setFocus();
     enregistrerSerie(raiseLevelIfEarned());
 }

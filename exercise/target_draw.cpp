@@ -30,20 +30,49 @@ bool isRecent(const Ring& recent, int number)
     return std::find(recent.begin(), recent.end(), number) != recent.end();
 }
 
-Target drawTarget(int debut, int tictac, const Ring& recent, std::mt19937& random)
+namespace {
+
+bool isLabelled(int number)
+{
+    return number % labelStep == 0;
+}
+
+// How long ago `number` was last asked, in questions: ringSize for a number not in the ring.
+int askedAgo(const Ring& recent, int oldest, int number)
+{
+    for (int ago = 0; ago < ringSize; ++ago) {
+        if (recent[(oldest + ringSize - 1 - ago) % ringSize] == number)
+            return ago;
+    }
+    return ringSize;
+}
+
+} // namespace
+
+Target drawTarget(int debut, int tictac, const Ring& recent, int oldest, std::mt19937& random)
 {
     const RulerDraw shape = rulerDraw(debut);
     std::uniform_int_distribution<int> draw(0, shape.choices - 1);
     Target target{0, 0};
-    for (;;) {
+    while (target.essais < testedDraws) {
         target.ecart = (tictac % shape.offsets + draw(random)) % shape.offsets;
         ++target.essais;
-        if (target.essais > testedDraws)
-            return target;
         const int number = debut + target.ecart;
-        if (!isRecent(recent, number) && number % labelStep != 0)
+        if (!isRecent(recent, number) && !isLabelled(number))
             return target;
     }
+    ++target.essais;
+    int longestAgo = -1;
+    for (int ecart = 0; ecart < shape.offsets; ++ecart) {
+        const int number = debut + ecart;
+        if (isLabelled(number))
+            continue;
+        if (const int ago = askedAgo(recent, oldest, number); ago > longestAgo) {
+            longestAgo = ago;
+            target.ecart = ecart;
+        }
+    }
+    return target;
 }
 
 int pointerLeft(int slot)

@@ -9,7 +9,7 @@ namespace questions {
 constexpr int ringSize = 11;
 using Ring = std::array<int, ringSize>;
 
-// Draws tested before one is taken as it comes.
+// Random draws tried before the least recently asked tick is taken instead.
 constexpr int testedDraws = 50;
 // Every fifth number carries its label on the ruler and is never asked.
 constexpr int labelStep = 5;
@@ -33,9 +33,11 @@ struct Target {
     int essais; // draws made
 };
 
-// Draws the target on the ruler that starts at `debut`: neither labelled nor in `recent`,
-// as far as 50 draws allow; the 51st is taken as it comes.
-Target drawTarget(int debut, int tictac, const Ring& recent, std::mt19937& random);
+// Draws the target on the ruler that starts at `debut`: an unlabelled tick that is not in
+// `recent`, as far as 50 draws allow. When they all fail (a ruler may have fewer unlabelled
+// ticks than the ring holds), the unlabelled tick asked least recently is taken: a labelled
+// tick is never asked. `oldest` is the index of the oldest entry of `recent`.
+Target drawTarget(int debut, int tictac, const Ring& recent, int oldest, std::mt19937& random);
 
 // Left edge of the pointer over tick slot `slot`.
 int pointerLeft(int slot);

@@ -14,16 +14,22 @@ void TForm1::inscrit(const QString& name, const QString& levelText, const QStrin
 
 void TForm1::chargeinfos()
 {
+    // Nobody plays until a file has been loaded whole: a series is only ever played and
+    // recorded for a player whose file was read.
     ListBox1->clear();
     loadedPlayer.clear();
-    jeu.joueur = ComboBox1->currentText();
-    const QString path = playerfile::dossier + jeu.joueur;
-    if (!playerfile::isUsableName(jeu.joueur) || !playerfile::isPlayerFile(path))
+    jeu.joueur = GameState::aucunJoueur;
+    BitBtn1->setEnabled(false);
+    writeCaption();
+    const QString name = ComboBox1->currentText();
+    const QString path = playerfile::dossier + name;
+    if (!playerfile::isUsableName(name) || !playerfile::isPlayerFile(path))
         return;
     const QStringList lines = playerfile::readLines(path);
     jeu.niveau = playerfile::parseLevel(lines.value(1));
     ListBox1->addItems(lines);
-    loadedPlayer = jeu.joueur;
+    loadedPlayer = name;
+    jeu.joueur = name;
     BitBtn1->setEnabled(true);
     writeCaption();
 }
@@ -56,7 +62,7 @@ void TForm1::enregistrer(const QString& name, const QString& line)
         // The chooser may show its prompt again since this player was loaded (a registration
         // resets it): the player just recorded stays the one loaded.
         if (ComboBox1->currentText() != name)
-            ComboBox1->setEditText(name);
+            setChooserText(name);
         chargeinfos();
     }
     jeu.enregistre = 1;

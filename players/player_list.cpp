@@ -4,6 +4,7 @@
 #include "players/player_file.h"
 #include "ui/unit1.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace playerlist {
@@ -31,6 +33,7 @@ bool canRegister(const QString& name, bool taken)
 void TForm1::Toutdebut()
 {
     QDir().mkpath(playerfile::dossier);
+    const QScopedValueRollback<bool> byProgram(settingChooserText, true);
     ComboBox1->clear();
     ComboBox1->setEditText(playerlist::choicePrompt);
     // Every entry counts, hidden ones and the folder's own "." and ".." included: folders
@@ -45,8 +48,13 @@ void TForm1::Toutdebut()
         else
             players.append(entry.fileName());
     }
-    std::stable_sort(players.begin(), players.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
+    // As a French reader expects: case and accents ignored, so Élodie stands among the E's;
+    // names that differ only there keep a fixed order.
+    QCollator french(QLocale(QLocale::French, QLocale::France));
+    french.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(players.begin(), players.end(), [&french](const QString& a, const QString& b) {
+        const int order = french.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
     });
     ComboBox1->addItems(players);
     // Adding items may select the first one; the chooser keeps showing its prompt.
@@ -78,10 +86,12 @@ void TForm1::MenuItem1Click()
     Entree->show();
     Edit1->setEnabled(false);
     commence->hide();
+    ComboBox1->setFocus();
 }
 
 void TForm1::BitBtn3Click()
 {
     Fini->hide();
     Entree->show();
+    ComboBox1->setFocus();
 }

@@ -182,9 +182,8 @@ private slots:
         QCOMPARE(window.jeu.points, 0);
         QCOMPARE(window.jeu.temps, 0);
         QVERIFY(window.Edit1->isEnabled());
-        QCOMPARE(
-            window.windowTitle(),
-            u" Identifier un nombre sur une graduation. Tu es null et tu joues au niveau 4."_qs);
+        QCOMPARE(window.windowTitle(),
+                 u" Identifier un nombre sur une graduation. Tu joues au niveau 4."_qs);
         const QImage drawn = window.gauge->canvas().toImage();
         QCOMPARE(drawn.pixelColor(60, 471), window.jeu.couleurjauge); // empty clock
     }

@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(window.jeu.imax, 20);
     }
 
-    void badLevelLineShowsTheConversionError_data()
+    void badLevelLineShowsTheConversionErrorAndLoadsNobody_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
@@ -206,7 +206,7 @@ private slots:
         QTest::newRow("one line") << QByteArray("*_*\n") << "\"\" is an invalid integer";
     }
 
-    void badLevelLineShowsTheConversionError()
+    void badLevelLineShowsTheConversionErrorAndLoadsNobody()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
@@ -214,49 +214,43 @@ private slots:
         TForm1& window = fixture.window();
         registerAndChoose(window, u"Marie"_qs);
         writePlayerFile(u"Bad"_qs, content);
-        // Typed through the chooser, so the error reaches the error box.
-        window.ComboBox1->lineEdit()->selectAll();
-        QTest::keyClicks(window.ComboBox1->lineEdit(), u"Bad"_qs);
+        choosePlayer(window, u"Bad"_qs);
         QCOMPARE(fixture.dialogs->errors, QStringList{message});
         QCOMPARE(window.ListBox1->count(), 0);
-        QCOMPARE(window.jeu.joueur, u"Bad"_qs);
-        QCOMPARE(window.jeu.niveau, 1);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QVERIFY(window.BitBtn1->isEnabled());
+        // Marie is no longer the player, and Bad was never loaded: nobody can play.
+        QCOMPARE(window.jeu.joueur, GameState::aucunJoueur);
+        QCOMPARE(window.windowTitle(),
+                 u" Identifier un nombre sur une graduation. Tu joues au niveau 1."_qs);
+        QVERIFY(!window.BitBtn1->isEnabled());
     }
 
-    void recordingAfterAFailedLoadKeepsEveryLine()
+    // A series prepared from the menu after a load that failed or found no file is played by
+    // nobody: it is recorded nowhere, and no file is made or changed.
+    void seriesWithoutALoadedPlayerIsRecordedNowhere_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a file whose load failed") << "Bad";
+        QTest::newRow("a name without a file") << "Mar";
+    }
+
+    void seriesWithoutALoadedPlayerIsRecordedNowhere()
+    {
+        QFETCH(QString, typed);
         WindowFixture fixture;
         TForm1& window = fixture.window();
         registerAndChoose(window, u"Marie"_qs);
         const QByteArray damaged =
             "*_*\nabc\nTes r\xc3\xa9sultats :\nNiveau 1 - nombres 1 \xc3\xa0 17 : 9 points.";
         writePlayerFile(u"Bad"_qs, damaged);
-        QVERIFY_THROWS_EXCEPTION(playerfile::InvalidInteger, choosePlayer(window, u"Bad"_qs));
-        // "Jouer" is still enabled from Marie's load: a series is played under the name typed.
-        startSeries(window);
+        choosePlayer(window, typed);
+        QVERIFY(!window.BitBtn1->isEnabled());
+        window.MenuItem7Click();
+        window.commenceClick();
         answerRight(window, 4);
         tickToTheEnd(window);
-        QCOMPARE(playerFileBytes(u"Bad"_qs),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 9 points.\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
-    }
-
-    void nameWithoutAFileIsRecordedInTheRewrittenShape()
-    {
-        WindowFixture fixture;
-        TForm1& window = fixture.window();
-        registerAndChoose(window, u"Marie"_qs);
-        choosePlayer(window, u"Mar"_qs);
-        QCOMPARE(window.ListBox1->count(), 0);
-        QVERIFY(window.BitBtn1->isEnabled());
-        startSeries(window);
-        answerRight(window, 1);
-        tickToTheEnd(window);
-        QCOMPARE(playerFileBytes(u"Mar"_qs),
-                 QByteArray("Niveau atteint :\n1\nNiveau 1 - nombres 1 \xc3\xa0 17 : 1 points."));
+        QCOMPARE(entries(), (QStringList{u"Bad"_qs, u"Marie"_qs}));
+        QCOMPARE(playerFileBytes(u"Bad"_qs), damaged);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
     }
 
     void seriesWithoutPointsOrPlayerIsNeverWritten()

@@ -15,6 +15,8 @@
 
 #include <deque>
 
+Q_DECLARE_METATYPE(questions::Ring)
+
 namespace {
 
 const QColor wrongColour(255, 0, 51);
@@ -62,7 +64,7 @@ private slots:
         const int decalage = questions::rulerDraw(debut).decalage;
         QSet<int> seen;
         for (int tictac = 0; tictac < 400; ++tictac) {
-            const questions::Target target = questions::drawTarget(debut, tictac, none, random);
+            const questions::Target target = questions::drawTarget(debut, tictac, none, 0, random);
             const int cible = debut + target.ecart;
             QVERIFY(cible % 5 != 0);
             QVERIFY(target.ecart + decalage >= (debut == 1 ? 3 : 0));
@@ -73,21 +75,83 @@ private slots:
         QCOMPARE(seen.size(), debut == 1 ? 10 : 12);
     }
 
-    void recentTargetsAreRefusedUntilTheFiftyFirstDraw()
+    void recentTargetsAreRefused()
     {
         std::mt19937 random(7);
         // Eight of the ten targets of the ruler that starts at 1 were asked lately.
         const questions::Ring recent = {1, 2, 3, 4, 6, 7, 8, 9, 0, 0, 0};
         for (int tictac = 0; tictac < 200; ++tictac) {
-            const questions::Target target = questions::drawTarget(1, tictac, recent, random);
+            const questions::Target target = questions::drawTarget(1, tictac, recent, 8, random);
             QVERIFY(target.essais <= questions::testedDraws);
             QVERIFY(target.ecart + 1 == 11 || target.ecart + 1 == 12);
         }
-        // All ten asked lately: the 51st draw is taken as it comes.
+    }
+
+    void whenEveryTickWasAskedLatelyTheLeastRecentIsAsked_data()
+    {
+        QTest::addColumn<questions::Ring>("recent");
+        QTest::addColumn<int>("oldest");
+        QTest::addColumn<int>("asked");
+        // All ten unlabelled ticks of the ruler that starts at 1 are among the last eleven.
         const questions::Ring all = {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 0};
-        const questions::Target forced = questions::drawTarget(1, 0, all, random);
+        QTest::newRow("oldest entry is not a tick") << all << 10 << 1;
+        QTest::newRow("oldest entry in the middle") << all << 3 << 4;
+        QTest::newRow("asked twice counts from its last time")
+            << questions::Ring{1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 1} << 0 << 2;
+    }
+
+    void whenEveryTickWasAskedLatelyTheLeastRecentIsAsked()
+    {
+        QFETCH(questions::Ring, recent);
+        QFETCH(int, oldest);
+        QFETCH(int, asked);
+        std::mt19937 random(11);
+        const questions::Target forced = questions::drawTarget(1, 0, recent, oldest, random);
         QCOMPARE(forced.essais, questions::testedDraws + 1);
-        QVERIFY(forced.ecart >= 0 && forced.ecart < 12);
+        QCOMPARE(1 + forced.ecart, asked);
+    }
+
+    void noLevelEverAsksALabelledTick_data()
+    {
+        QTest::addColumn<int>("niveau");
+        for (int niveau = levels::firstLevel; niveau <= levels::lastLevel; ++niveau)
+            QTest::addRow("level %d", niveau) << niveau;
+    }
+
+    // Many seeded series of questions asked in turn, as the exercise asks them: the ring of
+    // recent targets carries over, and the counter moves on between questions.
+    void noLevelEverAsksALabelledTick()
+    {
+        QFETCH(int, niveau);
+        const levels::PictureRange range = *levels::pictureRange(niveau);
+        QSet<int> unlabelled;
+        for (int i = range.imin; i < range.imax; ++i) {
+            const int debut = levels::debuts[i];
+            const questions::RulerDraw shape = questions::rulerDraw(debut);
+            for (int ecart = 0; ecart < shape.offsets; ++ecart) {
+                if ((debut + ecart) % questions::labelStep != 0)
+                    unlabelled.insert(debut + ecart);
+            }
+        }
+        QSet<int> asked;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            std::mt19937 random(seed);
+            questions::Ring recent = {1};
+            int rang = 0;
+            for (int question = 0; question < 60; ++question) {
+                const int tictac = int(seed) * 3 + question / 2;
+                const int debut =
+                    levels::debuts[questions::pictureIndex(range.imin, range.imax, tictac)];
+                const int cible =
+                    debut + questions::drawTarget(debut, tictac, recent, rang, random).ecart;
+                QVERIFY2(unlabelled.contains(cible),
+                         qPrintable(u"level %1 asked %2"_qs.arg(niveau).arg(cible)));
+                asked.insert(cible);
+                recent[rang] = cible;
+                rang = (rang + 1) % questions::ringSize;
+            }
+        }
+        QCOMPARE(asked, unlabelled);
     }
 
     void levelOneAlternatesItsRulersWithTheCounter()

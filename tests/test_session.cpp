@@ -66,14 +66,6 @@ QStringList entriesOf(const QString& folder)
                                   QDir::Name | QDir::IgnoreCase);
 }
 
-// Types `text` key by key. QTest::keyClicks() takes ASCII only, and the names have accents.
-void typeText(QWidget* box, const QString& text)
-{
-    for (QChar typed : text)
-        QTest::sendKeyEvent(QTest::Click, box, static_cast<Qt::Key>(typed.toUpper().unicode()),
-                            QString(typed), Qt::NoModifier);
-}
-
 enum class Confirm { EnterKey, VerifyButton };
 
 // A child at the window: every step goes through the events that a real keyboard, mouse,
@@ -106,13 +98,7 @@ public:
         QTest::mouseClick(control, Qt::LeftButton);
     }
 
-    // Selects what the box holds and types over it.
-    void typeOver(QLineEdit* box, const QString& text)
-    {
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        typeText(box, text);
-        QCOMPARE(box->text(), text);
-    }
+    void typeOver(QLineEdit* box, const QString& text) { ::typeOver(box, text); }
 
     // The window opened with Marie and Léo registered, nobody chosen yet.
     void openWithMarieAndLeo()
@@ -140,7 +126,7 @@ public:
     QAction* menuCommand(const QString& caption) const
     {
         for (QAction* command : window.MenuItem3->menu()->actions()) {
-            if (command->text() == caption)
+            if (command->text().remove(u'&') == caption)
                 return command;
         }
         return nullptr;

@@ -90,7 +90,7 @@ private slots:
         QVERIFY(window.Edit1->font().bold());
         QCOMPARE(window.BitBtn5->text(), u"Vérifier"_qs);
         QCOMPARE(window.BitBtn1->text(), u"Jouer"_qs);
-        QCOMPARE(window.centralWidget()->focusWidget(), window.Edit1);
+        QCOMPARE(window.centralWidget()->focusWidget(), window.ComboBox1);
         QVERIFY(!window.commence->icon().isNull());
     }
 
@@ -102,18 +102,20 @@ private slots:
         QCOMPARE(bar.size(), 2);
         QCOMPARE(bar[0], window.MenuItem3);
         QCOMPARE(bar[1], window.MenuItem2);
-        QCOMPARE(window.MenuItem3->text(), u"Fichier"_qs);
-        QCOMPARE(window.MenuItem2->text(), u"Informations"_qs);
+        // Captions as shown, without the marks of their Alt keys.
+        const auto caption = [](const QAction* item) { return QString(item->text()).remove(u'&'); };
+        QCOMPARE(caption(window.MenuItem3), u"Fichier"_qs);
+        QCOMPARE(caption(window.MenuItem2), u"Informations"_qs);
         const QList<QAction*> file = window.MenuItem3->menu()->actions();
         QCOMPARE(file, (QList<QAction*>{window.MenuItem6, window.MenuItem7, window.MenuItem1,
                                         window.MenuItem4}));
         QStringList captions;
         for (QAction* item : file)
-            captions.append(item->text());
+            captions.append(caption(item));
         QCOMPARE(captions, (QStringList{u"Niveau précédent"_qs, u"Niveau suivant"_qs,
                                         u"Changer de joueur"_qs, u"Quitter"_qs}));
         QCOMPARE(window.MenuItem2->menu()->actions(), QList<QAction*>{window.MenuItem5});
-        QCOMPARE(window.MenuItem5->text(), u"A propos ..."_qs);
+        QCOMPARE(caption(window.MenuItem5), u"A propos ..."_qs);
         QVERIFY(!window.MenuItem5->icon().isNull());
     }
 

@@ -56,18 +56,40 @@ inline QStringList itemsOf(const QListWidget* list)
     return items;
 }
 
-// Steps of a child, through the window's handlers.
-// The user types a name into the chooser: the window loads it.
-inline void choosePlayer(TForm1& window, const QString& name)
+// Types `text` key by key, each key with the text a keyboard gives it. QTest::keyClicks()
+// takes ASCII only, and the names have accents.
+inline void typeText(QWidget* box, const QString& text)
 {
-    window.ComboBox1->setEditText(name);
-    window.ComboBox1Change();
+    for (QChar typed : text)
+        QTest::sendKeyEvent(QTest::Click, box, static_cast<Qt::Key>(typed.toUpper().unicode()),
+                            QString(typed), Qt::NoModifier);
 }
 
+// Selects what the box holds and types `text` over it; Delete then drops what the chooser's
+// completion may have added.
+inline void typeOver(QLineEdit* box, const QString& text)
+{
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    typeText(box, text);
+    if (box->hasSelectedText())
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, u"\x7f"_qs, Qt::NoModifier);
+    QCOMPARE(box->text(), text);
+}
+
+// Steps of a child, through the keyboard.
+// The child types a name into the chooser: the window loads it.
+inline void choosePlayer(TForm1& window, const QString& name)
+{
+    typeOver(window.ComboBox1->lineEdit(), name);
+}
+
+// The child types a name into the new player's box and presses Enter.
 inline void registerPlayer(TForm1& window, const QString& name)
 {
-    window.Edit2->setText(name);
-    window.Button5Click();
+    typeOver(window.Edit2, name);
+    QTest::keyClick(window.Edit2, Qt::Key_Return);
 }
 
 // "Jouer" then the start button: the first question is open.

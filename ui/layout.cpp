@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -176,6 +177,11 @@ void TForm1::buildLayout()
 
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // Anne and anne are two players: completing one must never give the other.
+    ComboBox1->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // Enter presses the focused button, as Space does.
+    for (QPushButton* button : client->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     // Typed keys are filtered one by one; pasted text must hold digits only as well.
     Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), Edit1));
     Image2->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -210,6 +216,8 @@ void TForm1::buildLayout()
         }
         if (values.contains(u"picture"))
             item->setIcon(QIcon(values[u"picture"].toString()));
+        if (values.contains(u"shortcut"))
+            item->setShortcut(QKeySequence(values[u"shortcut"].toString()));
         item->setObjectName(values[u"name"].toString());
     }
     for (auto [member, name] : {std::pair{&MenuItem1, "MenuItem1"},

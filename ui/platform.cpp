@@ -86,6 +86,8 @@ bool MessageBoxDialogs::goOnAfterError(QWidget* parent, const QString& text)
     QPushButton* goOn = box.addButton(u"Continuer"_qs, QMessageBox::AcceptRole);
     box.addButton(u"Quitter Tikomar"_qs, QMessageBox::DestructiveRole);
     box.setDefaultButton(goOn);
+    // Escape is the safe choice: go on.
+    box.setEscapeButton(goOn);
     box.exec();
     return box.clickedButton() == goOn;
 }

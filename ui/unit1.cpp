@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -44,7 +45,18 @@ template <typename Work> void TForm1::guarded(Work&& work)
 
 bool TForm1::goOnAfter(const std::exception& error)
 {
+    // Events still arrive while the box waits for the child (a chooser that loads again as
+    // it loses the focus): one error shows one box.
+    if (errorBoxOpen)
+        return true;
+    const QScopedValueRollback<bool> open(errorBoxOpen, true);
     return boxes->goOnAfterError(this, QString::fromUtf8(error.what()));
+}
+
+void TForm1::setChooserText(const QString& text)
+{
+    const QScopedValueRollback<bool> byProgram(settingChooserText, true);
+    ComboBox1->setEditText(text);
 }
 
 void TForm1::connectHandlers()
@@ -59,9 +71,15 @@ void TForm1::connectHandlers()
     connect(BitBtn5, &QPushButton::clicked, this, run(&TForm1::BitBtn5Click));
     connect(Button5, &QPushButton::clicked, this, run(&TForm1::Button5Click));
     connect(commence, &QPushButton::clicked, this, run(&TForm1::commenceClick));
-    // Only the user's edits and picks load a player, never text the program sets.
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, run(&TForm1::ComboBox1Change));
-    connect(ComboBox1, &QComboBox::textActivated, this, run(&TForm1::ComboBox1Change));
+    // Every change of the chooser's text by the child loads the text then shown: typed or
+    // erased characters, the completer's inline completion, Enter, a pick from the list. Text
+    // the program sets loads nothing.
+    connect(ComboBox1, &QComboBox::editTextChanged, this,
+            [this, load = run(&TForm1::ComboBox1Change)] {
+                if (!settingChooserText)
+                    load();
+            });
+    connect(Edit2, &QLineEdit::returnPressed, this, run(&TForm1::Button5Click));
     connect(MenuItem1, &QAction::triggered, this, run(&TForm1::MenuItem1Click));
     connect(MenuItem4, &QAction::triggered, this, run(&TForm1::MenuItem4Click));
     connect(MenuItem5, &QAction::triggered, this, run(&TForm1::MenuItem5Click));
@@ -100,6 +118,30 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     else if (watched == Shape1 && event->type() == QEvent::Paint)
         FormPaint();
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::isTabStop(const QWidget* control) const
+{
+    return (control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() &&
+           control->isEnabled() && control->isVisibleTo(this) &&
+           (Entree->isHidden() || Entree->isAncestorOf(control));
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    // Tab walks the controls the child sees: those beneath the player-choice panel are skipped.
+    QWidget* const start = focusWidget();
+    if (!start)
+        return QMainWindow::focusNextPrevChild(next);
+    for (QWidget* control = start;;) {
+        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
+        if (control == start)
+            return false;
+        if (isTabStop(control)) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -143,7 +185,13 @@ void TForm1::showGlyph(const QString& name)
 
 void TForm1::writeCaption()
 {
-    // One pass over both pieces, so a name holding "%2" stays as typed.
+    // One pass over both pieces, so a name holding "%2" stays as typed. Without a player the
+    // caption names nobody.
+    if (jeu.joueur == GameState::aucunJoueur) {
+        setWindowTitle(
+            u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_qs.arg(jeu.niveau));
+        return;
+    }
     setWindowTitle(
         u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs.arg(
             jeu.joueur, QString::number(jeu.niveau)));

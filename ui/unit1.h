@@ -121,6 +121,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -143,6 +144,11 @@ private:
     void focusAnswerBox();
     // The caption that names the player and the level.
     void writeCaption();
+    // Whether Tab may stop on `control`: shown, enabled, and not covered by the player-choice
+    // panel.
+    bool isTabStop(const QWidget* control) const;
+    // Sets the chooser's text without loading anything.
+    void setChooserText(const QString& text);
     // Records the series on screen under `level`, with the range of the applied level.
     void enregistrerSerie(int level);
     // Raises the level after a series that earned it; returns the level just played.
@@ -156,4 +162,6 @@ private:
     QHash<QString, QPixmap> pictures;
     // The player whose whole file ListBox1 holds; empty when a load did not finish.
     QString loadedPlayer;
+    bool settingChooserText = false;
+    bool errorBoxOpen = false;
 };
