@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build as a package would, starts it in a fresh X server from an empty folder
 # and checks, pixel by pixel, the two screens a child meets first: the player choice, then a
-# series prepared with "Fichier" > "Niveau suivant".
+# series prepared with "Fichier" > "Niveau suivant". Between the two, a player is registered
+# and chosen from the keyboard alone.
 #   tests/screen_check.sh BUILD
 #   tests/screen_check.sh BUILD --save-screenshots FOLDER   also writes player-choice.png and
 #                                                           series.png, cropped to the window
@@ -151,6 +152,22 @@ player_choice=(
 retry screen_matches "${player_choice[@]}" ||
     fail "the player-choice screen is wrong:$mismatches"
 save_screenshot player-choice.png
+
+# --- The keyboard alone: a player registered, then chosen by her first letter ---------------
+# Real key events, with the texts X gives them, through the completer of the real chooser.
+caption_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+xdotool windowfocus --sync "$window" # Xvfb runs no window manager to give it
+sleep 0.3
+xdotool key Tab # "Jouer" is still disabled: Tab goes on to the new player's box
+sleep 0.3
+xdotool type --delay 50 "Zoé"
+xdotool key Return
+retry test -f "$scratch/work/Eleves/TALUG1/Zoé" || fail "Enter in the new player's box registered nobody"
+xdotool key shift+Tab
+sleep 0.3
+xdotool type Z
+retry caption_is " Identifier un nombre sur une graduation. Tu es Zoé et tu joues au niveau 1." ||
+    fail "typing Z in the chooser did not load Zoé: the caption reads \"$(xdotool getwindowname "$window")\""
 
 # --- A series prepared from the menu ------------------------------------------------------
 menu_height=$((client_top - Y))
