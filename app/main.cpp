@@ -1,7 +1,8 @@
 // Tikomar: read the number under the pointer on a graduated ruler.
 
 #include "app/resource_registry.h"
-#include "ui/unit1.h"
+#include "core/session.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,15 +14,14 @@ int main(int argc, char* argv[])
     QApplication::setStyle(u"Fusion"_qs); // the layout's colours show on every desktop
     QGuiApplication::setDesktopFileName(
         u"org.tikomar.Tikomar"_qs); // ties the window to its menu entry
-    registry::registerUnit1();
-    registry::registerMainIcon();
 
     const registry::Resource* icon = registry::find(u"MAINICON");
     QPixmap iconPicture;
     if (icon && iconPicture.loadFromData(icon->data, "ICO"))
         QApplication::setWindowIcon(QIcon(iconPicture));
 
-    TForm1 form;
-    form.show();
+    Session session;
+    MainWindow window(session);
+    window.show();
     return QApplication::exec();
 }

@@ -1,35 +1,60 @@
 #include "app/resource_registry.h"
 
-#include "exercise/levels.h"
+#include "core/levels.h"
 
-#include <QFile>
+#include <QResource>
 
 #include <vector>
 
 namespace registry {
 namespace {
 
-std::vector<Resource>& table()
+struct CatalogueEntry {
+    QString name;
+    QString type;
+    QString file;
+    bool hasDoubled;
+};
+
+std::vector<CatalogueEntry> catalogue()
 {
-    static std::vector<Resource> entries;
+    std::vector<CatalogueEntry> entries = {
+        {u"MainWindow"_qs, u"FORMDATA"_qs, u"ui/main_window.layout.json"_qs, false}};
+    for (int start : levels::rulerStarts) {
+        const QString name = levels::pictureName(start);
+        entries.push_back({name, u"PNG"_qs, u"resources/rulers/%1.png"_qs.arg(name), true});
+    }
+    entries.push_back({u"commencer"_qs, u"BMP"_qs, u"resources/commencer.bmp"_qs, true});
+    entries.push_back({u"commencer2"_qs, u"BMP"_qs, u"resources/commencer2.bmp"_qs, true});
+    entries.push_back({u"MAINICON"_qs, u"ICO"_qs, u"resources/mainicon.ico"_qs, false});
     return entries;
 }
 
-QByteArray compiledIn(const QString& path)
+// The bytes of a compiled-in file, without a copy when it is stored uncompressed.
+QByteArray compiledIn(const QString& file)
 {
-    QFile file(u":/"_qs + path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("built-in resource %s is missing", qPrintable(path));
-    return file.readAll();
+    const QResource resource(u":/"_qs + file);
+    if (!resource.isValid())
+        qFatal("built-in resource %s is missing", qPrintable(file));
+    return resource.uncompressedData();
+}
+
+const std::vector<Resource>& table()
+{
+    static const std::vector<Resource> entries = [] {
+        std::vector<Resource> resources;
+        for (const CatalogueEntry& entry : catalogue()) {
+            resources.push_back({entry.name, entry.type, compiledIn(entry.file)});
+            if (entry.hasDoubled)
+                resources.push_back({doubledName(entry.name), entry.type,
+                                     compiledIn(doubledName(entry.file))});
+        }
+        return resources;
+    }();
+    return entries;
 }
 
 } // namespace
-
-void add(const QString& name, const QString& type, const QByteArray& data)
-{
-    if (!find(name))
-        table().push_back({name, type, data});
-}
 
 const Resource* find(QStringView name)
 {
@@ -40,26 +65,19 @@ const Resource* find(QStringView name)
     return nullptr;
 }
 
-void registerUnit1()
+QStringList names()
 {
-    add(u"TForm1"_qs, u"FORMDATA"_qs, compiledIn(u"ui/unit1.layout.json"_qs));
-    for (int start : levels::debuts) {
-        const QString name = levels::pictureName(start);
-        add(name, u"PNG"_qs, compiledIn(u"resources/rulers/%1.png"_qs.arg(name)));
-    }
-    add(u"commencer"_qs, u"BMP"_qs, compiledIn(u"resources/commencer.bmp"_qs));
-    add(u"commencer2"_qs, u"BMP"_qs, compiledIn(u"resources/commencer2.bmp"_qs));
+    QStringList names;
+    for (const CatalogueEntry& entry : catalogue())
+        names.append(entry.name);
+    return names;
 }
 
-void registerMainIcon()
+QString doubledName(const QString& name)
 {
-    add(u"MAINICON"_qs, u"ICO"_qs, compiledIn(u"resources/mainicon.ico"_qs));
-}
-
-void registerAll()
-{
-    registerUnit1();
-    registerMainIcon();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const bool hasExtension = dot > name.lastIndexOf(u'/');
+    return hasExtension ? name.left(dot) + u"@2x"_qs + name.mid(dot) : name + u"@2x"_qs;
 }
 
 } // namespace registry

@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// The program's built-in resources, by name: filled once at start-up, read-only afterwards.
+// The program's built-in resources, by the names of their catalogue: the window's layout
+// ("MainWindow"), the twenty rulers ("1p" to "93p"), the two start-button glyphs ("commencer",
+// "commencer2") and the application icon ("MAINICON"). Each picture has a drawing at twice the
+// scale as well, named with "@2x" ("1p@2x"), for screens of pixel ratio 2.
 namespace registry {
 
 struct Resource {
@@ -12,20 +16,14 @@ struct Resource {
     QByteArray data;
 };
 
-// Registers one entry; a name registered twice keeps its first entry.
-void add(const QString& name, const QString& type, const QByteArray& data);
-
-// The entry of that name, or nullptr.
+// The entry of that name, or nullptr. Its bytes stay where the program holds them.
 const Resource* find(QStringView name);
 
-// The entries that belong to the main window: its layout, the twenty rulers and the two
-// start-button glyphs, in catalogue order.
-void registerUnit1();
+// The names of the catalogue, in its order, without the drawings at twice the scale.
+QStringList names();
 
-// The application icon, registered by the program's entry routine.
-void registerMainIcon();
-
-// Both of the above, as start-up does; used by tests that build a window without main().
-void registerAll();
+// The name of a picture drawn at twice the scale: "1p@2x" for the entry "1p",
+// ":/resources/pointer@2x.png" for the file ":/resources/pointer.png".
+QString doubledName(const QString& name);
 
 } // namespace registry

@@ -2,7 +2,7 @@
 // ticks and labels are, the exact band colours, the file headers other readers depend on.
 
 #include "app/resource_registry.h"
-#include "exercise/levels.h"
+#include "core/levels.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,7 +2,7 @@
 // gauge draws for the clock and the score.
 
 #include "exercise/gauge.h"
-#include "exercise/levels.h"
+#include "core/levels.h"
 #include "tests/window_fixture.h"
 
 #include <QLineEdit>

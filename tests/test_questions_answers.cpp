@@ -2,8 +2,8 @@
 // reach the answer box and what a right or a wrong answer does.
 
 #include "exercise/answers.h"
-#include "exercise/levels.h"
-#include "exercise/target_draw.h"
+#include "core/levels.h"
+#include "core/questions.h"
 #include "tests/window_fixture.h"
 
 #include <QClipboard>

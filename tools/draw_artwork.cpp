@@ -2,7 +2,7 @@
 // application icon and the small window pictures.
 //   tikomar-artwork OUTDIR   (needs a platform: QT_QPA_PLATFORM=offscreen works headless)
 
-#include "exercise/levels.h"
+#include "core/levels.h"
 
 #include <QColor>
 #include <QDataStream>

@@ -1,8 +1,5 @@
-#include "exercise/gauge.h"
+#include "ui/gauge.h"
 
-#include "ui/unit1.h"
-
-#include <QLineEdit>
 #include <QPainter>
 
 namespace gauge {
@@ -33,8 +30,8 @@ const QColor scoreColour = Qt::black;
 constexpr int framePenWidth = 3;
 constexpr int scorePointSize = 48;
 
-// Fills `covered` with the brush and outlines it with the pen, as an outlined rectangle
-// whose stroke stays on the covered pixels' border.
+// Fills `covered` with the brush and outlines it with the pen, so that the stroke stays on the
+// covered pixels' border.
 void drawOutlined(QPainter& painter, const QRect& covered)
 {
     if (covered.isEmpty())
@@ -45,46 +42,40 @@ void drawOutlined(QPainter& painter, const QRect& covered)
 
 } // namespace
 
-void TForm1::gaugeProgress(int n)
+Gauge::Gauge(QWidget* parent) : QWidget(parent)
 {
-    const int width = gauge->width();
-    const int height = gauge->height();
-    QPainter painter(&gauge->canvas());
-    painter.setBrush(jeu.couleurjauge);
-    painter.setPen(QPen(frameColour, framePenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    drawOutlined(painter, gauge::coveredRect(0, 0, width, height));
-    painter.setBrush(barColour);
-    painter.setPen(QPen(barOutlineColour, 1));
-    drawOutlined(painter, gauge::coveredRect(gauge::barInset, gauge::barTop(n, height),
-                                             width - gauge::barInset, height - gauge::barInset));
-    gauge->update();
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TForm1::lescore(int n)
+void Gauge::showClock(int ticks, int score)
 {
+    clockTicks = ticks;
+    points = score;
+    update();
+}
+
+void Gauge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.setPen(QPen(frameColour, framePenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    drawOutlined(painter, gauge::coveredRect(0, 0, width(), height()));
+    painter.setBrush(barColour);
+    painter.setPen(QPen(barOutlineColour, 1));
+    drawOutlined(painter,
+                 gauge::coveredRect(gauge::barInset, gauge::barTop(clockTicks, height()),
+                                    width() - gauge::barInset, height() - gauge::barInset));
+
     QFont font(u"Times"_qs);
     font.setStyleHint(QFont::Serif);
     font.setPointSize(scorePointSize);
     font.setBold(true);
-    gaugeProgress(jeu.temps);
-    const QString score = QString::number(n);
-    QPainter painter(&gauge->canvas());
     painter.setFont(font);
+    const QString score = QString::number(points);
     const QFontMetrics metrics = painter.fontMetrics();
     const QSize text(metrics.horizontalAdvance(score), metrics.height());
     painter.setBrush(Qt::NoBrush);
     painter.setPen(scoreColour);
-    painter.drawText(QRect(gauge::centredTextOrigin(gauge->size(), text), text),
+    painter.drawText(QRect(gauge::centredTextOrigin(size(), text), text),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, score);
-    gauge->update();
-}
-
-void TForm1::reinitialiser()
-{
-    writeCaption();
-    jeu.points = 0;
-    jeu.temps = 0;
-    gaugeProgress(0);
-    lescore(0);
-    Edit1->setEnabled(true);
 }

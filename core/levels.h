@@ -13,27 +13,28 @@ constexpr int firstLevel = 1;
 constexpr int lastLevel = 16;
 
 // Start number of each ruler: 1, then 5i - 2.
-constexpr std::array<int, pictureCount> debuts = {1,  3,  8,  13, 18, 23, 28, 33, 38, 43,
+constexpr std::array<int, pictureCount> rulerStarts = {1,  3,  8,  13, 18, 23, 28, 33, 38, 43,
                                                   48, 53, 58, 63, 68, 73, 78, 83, 88, 93};
 
 // A ruler that starts at s shows s to s + 14.
 constexpr int lastOffset = 14;
 
-// Picture indices imin <= i < imax.
+// Ruler indices first <= i < end.
 struct PictureRange {
-    int imin = 0;
-    int imax = 0;
+    int first = 0;
+    int end = 0;
+    bool isEmpty() const { return end <= first; }
     bool operator==(const PictureRange&) const = default;
 };
 
 // A series with at least this many points raises the level.
 constexpr int levelUpScore = 21;
 
-// The level after `niveau`; the largest level that fits stays where it is.
-int raised(int niveau);
+// The level after `level`; the largest level that fits stays where it is.
+int raised(int level);
 
 // The row of the level table, or nothing for a level outside 1 to 16.
-std::optional<PictureRange> pictureRange(int niveau);
+std::optional<PictureRange> pictureRange(int level);
 
 // First and last number shown by the rulers of a range; the range must not be empty.
 int firstNumber(PictureRange range);

@@ -1,10 +1,10 @@
-#include "exercise/levels.h"
+#include "core/levels.h"
 
 #include <limits>
 
 namespace levels {
 
-std::optional<PictureRange> pictureRange(int niveau)
+std::optional<PictureRange> pictureRange(int level)
 {
     static constexpr std::array<PictureRange, lastLevel> table = {{
         {0, 2},
@@ -24,24 +24,24 @@ std::optional<PictureRange> pictureRange(int niveau)
         {14, 20},
         {0, 20},
     }};
-    if (niveau < firstLevel || niveau > lastLevel)
+    if (level < firstLevel || level > lastLevel)
         return std::nullopt;
-    return table[niveau - firstLevel];
+    return table[level - firstLevel];
 }
 
-int raised(int niveau)
+int raised(int level)
 {
-    return niveau == std::numeric_limits<int>::max() ? niveau : niveau + 1;
+    return level == std::numeric_limits<int>::max() ? level : level + 1;
 }
 
 int firstNumber(PictureRange range)
 {
-    return debuts[range.imin];
+    return rulerStarts[range.first];
 }
 
 int lastNumber(PictureRange range)
 {
-    return debuts[range.imax - 1] + lastOffset;
+    return rulerStarts[range.end - 1] + lastOffset;
 }
 
 QString pictureName(int start)

@@ -1,0 +1,16 @@
+#include "core/answers.h"
+
+namespace answers {
+
+bool isAccepted(QChar typed)
+{
+    return typed == QChar(backspace) || typed == QChar(carriageReturn) ||
+           (typed >= u'0' && typed <= u'9');
+}
+
+bool isRight(const QString& answer, int target)
+{
+    return answer == QString::number(target);
+}
+
+} // namespace answers

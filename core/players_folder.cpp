@@ -1,0 +1,76 @@
+#include "core/players_folder.h"
+
+#include "core/player_file.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+// The lines of a file before those that a rewrite carries over: the level heading and the level.
+constexpr int headerLines = 2;
+
+} // namespace
+
+PlayersFolder::PlayersFolder(QString path) : folder(std::move(path)) {}
+
+bool PlayersFolder::create() const
+{
+    return QDir().mkpath(folder);
+}
+
+void PlayersFolder::removeStaleTemporaryFiles() const
+{
+    playerfile::removeStaleTemporaryFiles(folder);
+}
+
+QStringList PlayersFolder::playerNames() const
+{
+    QStringList players = playerfile::listFolder(folder).players;
+    // Élodie stands among the E's; names that differ only by case or accents keep a fixed order.
+    QCollator french(QLocale(QLocale::French, QLocale::France));
+    french.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(players.begin(), players.end(), [&french](const QString& a, const QString& b) {
+        const int order = french.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return players;
+}
+
+bool PlayersFolder::canRegister(const QString& name) const
+{
+    if (name.isEmpty() || name == u" " || name == choicePrompt || name == registrationPrompt ||
+        !playerfile::isUsableName(name))
+        return false;
+    const QFileInfo entry(folder + name);
+    return !entry.exists() && !entry.isSymLink();
+}
+
+void PlayersFolder::registerPlayer(const QString& name) const
+{
+    playerfile::replaceFile(folder + name, playerfile::createdContent(u"1"_qs));
+}
+
+std::optional<Player> PlayersFolder::load(const QString& name) const
+{
+    const QString path = folder + name;
+    if (!playerfile::isUsableName(name) || !playerfile::isPlayerFile(path))
+        return std::nullopt;
+    Player player{name, 0, playerfile::readLines(path)};
+    player.level = playerfile::parseLevel(playerfile::decodeLine(player.lines.value(1)));
+    return player;
+}
+
+Player PlayersFolder::record(const Player& player, int level, const SeriesResult& series) const
+{
+    const QString line = playerfile::resultLine(series.level, series.firstNumber,
+                                                series.lastNumber, series.points);
+    const QByteArrayList carried = player.lines.mid(headerLines);
+    const QByteArray content = playerfile::rewrittenContent(level, carried, line);
+    playerfile::replaceFile(folder + player.name, content);
+    return {player.name, level, playerfile::splitLines(content)};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/exercise.h"
+
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A player as their file was last read.
+struct Player {
+    QString name;
+    int level = 0;
+    QByteArrayList lines; // the whole file, byte for byte, without line ends
+};
+
+// The players' folder: one file per player, named after the player. Every entry that is not a
+// folder is a player, but for the temporary files of a rewrite.
+class PlayersFolder {
+public:
+    static inline const QString defaultPath = QStringLiteral("./Eleves/TALUG1/");
+    // The player-choice panel's own texts, which never become a player.
+    static inline const QString choicePrompt = QStringLiteral("Qui joue ?");
+    static inline const QString registrationPrompt = QStringLiteral("Inscrire nouveau joueur ici.");
+
+    explicit PlayersFolder(QString path = defaultPath);
+
+    // With its final slash.
+    const QString& path() const { return folder; }
+    // Makes the folder with its missing parents; false when it cannot be made.
+    bool create() const;
+    // Clears what a crash left behind a rewrite.
+    void removeStaleTemporaryFiles() const;
+
+    // The players, as a French reader expects them: case and accents ignored.
+    QStringList playerNames() const;
+
+    // A new name is taken unless it is empty, a single space, one of the panel's texts,
+    // already an entry of the folder, or not usable as a file name.
+    bool canRegister(const QString& name) const;
+    // Creates the new player's file at level 1. Throws playerfile::FileError.
+    void registerPlayer(const QString& name) const;
+
+    // The player of that name, or nothing when the folder holds no player file of that name.
+    // Throws playerfile::FileError or playerfile::InvalidInteger.
+    std::optional<Player> load(const QString& name) const;
+    // Rewrites the player's file: `level` as the level reached, the lines after the file's two
+    // header lines as they were, then the line of `series`. Returns the player as the file now
+    // reads. Throws playerfile::FileError.
+    Player record(const Player& player, int level, const SeriesResult& series) const;
+
+private:
+    QString folder;
+};

@@ -1,0 +1,103 @@
+#include "core/session.h"
+
+#include <QScopeGuard>
+
+Session::Session(PlayersFolder folder, QObject* parent) : QObject(parent), folder(std::move(folder))
+{
+    clock.setInterval(clockInterval);
+    connect(&clock, &QTimer::timeout, this, &Session::tick);
+}
+
+void Session::choosePlayer(const QString& name)
+{
+    // Nobody plays until a file has been read whole, even when reading this one fails.
+    current.reset();
+    playable = false;
+    const auto announce = qScopeGuard([this] { emit playerChanged(); });
+    current = folder.load(name);
+    if (current) {
+        series.setLevel(current->level);
+        playable = true;
+    }
+}
+
+bool Session::registerPlayer(const QString& name)
+{
+    if (!folder.canRegister(name))
+        return false;
+    folder.registerPlayer(name);
+    return true;
+}
+
+void Session::prepareSeries()
+{
+    clock.stop();
+    series.prepareSeries();
+    playable = false;
+    emit seriesPrepared();
+}
+
+void Session::startSeries()
+{
+    series.startSeries();
+    if (!clock.isActive())
+        clock.start();
+    emit questionAsked();
+}
+
+Exercise::Answer Session::check(const QString& answer)
+{
+    const Exercise::Answer verdict = series.check(answer);
+    if (verdict == Exercise::Answer::Right)
+        emit questionAsked();
+    else if (verdict == Exercise::Answer::Wrong)
+        emit answerWrong();
+    return verdict;
+}
+
+void Session::tick()
+{
+    const bool ended = series.tick();
+    emit clockTicked();
+    if (!ended)
+        return;
+    clock.stop();
+    emit seriesStopped();
+    emit seriesEnded();
+    recordSeries(series.raiseLevelIfEarned());
+}
+
+void Session::changePlayer()
+{
+    clock.stop();
+    series.interrupt();
+    emit seriesStopped();
+    recordSeries(series.raiseLevelIfEarned());
+}
+
+void Session::changeLevel(int step)
+{
+    const int left = series.level();
+    if (!series.stepLevel(step))
+        return;
+    emit seriesStopped();
+    recordSeries(left);
+    prepareSeries();
+}
+
+void Session::recordBeforeLeaving()
+{
+    recordSeries(series.level());
+}
+
+void Session::recordSeries(int levelPlayed)
+{
+    if (current && !series.isRecorded()) {
+        if (const auto result = series.result(levelPlayed)) {
+            current = folder.record(*current, series.level(), *result);
+            playable = true;
+            emit playerRecorded();
+        }
+    }
+    series.markRecorded();
+}

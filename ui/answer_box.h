@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QChar>
+#include <QLineEdit>
+
+#include <optional>
+
+class QKeyEvent;
+
+// The character a key press types, with Backspace as 8 and Enter as 13; nothing for keys that
+// move the focus or the cursor or that edit (Tab, arrows, Home, End, Delete, Escape) and for keys
+// that type no character (Shift, ...).
+std::optional<QChar> typedCharacter(const QKeyEvent& event);
+
+// The box the child types answers into: digits only, and Enter submits what it holds.
+class AnswerBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit AnswerBox(QWidget* parent);
+
+    // White while the question waits, red after a wrong answer.
+    void setColour(const QColor& colour);
+
+signals:
+    // Enter in a box that holds an answer.
+    void submitted(const QString& answer);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

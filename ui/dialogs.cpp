@@ -1,0 +1,21 @@
+#include "ui/dialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+void MessageBoxDialogs::message(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, u"Tikomar"_qs, text);
+}
+
+bool MessageBoxDialogs::goOnAfterError(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, u"Tikomar"_qs, text, QMessageBox::NoButton, parent);
+    QPushButton* goOn = box.addButton(u"Continuer"_qs, QMessageBox::AcceptRole);
+    box.addButton(u"Quitter Tikomar"_qs, QMessageBox::DestructiveRole);
+    box.setDefaultButton(goOn);
+    // Escape is the safe choice: go on.
+    box.setEscapeButton(goOn);
+    box.exec();
+    return box.clickedButton() == goOn;
+}

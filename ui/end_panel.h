@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFrame>
+
+class Layout;
+class QPushButton;
+
+// The panel shown when a series ends: go on with the next series, let another player play, or
+// leave Tikomar.
+class EndPanel : public QFrame {
+    Q_OBJECT
+
+public:
+    EndPanel(const Layout& layout, QWidget* parent);
+
+    // Shown with "Continuer" ready for Enter or Space.
+    void showReady();
+
+signals:
+    void continueClicked();
+    void otherPlayerClicked();
+    void quitClicked();
+
+private:
+    QPushButton* continueButton = nullptr;
+};

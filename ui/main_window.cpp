@@ -1,0 +1,251 @@
+#include "ui/main_window.h"
+
+#include "core/session.h"
+#include "ui/dialogs.h"
+#include "ui/end_panel.h"
+#include "ui/exercise_area.h"
+#include "ui/layout.h"
+#include "ui/player_panel.h"
+#include "ui/rectangle_shape.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QStyle>
+
+MainWindow::MainWindow(Session& session, QWidget* parent)
+    : QMainWindow(parent), session(session), layout(Layout::builtIn()),
+      dialogs(std::make_unique<MessageBoxDialogs>())
+{
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    applyColour(client, layout.windowColour());
+    client->setAutoFillBackground(true);
+    background = new RectangleShape(client);
+    background->setObjectName(u"background"_qs);
+    layout.apply(background);
+    playerPanel = new PlayerPanel(layout, client);
+    layout.buildMenu(this);
+    setWindowTitle(layout.caption());
+    // The layout gives the client area; the window adds its menu bar above it.
+    resize(layout.clientSize() + QSize(0, menuBar()->sizeHint().height()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+    background->setGeometry(rect());
+    playerPanel->showReady();
+
+    connectMenu();
+    connectSession();
+    session.players().removeStaleTemporaryFiles();
+    refreshPlayers();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setDialogs(std::unique_ptr<Dialogs> replacement)
+{
+    dialogs = std::move(replacement);
+}
+
+template <typename Command> void MainWindow::guarded(Command&& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        if (!goOnAfter(error))
+            QCoreApplication::exit(EXIT_FAILURE);
+    }
+}
+
+bool MainWindow::goOnAfter(const std::exception& error)
+{
+    // Events still arrive while the box waits for the child (a chooser that loads again as it
+    // loses the focus): one error shows one box.
+    if (errorBoxOpen)
+        return true;
+    const QScopedValueRollback<bool> open(errorBoxOpen, true);
+    return dialogs->goOnAfterError(this, QString::fromUtf8(error.what()));
+}
+
+void MainWindow::connectMenu()
+{
+    const auto command = [this](const char* name, auto work) {
+        connect(findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, work] { guarded(work); });
+    };
+    command("previousLevelAction", [this] { session.changeLevel(-1); });
+    command("nextLevelAction", [this] { session.changeLevel(+1); });
+    command("changePlayerAction", [this] {
+        session.changePlayer();
+        showPlayerChoice();
+    });
+    command("quitAction", [this] {
+        session.recordBeforeLeaving();
+        // Leaves the event loop without closing the window, so nothing is recorded twice.
+        QCoreApplication::exit(EXIT_SUCCESS);
+    });
+    command("aboutAction", [this] {
+        dialogs->message(
+            this, u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_qs);
+    });
+}
+
+void MainWindow::connectSession()
+{
+    connect(playerPanel, &PlayerPanel::playerChosen, this,
+            [this](const QString& name) { guarded([&] { session.choosePlayer(name); }); });
+    connect(playerPanel, &PlayerPanel::registrationAsked, this, [this](const QString& name) {
+        guarded([&] {
+            if (session.registerPlayer(name))
+                refreshPlayers();
+        });
+    });
+    connect(playerPanel, &PlayerPanel::playClicked, this,
+            [this] { guarded([this] { session.prepareSeries(); }); });
+
+    connect(&session, &Session::playerChanged, this, &MainWindow::showPlayer);
+    connect(&session, &Session::playerRecorded, this, [this] {
+        // The chooser may show its prompt again since this player was loaded (a registration
+        // puts it back): the player just recorded stays the one shown.
+        playerPanel->setChooserText(session.player()->name);
+        showPlayer();
+    });
+    connect(&session, &Session::seriesPrepared, this, [this] {
+        playerPanel->hide();
+        playerPanel->setPlayable(false);
+        if (ending)
+            ending->hide();
+        writeCaption();
+        exerciseArea().showDemonstration(session.exercise().question());
+    });
+    connect(&session, &Session::questionAsked, this, [this] {
+        const Exercise& series = session.exercise();
+        exerciseArea().showClock(series.ticks(), series.score());
+        exerciseArea().showQuestion(series.question());
+    });
+    connect(&session, &Session::answerWrong, this, [this] { exerciseArea().showWrongAnswer(); });
+    connect(&session, &Session::clockTicked, this, [this] {
+        exerciseArea().showClock(session.exercise().ticks(), session.exercise().score());
+    });
+    connect(&session, &Session::seriesStopped, this, [this] {
+        if (area)
+            area->lockAnswers();
+    });
+    connect(&session, &Session::seriesEnded, this, [this] {
+        dialogs->message(this, u"Bravo ! C'est fini pour cette fois."_qs);
+        endPanel().showReady();
+    });
+}
+
+ExerciseArea& MainWindow::exerciseArea()
+{
+    if (!area) {
+        area = new ExerciseArea(layout, centralWidget());
+        area->setGeometry(centralWidget()->rect());
+        area->stackUnder(ending ? static_cast<QWidget*>(ending) : playerPanel);
+        area->show();
+        connect(area, &ExerciseArea::startClicked, this, [this] {
+            guarded([this] {
+                area->showSeriesStarted();
+                session.startSeries();
+            });
+        });
+        connect(area, &ExerciseArea::answerSubmitted, this,
+                [this](const QString& answer) { guarded([&] { session.check(answer); }); });
+    }
+    return *area;
+}
+
+EndPanel& MainWindow::endPanel()
+{
+    if (!ending) {
+        ending = new EndPanel(layout, centralWidget());
+        ending->stackUnder(playerPanel);
+        connect(ending, &EndPanel::continueClicked, this,
+                [this] { guarded([this] { session.prepareSeries(); }); });
+        connect(ending, &EndPanel::otherPlayerClicked, this, [this] {
+            ending->hide();
+            playerPanel->showReady();
+        });
+        connect(ending, &EndPanel::quitClicked, this,
+                [] { QCoreApplication::exit(EXIT_SUCCESS); });
+    }
+    return *ending;
+}
+
+void MainWindow::refreshPlayers()
+{
+    session.players().create();
+    playerPanel->setPlayers(session.players().playerNames());
+}
+
+void MainWindow::showPlayer()
+{
+    const auto& player = session.player();
+    playerPanel->showPlayerFile(player ? player->lines : QByteArrayList());
+    playerPanel->setPlayable(session.canPlay());
+    writeCaption();
+}
+
+void MainWindow::showPlayerChoice()
+{
+    playerPanel->showReady();
+    if (area)
+        area->showCovered();
+}
+
+void MainWindow::writeCaption()
+{
+    const QString level = QString::number(session.exercise().level());
+    const auto& player = session.player();
+    // One pass over both pieces, so that a name holding "%2" stays as typed.
+    setWindowTitle(
+        player ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs
+                     .arg(player->name, level)
+               : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_qs.arg(level));
+}
+
+bool MainWindow::isTabStop(const QWidget* control) const
+{
+    return (control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() &&
+           control->isEnabled() && control->isVisibleTo(this) &&
+           (playerPanel->isHidden() || playerPanel->isAncestorOf(control));
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    // Tab walks the controls the child sees: those beneath the player-choice panel are skipped.
+    QWidget* const start = focusWidget();
+    if (!start)
+        return QMainWindow::focusNextPrevChild(next);
+    for (QWidget* control = start;;) {
+        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
+        if (control == start)
+            return false;
+        if (isTabStop(control)) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The background follows the window's outer size, its menu bar included.
+    background->resize(size());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    try {
+        session.recordBeforeLeaving();
+        event->accept();
+    } catch (const std::exception& error) {
+        // The series could not be recorded: the user decides whether to stay or leave anyway.
+        event->setAccepted(!goOnAfter(error));
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class Dialogs;
+class EndPanel;
+class ExerciseArea;
+class Layout;
+class PlayerPanel;
+class RectangleShape;
+class Session;
+
+// Tikomar's window: the menu and three layers over a painted background (the exercise area, the
+// end panel, the player-choice panel), wired to the session that owns the state and the rules.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The boxes the window shows; tests give their own answers.
+    void setDialogs(std::unique_ptr<Dialogs> replacement);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void connectMenu();
+    void connectSession();
+    // Runs a command; an error it meets is shown in the error box instead of reaching Qt.
+    template <typename Command> void guarded(Command&& command);
+    // Asks whether to go on after an error; false means the user chose to quit.
+    bool goOnAfter(const std::exception& error);
+
+    // The exercise area and the end panel are made when a series first needs them, so that the
+    // window opens with only what its first screen shows.
+    ExerciseArea& exerciseArea();
+    EndPanel& endPanel();
+
+    void refreshPlayers();
+    void showPlayer();
+    void showPlayerChoice();
+    void writeCaption();
+    // Whether Tab may stop on `control`: shown, enabled, and not covered by the player-choice
+    // panel.
+    bool isTabStop(const QWidget* control) const;
+
+    Session& session;
+    const Layout& layout;
+    std::unique_ptr<Dialogs> dialogs;
+    RectangleShape* background = nullptr;
+    PlayerPanel* playerPanel = nullptr;
+    ExerciseArea* area = nullptr;
+    EndPanel* ending = nullptr;
+    bool errorBoxOpen = false;
+};

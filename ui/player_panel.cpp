@@ -1,0 +1,142 @@
+#include "ui/player_panel.h"
+
+#include "core/player_file.h"
+#include "core/players_folder.h"
+#include "ui/layout.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace {
+
+constexpr int newPlayerPointSize = 16;
+
+} // namespace
+
+// The lines of a player's file, each decoded only when its row is drawn: a file of 100,000
+// lines costs no more to show than a short one.
+class PlayerFileModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setLines(const QByteArrayList& shown)
+    {
+        beginResetModel();
+        lines = shown;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(lines.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return playerfile::shownLine(lines.at(index.row()));
+    }
+
+private:
+    QByteArrayList lines;
+};
+
+PlayerPanel::PlayerPanel(const Layout& layout, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(u"playerPanel"_qs);
+    layout.apply(this);
+    const auto made = [this, &layout](auto* control, const char* name) {
+        control->setObjectName(QString::fromLatin1(name));
+        if constexpr (std::is_same_v<decltype(control), QComboBox*>) {
+            control->setEditable(true);
+            control->setInsertPolicy(QComboBox::NoInsert);
+        }
+        layout.apply(control);
+        return control;
+    };
+    auto* logo = made(new QLabel(this), "logo");
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    made(new QLabel(this), "levelsNote");
+    chooser = made(new QComboBox(this), "playerChooser");
+    // Anne and anne are two players: completing one must never give the other.
+    chooser->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    playButton = made(new QPushButton(this), "playButton");
+    newPlayerBox = made(new QLineEdit(this), "newPlayerBox");
+    QFont font = newPlayerBox->font();
+    font.setPointSize(newPlayerPointSize);
+    newPlayerBox->setFont(font);
+    auto* registerButton = made(new QPushButton(this), "registerButton");
+    fileView = made(new QListView(this), "playerFileView");
+    fileModel = new PlayerFileModel(fileView);
+    fileView->setUniformItemSizes(true);
+    fileView->setModel(fileModel);
+    for (QPushButton* button : {playButton, registerButton})
+        button->setAutoDefault(true);
+    layout.applyTabOrder({chooser, playButton, newPlayerBox, registerButton, fileView});
+
+    connect(chooser, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!settingChooserText)
+            emit playerChosen(text);
+    });
+    const auto askRegistration = [this] { emit registrationAsked(newPlayerBox->text()); };
+    connect(registerButton, &QPushButton::clicked, this, askRegistration);
+    connect(newPlayerBox, &QLineEdit::returnPressed, this, askRegistration);
+    connect(playButton, &QPushButton::clicked, this, &PlayerPanel::playClicked);
+    chooser->installEventFilter(this);
+    newPlayerBox->installEventFilter(this);
+}
+
+bool PlayerPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        // A box that still shows its prompt is selected whole, so that what the child types
+        // replaces it; after the click that gave the focus has placed the cursor.
+        QLineEdit* box = watched == chooser ? chooser->lineEdit() : newPlayerBox;
+        if (box->text() == PlayersFolder::choicePrompt ||
+            box->text() == PlayersFolder::registrationPrompt)
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void PlayerPanel::setPlayers(const QStringList& names)
+{
+    const QScopedValueRollback<bool> byProgram(settingChooserText, true);
+    chooser->clear();
+    chooser->addItems(names);
+    // Adding items may select the first one; the chooser keeps showing its prompt.
+    chooser->setEditText(PlayersFolder::choicePrompt);
+}
+
+void PlayerPanel::setChooserText(const QString& text)
+{
+    const QScopedValueRollback<bool> byProgram(settingChooserText, true);
+    chooser->setEditText(text);
+}
+
+void PlayerPanel::showPlayerFile(const QByteArrayList& lines)
+{
+    fileModel->setLines(lines);
+    // The newest result is the last line: the child sees it without scrolling.
+    fileView->scrollToBottom();
+}
+
+void PlayerPanel::setPlayable(bool playable)
+{
+    playButton->setEnabled(playable);
+}
+
+void PlayerPanel::showReady()
+{
+    show();
+    chooser->setFocus();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QFrame>
+#include <QStringList>
+
+class Layout;
+class PlayerFileModel;
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+// Where a child registers and picks who plays: the new player's box with "Inscrire", the
+// player chooser with "Jouer", and the chosen player's file. It covers the whole series while
+// it is shown.
+class PlayerPanel : public QFrame {
+    Q_OBJECT
+
+public:
+    PlayerPanel(const Layout& layout, QWidget* parent);
+
+    // The players the chooser offers; its text goes back to its prompt.
+    void setPlayers(const QStringList& names);
+    // Sets the chooser's text without anyone being chosen.
+    void setChooserText(const QString& text);
+    // The loaded player's file, newest line in view; empty when nobody plays.
+    void showPlayerFile(const QByteArrayList& lines);
+    // "Jouer" can be pressed.
+    void setPlayable(bool playable);
+    // Shown, with the focus in the chooser.
+    void showReady();
+
+signals:
+    // Each change the child makes to the chooser's text: typed or erased characters, the
+    // completer's inline completion, Enter, a pick from the list.
+    void playerChosen(const QString& name);
+    // "Inscrire", or Enter in the new player's box.
+    void registrationAsked(const QString& name);
+    void playClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* chooser = nullptr;
+    QPushButton* playButton = nullptr;
+    QLineEdit* newPlayerBox = nullptr;
+    QListView* fileView = nullptr;
+    PlayerFileModel* fileModel = nullptr;
+    bool settingChooserText = false;
+};

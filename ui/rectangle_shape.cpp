@@ -1,0 +1,22 @@
+#include "ui/rectangle_shape.h"
+
+#include <QPainter>
+
+RectangleShape::RectangleShape(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void RectangleShape::setBrushColour(const QColor& colour)
+{
+    brush = colour;
+    update();
+}
+
+void RectangleShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(brush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

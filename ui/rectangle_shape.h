@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+// A filled rectangle with a black one-pixel outline: the window's background.
+class RectangleShape : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RectangleShape(QWidget* parent);
+    void setBrushColour(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush = Qt::white;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPushButton>
+
+// The button that starts a series: its glyph looks pressed while a mouse button is held on it.
+class StartButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit StartButton(QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void showGlyph(const QString& name);
+};
