@@ -104,7 +104,9 @@ void applyControl(QWidget* control, const QJsonObject& values)
     if (values.contains(u"maxLength"))
         applyMaxLength(control, values[u"maxLength"].toInt());
     if (values.contains(u"picture"))
-        static_cast<QLabel*>(control)->setPixmap(QPixmap(values[u"picture"].toString()));
+        static_cast<QLabel*>(control)->setPixmap(
+            forPixelRatio(values[u"picture"].toString(), control->devicePixelRatioF(),
+                          [](const QString& file) { return QPixmap(file); }));
     if (values.contains(u"hint"))
         control->setToolTip(values[u"hint"].toString());
     control->setEnabled(values[u"enabled"].toBool(true));
@@ -236,6 +238,7 @@ void TForm1::buildLayout()
     applyColour(client, colourOf(window[u"colour"]));
     client->setAutoFillBackground(true);
     // The layout gives the client area; the window adds its menu bar above it.
-    resize(window[u"width"].toInt(),
-           window[u"clientHeight"].toInt() + menuBar()->sizeHint().height());
+    contentSize = QSize(window[u"width"].toInt(),
+                        window[u"clientHeight"].toInt() + menuBar()->sizeHint().height());
+    resize(contentSize);
 }

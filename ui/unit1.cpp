@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -70,6 +71,8 @@ void TForm1::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, run(&TForm1::Timer1Timer));
     connect(Timer2, &QTimer::timeout, this, run(&TForm1::Timer2Timer));
     connect(Timer3, &QTimer::timeout, this, run(&TForm1::Timer3Timer));
+    connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
+            &TForm1::toggleFullScreen);
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
     ComboBox1->installEventFilter(this);
@@ -105,6 +108,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    centreContent();
     FormResize();
 }
 
@@ -121,12 +125,17 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 QPixmap TForm1::picture(const QString& name)
 {
-    if (const auto cached = pictures.constFind(name); cached != pictures.cend())
+    const qreal pixelRatio = devicePixelRatioF();
+    const QString key = pixelRatio > 1 ? registry::doubledName(name) : name;
+    if (const auto cached = pictures.constFind(key); cached != pictures.cend())
         return *cached;
-    QPixmap decoded;
-    if (const registry::Resource* entry = registry::find(name))
-        decoded.loadFromData(entry->data, qPrintable(entry->type));
-    pictures.insert(name, decoded);
+    const QPixmap decoded = forPixelRatio(name, pixelRatio, [](const QString& entryName) {
+        QPixmap pixmap;
+        if (const registry::Resource* entry = registry::find(entryName))
+            pixmap.loadFromData(entry->data, qPrintable(entry->type));
+        return pixmap;
+    });
+    pictures.insert(key, decoded);
     return decoded;
 }
 
