@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -241,4 +242,7 @@ void TForm1::buildLayout()
     contentSize = QSize(window[u"width"].toInt(),
                         window[u"clientHeight"].toInt() + menuBar()->sizeHint().height());
     resize(contentSize);
+    // Full screen centres the content with margins, which must not become the window's
+    // minimum size: the window manager would keep that size on leaving full screen.
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }
