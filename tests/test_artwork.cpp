@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -917,12 +917,9 @@ void TestArtwork::doubledPicturesShowTheSameDrawing()
     constexpr int signatureSize = 2; // "BM", or the start of the PNG signature
     QCOMPARE(doubled.left(signatureSize), normal.left(signatureSize));
     if (normal.startsWith("BM")) {
-        for (const HeaderField& field : glyphFields(1)) {
-            if (std::string_view(field.name).starts_with("bits") ||
-                std::string_view(field.name).starts_with("compression"))
-                QCOMPARE(littleEndianAt(doubled, field.offset, field.size),
-                         littleEndianAt(normal, field.offset, field.size));
-        }
+        constexpr std::array bitsPerPixelAndCompression{std::pair{28, 2}, std::pair{30, 4}};
+        for (const auto& [offset, size] : bitsPerPixelAndCompression)
+            QCOMPARE(littleEndianAt(doubled, offset, size), littleEndianAt(normal, offset, size));
     } else {
         QCOMPARE(pngHeader(pngChunks(doubled).first()).colourType,
                  pngHeader(pngChunks(normal).first()).colourType);
