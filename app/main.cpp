@@ -22,6 +22,10 @@ int main(int argc, char* argv[])
         QApplication::setWindowIcon(QIcon(iconPicture));
 
     TForm1 form;
-    form.show();
+    // "--fullscreen": a class machine opens Tikomar full screen, as F11 does.
+    if (QApplication::arguments().contains(u"--fullscreen"_qs))
+        form.showFullScreen();
+    else
+        form.show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "exercise/levels.h"
 
 #include <QFile>
+#include <QList>
 
 #include <vector>
 
@@ -40,15 +41,32 @@ const Resource* find(QStringView name)
     return nullptr;
 }
 
+QString doubledName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const bool hasExtension = dot > name.lastIndexOf(u'/');
+    return hasExtension ? name.left(dot) + u"@2x"_qs + name.mid(dot) : name + u"@2x"_qs;
+}
+
 void registerUnit1()
 {
     add(u"TForm1"_qs, u"FORMDATA"_qs, compiledIn(u"ui/unit1.layout.json"_qs));
+    struct Picture {
+        QString name;
+        QString type;
+        QString file;
+    };
+    QList<Picture> pictures;
     for (int start : levels::debuts) {
         const QString name = levels::pictureName(start);
-        add(name, u"PNG"_qs, compiledIn(u"resources/rulers/%1.png"_qs.arg(name)));
+        pictures.append({name, u"PNG"_qs, u"resources/rulers/%1.png"_qs.arg(name)});
     }
-    add(u"commencer"_qs, u"BMP"_qs, compiledIn(u"resources/commencer.bmp"_qs));
-    add(u"commencer2"_qs, u"BMP"_qs, compiledIn(u"resources/commencer2.bmp"_qs));
+    pictures.append({u"commencer"_qs, u"BMP"_qs, u"resources/commencer.bmp"_qs});
+    pictures.append({u"commencer2"_qs, u"BMP"_qs, u"resources/commencer2.bmp"_qs});
+    for (const Picture& picture : pictures)
+        add(picture.name, picture.type, compiledIn(picture.file));
+    for (const Picture& picture : pictures)
+        add(doubledName(picture.name), picture.type, compiledIn(doubledName(picture.file)));
 }
 
 void registerMainIcon()

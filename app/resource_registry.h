@@ -19,8 +19,12 @@ void add(const QString& name, const QString& type, const QByteArray& data);
 const Resource* find(QStringView name);
 
 // The entries that belong to the main window: its layout, the twenty rulers and the two
-// start-button glyphs, in catalogue order.
+// start-button glyphs, in catalogue order; then those pictures again at twice the scale.
 void registerUnit1();
+
+// The name of a picture drawn at twice the scale, for screens of pixel ratio 2: "1p@2x" for
+// the entry "1p", ":/resources/pointer@2x.png" for the file ":/resources/pointer.png".
+QString doubledName(const QString& name);
 
 // The application icon, registered by the program's entry routine.
 void registerMainIcon();

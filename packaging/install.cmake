@@ -12,13 +12,19 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.desktop
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon theme's sizes, scaled at build time from the window's own icon so they never
-# drift apart from it.
+# The icon theme's sizes: the small ones as the artwork tool draws them, a ruler and the
+# pointer without the lettering that would blur; the larger ones scaled at build time from the
+# window's own icon, or from the logo drawn at twice its size, so they never drift apart.
 qt_add_executable(tikomar-icon-sizes ${CMAKE_CURRENT_LIST_DIR}/icon_sizes.cpp)
 target_link_libraries(tikomar-icon-sizes PRIVATE Qt6::Gui)
 target_compile_options(tikomar-icon-sizes PRIVATE -Wall -Wextra)
 
-set(TIKOMAR_ICON_SOURCE ${PROJECT_SOURCE_DIR}/resources/mainicon.ico)
+set(TIKOMAR_ICON_SOURCES
+    ${PROJECT_SOURCE_DIR}/resources/icons/16.png
+    ${PROJECT_SOURCE_DIR}/resources/icons/24.png
+    ${PROJECT_SOURCE_DIR}/resources/icons/32.png
+    ${PROJECT_SOURCE_DIR}/resources/mainicon.ico
+    ${PROJECT_SOURCE_DIR}/resources/logo@2x.bmp)
 set(TIKOMAR_ICON_FOLDER ${PROJECT_BINARY_DIR}/icons)
 set(TIKOMAR_ICON_SIZES 16 24 32 48 64 128 256)
 set(TIKOMAR_ICON_FILES)
@@ -31,8 +37,8 @@ endforeach()
 add_custom_command(
     OUTPUT ${TIKOMAR_ICON_FILES}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TIKOMAR_ICON_FOLDER}
-    COMMAND tikomar-icon-sizes ${TIKOMAR_ICON_SOURCE} ${TIKOMAR_ICON_FOLDER} ${TIKOMAR_ICON_SIZES}
-    DEPENDS tikomar-icon-sizes ${TIKOMAR_ICON_SOURCE}
+    COMMAND tikomar-icon-sizes ${TIKOMAR_ICON_FOLDER} ${TIKOMAR_ICON_SIZES} -- ${TIKOMAR_ICON_SOURCES}
+    DEPENDS tikomar-icon-sizes ${TIKOMAR_ICON_SOURCES}
     COMMENT "Scaling the icon for the desktop's icon theme"
     VERBATIM)
 add_custom_target(tikomar-icons ALL DEPENDS ${TIKOMAR_ICON_FILES})

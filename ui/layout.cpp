@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -105,7 +106,9 @@ void applyControl(QWidget* control, const QJsonObject& values)
     if (values.contains(u"maxLength"))
         applyMaxLength(control, values[u"maxLength"].toInt());
     if (values.contains(u"picture"))
-        static_cast<QLabel*>(control)->setPixmap(QPixmap(values[u"picture"].toString()));
+        static_cast<QLabel*>(control)->setPixmap(
+            forPixelRatio(values[u"picture"].toString(), control->devicePixelRatioF(),
+                          [](const QString& file) { return QPixmap(file); }));
     if (values.contains(u"hint"))
         control->setToolTip(values[u"hint"].toString());
     control->setEnabled(values[u"enabled"].toBool(true));
@@ -244,6 +247,10 @@ void TForm1::buildLayout()
     applyColour(client, colourOf(window[u"colour"]));
     client->setAutoFillBackground(true);
     // The layout gives the client area; the window adds its menu bar above it.
-    resize(window[u"width"].toInt(),
-           window[u"clientHeight"].toInt() + menuBar()->sizeHint().height());
+    contentSize = QSize(window[u"width"].toInt(),
+                        window[u"clientHeight"].toInt() + menuBar()->sizeHint().height());
+    resize(contentSize);
+    // Full screen centres the content with margins, which must not become the window's
+    // minimum size: the window manager would keep that size on leaving full screen.
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }

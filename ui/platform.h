@@ -4,6 +4,8 @@
 // shape, a label that keeps what is drawn on it, fonts named by X descriptions, timers
 // that keep their schedule when enabled again, and the program's two kinds of box.
 
+#include "app/resource_registry.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -41,6 +43,20 @@ private:
 // height that is a character height in pixels when negative, a cell height when positive.
 // Missing families fall back to an installed serif face.
 QFont describedFont(const QString& name, int height, bool bold);
+
+// The picture `load` gives for `name`; on a screen of pixel ratio above 1, its drawing at
+// twice the scale where there is one, marked so that it covers the same area of the window.
+template <typename Load> QPixmap forPixelRatio(const QString& name, qreal pixelRatio, Load load)
+{
+    if (pixelRatio > 1) {
+        QPixmap doubled = load(registry::doubledName(name));
+        if (!doubled.isNull()) {
+            doubled.setDevicePixelRatio(2);
+            return doubled;
+        }
+    }
+    return load(name);
+}
 
 // Enables a timer without restarting its schedule when it is already running.
 void enableTimer(QTimer& timer);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -88,6 +89,8 @@ void TForm1::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, run(&TForm1::Timer1Timer));
     connect(Timer2, &QTimer::timeout, this, run(&TForm1::Timer2Timer));
     connect(Timer3, &QTimer::timeout, this, run(&TForm1::Timer3Timer));
+    connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
+            &TForm1::toggleFullScreen);
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
     ComboBox1->installEventFilter(this);
@@ -147,6 +150,7 @@ bool TForm1::focusNextPrevChild(bool next)
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    centreContent();
     FormResize();
 }
 
@@ -163,12 +167,17 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 QPixmap TForm1::picture(const QString& name)
 {
-    if (const auto cached = pictures.constFind(name); cached != pictures.cend())
+    const qreal pixelRatio = devicePixelRatioF();
+    const QString key = pixelRatio > 1 ? registry::doubledName(name) : name;
+    if (const auto cached = pictures.constFind(key); cached != pictures.cend())
         return *cached;
-    QPixmap decoded;
-    if (const registry::Resource* entry = registry::find(name))
-        decoded.loadFromData(entry->data, qPrintable(entry->type));
-    pictures.insert(name, decoded);
+    const QPixmap decoded = forPixelRatio(name, pixelRatio, [](const QString& entryName) {
+        QPixmap pixmap;
+        if (const registry::Resource* entry = registry::find(entryName))
+            pixmap.loadFromData(entry->data, qPrintable(entry->type));
+        return pixmap;
+    });
+    pictures.insert(key, decoded);
     return decoded;
 }
 

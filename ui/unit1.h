@@ -115,6 +115,10 @@ public:
     void MenuItem6Click();
     void MenuItem7Click();
 
+    // Full screen (ui/full_screen.cpp): F11 enters and leaves it; Escape does not, so that a
+    // child cannot leave it by accident.
+    void toggleFullScreen();
+
     // The boxes the window shows; tests replace them with their own answers.
     void setDialogs(std::unique_ptr<Dialogs> replacement);
     Dialogs& dialogs() const { return *boxes; }
@@ -123,6 +127,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -135,7 +141,8 @@ private:
     void buildLayout();
     void connectHandlers();
 
-    // The ruler or glyph of that name from the built-in resources, decoded once.
+    // The ruler or glyph of that name from the built-in resources, drawn for the window's
+    // pixel ratio, decoded once.
     QPixmap picture(const QString& name);
     void showRuler();
     void showGlyph(const QString& name);
@@ -158,8 +165,12 @@ private:
     // The lines after the two header lines of the player's file, kept by the next rewrite.
     QStringList carriedLines(const QString& name) const;
 
+    // In full screen the content keeps the size the layout gives the window, centred.
+    void centreContent();
+
     std::unique_ptr<Dialogs> boxes;
     QHash<QString, QPixmap> pictures;
+    QSize contentSize;
     // The player whose whole file ListBox1 holds; empty when a load did not finish.
     QString loadedPlayer;
     bool settingChooserText = false;

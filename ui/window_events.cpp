@@ -30,7 +30,8 @@ void TForm1::FormCreate()
 
 void TForm1::FormResize()
 {
-    Shape1->resize(width(), height());
+    // The window less the margins that centre its content in full screen.
+    Shape1->resize(contentsRect().size());
 }
 
 void TForm1::FormPaint()
