@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build as a package would, starts it in a fresh X server from an empty folder
+# Installs the build as a package would, starts it in a fresh X server as its menu entry does
 # and checks, pixel by pixel, the two screens a child meets first: the player choice, then a
 # series prepared with "Fichier" > "Niveau suivant".
 #   tests/screen_check.sh BUILD
@@ -87,15 +87,19 @@ export DISPLAY=":$display"
 # Keep the pointer off the window so that no hover highlight shows.
 xdotool mousemove 0 0
 
-mkdir "$scratch/work"
-(cd "$scratch/work" && exec env QT_QPA_PLATFORM=xcb "$program") >"$scratch/tikomar.log" 2>&1 &
+# Started as the menu starts it, from a launcher's folder that is not the home folder.
+read -ra command <<<"$(sed -n 's/^Exec=//p' "$desktop_entry")"
+[ "${command[0]}" = tikomar ] || fail "the menu entry does not start tikomar: ${command[*]}"
+mkdir "$scratch/work" "$scratch/home"
+(cd "$scratch/work" && exec env QT_QPA_PLATFORM=xcb HOME="$scratch/home" "$program" "${command[@]:1}") \
+    >"$scratch/tikomar.log" 2>&1 &
 tikomar_pid=$!
 window=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name '^Tikomar' |
     head -n 1) || true
 [ -n "$window" ] || fail "no window named Tikomar within $seconds_to_wait s"
 eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-[ -d "$scratch/work/Eleves/TALUG1" ] ||
-    fail "the players' folder Eleves/TALUG1 was not made in the working folder"
+[ -d "$scratch/home/Eleves/TALUG1" ] && [ ! -e "$scratch/work/Eleves" ] ||
+    fail "the players' folder Eleves/TALUG1 was not made in the home folder alone"
 
 shot="$scratch/screen.png"
 
