@@ -69,6 +69,8 @@ int refuseCommandLine(const QString& why)
                   u"\nPour en savoir plus : %1 --help"_qs.arg(QCoreApplication::applicationName()));
 }
 
+// The copyright line below is printed for the user; reuse is told it is not this file's own.
+// REUSE-IgnoreStart
 QString versionText()
 {
     return u"Tikomar %1\n"
@@ -79,6 +81,7 @@ QString versionText()
            u"Il n'y a AUCUNE GARANTIE, dans les limites permises par la loi.\n"_qs.arg(
                QCoreApplication::applicationVersion());
 }
+// REUSE-IgnoreEnd
 
 // Prints the help, the version or an error, or enters the folder asked for. Returns the
 // exit status when Tikomar stops there, before any window or folder is made.

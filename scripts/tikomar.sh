@@ -11,13 +11,14 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 
-# Debian packages needed to build, test and look at Tikomar.
+# Debian packages needed to build, test and look at Tikomar, and to check its package.
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-liberation2 fonts-urw-base35 fontconfig
   xvfb xauth x11-utils xdotool imagemagick
   dpkg-dev file
+  lintian reuse appstream
 )
 
 install_missing() {
