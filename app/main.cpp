@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tikomar: read the number under the pointer on a graduated ruler.
 
 #include "app/resource_registry.h"

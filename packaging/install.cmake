@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs Tikomar as a desktop program (executable, menu entry, icons, metainfo) and
 # describes its Debian package: `cd build && cpack` writes tikomar_<version>_<arch>.deb.
 include(GNUInstallDirs)

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Set-up, build and run or test Tikomar on Debian.
 #   scripts/tikomar.sh run [OPTION...]  install what is missing, build the program alone,
 #                                       start it with Tikomar's options (tikomar --help)

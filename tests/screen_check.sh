@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build as a package would, starts it in a fresh X server as its menu entry does
 # and checks, pixel by pixel, the two screens a child meets first: the player choice, then a
 # series prepared with "Fichier" > "Niveau suivant".

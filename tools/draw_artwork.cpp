@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture Tikomar compiles in: the twenty rulers, the start-button glyphs, the
 // application icon and the small window pictures.
 //   tikomar-artwork OUTDIR   (needs a platform: QT_QPA_PLATFORM=offscreen works headless)
