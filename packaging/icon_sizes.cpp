@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes Tikomar's icon at the sizes a desktop icon theme looks for.
 // Usage: tikomar-icon-sizes FOLDER SIZE... -- PICTURE...
 // writes FOLDER/SIZE.png for each SIZE from the picture that fits it best: a picture drawn at

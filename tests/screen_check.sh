@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs the build as a package would, starts it in a fresh X server from an empty folder
+
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Installs the build as a package would, starts it in a fresh X server as its menu entry does
 # and checks, pixel by pixel, the two screens a child meets first: the player choice, then a
 # series prepared with "Fichier" > "Niveau suivant", with a player registered and chosen from
 # the keyboard alone between the two. Then the same series at a scale of 2, where the ruler must
@@ -102,19 +106,27 @@ export DISPLAY=":$display"
 # Keep the pointer off the window so that no hover highlight shows.
 xdotool mousemove 0 0
 
-# Starts Tikomar from an empty folder with the given environment and options, and waits for
-# its window: $window, its folder $work, and its geometry in $X, $Y, $WIDTH and $HEIGHT.
+# The menu entry's command: Tikomar as the desktop starts it.
+read -ra command <<<"$(sed -n 's/^Exec=//p' "$desktop_entry")"
+[ "${command[0]}" = tikomar ] || fail "the menu entry does not start tikomar: ${command[*]}"
+
+# Starts Tikomar as its menu entry does, from a launcher's folder that is not the home folder,
+# with the given environment and options, and waits for its window: $window, its players'
+# folder $players, and its geometry in $X, $Y, $WIDTH and $HEIGHT.
 start_tikomar() {
-    work=$(mktemp -d "$scratch/work.XXXX")
-    (cd "$work" && exec env QT_QPA_PLATFORM=xcb "$@" "$program" "${options[@]}") \
-        >"$scratch/tikomar.log" 2>&1 &
+    local launcher home
+    launcher=$(mktemp -d "$scratch/launcher.XXXX")
+    home=$(mktemp -d "$scratch/home.XXXX")
+    (cd "$launcher" && exec env QT_QPA_PLATFORM=xcb HOME="$home" "$@" "$program" \
+        "${command[@]:1}" "${options[@]}") >"$scratch/tikomar.log" 2>&1 &
     tikomar_pid=$!
     window=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name '^Tikomar' |
         head -n 1) || true
     [ -n "$window" ] || fail "no window named Tikomar within $seconds_to_wait s"
     eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-    [ -d "$work/Eleves/TALUG1" ] ||
-        fail "the players' folder Eleves/TALUG1 was not made in the working folder"
+    players="$home/Eleves/TALUG1"
+    [ -d "$players" ] && [ ! -e "$launcher/Eleves" ] ||
+        fail "the players' folder Eleves/TALUG1 was not made in the home folder alone"
 }
 
 stop_tikomar() {
@@ -190,7 +202,7 @@ xdotool key Tab # "Jouer" is still disabled: Tab goes on to the new player's box
 sleep 0.3
 xdotool type --delay 50 "Zoé"
 xdotool key Return
-retry test -f "$work/Eleves/TALUG1/Zoé" || fail "Enter in the new player's box registered nobody"
+retry test -f "$players/Zoé" || fail "Enter in the new player's box registered nobody"
 xdotool key shift+Tab
 sleep 0.3
 xdotool type Z

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compiled-in pictures, measured against the figures the window relies on: where the ruler's
 // ticks and labels are, the exact band colours, the file headers other readers depend on; the
 // pictures drawn at twice the scale against the normal ones; the small desktop icons.

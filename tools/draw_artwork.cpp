@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture Tikomar compiles in: the twenty rulers, the start-button glyphs, the
 // application icon and the small window pictures, each as it is and at twice the scale for
 // screens of a higher pixel ratio; and the small sizes of the desktop icon.

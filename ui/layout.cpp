@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds the window from its stored layout: the controls are created here, in stacking
 // order, and every value they start with (geometry, colours, fonts, texts, flags) is read
 // from the built-in "TForm1" layout.

@@ -1,3 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "players/folders.h"
+#include "players/player_file.h"
 #include "players/player_list.h"
 #include "ui/unit1.h"
 
@@ -20,6 +25,9 @@ void TForm1::FormCreate()
     Shape1->setGeometry(0, 0, width(), height());
     showGlyph(u"commencer"_qs);
     Edit2->setText(playerlist::registrationPrompt);
+    // Said once the window is up, through the boxes in place by then (a test's own).
+    if (const std::optional<QString> problem = folders::create(playerfile::dossier))
+        QTimer::singleShot(0, this, [this, text = *problem] { boxes->message(this, text); });
     Toutdebut();
     hasard.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
     jeu.joueur = GameState::aucunJoueur;
