@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tikomar: read the number under the pointer on a graduated ruler.
 
+#include "app/command_line.h"
 #include "app/resource_registry.h"
 #include "core/session.h"
 #include "ui/main_window.h"
@@ -11,17 +15,24 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(TIKOMAR_VERSION));
+    const StartUp start = followCommandLine(QCoreApplication::arguments());
+    if (start.exitStatus)
+        return *start.exitStatus;
+
     QApplication::setStyle(u"Fusion"_qs); // the layout's colours show on every desktop
     QGuiApplication::setDesktopFileName(
         u"org.tikomar.Tikomar"_qs); // ties the window to its menu entry
-
-    const registry::Resource* icon = registry::find(u"MAINICON");
-    QPixmap iconPicture;
-    if (icon && iconPicture.loadFromData(icon->data, "ICO"))
-        QApplication::setWindowIcon(QIcon(iconPicture));
+    QPixmap icon;
+    if (icon.loadFromData(registry::find(u"MAINICON")->data, "ICO"))
+        QApplication::setWindowIcon(QIcon(icon));
 
     Session session;
     MainWindow window(session);
-    window.show();
+    // A class machine may open Tikomar full screen, as F11 does.
+    if (start.fullScreen)
+        window.showFullScreen();
+    else
+        window.show();
     return QApplication::exec();
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long Tikomar takes for what a child waits on: opening the window, a new question,
 // and recording a series in a player file that has grown long.
 

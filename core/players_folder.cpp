@@ -1,5 +1,6 @@
 #include "core/players_folder.h"
 
+#include "core/folders.h"
 #include "core/player_file.h"
 
 #include <QCollator>
@@ -18,9 +19,9 @@ constexpr int headerLines = 2;
 
 PlayersFolder::PlayersFolder(QString path) : folder(std::move(path)) {}
 
-bool PlayersFolder::create() const
+std::optional<QString> PlayersFolder::create() const
 {
-    return QDir().mkpath(folder);
+    return folders::create(folder);
 }
 
 void PlayersFolder::removeStaleTemporaryFiles() const

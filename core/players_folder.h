@@ -28,8 +28,8 @@ public:
 
     // With its final slash.
     const QString& path() const { return folder; }
-    // Makes the folder with its missing parents; false when it cannot be made.
-    bool create() const;
+    // Makes the folder with its missing parents. When it cannot, the message a teacher reads.
+    std::optional<QString> create() const;
     // Clears what a crash left behind a rewrite.
     void removeStaleTemporaryFiles() const;
 

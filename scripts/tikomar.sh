@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Set-up, build and run or test Tikomar on Debian.
-#   scripts/tikomar.sh run    install what is missing, build, start Tikomar
-#   scripts/tikomar.sh test   install what is missing, build, run every test headless
-#   scripts/tikomar.sh build  install what is missing and build only
+#   scripts/tikomar.sh run [OPTION...]  install what is missing, build the program alone,
+#                                       start it with Tikomar's options (tikomar --help)
+#   scripts/tikomar.sh test             install what is missing, build everything, run every
+#                                       test headless
+#   scripts/tikomar.sh build            install what is missing and build everything
+# Installing runs apt-get as root: run this as root, or as a user who may use sudo.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 
-# Debian packages needed to build, test and look at Tikomar.
+# Debian packages needed to build, test and look at Tikomar, and to check its package.
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-liberation2 fonts-urw-base35 fontconfig
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick openbox
   dpkg-dev file
+  lintian reuse appstream
 )
 
 install_missing() {
@@ -30,26 +38,27 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build_all() {
+# Configures, then builds with cmake --build's options: everything unless a --target is given.
+compile() {
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "$(nproc)" "$@"
 }
 
 case "${1:-run}" in
   run)
     install_missing
-    build_all
-    exec "$build/tikomar"
+    compile --target tikomar
+    exec "$build/tikomar" "${@:2}"
     ;;
   test)
     install_missing
-    build_all
+    compile
     cd "$build"
     ctest --output-on-failure -j "$(nproc)"
     ;;
   build)
     install_missing
-    build_all
+    compile
     ;;
   *)
     echo "usage: $0 [run|test|build]" >&2

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs the build as a package would, starts it in a fresh X server from an empty folder
+
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Installs the build as a package would, starts it in a fresh X server as its menu entry does
 # and checks, pixel by pixel, the two screens a child meets first: the player choice, then a
-# series prepared with "Fichier" > "Niveau suivant". Between the two, a player is registered
-# and chosen from the keyboard alone.
+# series prepared with "Fichier" > "Niveau suivant", with a player registered and chosen from
+# the keyboard alone between the two. Then the same series at a scale of 2, where the ruler must
+# be its picture drawn at twice the scale, pixel for pixel; and, under a window manager,
+# "--fullscreen": the content centred, Escape staying, F11 leaving.
 #   tests/screen_check.sh BUILD
-#   tests/screen_check.sh BUILD --save-screenshots FOLDER   also writes player-choice.png and
-#                                                           series.png, cropped to the window
+#   tests/screen_check.sh BUILD --save-screenshots FOLDER   also writes player-choice.png,
+#                                   series.png and series-scale2.png, cropped to the window,
+#                                   and full-screen.png, the whole screen
 set -euo pipefail
 
 usage="usage: $0 BUILD [--save-screenshots FOLDER]"
@@ -15,6 +22,7 @@ usage="usage: $0 BUILD [--save-screenshots FOLDER]"
 }
 build=$1
 screenshots=${3:-}
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 app_id=org.tikomar.Tikomar
 # Colours of the layout, as RRGGBB. The painted shape that covers the client area is the
@@ -26,10 +34,14 @@ ruler=CAD79B
 panel_top=6          # client y of the player-choice panel's first row
 panel_probe_x=60     # a client x where the panel's first rows show its colour
 seconds_to_wait=20
+screen_width=2560    # room for the window at a scale of 2
+screen_height=1600
+scale=1              # the scale of the Tikomar under test: client coordinates are multiplied
 
 scratch=$(mktemp -d)
 xvfb_pid=
 tikomar_pid=
+wm_pid=
 
 fail() {
     echo "screen_check: $*" >&2
@@ -42,7 +54,7 @@ fail() {
 
 stop() {
     local pid
-    for pid in $tikomar_pid $xvfb_pid; do
+    for pid in $tikomar_pid $wm_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null || continue
         wait "$pid" 2>/dev/null || true
     done
@@ -51,7 +63,7 @@ stop() {
 trap stop EXIT
 trap 'exit 1' INT TERM
 
-for tool in cmake Xvfb xdotool import convert; do
+for tool in cmake Xvfb xdotool import convert compare openbox xprop; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/tikomar.sh installs it)"
 done
 
@@ -73,13 +85,19 @@ desktop_entry="$root/usr/share/applications/$app_id.desktop"
 [ -x "$program" ] || fail "no executable at /usr/bin/tikomar in the installed tree"
 [ -f "$desktop_entry" ] || fail "no menu entry at /usr/share/applications/$app_id.desktop"
 icon=$(sed -n 's/^Icon=//p' "$desktop_entry")
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
     [ -f "$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png" ] ||
         fail "the menu entry's icon \"$icon\" is not installed at ${size}x$size"
 done
+# The small sizes are drawn for their size, not the logo shrunk.
+for size in 16 24 32; do
+    differing=$(compare -metric AE "$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png" \
+        "$source_dir/resources/icons/$size.png" null: 2>&1) || true
+    [ "$differing" = 0 ] || fail "the ${size}x$size icon is not the one drawn for that size"
+done
 
 # --- A fresh X server and the program -----------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$scratch/display" \
     >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 retry test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
@@ -88,15 +106,37 @@ export DISPLAY=":$display"
 # Keep the pointer off the window so that no hover highlight shows.
 xdotool mousemove 0 0
 
-mkdir "$scratch/work"
-(cd "$scratch/work" && exec env QT_QPA_PLATFORM=xcb "$program") >"$scratch/tikomar.log" 2>&1 &
-tikomar_pid=$!
-window=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name '^Tikomar' |
-    head -n 1) || true
-[ -n "$window" ] || fail "no window named Tikomar within $seconds_to_wait s"
-eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-[ -d "$scratch/work/Eleves/TALUG1" ] ||
-    fail "the players' folder Eleves/TALUG1 was not made in the working folder"
+# The menu entry's command: Tikomar as the desktop starts it.
+read -ra command <<<"$(sed -n 's/^Exec=//p' "$desktop_entry")"
+[ "${command[0]}" = tikomar ] || fail "the menu entry does not start tikomar: ${command[*]}"
+
+# Starts Tikomar as its menu entry does, from a launcher's folder that is not the home folder,
+# with the given environment and options, and waits for its window: $window, its players'
+# folder $players, and its geometry in $X, $Y, $WIDTH and $HEIGHT.
+start_tikomar() {
+    local launcher home
+    launcher=$(mktemp -d "$scratch/launcher.XXXX")
+    home=$(mktemp -d "$scratch/home.XXXX")
+    (cd "$launcher" && exec env QT_QPA_PLATFORM=xcb HOME="$home" "$@" "$program" \
+        "${command[@]:1}" "${options[@]}") >"$scratch/tikomar.log" 2>&1 &
+    tikomar_pid=$!
+    window=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name '^Tikomar' |
+        head -n 1) || true
+    [ -n "$window" ] || fail "no window named Tikomar within $seconds_to_wait s"
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    players="$home/Eleves/TALUG1"
+    [ -d "$players" ] && [ ! -e "$launcher/Eleves" ] ||
+        fail "the players' folder Eleves/TALUG1 was not made in the home folder alone"
+}
+
+stop_tikomar() {
+    kill "$tikomar_pid"
+    wait "$tikomar_pid" 2>/dev/null || true
+    tikomar_pid=
+}
+
+options=()
+start_tikomar
 
 shot="$scratch/screen.png"
 
@@ -105,10 +145,10 @@ shot="$scratch/screen.png"
 find_client_top() {
     import -window root "$shot"
     local first_row
-    first_row=$(convert "$shot" -crop "1x$HEIGHT+$((X + panel_probe_x))+$Y" +repage -depth 8 txt:- |
-        awk -F'[,:]' -v colour="#$panel" '$0 ~ colour { print $2; exit }')
-    [ -n "$first_row" ] && [ "$first_row" -gt "$panel_top" ] || return 1
-    client_top=$((Y + first_row - panel_top))
+    first_row=$(convert "$shot" -crop "1x$HEIGHT+$((X + panel_probe_x * scale))+$Y" +repage \
+        -depth 8 txt:- | awk -F'[,:]' -v colour="#$panel" '$0 ~ colour { print $2; exit }')
+    [ -n "$first_row" ] && [ "$first_row" -gt $((panel_top * scale)) ] || return 1
+    client_top=$((Y + first_row - panel_top * scale))
 }
 
 # Each check is "what|client x|client y|allowed colours". Takes a screenshot and lists the
@@ -118,7 +158,7 @@ screen_matches() {
     import -window root "$shot"
     for check in "$@"; do
         IFS='|' read -r what x y allowed <<<"$check"
-        format+="%[hex:p{$((X + x)),$((client_top + y))}] "
+        format+="%[hex:p{$((X + x * scale)),$((client_top + y * scale))}] "
     done
     local colours
     read -ra colours < <(convert "$shot" -alpha off -depth 8 -format "$format" info:)
@@ -162,7 +202,7 @@ xdotool key Tab # "Jouer" is still disabled: Tab goes on to the new player's box
 sleep 0.3
 xdotool type --delay 50 "Zoé"
 xdotool key Return
-retry test -f "$scratch/work/Eleves/TALUG1/Zoé" || fail "Enter in the new player's box registered nobody"
+retry test -f "$players/Zoé" || fail "Enter in the new player's box registered nobody"
 xdotool key shift+Tab
 sleep 0.3
 xdotool type Z
@@ -170,12 +210,15 @@ retry caption_is " Identifier un nombre sur une graduation. Tu es Zoé et tu jou
     fail "typing Z in the chooser did not load Zoé: the caption reads \"$(xdotool getwindowname "$window")\""
 
 # --- A series prepared from the menu ------------------------------------------------------
-menu_height=$((client_top - Y))
-xdotool mousemove --window "$window" 20 $((menu_height / 2)) click 1
 popup_is_open() { [ "$(xdotool search --onlyvisible --pid "$tikomar_pid" | wc -l)" -ge 2 ]; }
-retry popup_is_open || fail "the menu \"Fichier\" did not open"
-# Second item of "Fichier": "Niveau suivant".
-xdotool key Down Down Return mousemove 0 0
+prepare_series() {
+    menu_height=$((client_top - Y))
+    xdotool mousemove --window "$window" $((20 * scale)) $((menu_height / 2)) click 1
+    retry popup_is_open || fail "the menu \"Fichier\" did not open"
+    # Second item of "Fichier": "Niveau suivant".
+    xdotool key Down Down Return mousemove 0 0
+}
+prepare_series
 series=(
     "panel gone, left of the ruler|60|206|$background"
     "gauge, top left|845|60|$gauge"
@@ -187,5 +230,72 @@ series=(
 )
 retry screen_matches "${series[@]}" || fail "the series screen is wrong:$mismatches"
 save_screenshot series.png
+normal_width=$WIDTH
+normal_height=$HEIGHT
+normal_menu_height=$menu_height
+stop_tikomar
 
-echo "screen_check: the player choice and a prepared series look right"
+# --- The same series at a scale of 2 --------------------------------------------------------
+# Below the pointer, the ruler on screen is one of the rulers drawn at twice the scale, pixel
+# for pixel: not a normal one blown up.
+scale=2
+start_tikomar QT_SCALE_FACTOR=$scale
+retry find_client_top || fail "at a scale of 2, the player-choice panel never showed"
+prepare_series
+retry screen_matches "${series[@]}" || fail "at a scale of 2, the series screen is wrong:$mismatches"
+ruler_left=72
+ruler_top=59
+below_pointer=86 # the first ruler row below the pointer
+ruler_rows="$((720 * scale))x$(((270 - below_pointer) * scale))"
+convert "$shot" -crop "$ruler_rows+$((X + ruler_left * scale))+$((client_top + (ruler_top + below_pointer) * scale))" \
+    +repage "$scratch/ruler.png"
+ruler_shown=
+for picture in "$source_dir"/resources/rulers/*@2x.png; do
+    convert "$picture" -crop "$ruler_rows+0+$((below_pointer * scale))" +repage "$scratch/drawn.png"
+    if [ "$(compare -metric AE "$scratch/ruler.png" "$scratch/drawn.png" null: 2>&1)" = 0 ]; then
+        ruler_shown=$picture
+        break
+    fi
+done
+[ -n "$ruler_shown" ] || fail "at a scale of 2, the ruler on screen is no ruler drawn at that scale"
+save_screenshot series-scale2.png
+stop_tikomar
+scale=1
+
+# --- Full screen under a window manager -----------------------------------------------------
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+wm_pid=$!
+wm_is_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+retry wm_is_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
+options=(--fullscreen)
+start_tikomar
+is_full_screen() {
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$screen_width,$screen_height" ]
+}
+retry is_full_screen || fail "--fullscreen: the window is at $X,$Y, ${WIDTH}x$HEIGHT"
+# The normal window's content in the middle of the screen, the window's colour around it;
+# the checks below are in the coordinates of the client area, now centred too.
+X=$(((screen_width - normal_width) / 2))
+client_top=$(((screen_height - normal_height) / 2 + normal_menu_height))
+client_height=$((normal_height - normal_menu_height))
+full_screen=(
+    "left of the content|-10|100|$background"
+    "right of the content|$((normal_width + 10))|100|$background"
+    "above the content|500|$((-normal_menu_height - 10))|$background"
+    "below the content|500|$((client_height + 10))|$background"
+    "screen corner|$((screen_width - X - 1))|$((screen_height - client_top - 1))|$background"
+    "panel, left of the chooser|60|206|$panel"
+    "panel, between the chooser and the list|430|206|$panel"
+)
+retry screen_matches "${full_screen[@]}" || fail "full screen is wrong:$mismatches"
+[ -z "$screenshots" ] || convert "$shot" +repage -strip "$screenshots/full-screen.png"
+xdotool key Escape
+sleep 1 # Escape must leave nothing to happen: give the window manager time to act on it
+is_full_screen || fail "Escape left full screen"
+xdotool key F11
+is_normal() { ! is_full_screen && [ "$WIDTH" = "$normal_width" ]; }
+retry is_normal || fail "F11 did not leave full screen: the window is ${WIDTH}x$HEIGHT"
+
+echo "screen_check: the player choice and a prepared series look right, at scales 1 and 2;" \
+    "full screen centres the content"

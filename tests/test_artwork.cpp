@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compiled-in pictures, measured against the figures the window relies on: where the ruler's
-// ticks and labels are, the exact band colours, the file headers other readers depend on.
+// ticks and labels are, the exact band colours, the file headers other readers depend on; the
+// pictures drawn at twice the scale against the normal ones; the small desktop icons.
 
 #include "app/resource_registry.h"
 #include "core/levels.h"
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -26,6 +31,14 @@ QByteArray compiledInFile(const QString& path)
 {
     QFile file(u":/"_qs + path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every picture of the window is drawn as it is and at twice the scale.
+constexpr std::array scales{1, 2};
+
+QString atScale(const QString& name, int scale)
+{
+    return scale == 1 ? name : registry::doubledName(name);
 }
 
 QString describe(QRgb colour)
@@ -218,17 +231,21 @@ constexpr QRect labelArea(QPoint(0, longLook.bottom + 1),
                           QPoint(rulerSize.width() - 1, rulerSize.height() - 1));
 
 // The bounding box of the ink below the ticks, per long slot: ink belongs to the label of the
-// nearest long slot.
-std::array<QRect, longSlots.size()> labelInk(const QImage& ruler)
+// nearest long slot. A ruler drawn at `scale` has its figures that many times further out.
+std::array<QRect, longSlots.size()> labelInk(const QImage& ruler, int scale = 1)
 {
     std::array<QRect, longSlots.size()> labels;
-    for (int y = labelArea.top(); y <= labelArea.bottom(); ++y) {
-        for (int x = labelArea.left(); x <= labelArea.right(); ++x) {
+    const QRect area(labelArea.topLeft() * scale, labelArea.size() * scale);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             if (ruler.pixel(x, y) == green)
                 continue;
+            const auto distance = [x, scale](int slot) {
+                return qAbs(x - slotCentre(slot) * scale);
+            };
             std::size_t nearest = 0;
             for (std::size_t i = 1; i < longSlots.size(); ++i) {
-                if (qAbs(x - slotCentre(longSlots[i])) < qAbs(x - slotCentre(longSlots[nearest])))
+                if (distance(longSlots[i]) < distance(longSlots[nearest]))
                     nearest = i;
             }
             labels[nearest] |= QRect(x, y, 1, 1);
@@ -237,9 +254,9 @@ std::array<QRect, longSlots.size()> labelInk(const QImage& ruler)
     return labels;
 }
 
-QImage rulerImage(int start)
+QImage rulerImage(int start, int scale = 1)
 {
-    return QImage::fromData(entryData(levels::pictureName(start)));
+    return QImage::fromData(entryData(atScale(levels::pictureName(start), scale)));
 }
 
 void addRulerRows()
@@ -247,6 +264,55 @@ void addRulerRows()
     QTest::addColumn<int>("start");
     for (int start : levels::debuts)
         QTest::newRow(qPrintable(levels::pictureName(start))) << start;
+}
+
+void addRulerRowsAtEveryScale()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("scale");
+    for (int scale : scales) {
+        for (int start : levels::debuts)
+            QTest::newRow(qPrintable(atScale(levels::pictureName(start), scale))) << start << scale;
+    }
+}
+
+// The average of each 2 x 2 block of pixels: a picture drawn at twice the scale, seen as the
+// normal one.
+QImage halved(const QImage& image)
+{
+    QImage half(image.size() / 2, QImage::Format_ARGB32);
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            int red = 0;
+            int greenSum = 0;
+            int blue = 0;
+            int alpha = 0;
+            for (const QPoint corner : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                const QRgb pixel = image.pixel(2 * x + corner.x(), 2 * y + corner.y());
+                red += qRed(pixel);
+                greenSum += qGreen(pixel);
+                blue += qBlue(pixel);
+                alpha += qAlpha(pixel);
+            }
+            half.setPixel(x, y, qRgba(red / 4, greenSum / 4, blue / 4, alpha / 4));
+        }
+    }
+    return half;
+}
+
+// The mean difference of two pictures of one size, over every channel, from 0 to 255.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) +
+                     qAbs(qBlue(p) - qBlue(q)) + qAbs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * a.width() * a.height());
 }
 
 // ---- Start-button glyphs, icon, pointer
@@ -268,24 +334,32 @@ qint64 littleEndianAt(const QByteArray& bytes, int offset, int size)
     return value;
 }
 
-constexpr qint64 glyphPixelBytes = 600 * 100;
-constexpr std::array glyphFields{
-    HeaderField{"signature", 0, 2, 'B' | 'M' << 8},
-    HeaderField{"file size", 2, 4, 54 + glyphPixelBytes},
-    HeaderField{"reserved", 6, 4, 0},
-    HeaderField{"pixel offset", 10, 4, 54},
-    HeaderField{"info header size", 14, 4, 40},
-    HeaderField{"width", 18, 4, 200},
-    HeaderField{"height, positive for bottom-up", 22, 4, 100},
-    HeaderField{"planes", 26, 2, 1},
-    HeaderField{"bits per pixel", 28, 2, 24},
-    HeaderField{"compression", 30, 4, 0},
-    HeaderField{"image size", 34, 4, glyphPixelBytes},
-    HeaderField{"horizontal pixels per metre", 38, 4, 2835},
-    HeaderField{"vertical pixels per metre", 42, 4, 2835},
-    HeaderField{"colours used", 46, 4, 0},
-    HeaderField{"important colours", 50, 4, 0},
-};
+// At twice the scale a glyph has four times the pixels and states twice the density.
+constexpr qint64 glyphPixelBytes(int scale)
+{
+    return 600 * 100 * scale * scale;
+}
+
+constexpr std::array<HeaderField, 15> glyphFields(int scale)
+{
+    return {
+        HeaderField{"signature", 0, 2, 'B' | 'M' << 8},
+        HeaderField{"file size", 2, 4, 54 + glyphPixelBytes(scale)},
+        HeaderField{"reserved", 6, 4, 0},
+        HeaderField{"pixel offset", 10, 4, 54},
+        HeaderField{"info header size", 14, 4, 40},
+        HeaderField{"width", 18, 4, 200 * scale},
+        HeaderField{"height, positive for bottom-up", 22, 4, 100 * scale},
+        HeaderField{"planes", 26, 2, 1},
+        HeaderField{"bits per pixel", 28, 2, 24},
+        HeaderField{"compression", 30, 4, 0},
+        HeaderField{"image size", 34, 4, glyphPixelBytes(scale)},
+        HeaderField{"horizontal pixels per metre", 38, 4, 2835 * scale},
+        HeaderField{"vertical pixels per metre", 42, 4, 2835 * scale},
+        HeaderField{"colours used", 46, 4, 0},
+        HeaderField{"important colours", 50, 4, 0},
+    };
+}
 
 constexpr int iconSide = 126;
 constexpr qint64 iconImageBytes = 40 + iconSide * iconSide * 4 + iconSide * 16;
@@ -341,7 +415,7 @@ private slots:
     void catalogue_data();
     void catalogue();
 
-    void rulerFile_data() { addRulerRows(); }
+    void rulerFile_data() { addRulerRowsAtEveryScale(); }
     void rulerFile();
     void rulerBands_data() { addRulerRows(); }
     void rulerBands();
@@ -350,6 +424,8 @@ private slots:
     void rulerLabels_data() { addRulerRows(); }
     void rulerLabels();
     void labelsFollowTheirNumbers();
+    void doubledRulerKeepsEveryFigure_data() { addRulerRows(); }
+    void doubledRulerKeepsEveryFigure();
 
     void headerFields_data();
     void headerFields();
@@ -358,9 +434,14 @@ private slots:
     void glyphsPutTheWordAtOnePlace();
 
     void mainIcon();
+    void pointer_data();
     void pointer();
     void windowPictures_data();
     void windowPictures();
+    void doubledPicturesShowTheSameDrawing_data();
+    void doubledPicturesShowTheSameDrawing();
+    void smallIcons_data();
+    void smallIcons();
 };
 
 void TestArtwork::catalogue_data()
@@ -397,12 +478,13 @@ void TestArtwork::catalogue()
 void TestArtwork::rulerFile()
 {
     QFETCH(int, start);
-    const QList<PngChunk> chunks = pngChunks(entryData(levels::pictureName(start)));
+    QFETCH(int, scale);
+    const QList<PngChunk> chunks = pngChunks(entryData(atScale(levels::pictureName(start), scale)));
     QVERIFY(!chunks.isEmpty());
     QCOMPARE(chunks.last().type, QByteArray("IEND"));
     const PngHeader header = pngHeader(chunks.first());
-    QCOMPARE(header.width, quint32(rulerSize.width()));
-    QCOMPARE(header.height, quint32(rulerSize.height()));
+    QCOMPARE(header.width, quint32(rulerSize.width() * scale));
+    QCOMPARE(header.height, quint32(rulerSize.height() * scale));
     QCOMPARE(header.bitDepth, 8);
     QCOMPARE(header.colourType, pngRgba);
 
@@ -421,8 +503,8 @@ void TestArtwork::rulerFile()
     QCOMPARE(gamma, QByteArray("\0\0\xB1\x8F", 4)); // 45455, that is 0.45455
     QCOMPARE(significantBits, QByteArray(4, 8));
 
-    const QImage image = rulerImage(start);
-    QCOMPARE(image.size(), rulerSize);
+    const QImage image = rulerImage(start, scale);
+    QCOMPARE(image.size(), rulerSize * scale);
     QVERIFY(image.hasAlphaChannel());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -565,16 +647,69 @@ void TestArtwork::labelsFollowTheirNumbers()
     }
 }
 
+// The ruler drawn at twice the scale is the normal one figure for figure: bands and ticks are
+// its pixels doubled, the labels are set again on twice the pixels, at the doubled places.
+void TestArtwork::doubledRulerKeepsEveryFigure()
+{
+    QFETCH(int, start);
+    const QImage normal = rulerImage(start);
+    const QImage doubled = rulerImage(start, 2);
+    QCOMPARE(normal.size(), rulerSize);
+    QCOMPARE(doubled.size(), rulerSize * 2);
+    for (int y = 0; y < 2 * labelArea.top(); ++y) {
+        for (int x = 0; x < doubled.width(); ++x) {
+            const QRgb expected = normal.pixel(x / 2, y / 2);
+            if (doubled.pixel(x, y) != expected)
+                QFAIL(qPrintable(describe({x, y}, doubled.pixel(x, y)) + u", not "_qs +
+                                 describe(expected)));
+        }
+    }
+    for (int y = 2 * labelArea.top(); y < doubled.height(); ++y) {
+        for (int x = 0; x < doubled.width(); ++x) {
+            const QRgb pixel = doubled.pixel(x, y);
+            if (pixel != green && pixel != labelColour)
+                QFAIL(qPrintable(describe({x, y}, pixel)));
+        }
+    }
+    const auto normalLabels = labelInk(normal);
+    const auto doubledLabels = labelInk(doubled, 2);
+    for (std::size_t i = 0; i < longSlots.size(); ++i) {
+        const QRect& ink = normalLabels[i];
+        const QRect& doubledInk = doubledLabels[i];
+        const QString where = u"label under slot %1: "_qs.arg(longSlots[i]);
+        QCOMPARE(doubledInk.isNull(), ink.isNull());
+        if (ink.isNull())
+            continue;
+        // The normal label's pixels cover twice their coordinates and the next ones.
+        const QRect expected(ink.topLeft() * 2, ink.size() * 2);
+        const auto close = [](int a, int b) { return qAbs(a - b) <= 2 * labelEdgeTolerance; };
+        QVERIFY2(close(doubledInk.left(), expected.left()) &&
+                     close(doubledInk.right(), expected.right()) &&
+                     close(doubledInk.top(), expected.top()) &&
+                     close(doubledInk.bottom(), expected.bottom()),
+                 qPrintable(where + u"x %1-%2, y %3-%4"_qs.arg(doubledInk.left())
+                                        .arg(doubledInk.right())
+                                        .arg(doubledInk.top())
+                                        .arg(doubledInk.bottom())));
+        // Set again, not the normal label's pixels blown up.
+        const QImage blownUp = normal.copy(ink).scaled(expected.size());
+        QVERIFY2(doubled.copy(expected) != blownUp, qPrintable(where + u"blown up"_qs));
+    }
+}
+
 void TestArtwork::headerFields_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("value");
-    for (const char* name : {"commencer", "commencer2"}) {
-        for (const HeaderField& field : glyphFields)
-            QTest::addRow("%s %s", name, field.name)
-                << QString::fromLatin1(name) << field.offset << field.size << field.value;
+    for (int scale : scales) {
+        for (const QString& glyph : {u"commencer"_qs, u"commencer2"_qs}) {
+            const QString name = atScale(glyph, scale);
+            for (const HeaderField& field : glyphFields(scale))
+                QTest::addRow("%s %s", qPrintable(name), field.name)
+                    << name << field.offset << field.size << field.value;
+        }
     }
     for (const HeaderField& field : iconFields)
         QTest::addRow("MAINICON %s", field.name)
@@ -597,12 +732,17 @@ void TestArtwork::glyph_data()
     QTest::addColumn<QRgb>("shadow");
     QTest::addColumn<QRgb>("leftGround");
     QTest::addColumn<QRgb>("rightGround");
-    QTest::newRow("commencer") << u"commencer"_qs << qRgb(0x21, 0x2C, 0x2E)
-                               << qRgb(0x77, 0x7A, 0x7B) << qRgb(0xB8, 0xF3, 0xFF)
-                               << qRgb(0xC5, 0xFF, 0xAB);
-    QTest::newRow("commencer2") << u"commencer2"_qs << qRgb(0x72, 0x7A, 0x3D)
-                                << qRgb(0xA8, 0xAB, 0x6E) << qRgb(0xD1, 0xF7, 0xC1)
-                                << qRgb(0xDA, 0xFF, 0x8C);
+    QTest::addColumn<int>("scale");
+    for (int scale : scales) {
+        const QString normal = atScale(u"commencer"_qs, scale);
+        QTest::newRow(qPrintable(normal))
+            << normal << qRgb(0x21, 0x2C, 0x2E) << qRgb(0x77, 0x7A, 0x7B) << qRgb(0xB8, 0xF3, 0xFF)
+            << qRgb(0xC5, 0xFF, 0xAB) << scale;
+        const QString hovered = atScale(u"commencer2"_qs, scale);
+        QTest::newRow(qPrintable(hovered))
+            << hovered << qRgb(0x72, 0x7A, 0x3D) << qRgb(0xA8, 0xAB, 0x6E) << qRgb(0xD1, 0xF7, 0xC1)
+            << qRgb(0xDA, 0xFF, 0x8C) << scale;
+    }
 }
 
 void TestArtwork::glyph()
@@ -612,36 +752,36 @@ void TestArtwork::glyph()
     QFETCH(QRgb, shadow);
     QFETCH(QRgb, leftGround);
     QFETCH(QRgb, rightGround);
+    QFETCH(int, scale);
     const QByteArray data = entryData(name);
-    QCOMPARE(data.size(), 54 + glyphPixelBytes);
+    QCOMPARE(data.size(), 54 + glyphPixelBytes(scale));
     const QImage image = QImage::fromData(data, "BMP");
-    QCOMPARE(image.size(), glyphSize);
+    QCOMPARE(image.size(), glyphSize * scale);
 
     constexpr int groundTolerance = 2;
     QVERIFY2(near(image.pixel(0, 0), leftGround, groundTolerance),
              qPrintable(describe(image.pixel(0, 0))));
-    const int right = glyphSize.width() - 1;
+    const int right = image.width() - 1;
     QVERIFY2(near(image.pixel(right, 0), rightGround, groundTolerance),
              qPrintable(describe(image.pixel(right, 0))));
-    const QRgb middle = image.pixel(glyphSize.width() / 2, 0);
+    const QRgb middle = image.pixel(image.width() / 2, 0);
     QVERIFY2(near(middle,
                   qRgb((qRed(leftGround) + qRed(rightGround)) / 2,
                        (qGreen(leftGround) + qGreen(rightGround)) / 2,
                        (qBlue(leftGround) + qBlue(rightGround)) / 2),
                   groundTolerance),
              qPrintable(describe(middle)));
-    const int bottom = glyphSize.height() - 1;
-    for (int x = 0; x < glyphSize.width(); ++x)
+    const int bottom = image.height() - 1;
+    for (int x = 0; x < image.width(); ++x)
         QCOMPARE(image.pixel(x, bottom), image.pixel(x, 0));
 
     // Read upside down, the word would sit low in the glyph.
     const QImage mask = glyphWordMask(image);
     const QRect word = inkBox(mask, mask.rect(), qRgb(0, 0, 0));
-    const auto close = [](int a, int b) { return qAbs(a - b) <= glyphPlaceTolerance; };
-    QVERIFY2(close(word.left(), glyphWordPlace.left()) &&
-                 close(word.right(), glyphWordPlace.right()) &&
-                 close(word.top(), glyphWordPlace.top()) &&
-                 close(word.bottom(), glyphWordPlace.bottom()),
+    const QRect place(glyphWordPlace.topLeft() * scale, glyphWordPlace.size() * scale);
+    const auto close = [scale](int a, int b) { return qAbs(a - b) <= glyphPlaceTolerance * scale; };
+    QVERIFY2(close(word.left(), place.left()) && close(word.right(), place.right()) &&
+                 close(word.top(), place.top()) && close(word.bottom(), place.bottom()),
              qPrintable(u"word at x %1-%2, y %3-%4"_qs.arg(word.left())
                             .arg(word.right())
                             .arg(word.top())
@@ -660,11 +800,13 @@ void TestArtwork::glyph()
 
 void TestArtwork::glyphsPutTheWordAtOnePlace()
 {
-    const QImage normal = QImage::fromData(entryData(u"commencer"), "BMP");
-    const QImage hovered = QImage::fromData(entryData(u"commencer2"), "BMP");
-    QCOMPARE(normal.size(), glyphSize);
-    QCOMPARE(hovered.size(), glyphSize);
-    QCOMPARE(glyphWordMask(hovered), glyphWordMask(normal));
+    for (int scale : scales) {
+        const QImage normal = QImage::fromData(entryData(atScale(u"commencer"_qs, scale)), "BMP");
+        const QImage hovered = QImage::fromData(entryData(atScale(u"commencer2"_qs, scale)), "BMP");
+        QCOMPARE(normal.size(), glyphSize * scale);
+        QCOMPARE(hovered.size(), glyphSize * scale);
+        QCOMPARE(glyphWordMask(hovered), glyphWordMask(normal));
+    }
 }
 
 void TestArtwork::mainIcon()
@@ -683,38 +825,49 @@ void TestArtwork::mainIcon()
     QVERIFY2(colours.size() > 16, "the icon shows no picture");
 }
 
+void TestArtwork::pointer_data()
+{
+    QTest::addColumn<int>("scale");
+    for (int scale : scales)
+        QTest::newRow(qPrintable(atScale(u"pointer"_qs, scale))) << scale;
+}
+
 void TestArtwork::pointer()
 {
-    const QByteArray data = compiledInFile(u"resources/pointer.png"_qs);
+    QFETCH(int, scale);
+    const QByteArray data = compiledInFile(atScale(u"resources/pointer.png"_qs, scale));
     const QList<PngChunk> chunks = pngChunks(data);
     QVERIFY(!chunks.isEmpty());
     QCOMPARE(pngHeader(chunks.first()).colourType, pngRgb);
     const QImage image = QImage::fromData(data, "PNG");
-    QCOMPARE(image.size(), pointerSize);
+    QCOMPARE(image.size(), pointerSize * scale);
 
     // The ground is the ruler's top band, so that the pointer's box does not show on it.
-    const QString notGround =
-        firstPixelNot(image, QRect(0, 0, pointerSize.width(), pointerBarTop), topGrey);
+    const int width = image.width();
+    const int barTop = pointerBarTop * scale;
+    const int triangleTop = pointerTriangleTop * scale;
+    const QString notGround = firstPixelNot(image, QRect(0, 0, width, barTop), topGrey);
     QVERIFY2(notGround.isEmpty(), qPrintable(notGround));
-    const QString notBar = firstPixelNot(
-        image, QRect(0, pointerBarTop, pointerSize.width(), pointerTriangleTop - pointerBarTop),
-        qRgb(0x59, 0x59, 0x59));
+    const QString notBar =
+        firstPixelNot(image, QRect(0, barTop, width, triangleTop - barTop), qRgb(0x59, 0x59, 0x59));
     QVERIFY2(notBar.isEmpty(), qPrintable(notBar));
-    for (int x = 0; x < pointerSize.width(); ++x) {
-        if (image.pixel(x, pointerTriangleTop) == topGrey)
+    for (int x = 0; x < width; ++x) {
+        if (image.pixel(x, triangleTop) == topGrey)
             QFAIL(qPrintable(u"the triangle's top row misses x %1"_qs.arg(x)));
     }
-    QCOMPARE(image.pixel(10, 20), qRgb(0x82, 0x95, 0xEE));
-    QVERIFY(between(image.pixel(56, 20), qRgb(0xC3, 0xCF, 0xFB), qRgb(0xD1, 0xDC, 0xFE)));
+    QCOMPARE(image.pixel(QPoint(10, 20) * scale), qRgb(0x82, 0x95, 0xEE));
+    QVERIFY(between(image.pixel(QPoint(56, 20) * scale), qRgb(0xC3, 0xCF, 0xFB),
+                    qRgb(0xD1, 0xDC, 0xFE)));
 
-    const QRect below(0, pointerTriangleTop, pointerSize.width(),
-                      pointerSize.height() - pointerTriangleTop);
+    const QRect below(0, triangleTop, width, image.height() - triangleTop);
     const QRect triangle = inkBox(image, below, topGrey);
-    QVERIFY2(triangle.bottom() == 74 || triangle.bottom() == 75,
+    // Rows 74 and 75, or the rows that cover them at twice the scale.
+    QVERIFY2(triangle.bottom() >= 74 * scale && triangle.bottom() < 76 * scale,
              qPrintable(u"tip on row %1"_qs.arg(triangle.bottom())));
-    const QRect tip = inkBox(image, QRect(0, triangle.bottom(), pointerSize.width(), 1), topGrey);
+    const QRect tip = inkBox(image, QRect(0, triangle.bottom(), width, 1), topGrey);
     const qreal tipCentre = tip.left() + tip.width() / 2.0;
-    QVERIFY2(qAbs(tipCentre - pointerMiddle) <= 0.5, qPrintable(u"tip at x %1"_qs.arg(tipCentre)));
+    QVERIFY2(qAbs(tipCentre - pointerMiddle * scale) <= 0.5 * scale,
+             qPrintable(u"tip at x %1"_qs.arg(tipCentre)));
 }
 
 void TestArtwork::windowPictures_data()
@@ -722,9 +875,15 @@ void TestArtwork::windowPictures_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("seeThroughCorners");
-    QTest::newRow("logo") << u"resources/logo.bmp"_qs << QSize(iconSide, iconSide) << false;
-    QTest::newRow("placeholder") << u"resources/placeholder.png"_qs << QSize(100, 100) << false;
-    QTest::newRow("info") << u"resources/info.png"_qs << QSize(60, 60) << true;
+    for (int scale : scales) {
+        const auto addRow = [scale](const QString& path, QSize size, bool seeThroughCorners) {
+            const QString file = atScale(path, scale);
+            QTest::newRow(qPrintable(file)) << file << size * scale << seeThroughCorners;
+        };
+        addRow(u"resources/logo.bmp"_qs, QSize(iconSide, iconSide), false);
+        addRow(u"resources/placeholder.png"_qs, QSize(100, 100), false);
+        addRow(u"resources/info.png"_qs, QSize(60, 60), true);
+    }
 }
 
 void TestArtwork::windowPictures()
@@ -738,6 +897,116 @@ void TestArtwork::windowPictures()
     QCOMPARE(qAlpha(image.pixel(centre)), 255);
     for (const QPoint corner : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)})
         QCOMPARE(qAlpha(image.pixel(corner)), seeThroughCorners ? 0 : 255);
+}
+
+// Every other picture drawn at twice the scale, seen at the normal size, is the normal picture
+// give or take its edges; and it is drawn anew, not the normal one blown up.
+void TestArtwork::doubledPicturesShowTheSameDrawing_data()
+{
+    QTest::addColumn<QByteArray>("normal");
+    QTest::addColumn<QByteArray>("doubled");
+    for (const QString& name : {u"commencer"_qs, u"commencer2"_qs})
+        QTest::newRow(qPrintable(name)) << entryData(name) << entryData(atScale(name, 2));
+    for (const QString& file : {u"resources/pointer.png"_qs, u"resources/logo.bmp"_qs,
+                                u"resources/placeholder.png"_qs, u"resources/info.png"_qs})
+        QTest::newRow(qPrintable(file)) << compiledInFile(file) << compiledInFile(atScale(file, 2));
+}
+
+void TestArtwork::doubledPicturesShowTheSameDrawing()
+{
+    QFETCH(QByteArray, normal);
+    QFETCH(QByteArray, doubled);
+    // Same file format, down to the BMP's pixel size and the PNG's colour type.
+    constexpr int signatureSize = 2; // "BM", or the start of the PNG signature
+    QCOMPARE(doubled.left(signatureSize), normal.left(signatureSize));
+    if (normal.startsWith("BM")) {
+        constexpr std::array bitsPerPixelAndCompression{std::pair{28, 2}, std::pair{30, 4}};
+        for (const auto& [offset, size] : bitsPerPixelAndCompression)
+            QCOMPARE(littleEndianAt(doubled, offset, size), littleEndianAt(normal, offset, size));
+    } else {
+        QCOMPARE(pngHeader(pngChunks(doubled).first()).colourType,
+                 pngHeader(pngChunks(normal).first()).colourType);
+    }
+    const QImage normalImage = QImage::fromData(normal);
+    const QImage doubledImage = QImage::fromData(doubled);
+    QVERIFY(!normalImage.isNull());
+    QCOMPARE(doubledImage.size(), normalImage.size() * 2);
+    QCOMPARE(doubledImage.hasAlphaChannel(), normalImage.hasAlphaChannel());
+
+    // Measured: at most 2 for the aliased glyphs, well under 1 for the others.
+    constexpr double tolerance = 3;
+    const QImage seenAtNormalSize = halved(doubledImage.convertToFormat(QImage::Format_ARGB32));
+    const double difference =
+        meanDifference(seenAtNormalSize, normalImage.convertToFormat(QImage::Format_ARGB32));
+    QVERIFY2(difference <= tolerance, qPrintable(u"differs by %1 on average"_qs.arg(difference)));
+    const QImage blownUp =
+        normalImage.scaled(doubledImage.size()).convertToFormat(doubledImage.format());
+    QVERIFY2(doubledImage != blownUp, "the normal picture blown up");
+}
+
+// The desktop icon's small sizes: a ruler whose long middle tick stands under the pointer's
+// tip, on whole pixels, without the logo's lettering.
+void TestArtwork::smallIcons_data()
+{
+    QTest::addColumn<int>("side");
+    for (int side : {16, 24, 32})
+        QTest::addRow("%d", side) << side;
+}
+
+void TestArtwork::smallIcons()
+{
+    QFETCH(int, side);
+    const QString path = u"%1/icons/%2.png"_qs.arg(QStringLiteral(TIKOMAR_RESOURCES)).arg(side);
+    const QImage icon(path);
+    QVERIFY2(!icon.isNull(), qPrintable(path));
+    QCOMPARE(icon.size(), QSize(side, side));
+    const QRgb lettering = qRgb(0x27, 0x45, 0xC8);
+    constexpr int letteringTolerance = 40;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const QRgb pixel = icon.pixel(x, y);
+            if (qAlpha(pixel) != 255 || near(pixel, lettering, letteringTolerance))
+                QFAIL(qPrintable(describe({x, y}, pixel)));
+        }
+    }
+
+    // The ruler's edge: the rows that are grey from side to side, with the sky above them.
+    const auto isEdgeRow = [&icon, side](int y) {
+        return firstPixelNot(icon, QRect(0, y, side, 1), edgeGrey).isEmpty();
+    };
+    int edge = 0;
+    while (edge < side && !isEdgeRow(edge))
+        ++edge;
+    QVERIFY2(edge > side / 3 && edge < side - side / 4, qPrintable(u"edge on row %1"_qs.arg(edge)));
+    int bodyTop = edge;
+    while (bodyTop < side && isEdgeRow(bodyTop))
+        ++bodyTop;
+    QCOMPARE(icon.pixel(0, side - 1), green);
+
+    // The longest tick is the middle one, on whole pixels either side of the middle line.
+    int longest = 0;
+    QRect middleTick;
+    for (int x = 0; x < side; ++x) {
+        const QRect tick = inkBox(icon, QRect(x, bodyTop, 1, side - bodyTop), green);
+        if (tick.height() > longest) {
+            longest = tick.height();
+            middleTick = tick;
+        } else if (tick.isValid() && tick.height() == longest) {
+            middleTick |= tick;
+        }
+    }
+    QCOMPARE(middleTick.left() + middleTick.right() + 1, side);
+    QCOMPARE(middleTick.top(), bodyTop);
+    QCOMPARE(icon.pixel(middleTick.topLeft()), longLook.face);
+
+    // The pointer above it: symmetric about the middle line, its tip resting on the edge.
+    QRect pointerInk;
+    for (int y = 0; y < edge; ++y)
+        pointerInk |= inkBox(icon, QRect(0, y, side, 1), icon.pixel(0, y));
+    QCOMPARE(pointerInk.left() + pointerInk.right() + 1, side);
+    QCOMPARE(pointerInk.bottom(), edge - 1);
+    QVERIFY(pointerInk.width() < side);
+    QCOMPARE(icon.pixel(side / 2 - 1, edge / 2), qRgb(0x82, 0x95, 0xEE));
 }
 
 QTEST_MAIN(TestArtwork)

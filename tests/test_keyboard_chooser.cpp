@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the child sees is what is played and recorded: the chooser loads the name it shows, a
 // series rises once, a new series is never played under the end panel, and a whole session
 // can be played from the keyboard. Keys are sent with the texts a real keyboard gives them.

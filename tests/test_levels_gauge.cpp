@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Levels and the gauge: which rulers each level shows, how a level is applied, and what the
 // gauge draws for the clock and the score.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Players and series on the window: the player list, registration, loading and recording
 // player files, the timed series, the level commands and the change of player.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Questions and answers: which ruler and tick are asked, where the pointer stands, which keys
 // reach the answer box and what a right or a wrong answer does.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole sessions at the window, played as a child plays them: names typed into the boxes,
 // clicks on the buttons, keys in the answer box, menu commands and the series clock's own
 // ticks. After each step the test looks at what the child sees and at the exact bytes of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as it opens: every control in its place, the stacking the exercise relies
 // on, the menu, the timers, and the background that follows the window's size.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as a whole: the delayed refresh of the ruler, closing and quitting, which record
 // the series on screen once, and the about box.
 

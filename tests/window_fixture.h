@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A fresh window in a fresh working folder, with boxes answered by the test.

@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture Tikomar compiles in: the twenty rulers, the start-button glyphs, the
-// application icon and the small window pictures.
+// application icon and the small window pictures, each as it is and at twice the scale for
+// screens of a higher pixel ratio; and the small sizes of the desktop icon.
 //   tikomar-artwork OUTDIR   (needs a platform: QT_QPA_PLATFORM=offscreen works headless)
 
+#include "app/resource_registry.h"
 #include "core/levels.h"
 
 #include <QColor>
@@ -82,6 +87,15 @@ QPainterPath textAt(const QString& text, const QFont& font, QPointF topLeft, qre
     const QRectF ink = outlineOf(text, font).boundingRect();
     const QSizeF size(ink.width() * inkHeight / ink.height(), inkHeight);
     return textInBox(text, font, QRectF(topLeft, size));
+}
+
+// Every picture is drawn in the coordinates of its normal size; at a scale of 2 the same
+// drawing lands on twice as many pixels, so the sharper picture matches figure for figure.
+QImage canvas(QSize size, int scale, QImage::Format format)
+{
+    QImage image(size * scale, format);
+    image.setDevicePixelRatio(scale);
+    return image;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,9 +188,9 @@ void drawLabel(QPainter& painter, int number, int slot)
         QColor(labelColour));
 }
 
-QImage draw(int start)
+QImage draw(int start, int scale)
 {
-    QImage image(size, QImage::Format_ARGB32);
+    QImage image = canvas(size, scale, QImage::Format_ARGB32);
     QPainter painter(&image);
     // Aliased: every pixel is one of the ruler's flat colours.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -217,15 +231,16 @@ constexpr Style normal{qRgb(0x21, 0x2C, 0x2E), qRgb(0x77, 0x7A, 0x7B), qRgb(0xB8
 constexpr Style hovered{qRgb(0x72, 0x7A, 0x3D), qRgb(0xA8, 0xAB, 0x6E), qRgb(0xD1, 0xF7, 0xC1),
                         qRgb(0xDA, 0xFF, 0x8C)};
 
-QImage draw(const Style& style)
+QImage draw(const Style& style, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = canvas(size, scale, QImage::Format_RGB32);
     QPainter painter(&image);
     // The gradient's ends sit on the centres of the first and last columns.
-    QLinearGradient ground(0.5, 0, size.width() - 0.5, 0);
+    const qreal halfPixel = 0.5 / scale;
+    QLinearGradient ground(halfPixel, 0, size.width() - halfPixel, 0);
     ground.setColorAt(0, QColor(style.leftGround));
     ground.setColorAt(1, QColor(style.rightGround));
-    painter.fillRect(image.rect(), ground);
+    painter.fillRect(QRect(QPoint(), size), ground);
     // Aliased, so that both glyphs cover exactly the same pixels.
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPainterPath word = textInBox(u"Commencer"_qs, serifFont(QFont::Bold), wordBox);
@@ -298,9 +313,9 @@ void paint(QPainter& painter)
     painter.restore();
 }
 
-QImage draw()
+QImage draw(int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = canvas(size, scale, QImage::Format_RGB32);
     image.fill(paleGrey);
     QPainter painter(&image);
     paint(painter);
@@ -338,17 +353,19 @@ constexpr QRectF pieceBox((size.width() - piece.width() * pieceScale) / 2, 52,
                           piece.width() * pieceScale, piece.height() * pieceScale);
 constexpr qreal pointerScale = 0.3;
 
-QImage draw()
+QImage draw(int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = canvas(size, scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QLinearGradient sky(0, 0, 0, size.height());
     sky.setColorAt(0, QColor(skyTop));
     sky.setColorAt(1, QColor(skyBottom));
-    painter.fillRect(image.rect(), sky);
+    painter.fillRect(QRect(QPoint(), size), sky);
 
-    painter.drawImage(pieceBox, ruler::draw(pieceStart), piece);
+    // The piece is cut from the ruler drawn at the same scale, in that ruler's pixels.
+    painter.drawImage(pieceBox, ruler::draw(pieceStart, scale),
+                      QRect(piece.topLeft() * scale, piece.size() * scale));
 
     // The pointer's tip rests on the ruler's edge, over the long tick of 5.
     const qreal tickX =
@@ -369,19 +386,88 @@ QImage draw()
 } // namespace logo
 
 // ---------------------------------------------------------------------------------------------
+// The desktop icon at the sizes where the logo's lettering would blur: only a ruler and the
+// pointer resting on its long tick, every stroke on whole pixels.
+
+namespace smallIcon {
+
+constexpr std::array sides{16, 24, 32};
+
+// Proportions in sixteenths of the side, so that the three sizes are one drawing.
+constexpr int edgeTop = 9;
+constexpr int longTickRows = 5;
+constexpr int shortTickRows = 3;
+constexpr int tickPitch = 4;
+constexpr int pointerHalfWidth = 4;
+constexpr int tickReach = 2; // ticks on each side of the middle one, the outer ones cut in half
+
+int sixteenths(int side, int count)
+{
+    return side * count / 16;
+}
+
+QImage draw(int side)
+{
+    // The thinnest stroke: one pixel, two from 32 pixels on.
+    const int stroke = std::max(1, sixteenths(side, 1));
+    const int middle = side / 2;
+    const int edge = sixteenths(side, edgeTop);
+    const int body = edge + stroke;
+
+    QImage image(side, side, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, side);
+    sky.setColorAt(0, QColor(logo::skyTop));
+    sky.setColorAt(1, QColor(logo::skyBottom));
+    painter.fillRect(image.rect(), sky);
+    painter.fillRect(QRect(0, edge, side, stroke), QColor(ruler::edgeGrey));
+    painter.fillRect(QRect(0, body, side, side - body), QColor(rulerGreen));
+    // Every tick is centred on its line, so the pointer's tip stands exactly over the middle one.
+    for (int step = -tickReach; step <= tickReach; ++step) {
+        const bool isLong = step == 0;
+        const ruler::TickStyle& style = isLong ? ruler::longTick : ruler::shortTick;
+        const int rows = sixteenths(side, isLong ? longTickRows : shortTickRows);
+        const int centre = middle + step * sixteenths(side, tickPitch);
+        painter.fillRect(QRect(centre - stroke, body, 2 * stroke, rows), QColor(style.face));
+    }
+
+    const int halfWidth = sixteenths(side, pointerHalfWidth);
+    const int barTop = stroke;
+    const int triangleTop = barTop + stroke;
+    painter.fillRect(QRect(middle - halfWidth, barTop, 2 * halfWidth, stroke),
+                     QColor(pointer::barGrey));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF tip(middle, edge);
+    QPainterPath left;
+    left.addPolygon(QPolygonF{{{qreal(middle - halfWidth), qreal(triangleTop)},
+                               {qreal(middle), qreal(triangleTop)},
+                               tip}});
+    painter.fillPath(left, QColor(pointer::leftBlue));
+    QPainterPath right;
+    right.addPolygon(QPolygonF{{{qreal(middle), qreal(triangleTop)},
+                                {qreal(middle + halfWidth), qreal(triangleTop)},
+                                tip}});
+    painter.fillPath(right, QColor(pointer::rightBlueInner));
+    return image;
+}
+
+} // namespace smallIcon
+
+// ---------------------------------------------------------------------------------------------
 // The window's placeholder picture and its information sign.
 
-QImage drawPlaceholder()
+QImage drawPlaceholder(int scale)
 {
     constexpr QSize size(100, 100);
     constexpr qreal lineWidth = 2;
     constexpr qreal ballRadius = 14;
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = canvas(size, scale, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame =
-        QRectF(image.rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
+        QRectF(QPointF(), size)
+            .adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
     painter.setPen(QPen(QColor(teal), lineWidth));
     painter.drawRect(frame);
     painter.drawLine(frame.topLeft(), frame.bottomRight());
@@ -392,18 +478,18 @@ QImage drawPlaceholder()
     return image;
 }
 
-QImage drawInfo()
+QImage drawInfo(int scale)
 {
     constexpr QSize size(60, 60);
     constexpr qreal ballRadius = 28;
     constexpr QRectF letterBox(23, 10, 14, 40);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image = canvas(size, scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(magenta));
-    painter.drawEllipse(QRectF(image.rect()).center(), ballRadius, ballRadius);
+    painter.drawEllipse(QRectF(QPointF(), size).center(), ballRadius, ballRadius);
     painter.fillPath(textInBox(u"i"_qs, serifFont(QFont::Bold), letterBox), QColor(teal));
     return image;
 }
@@ -525,8 +611,9 @@ QByteArray bmpBytes(const QImage& image)
     out.setByteOrder(QDataStream::LittleEndian);
     out.writeRawData("BM", 2);
     out << quint32(pixelOffset + imageSize) << quint16(0) << quint16(0) << pixelOffset;
+    // A picture drawn at twice the scale states twice the density: the same size on paper.
     writeInfoHeader(out, image.width(), image.height(), 8 * bytesPerPixel, imageSize,
-                    bmpPixelsPerMetre);
+                    qRound(bmpPixelsPerMetre * image.devicePixelRatio()));
     writeRowsBottomUp(out, image, bytesPerPixel);
     return bytes;
 }
@@ -580,6 +667,15 @@ private:
     bool failed = false;
 };
 
+// Each picture as it is, then at twice the scale for screens of pixel ratio 2.
+constexpr std::array scales{1, 2};
+
+// "rulers/1p.png" at scale 2 is "rulers/1p@2x.png", where Tikomar looks for it.
+QString atScale(const QString& file, int scale)
+{
+    return scale == 1 ? file : registry::doubledName(file);
+}
+
 void warnIfFontMissing(const QFont& font)
 {
     const QFontInfo used(font);
@@ -599,24 +695,34 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString rulerDir = u"rulers"_qs;
-    if (!QDir(arguments[1]).mkpath(rulerDir)) {
-        QTextStream(stderr) << "cannot create " << arguments[1] << '/' << rulerDir << '\n';
-        return 1;
+    const QString iconDir = u"icons"_qs;
+    for (const QString& dir : {rulerDir, iconDir}) {
+        if (!QDir(arguments[1]).mkpath(dir)) {
+            QTextStream(stderr) << "cannot create " << arguments[1] << '/' << dir << '\n';
+            return 1;
+        }
     }
     warnIfFontMissing(serifFont());
     warnIfFontMissing(sansFont());
 
     Output output(arguments[1]);
-    for (int start : levels::debuts)
-        output.write(u"%1/%2.png"_qs.arg(rulerDir, levels::pictureName(start)),
-                     pngBytes(ruler::draw(start)));
-    output.write(u"commencer.bmp"_qs, bmpBytes(glyph::draw(glyph::normal)));
-    output.write(u"commencer2.bmp"_qs, bmpBytes(glyph::draw(glyph::hovered)));
-    const QImage logoImage = logo::draw();
-    output.write(u"mainicon.ico"_qs, icoBytes(logoImage));
-    output.write(u"logo.bmp"_qs, bmpBytes(logoImage));
-    output.write(u"pointer.png"_qs, pngBytes(pointer::draw()));
-    output.write(u"placeholder.png"_qs, pngBytes(drawPlaceholder()));
-    output.write(u"info.png"_qs, pngBytes(drawInfo()));
+    for (int scale : scales) {
+        for (int start : levels::rulerStarts)
+            output.write(atScale(u"%1/%2.png"_qs.arg(rulerDir, levels::pictureName(start)), scale),
+                         pngBytes(ruler::draw(start, scale)));
+        output.write(atScale(u"commencer.bmp"_qs, scale),
+                     bmpBytes(glyph::draw(glyph::normal, scale)));
+        output.write(atScale(u"commencer2.bmp"_qs, scale),
+                     bmpBytes(glyph::draw(glyph::hovered, scale)));
+        const QImage logoImage = logo::draw(scale);
+        if (scale == 1)
+            output.write(u"mainicon.ico"_qs, icoBytes(logoImage));
+        output.write(atScale(u"logo.bmp"_qs, scale), bmpBytes(logoImage));
+        output.write(atScale(u"pointer.png"_qs, scale), pngBytes(pointer::draw(scale)));
+        output.write(atScale(u"placeholder.png"_qs, scale), pngBytes(drawPlaceholder(scale)));
+        output.write(atScale(u"info.png"_qs, scale), pngBytes(drawInfo(scale)));
+    }
+    for (int side : smallIcon::sides)
+        output.write(u"%1/%2.png"_qs.arg(iconDir).arg(side), pngBytes(smallIcon::draw(side)));
     return output.ok() ? 0 : 1;
 }

@@ -11,10 +11,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), session(session), layout(Layout::builtIn()),
@@ -31,16 +35,24 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     layout.buildMenu(this);
     setWindowTitle(layout.caption());
     // The layout gives the client area; the window adds its menu bar above it.
-    resize(layout.clientSize() + QSize(0, menuBar()->sizeHint().height()));
+    contentSize = layout.clientSize() + QSize(0, menuBar()->sizeHint().height());
+    resize(contentSize);
+    // Margins centre the content in full screen; they must not become the window's minimum.
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen()->availableGeometry()));
     background->setGeometry(rect());
     playerPanel->showReady();
+    connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
+            &MainWindow::toggleFullScreen);
 
     connectMenu();
     connectSession();
     session.players().removeStaleTemporaryFiles();
-    refreshPlayers();
+    // Said once the window is up, through the boxes in place by then (a test's own).
+    if (const std::optional<QString> problem = session.players().create())
+        QTimer::singleShot(0, this, [this, text = *problem] { dialogs->message(this, text); });
+    playerPanel->setPlayers(session.players().playerNames());
 }
 
 MainWindow::~MainWindow() = default;
@@ -178,6 +190,7 @@ EndPanel& MainWindow::endPanel()
 
 void MainWindow::refreshPlayers()
 {
+    // The folder comes back if it went away since the start; a failure shows at the next write.
     session.players().create();
     playerPanel->setPlayers(session.players().playerNames());
 }
@@ -232,11 +245,42 @@ bool MainWindow::focusNextPrevChild(bool next)
     }
 }
 
+void MainWindow::toggleFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+void MainWindow::centreContent()
+{
+    QMargins margins;
+    if (isFullScreen()) {
+        const QSize room = (size() - contentSize).expandedTo(QSize(0, 0));
+        margins = QMargins(room.width() / 2, room.height() / 2, room.width() - room.width() / 2,
+                           room.height() - room.height() / 2);
+    }
+    setContentsMargins(margins);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        centreContent();
+}
+
+void MainWindow::paintEvent(QPaintEvent*)
+{
+    // Around the content in full screen.
+    QPainter(this).fillRect(rect(), layout.windowColour());
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    // The background follows the window's outer size, its menu bar included.
-    background->resize(size());
+    centreContent();
+    // The background follows the window's outer size, its menu bar included, less the margins
+    // that centre the content in full screen.
+    background->resize(contentsRect().size());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -25,7 +25,9 @@ public:
     void setDialogs(std::unique_ptr<Dialogs> replacement);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -42,6 +44,10 @@ private:
     ExerciseArea& exerciseArea();
     EndPanel& endPanel();
 
+    // F11 enters and leaves full screen; Escape does not, so that a child cannot leave it by
+    // accident. In full screen the content keeps its size, centred.
+    void toggleFullScreen();
+    void centreContent();
     void refreshPlayers();
     void showPlayer();
     void showPlayerChoice();
@@ -57,5 +63,7 @@ private:
     PlayerPanel* playerPanel = nullptr;
     ExerciseArea* area = nullptr;
     EndPanel* ending = nullptr;
+    // The menu bar and the client area at the size the layout gives them.
+    QSize contentSize;
     bool errorBoxOpen = false;
 };

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The folders Tikomar starts in and keeps its players in. Failures come back as French text
+// for the teacher who started it, since the program goes on without the folder.
+namespace folders {
+
+// Why a folder could not be made or entered, in French, from the system's error number.
+QString reason(int error);
+
+// Makes `path` and its missing parents. On failure, the message a teacher reads: the first
+// folder that could not be made, as an absolute path, and why.
+std::optional<QString> create(const QString& path);
+
+// Makes `path` the working folder. On failure, the reason in French.
+std::optional<QString> enter(const QString& path);
+
+} // namespace folders
