@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("oldest entry is not a tick")
             << QList<int>{1, 2, 3, 4, 6, 7, 8, 9, 11, 12} << 1;
         QTest::newRow("the ring went round")
-            << QList<int>{1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 0, 6, 7, 8, 9, 11} << 12;
+            << QList<int>{1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 0, 1, 2, 3, 4, 6, 7, 8, 9, 11} << 12;
         QTest::newRow("asked twice counts from its last time")
             << QList<int>{1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 1} << 2;
     }

@@ -1,20 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Players and series on the window: the player list, registration, loading and recording
+// Players and series at the window: the player list, registration, loading and recording
 // player files, the timed series, the level commands and the change of player.
 
-#include "players/player_file.h"
 #include "tests/window_fixture.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
+#include <QListView>
 
 #include <limits>
 
@@ -26,13 +21,34 @@ QStringList entries()
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-void tickToTheEnd(TForm1& window)
+const QByteArray marieCreated = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+
+QComboBox* chooserOf(const WindowFixture& fixture)
 {
-    while (window.Timer2->isActive())
-        window.Timer2Timer();
+    return fixture.find<QComboBox>(u"playerChooser"_qs);
 }
 
-const QByteArray marieCreated = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+QStringList shownFile(const WindowFixture& fixture)
+{
+    return itemsOf(fixture.find<QListView>(u"playerFileView"_qs));
+}
+
+bool isShown(const WindowFixture& fixture, const QString& name)
+{
+    const QWidget* control = fixture.find(name);
+    return control && !control->isHidden();
+}
+
+bool isEnabled(const WindowFixture& fixture, const QString& button)
+{
+    return fixture.find<QPushButton>(button)->isEnabled();
+}
+
+QString playerName(const WindowFixture& fixture)
+{
+    const auto& player = fixture.core().player();
+    return player ? player->name : QString();
+}
 
 } // namespace
 
@@ -40,16 +56,13 @@ class PlayersSeriesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registry::registerAll(); }
-
     void firstStartCreatesThePlayersFolder()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         QVERIFY(QFileInfo(playersFolder).isDir());
-        QCOMPARE(window.ComboBox1->count(), 0);
-        QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
-        QCOMPARE(window.jeu.joueur, u"null"_qs);
+        QCOMPARE(chooserOf(fixture)->count(), 0);
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
+        QVERIFY(!fixture.core().player());
     }
 
     void listNamesEveryFileAndNoFolder()
@@ -60,11 +73,9 @@ private slots:
         for (const QString& name : {u"bob"_qs, u"chloe"_qs, u"Anne"_qs, u".cache"_qs})
             writePlayerFile(name, marieCreated);
         WindowFixture fixture(folder.path());
-        TForm1& window = fixture.window();
-        QCOMPARE(itemsOf(window.ComboBox1),
+        QCOMPARE(itemsOf(chooserOf(fixture)),
                  (QStringList{u".cache"_qs, u"Anne"_qs, u"bob"_qs, u"chloe"_qs}));
-        QVERIFY(!window.ListBox2->findItems(u"old"_qs, Qt::MatchExactly).isEmpty());
-        QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
     }
 
     void registrationRefusesUnusableOrTakenNames_data()
@@ -86,101 +97,99 @@ private slots:
     {
         QFETCH(QString, name);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         QVERIFY(QDir().mkpath(playersFolder + u"old"_qs));
-        registerPlayer(window, u"Anne"_qs);
+        registerPlayer(fixture, u"Anne"_qs);
         const QByteArray anne = playerFileBytes(u"Anne"_qs);
         const QStringList before = entries();
-        registerPlayer(window, name);
+        registerPlayer(fixture, name);
         QCOMPARE(entries(), before);
         QCOMPARE(playerFileBytes(u"Anne"_qs), anne);
-        QCOMPARE(window.Edit2->text(), name);
-        QCOMPARE(itemsOf(window.ComboBox1), QStringList{u"Anne"_qs});
+        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), name);
+        QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_qs});
         QVERIFY(fixture.dialogs->errors.isEmpty());
     }
 
     void registrationTellsNamesApartByEveryByte()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         const QString longest = QString(119, u'é') + u'a'; // 239 bytes
         for (const QString& name : {u"Anne"_qs, u"anne"_qs, u"Anne "_qs, u"  "_qs, longest})
-            registerPlayer(window, name);
+            registerPlayer(fixture, name);
         QCOMPARE(entries().size(), 5);
         QCOMPARE(playerFileBytes(u"Anne "_qs), marieCreated);
         QCOMPARE(playerFileBytes(longest), marieCreated);
-        QCOMPARE(window.Edit2->text(), longest);
+        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), longest);
     }
 
     void registeringKeepsTheLoadedPlayerAndRecordsIntoItsFile()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        registerAndChoose(window, u"Marie"_qs);
+        MainWindow& window = fixture.window();
+        registerAndChoose(fixture, u"Marie"_qs);
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
         QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
 
-        registerPlayer(window, u"Zoé"_qs);
-        QCOMPARE(itemsOf(window.ComboBox1), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
-        QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
-        QCOMPARE(window.jeu.joueur, u"Marie"_qs);
+        registerPlayer(fixture, u"Zoé"_qs);
+        QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
+        QCOMPARE(playerName(fixture), u"Marie"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QCOMPARE(window.ListBox1->count(), 3);
-        QVERIFY(window.BitBtn1->isEnabled());
+        QCOMPARE(shownFile(fixture).size(), 3);
+        QVERIFY(isEnabled(fixture, u"playButton"_qs));
 
         // Two series played on: both land in Marie's file, none in a file of the prompt.
         for (int series = 0; series < 2; ++series) {
-            startSeries(window);
-            answerRight(window, 3);
-            tickToTheEnd(window);
-            QCOMPARE(window.jeu.joueur, u"Marie"_qs);
+            startSeries(fixture);
+            answerRight(fixture, 3);
+            tickToTheEnd(fixture);
+            QCOMPARE(playerName(fixture), u"Marie"_qs);
+            click(fixture, u"otherPlayerButton"_qs);
         }
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
         QCOMPARE(entries(), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
-        QCOMPARE(window.ComboBox1->currentText(), u"Marie"_qs);
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Marie"_qs);
     }
 
     void seriesAreAppendedToThePlayerFile()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        registerAndChoose(window, u"Marie"_qs);
-        QCOMPARE(window.jeu.niveau, 1);
+        MainWindow& window = fixture.window();
+        registerAndChoose(fixture, u"Marie"_qs);
+        QCOMPARE(fixture.exercise().level(), 1);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
 
-        startSeries(window);
-        answerRight(window, 25);
-        tickToTheEnd(window);
+        startSeries(fixture);
+        answerRight(fixture, 25);
+        tickToTheEnd(fixture);
         const QByteArray first = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
         QCOMPARE(playerFileBytes(u"Marie"_qs), first);
-        QCOMPARE(itemsOf(window.ListBox1), QString::fromUtf8(first).split(u'\n'));
+        QCOMPARE(shownFile(fixture), QString::fromUtf8(first).split(u'\n'));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
 
-        window.BitBtn2Click();
+        click(fixture, u"continueButton"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        window.commenceClick();
-        answerRight(window, 12);
-        tickToTheEnd(window);
+        click(fixture, u"startButton"_qs);
+        answerRight(fixture, 12);
+        tickToTheEnd(fixture);
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  first + "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 12 points.");
-        QCOMPARE(window.jeu.niveau, 2);
+        QCOMPARE(fixture.exercise().level(), 2);
     }
 
     void carriageReturnsAreReadAndWrittenBackAsLineFeeds()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         writePlayerFile(u"Léa"_qs, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
-        choosePlayer(window, u"Léa"_qs);
-        QCOMPARE(window.jeu.niveau, 5);
-        QCOMPARE(window.ListBox1->count(), 4);
-        startSeries(window);
-        answerRight(window, 2);
-        window.MenuItem1Click();
+        choosePlayer(fixture, u"Léa"_qs);
+        QCOMPARE(fixture.exercise().level(), 5);
+        QCOMPARE(shownFile(fixture).size(), 4);
+        startSeries(fixture);
+        answerRight(fixture, 2);
+        fixture.command(u"changePlayerAction"_qs)->trigger();
         QCOMPARE(playerFileBytes(u"Léa"_qs),
                  QByteArray("Niveau atteint :\n5\nTes r\xc3\xa9sultats :\nold line\n"
                             "Niveau 5 - nombres 13 \xc3\xa0 37 : 2 points."));
@@ -189,15 +198,14 @@ private slots:
     void storedLevelAbove16IsShownThenPlayedAs16()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         writePlayerFile(u"Max"_qs, "*_*\n20\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(window, u"Max"_qs);
+        choosePlayer(fixture, u"Max"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 20));
-        window.BitBtn1Click();
-        QCOMPARE(window.jeu.niveau, 16);
+        click(fixture, u"playButton"_qs);
+        QCOMPARE(fixture.exercise().level(), 16);
         QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 16));
-        QCOMPARE(window.jeu.imin, 0);
-        QCOMPARE(window.jeu.imax, 20);
+        QCOMPARE(fixture.exercise().rulers(), (levels::PictureRange{0, 20}));
     }
 
     void badLevelLineShowsTheConversionErrorAndLoadsNobody_data()
@@ -214,17 +222,15 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        registerAndChoose(window, u"Marie"_qs);
+        registerAndChoose(fixture, u"Marie"_qs);
         writePlayerFile(u"Bad"_qs, content);
-        choosePlayer(window, u"Bad"_qs);
+        choosePlayer(fixture, u"Bad"_qs);
         QCOMPARE(fixture.dialogs->errors, QStringList{message});
-        QCOMPARE(window.ListBox1->count(), 0);
+        QCOMPARE(shownFile(fixture).size(), 0);
         // Marie is no longer the player, and Bad was never loaded: nobody can play.
-        QCOMPARE(window.jeu.joueur, GameState::aucunJoueur);
-        QCOMPARE(window.windowTitle(),
-                 u" Identifier un nombre sur une graduation. Tu joues au niveau 1."_qs);
-        QVERIFY(!window.BitBtn1->isEnabled());
+        QVERIFY(!fixture.core().player());
+        QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
+        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
     }
 
     // A series prepared from the menu after a load that failed or found no file is played by
@@ -240,17 +246,16 @@ private slots:
     {
         QFETCH(QString, typed);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        registerAndChoose(window, u"Marie"_qs);
+        registerAndChoose(fixture, u"Marie"_qs);
         const QByteArray damaged =
             "*_*\nabc\nTes r\xc3\xa9sultats :\nNiveau 1 - nombres 1 \xc3\xa0 17 : 9 points.";
         writePlayerFile(u"Bad"_qs, damaged);
-        choosePlayer(window, typed);
-        QVERIFY(!window.BitBtn1->isEnabled());
-        window.MenuItem7Click();
-        window.commenceClick();
-        answerRight(window, 4);
-        tickToTheEnd(window);
+        choosePlayer(fixture, typed);
+        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        click(fixture, u"startButton"_qs);
+        answerRight(fixture, 4);
+        tickToTheEnd(fixture);
         QCOMPARE(entries(), (QStringList{u"Bad"_qs, u"Marie"_qs}));
         QCOMPARE(playerFileBytes(u"Bad"_qs), damaged);
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
@@ -259,38 +264,44 @@ private slots:
     void seriesWithoutPointsOrPlayerIsNeverWritten()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         // No player chosen: the series plays and ends, nothing is written.
-        window.jeu.niveau = 3;
-        startSeries(window);
-        answerRight(window, 22);
-        tickToTheEnd(window);
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        click(fixture, u"startButton"_qs);
+        answerRight(fixture, 22);
+        tickToTheEnd(fixture);
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
-        QVERIFY(!window.Fini->isHidden());
-        QCOMPARE(window.jeu.niveau, 4);
+        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QCOMPARE(fixture.exercise().level(), 4);
         QCOMPARE(entries(), QStringList());
 
-        // A player named "null" is never recorded.
-        registerPlayer(window, u"null"_qs);
-        choosePlayer(window, u"null"_qs);
-        startSeries(window);
-        answerRight(window, 5);
-        tickToTheEnd(window);
-        QCOMPARE(playerFileBytes(u"null"_qs), marieCreated);
-
         // 0 points: nothing written, the series counts as recorded all the same.
-        registerAndChoose(window, u"Marie"_qs);
-        startSeries(window);
-        tickToTheEnd(window);
-        QCOMPARE(window.jeu.enregistre, 1);
-        window.FormClose();
+        click(fixture, u"otherPlayerButton"_qs);
+        registerAndChoose(fixture, u"Marie"_qs);
+        startSeries(fixture);
+        tickToTheEnd(fixture);
+        QVERIFY(fixture.exercise().isRecorded());
+        fixture.window().close();
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QVERIFY(!window.BitBtn1->isEnabled());
+        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
+    }
+
+    // A player may be called "null": it is a name like any other, and their series are kept.
+    void aPlayerNamedNullIsRecorded()
+    {
+        WindowFixture fixture;
+        registerAndChoose(fixture, u"null"_qs);
+        startSeries(fixture);
+        answerRight(fixture, 5);
+        tickToTheEnd(fixture);
+        QCOMPARE(playerFileBytes(u"null"_qs),
+                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points."));
     }
 
     void seriesEndsAtTheHundredthTick_data()
     {
-        QTest::addColumn<int>("niveau");
+        QTest::addColumn<int>("level");
         QTest::addColumn<int>("points");
         QTest::addColumn<int>("after");
         QTest::addColumn<QByteArray>("line");
@@ -304,178 +315,171 @@ private slots:
 
     void seriesEndsAtTheHundredthTick()
     {
-        QFETCH(int, niveau);
+        QFETCH(int, level);
         QFETCH(int, points);
         QFETCH(int, after);
         QFETCH(QByteArray, line);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         writePlayerFile(u"Tom"_qs,
-                        "*_*\n" + QByteArray::number(niveau) + "\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(window, u"Tom"_qs);
-        startSeries(window);
-        QVERIFY(window.Timer2->isActive());
-        answerRight(window, points);
+                        "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
+        choosePlayer(fixture, u"Tom"_qs);
+        startSeries(fixture);
+        QVERIFY(fixture.core().isClockRunning());
+        answerRight(fixture, points);
         for (int tick = 1; tick < 100; ++tick)
-            window.Timer2Timer();
-        QCOMPARE(window.jeu.temps, 99);
-        QVERIFY(window.Timer2->isActive());
+            fixture.core().tick();
+        QCOMPARE(fixture.exercise().ticks(), 99);
+        QVERIFY(fixture.core().isClockRunning());
         QVERIFY(fixture.dialogs->messages.isEmpty());
-        window.Timer2Timer();
-        QVERIFY(!window.Timer2->isActive());
-        QVERIFY(!window.Edit1->isEnabled());
-        QVERIFY(!window.BitBtn5->isEnabled());
-        QVERIFY(!window.Fini->isHidden());
+        fixture.core().tick();
+        QVERIFY(!fixture.core().isClockRunning());
+        QVERIFY(!fixture.answerBox()->isEnabled());
+        QVERIFY(!isEnabled(fixture, u"checkButton"_qs));
+        QVERIFY(isShown(fixture, u"endPanel"_qs));
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
-        QCOMPARE(window.jeu.niveau, after);
+        QCOMPARE(fixture.exercise().level(), after);
         QCOMPARE(playerFileBytes(u"Tom"_qs), "Niveau atteint :\n" + QByteArray::number(after) +
                                                  "\nTes r\xc3\xa9sultats :\n" + line);
-        window.BitBtn2Click();
-        QCOMPARE(window.jeu.niveau, std::min(after, 16));
-        QCOMPARE(window.windowTitle(), captionFor(u"Tom"_qs, std::min(after, 16)));
-        QCOMPARE(window.jeu.points, 0);
-        QVERIFY(window.Fini->isHidden());
+        click(fixture, u"continueButton"_qs);
+        QCOMPARE(fixture.exercise().level(), std::min(after, 16));
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, std::min(after, 16)));
+        QCOMPARE(fixture.exercise().score(), 0);
+        QVERIFY(!isShown(fixture, u"endPanel"_qs));
     }
 
     void startButtonShowsItsPressedGlyph()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        window.jouer();
-        const auto glyph = [&window] { return window.commence->icon().pixmap(200, 100).toImage(); };
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        auto* start = fixture.find<QPushButton>(u"startButton"_qs);
+        const auto glyph = [start] { return start->icon().pixmap(200, 100).toImage(); };
         const QImage resting = glyph();
         // Any button shows the pressed glyph; only a left click starts the series.
-        QTest::mousePress(window.commence, Qt::RightButton);
+        QTest::mousePress(start, Qt::RightButton);
         QVERIFY(glyph() != resting);
-        QTest::mouseRelease(window.commence, Qt::RightButton);
+        QTest::mouseRelease(start, Qt::RightButton);
         QCOMPARE(glyph(), resting);
-        QVERIFY(!window.commence->isHidden());
-        QCOMPARE(window.jeu.cible, 0);
-        QTest::mousePress(window.commence, Qt::LeftButton);
+        QVERIFY(!start->isHidden());
+        QVERIFY(!fixture.exercise().isQuestionOpen());
+        QTest::mousePress(start, Qt::LeftButton);
         QVERIFY(glyph() != resting);
-        QTest::mouseRelease(window.commence, Qt::LeftButton);
+        QTest::mouseRelease(start, Qt::LeftButton);
         QCOMPARE(glyph(), resting);
-        QVERIFY(window.commence->isHidden());
-        QVERIFY(window.BitBtn5->isEnabled());
-        QVERIFY(window.Timer2->isActive());
-        QVERIFY(window.jeu.cible != 0);
+        QVERIFY(start->isHidden());
+        QVERIFY(isEnabled(fixture, u"checkButton"_qs));
+        QVERIFY(fixture.core().isClockRunning());
+        QVERIFY(fixture.exercise().isQuestionOpen());
     }
 
     void levelCommandsRecordTheSeriesLeft()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         writePlayerFile(u"Tom"_qs, "*_*\n7\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(window, u"Tom"_qs);
-        startSeries(window);
-        answerRight(window, 5);
-        window.MenuItem7Click();
-        QCOMPARE(window.jeu.niveau, 8);
+        choosePlayer(fixture, u"Tom"_qs);
+        startSeries(fixture);
+        answerRight(fixture, 5);
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 8);
         QCOMPARE(playerFileBytes(u"Tom"_qs),
                  QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
                             "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
-        QVERIFY(window.jeu.debut <= 33);
-        QVERIFY(!window.commence->isHidden());
-        QCOMPARE(window.jeu.cible, 0);
+        QVERIFY(fixture.exercise().question().rulerStart <= 33);
+        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(!fixture.exercise().isQuestionOpen());
 
         // Without points the level moves on screen only.
         const QByteArray stored = playerFileBytes(u"Tom"_qs);
-        window.MenuItem6Click();
-        QCOMPARE(window.jeu.niveau, 7);
+        fixture.command(u"previousLevelAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 7);
         QCOMPARE(playerFileBytes(u"Tom"_qs), stored);
     }
 
     void levelCommandsStopAtTheirBounds()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        window.MenuItem6Click();
-        QCOMPARE(window.jeu.niveau, 1);
-        QVERIFY(!window.Entree->isHidden());
-        QCOMPARE(window.jeu.debut, 0);
+        fixture.command(u"previousLevelAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 1);
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QCOMPARE(fixture.exercise().question().rulerStart, 0);
 
         // Before any player: the level rises and a series is prepared, nothing is written.
-        window.MenuItem7Click();
-        QCOMPARE(window.jeu.niveau, 2);
-        QVERIFY(window.Entree->isHidden());
-        QVERIFY(!window.commence->isHidden());
-        QVERIFY(window.jeu.debut != 0);
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 2);
+        QVERIFY(!isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(fixture.exercise().question().rulerStart != 0);
 
-        window.jeu.niveau = 16;
-        window.jouer();
-        const int debut = window.jeu.debut;
-        const QString shown = window.Edit1->text();
-        window.MenuItem7Click();
-        QCOMPARE(window.jeu.niveau, 16);
-        QCOMPARE(window.jeu.debut, debut);
-        QCOMPARE(window.Edit1->text(), shown);
+        for (int level = 3; level <= 16; ++level)
+            fixture.command(u"nextLevelAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 16);
+        const int rulerStart = fixture.exercise().question().rulerStart;
+        const QString shown = fixture.answerBox()->text();
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 16);
+        QCOMPARE(fixture.exercise().question().rulerStart, rulerStart);
+        QCOMPARE(fixture.answerBox()->text(), shown);
         QCOMPARE(entries(), QStringList());
     }
 
     void changingPlayerRecordsAndReturnsToTheChoice()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(window, u"Tom"_qs);
-        startSeries(window);
-        answerRight(window, 25);
-        window.MenuItem1Click();
-        QVERIFY(!window.Timer2->isActive());
-        QVERIFY(!window.Edit1->isEnabled());
-        QVERIFY(!window.BitBtn5->isEnabled());
+        choosePlayer(fixture, u"Tom"_qs);
+        startSeries(fixture);
+        answerRight(fixture, 25);
+        fixture.command(u"changePlayerAction"_qs)->trigger();
+        QVERIFY(!fixture.core().isClockRunning());
+        QVERIFY(!fixture.answerBox()->isEnabled());
+        QVERIFY(!isEnabled(fixture, u"checkButton"_qs));
         QCOMPARE(playerFileBytes(u"Tom"_qs),
                  QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
-        QCOMPARE(window.windowTitle(), captionFor(u"Tom"_qs, 4));
-        QVERIFY(window.BitBtn1->isEnabled());
-        QVERIFY(!window.Entree->isHidden());
-        QVERIFY(window.commence->isHidden());
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, 4));
+        QVERIFY(isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(!isShown(fixture, u"startButton"_qs));
 
         // After a series that ended: nothing more is written, the end panel stays beneath.
-        window.BitBtn1Click();
-        window.commenceClick();
-        answerRight(window, 2);
-        tickToTheEnd(window);
+        startSeries(fixture);
+        answerRight(fixture, 2);
+        tickToTheEnd(fixture);
         const QByteArray ended = playerFileBytes(u"Tom"_qs);
-        window.MenuItem1Click();
+        fixture.command(u"changePlayerAction"_qs)->trigger();
         QCOMPARE(playerFileBytes(u"Tom"_qs), ended);
-        QVERIFY(!window.Fini->isHidden());
-        QVERIFY(!window.Entree->isHidden());
-        window.BitBtn3Click();
-        QVERIFY(window.Fini->isHidden());
-        QVERIFY(!window.Entree->isHidden());
-        QVERIFY(window.BitBtn1->isEnabled());
+        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        fixture.find<QPushButton>(u"otherPlayerButton"_qs)->click();
+        QVERIFY(!isShown(fixture, u"endPanel"_qs));
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isEnabled(fixture, u"playButton"_qs));
     }
 
     void changingPlayerWithoutPointsLeavesJouerDisabled()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        registerAndChoose(window, u"Marie"_qs);
-        window.jouer();
-        window.MenuItem1Click();
+        registerAndChoose(fixture, u"Marie"_qs);
+        click(fixture, u"playButton"_qs);
+        fixture.command(u"changePlayerAction"_qs)->trigger();
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QVERIFY(!window.BitBtn1->isEnabled());
-        QVERIFY(!window.Entree->isHidden());
-        QVERIFY(window.commence->isHidden());
+        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(!isShown(fixture, u"startButton"_qs));
     }
 
     void raisingTheLargestLevelDoesNotOverflow()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         const int largest = std::numeric_limits<int>::max();
-        // An ended series of 21 points, then a player whose file holds the largest level.
-        window.jouer();
-        window.commenceClick();
-        answerRight(window, 21);
-        tickToTheEnd(window);
         writePlayerFile(u"Max"_qs, "*_*\n" + QByteArray::number(largest) + "\n");
-        choosePlayer(window, u"Max"_qs);
-        QCOMPARE(window.jeu.niveau, largest);
-        window.MenuItem1Click();
-        QCOMPARE(window.jeu.niveau, largest);
+        choosePlayer(fixture, u"Max"_qs);
+        QCOMPARE(fixture.exercise().level(), largest);
+        // An ended series of 21 points at that level.
+        startSeries(fixture);
+        answerRight(fixture, 21);
+        tickToTheEnd(fixture);
+        fixture.command(u"changePlayerAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 17);
     }
 };
 

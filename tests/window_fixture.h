@@ -3,16 +3,21 @@
 
 #pragma once
 
-// A fresh window in a fresh working folder, with boxes answered by the test.
+// A fresh window over a fresh session in a fresh working folder, with boxes answered by the
+// test, and the steps a child takes at it: keys with the texts a keyboard gives them, clicks,
+// and the series clock's own ticks.
 
-#include "app/resource_registry.h"
-#include "ui/unit1.h"
+#include "core/session.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,10 +42,16 @@ inline void writePlayerFile(const QString& name, const QByteArray& bytes)
 }
 
 // The caption that names the player and the level.
-inline QString captionFor(const QString& player, int niveau)
+inline QString captionFor(const QString& player, int level)
 {
     return u" Identifier un nombre sur une graduation. Tu es "_qs + player +
-           u" et tu joues au niveau "_qs + QString::number(niveau) + u'.';
+           u" et tu joues au niveau "_qs + QString::number(level) + u'.';
+}
+
+// The caption while nobody plays.
+inline QString captionWithoutPlayer(int level)
+{
+    return u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_qs.arg(level);
 }
 
 inline QStringList itemsOf(const QComboBox* chooser)
@@ -51,11 +62,13 @@ inline QStringList itemsOf(const QComboBox* chooser)
     return items;
 }
 
-inline QStringList itemsOf(const QListWidget* list)
+// The rows a list shows.
+inline QStringList itemsOf(const QAbstractItemView* list)
 {
     QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items.append(list->item(row)->text());
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        items.append(model->index(row, 0).data().toString());
     return items;
 }
 
@@ -81,42 +94,6 @@ inline void typeOver(QLineEdit* box, const QString& text)
     QCOMPARE(box->text(), text);
 }
 
-// Steps of a child, through the keyboard.
-// The child types a name into the chooser: the window loads it.
-inline void choosePlayer(TForm1& window, const QString& name)
-{
-    typeOver(window.ComboBox1->lineEdit(), name);
-}
-
-// The child types a name into the new player's box and presses Enter.
-inline void registerPlayer(TForm1& window, const QString& name)
-{
-    typeOver(window.Edit2, name);
-    QTest::keyClick(window.Edit2, Qt::Key_Return);
-}
-
-// "Jouer" then the start button: the first question is open.
-inline void startSeries(TForm1& window)
-{
-    window.jouer();
-    window.commenceClick();
-}
-
-inline void answerRight(TForm1& window, int times)
-{
-    for (int i = 0; i < times; ++i) {
-        window.Edit1->setText(QString::number(window.jeu.cible));
-        window.BitBtn5Click();
-    }
-}
-
-// A new player, registered then chosen.
-inline void registerAndChoose(TForm1& window, const QString& name)
-{
-    registerPlayer(window, name);
-    choosePlayer(window, name);
-}
-
 // Records every box the window shows and answers it at once.
 class RecordedDialogs : public Dialogs {
 public:
@@ -134,24 +111,97 @@ public:
 
 class WindowFixture {
 public:
-    // Builds the window in `folder`; the players' folder there is created by the window itself.
+    // Builds the window in `folder`; the players' folder there is made by the window itself.
     explicit WindowFixture(const QString& folder = QString())
     {
-        registry::registerAll();
         QDir::setCurrent(folder.isEmpty() ? workingFolder.path() : folder);
-        form = std::make_unique<TForm1>();
+        session = std::make_unique<Session>();
+        session->exercise().seed(20261216);
+        session->exercise().setTimeCount([this] { return timeCount; });
+        form = std::make_unique<MainWindow>(*session);
         auto recorded = std::make_unique<RecordedDialogs>();
         dialogs = recorded.get();
         form->setDialogs(std::move(recorded));
-        form->hasard.seed(20261216);
     }
 
-    ~WindowFixture() { QDir::setCurrent(QDir::tempPath()); }
+    ~WindowFixture()
+    {
+        form.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
 
-    TForm1& window() { return *form; }
+    MainWindow& window() { return *form; }
+    Session& core() const { return *session; }
+    const Exercise& exercise() const { return session->exercise(); }
     QString folder() const { return workingFolder.path(); }
 
-    QTemporaryDir workingFolder;
-    std::unique_ptr<TForm1> form;
+    // A control of the window by its name ("playButton", "answerBox"), or nullptr. The controls
+    // of a series exist once a series has been prepared.
+    template <typename Control = QWidget> Control* find(const QString& name) const
+    {
+        return form->findChild<Control*>(name);
+    }
+    QLineEdit* chooser() const { return find<QComboBox>(u"playerChooser"_qs)->lineEdit(); }
+    QLineEdit* answerBox() const { return find<QLineEdit>(u"answerBox"_qs); }
+    QAction* command(const QString& name) const { return find<QAction>(name); }
+
+    // The count that picks each question's ruler, as time would move it.
+    int timeCount = 0;
     RecordedDialogs* dialogs = nullptr;
+
+private:
+    QTemporaryDir workingFolder;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> form;
 };
+
+// The steps of a child.
+
+// The child types a name into the chooser: the window loads it.
+inline void choosePlayer(WindowFixture& fixture, const QString& name)
+{
+    typeOver(fixture.chooser(), name);
+}
+
+// The child types a name into the new player's box and presses Enter.
+inline void registerPlayer(WindowFixture& fixture, const QString& name)
+{
+    QLineEdit* box = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
+    typeOver(box, name);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// A new player, registered then chosen.
+inline void registerAndChoose(WindowFixture& fixture, const QString& name)
+{
+    registerPlayer(fixture, name);
+    choosePlayer(fixture, name);
+}
+
+inline void click(WindowFixture& fixture, const QString& button)
+{
+    QTest::mouseClick(fixture.find<QPushButton>(button), Qt::LeftButton);
+}
+
+// "Jouer" then the start button: the first question is open.
+inline void startSeries(WindowFixture& fixture)
+{
+    click(fixture, u"playButton"_qs);
+    click(fixture, u"startButton"_qs);
+}
+
+// Reads the number under the pointer, types it and presses "Vérifier", `times` times.
+inline void answerRight(WindowFixture& fixture, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        typeOver(fixture.answerBox(), QString::number(fixture.exercise().question().number()));
+        click(fixture, u"checkButton"_qs);
+    }
+}
+
+// The series clock's ticks, until the series ends.
+inline void tickToTheEnd(WindowFixture& fixture)
+{
+    while (fixture.core().isClockRunning())
+        fixture.core().tick();
+}

@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The players' folder and the session without a window: who is listed, who may register, who
+// plays, and what a series leaves in a player's file.
+
+#include "core/player_file.h"
+#include "core/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+
+// A session over the players' folder of a fresh working folder.
+struct SessionInFolder {
+    SessionInFolder()
+    {
+        QDir::setCurrent(working.path());
+        folder.create();
+        session.exercise().seed(20261216);
+        session.exercise().setTimeCount([] { return 0; });
+    }
+
+    QByteArray bytesOf(const QString& name) const
+    {
+        QFile file(folder.path() + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(folder.path() + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A series started and answered right `points` times.
+    void score(int points)
+    {
+        session.prepareSeries();
+        session.startSeries();
+        for (int point = 0; point < points; ++point)
+            session.check(QString::number(session.exercise().question().number()));
+    }
+
+    void tickToTheEnd()
+    {
+        while (session.isClockRunning())
+            session.tick();
+    }
+
+    QTemporaryDir working;
+    PlayersFolder folder;
+    Session session{folder};
+};
+
+} // namespace
+
+class PlayersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
+
+    void playersAreListedInFrenchOrderAndFoldersNever()
+    {
+        SessionInFolder in;
+        QVERIFY(QDir(in.folder.path()).mkdir(u"old"_qs));
+        for (const QString& name : {u"Zoé"_qs, u"Ömer"_qs, u"Élodie"_qs, u"emma"_qs, u"bob"_qs,
+                                    u".cache"_qs, u"Anne"_qs, u"anne"_qs})
+            in.write(name, registered);
+        QCOMPARE(in.folder.playerNames(),
+                 (QStringList{u".cache"_qs, u"Anne"_qs, u"anne"_qs, u"bob"_qs, u"Élodie"_qs,
+                              u"emma"_qs, u"Ömer"_qs, u"Zoé"_qs}));
+    }
+
+    void registrationTakesANewUsableName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a new name") << "Léa" << true;
+        QTest::newRow("two spaces") << "  " << true;
+        QTest::newRow("another case of a player") << "anne" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("one space") << " " << false;
+        QTest::newRow("the chooser's prompt") << "Qui joue ?" << false;
+        QTest::newRow("the box's prompt") << "Inscrire nouveau joueur ici." << false;
+        QTest::newRow("a player") << "Anne" << false;
+        QTest::newRow("a folder") << "old" << false;
+        QTest::newRow("a slash") << "a/b" << false;
+        QTest::newRow("240 bytes") << QString(120, u'é') << false;
+    }
+
+    void registrationTakesANewUsableName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        SessionInFolder in;
+        QVERIFY(QDir(in.folder.path()).mkdir(u"old"_qs));
+        in.write(u"Anne"_qs, registered);
+        QCOMPARE(in.session.registerPlayer(name), taken);
+        if (taken)
+            QCOMPARE(in.bytesOf(name), registered);
+    }
+
+    void nobodyPlaysUntilAFileIsLoadedWhole()
+    {
+        SessionInFolder in;
+        QSignalSpy changes(&in.session, &Session::playerChanged);
+        in.write(u"Marie"_qs, "*_*\n4\nTes r\xc3\xa9sultats :\n");
+        in.write(u"Bad"_qs, "*_*\nabc\n");
+        in.session.choosePlayer(u"Marie"_qs);
+        QCOMPARE(in.session.player()->name, u"Marie"_qs);
+        QCOMPARE(in.session.exercise().level(), 4);
+        QVERIFY(in.session.canPlay());
+        in.session.choosePlayer(u"Mar"_qs);
+        QVERIFY(!in.session.player());
+        QVERIFY(!in.session.canPlay());
+        in.session.choosePlayer(u"Marie"_qs);
+        QVERIFY_THROWS_EXCEPTION(playerfile::InvalidInteger, in.session.choosePlayer(u"Bad"_qs));
+        QVERIFY(!in.session.player());
+        QVERIFY(!in.session.canPlay());
+        QCOMPARE(changes.count(), 4);
+    }
+
+    void aSeriesIsRecordedOnceIntoTheLoadedPlayersFile()
+    {
+        SessionInFolder in;
+        in.write(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\nold line");
+        in.session.choosePlayer(u"Tom"_qs);
+        in.score(25);
+        in.tickToTheEnd();
+        const QByteArray recorded = "Niveau atteint :\n4\nTes r\xc3\xa9sultats :\nold line\n"
+                                    "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
+        QCOMPARE(in.bytesOf(u"Tom"_qs), recorded);
+        QCOMPARE(in.session.player()->lines.size(), 5);
+        QVERIFY(in.session.canPlay());
+        // Commands after the end write nothing more and raise nothing more.
+        in.session.changePlayer();
+        in.session.recordBeforeLeaving();
+        QCOMPARE(in.bytesOf(u"Tom"_qs), recorded);
+        QCOMPARE(in.session.exercise().level(), 4);
+    }
+
+    void aSeriesWithoutPointsOrPlayerIsNeverWritten()
+    {
+        SessionInFolder in;
+        in.score(3);
+        in.session.recordBeforeLeaving();
+        QCOMPARE(QDir(in.folder.path()).entryList(QDir::Files), QStringList());
+
+        in.write(u"Tom"_qs, registered);
+        in.session.choosePlayer(u"Tom"_qs);
+        in.score(0);
+        in.session.recordBeforeLeaving();
+        QVERIFY(in.session.exercise().isRecorded());
+        QCOMPARE(in.bytesOf(u"Tom"_qs), registered);
+        QVERIFY(!in.session.canPlay());
+    }
+
+    void aFailedRecordingLeavesTheSeriesToRecord()
+    {
+        SessionInFolder in;
+        in.write(u"Tom"_qs, registered);
+        in.session.choosePlayer(u"Tom"_qs);
+        in.score(5);
+        // Tom's file has become a folder: the rewrite cannot replace it.
+        QVERIFY(QFile::remove(in.folder.path() + u"Tom"_qs));
+        QVERIFY(QDir(in.folder.path()).mkpath(u"Tom/keep"_qs));
+        QVERIFY_THROWS_EXCEPTION(playerfile::FileError, in.session.recordBeforeLeaving());
+        QVERIFY(!in.session.exercise().isRecorded());
+        QVERIFY(QFileInfo(in.folder.path() + u"Tom/keep"_qs).isDir());
+    }
+
+    void levelCommandsRecordTheSeriesLeftUnderItsLevel()
+    {
+        SessionInFolder in;
+        in.write(u"Tom"_qs, "*_*\n7\nTes r\xc3\xa9sultats :\n");
+        in.session.choosePlayer(u"Tom"_qs);
+        in.score(5);
+        QSignalSpy prepared(&in.session, &Session::seriesPrepared);
+        in.session.changeLevel(+1);
+        QCOMPARE(prepared.count(), 1);
+        QCOMPARE(in.bytesOf(u"Tom"_qs), QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
+                                                   "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
+        in.session.changeLevel(-1);
+        QCOMPARE(in.session.exercise().level(), 7);
+        QCOMPARE(prepared.count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlayersTest)
+#include "test_players.moc"
