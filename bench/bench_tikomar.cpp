@@ -1,15 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// How long Tikomar takes for what a child waits on: opening the window, a new question,
-// and recording a series in a player file that has grown long.
+// How long Tikomar takes for what a child waits on: opening the window, a new question, and
+// recording a series in a player file that has grown long.
 
 #include "app/resource_registry.h"
-#include "players/player_file.h"
-#include "ui/unit1.h"
+#include "core/player_file.h"
+#include "core/session.h"
+#include "ui/main_window.h"
 
-#include <QComboBox>
 #include <QDir>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,46 +22,63 @@ private slots:
     {
         QVERIFY(folder.isValid());
         QDir::setCurrent(folder.path());
-        registry::registerAll();
     }
 
     void openingTheWindow()
     {
         QBENCHMARK
         {
-            TForm1 window;
+            Session session;
+            MainWindow window(session);
         }
     }
 
-    void askingAQuestion()
+    // The first question on a ruler decodes its picture; later ones find it decoded.
+    void decodingARuler()
     {
-        TForm1 window;
-        window.jeu.niveau = 16;
-        window.jouer();
-        int tick = 0;
+        const registry::Resource* ruler = registry::find(u"53p");
         QBENCHMARK
         {
-            window.jeu.tictac = ++tick; // a new ruler most of the time
-            window.proposer();
+            QPixmap picture;
+            picture.loadFromData(ruler->data, "PNG");
+        }
+    }
+
+    void askingAQuestionOnADecodedRuler()
+    {
+        Session session;
+        MainWindow window(session);
+        int timeCount = 0;
+        session.exercise().setTimeCount([&timeCount] { return timeCount; });
+        session.exercise().setLevel(16);
+        session.prepareSeries();
+        session.startSeries();
+        const auto answerRight = [&session] {
+            session.check(QString::number(session.exercise().question().number()));
+        };
+        // Every ruler of level 16 shown once.
+        for (; timeCount < 20; ++timeCount)
+            answerRight();
+        QBENCHMARK
+        {
+            ++timeCount; // a new ruler most of the time
+            answerRight();
         }
     }
 
     void recordingASeriesAfterAYearOfPlay()
     {
-        TForm1 window;
-        QStringList results;
+        const PlayersFolder players;
+        players.create();
+        QByteArrayList results;
         for (int series = 0; series < 2000; ++series)
-            results.append(playerfile::resultLine(3, 3, 27, series % 40));
-        playerfile::replaceFile(playerfile::dossier + u"Marie"_qs,
+            results.append(playerfile::resultLine(3, 3, 27, series % 40).toUtf8());
+        playerfile::replaceFile(players.path() + u"Marie"_qs,
                                 playerfile::rewrittenContent(3, results, results.last()));
-        window.ComboBox1->setEditText(u"Marie"_qs);
-        window.chargeinfos();
-        window.jouer();
+        const Player marie = *players.load(u"Marie"_qs);
         QBENCHMARK
         {
-            window.jeu.points = 12;
-            window.jeu.enregistre = 0;
-            window.enregistrer(window.jeu.joueur, results.first());
+            players.record(marie, 3, SeriesResult{3, 3, 27, 12});
         }
     }
 

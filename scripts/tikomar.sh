@@ -18,7 +18,7 @@ build="$here/build"
 # Debian packages needed to build, test and look at Tikomar, and to check its package.
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   fonts-liberation2 fonts-urw-base35 fontconfig
   xvfb xauth x11-utils xdotool imagemagick openbox
   dpkg-dev file

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QSet>
 #include <QTest>
 #include <QtEndian>
@@ -262,7 +263,7 @@ QImage rulerImage(int start, int scale = 1)
 void addRulerRows()
 {
     QTest::addColumn<int>("start");
-    for (int start : levels::debuts)
+    for (int start : levels::rulerStarts)
         QTest::newRow(qPrintable(levels::pictureName(start))) << start;
 }
 
@@ -271,7 +272,7 @@ void addRulerRowsAtEveryScale()
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("scale");
     for (int scale : scales) {
-        for (int start : levels::debuts)
+        for (int start : levels::rulerStarts)
             QTest::newRow(qPrintable(atScale(levels::pictureName(start), scale))) << start << scale;
     }
 }
@@ -410,10 +411,9 @@ class TestArtwork : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registry::registerAll(); }
-
     void catalogue_data();
     void catalogue();
+    void catalogueListsItsEntriesInOrder();
 
     void rulerFile_data() { addRulerRowsAtEveryScale(); }
     void rulerFile();
@@ -448,8 +448,8 @@ void TestArtwork::catalogue_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("type");
-    QTest::newRow("TForm1") << u"TForm1"_qs << u"FORMDATA"_qs;
-    for (int start : levels::debuts) {
+    QTest::newRow("MainWindow") << u"MainWindow"_qs << u"FORMDATA"_qs;
+    for (int start : levels::rulerStarts) {
         const QString name = levels::pictureName(start);
         QTest::newRow(qPrintable(name)) << name << u"PNG"_qs;
     }
@@ -473,6 +473,28 @@ void TestArtwork::catalogue()
                                                    {u"ICO"_qs, QByteArray("\0\0\1\0", 4)}};
     if (const auto signature = signatures.find(type); signature != signatures.end())
         QVERIFY(entry->data.startsWith(signature->second));
+    // The window's layout is a table the window reads at its first opening.
+    if (type == u"FORMDATA") {
+        QJsonParseError error;
+        const QJsonDocument layout = QJsonDocument::fromJson(entry->data, &error);
+        QVERIFY2(layout.isObject(), qPrintable(error.errorString()));
+        QVERIFY(layout[u"window"].isObject());
+        QVERIFY(layout[u"controls"].isArray());
+        QVERIFY(layout[u"menu"].isArray());
+    }
+}
+
+void TestArtwork::catalogueListsItsEntriesInOrder()
+{
+    QStringList expected{u"MainWindow"_qs};
+    for (int start : levels::rulerStarts)
+        expected.append(levels::pictureName(start));
+    expected.append({u"commencer"_qs, u"commencer2"_qs, u"MAINICON"_qs});
+    QCOMPARE(registry::names(), expected);
+    // The drawings at twice the scale are found by name, but not listed.
+    QVERIFY(registry::find(u"1p@2x"));
+    QVERIFY(!registry::find(u"MAINICON@2x"));
+    QVERIFY(!registry::find(u"TForm1"));
 }
 
 void TestArtwork::rulerFile()
@@ -621,7 +643,7 @@ void TestArtwork::rulerLabels()
 void TestArtwork::labelsFollowTheirNumbers()
 {
     std::map<int, QImage> looks;
-    for (int start : levels::debuts) {
+    for (int start : levels::rulerStarts) {
         const QImage image = rulerImage(start);
         QCOMPARE(image.size(), rulerSize);
         const auto labels = labelInk(image);

@@ -9,14 +9,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFrame>
+#include <QComboBox>
+#include <QListView>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -37,18 +38,42 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::sendKeyEvent(QTest::Click, focused(), key, texts.value(key), modifiers);
 }
 
-void showActive(TForm1& window)
+void showActive(MainWindow& window)
 {
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-void playToTheEnd(TForm1& window, int points)
+bool isShown(const WindowFixture& fixture, const QString& name)
 {
-    window.commenceClick();
-    answerRight(window, points);
-    while (window.Timer2->isActive())
-        window.Timer2Timer();
+    const QWidget* control = fixture.find(name);
+    return control && !control->isHidden();
+}
+
+QPushButton* button(const WindowFixture& fixture, const QString& name)
+{
+    return fixture.find<QPushButton>(name);
+}
+
+QString playerName(const WindowFixture& fixture)
+{
+    const auto& player = fixture.core().player();
+    return player ? player->name : QString();
+}
+
+// The child clicks into the chooser: the completer completes in the box that has the focus.
+void clickIntoChooser(const WindowFixture& fixture)
+{
+    QTest::mouseClick(fixture.chooser(), Qt::LeftButton);
+    QCOMPARE(focused(), fixture.find(u"playerChooser"_qs));
+}
+
+// The start button, `points` right answers and the series clock to its end.
+void playToTheEnd(WindowFixture& fixture, int points)
+{
+    click(fixture, u"startButton"_qs);
+    answerRight(fixture, points);
+    tickToTheEnd(fixture);
 }
 
 // Answers the error box as the test says, and may do something while it is open, as events
@@ -71,28 +96,25 @@ class KeyboardChooserTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registry::registerAll(); }
-
     // With Marie registered, "Ma" completes to "Marie": Marie is loaded, played and recorded.
     void aCompletedNameLoadsThePlayerItShows()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         showActive(window);
-        registerPlayer(window, u"Marie"_qs);
-        registerAndChoose(window, u"Léo"_qs);
-        QLineEdit* chooser = window.ComboBox1->lineEdit();
-        // The completer completes in the box that has the focus, as the child's does.
-        window.ComboBox1->setFocus();
+        registerPlayer(fixture, u"Marie"_qs);
+        registerAndChoose(fixture, u"Léo"_qs);
+        QLineEdit* chooser = fixture.chooser();
+        clickIntoChooser(fixture);
         QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
         typeText(chooser, u"Ma"_qs);
         QCOMPARE(chooser->text(), u"Marie"_qs);
-        QCOMPARE(window.jeu.joueur, u"Marie"_qs);
+        QCOMPARE(playerName(fixture), u"Marie"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QVERIFY(window.BitBtn1->isEnabled());
+        QVERIFY(button(fixture, u"playButton"_qs)->isEnabled());
 
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        playToTheEnd(window, 3);
+        click(fixture, u"playButton"_qs);
+        playToTheEnd(fixture, 3);
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
@@ -104,20 +126,19 @@ private slots:
     void aNameWithoutAFileLeavesNobodyToPlay()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         showActive(window);
-        registerPlayer(window, u"Marie"_qs);
-        registerAndChoose(window, u"Léo"_qs);
-        QLineEdit* chooser = window.ComboBox1->lineEdit();
-        // The completer completes in the box that has the focus, as the child's does.
-        window.ComboBox1->setFocus();
+        registerPlayer(fixture, u"Marie"_qs);
+        registerAndChoose(fixture, u"Léo"_qs);
+        QLineEdit* chooser = fixture.chooser();
+        clickIntoChooser(fixture);
         QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
         typeText(chooser, u"Ma"_qs);
-        QTest::sendKeyEvent(QTest::Click, chooser, Qt::Key_Delete, u"\x7f"_qs, Qt::NoModifier);
+        press(Qt::Key_Delete);
         QCOMPARE(chooser->text(), u"Ma"_qs);
-        QCOMPARE(window.jeu.joueur, GameState::aucunJoueur);
-        QVERIFY(!window.BitBtn1->isEnabled());
-        QCOMPARE(window.ListBox1->count(), 0);
+        QVERIFY(!fixture.core().player());
+        QVERIFY(!button(fixture, u"playButton"_qs)->isEnabled());
+        QCOMPARE(itemsOf(fixture.find<QListView>(u"playerFileView"_qs)), QStringList());
         QVERIFY(!window.windowTitle().contains(u"Léo"_qs));
     }
 
@@ -125,23 +146,23 @@ private slots:
     void namesThatDifferByCaseStayApart()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         showActive(window);
-        registerPlayer(window, u"Anne"_qs);
-        registerPlayer(window, u"anne"_qs);
-        QLineEdit* chooser = window.ComboBox1->lineEdit();
-        window.ComboBox1->setFocus();
+        registerPlayer(fixture, u"Anne"_qs);
+        registerPlayer(fixture, u"anne"_qs);
+        QLineEdit* chooser = fixture.chooser();
+        clickIntoChooser(fixture);
         QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
         typeText(chooser, u"anne"_qs);
-        QCOMPARE(window.jeu.joueur, u"anne"_qs);
+        QCOMPARE(playerName(fixture), u"anne"_qs);
         press(Qt::Key_Return);
         QCOMPARE(chooser->text(), u"anne"_qs);
-        QCOMPARE(window.jeu.joueur, u"anne"_qs);
+        QCOMPARE(playerName(fixture), u"anne"_qs);
         // Leaving the box by clicking "Jouer" plays anne.
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        click(fixture, u"playButton"_qs);
         QCOMPARE(chooser->text(), u"anne"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"anne"_qs, 1));
-        playToTheEnd(window, 2);
+        playToTheEnd(fixture, 2);
         QCOMPARE(playerFileBytes(u"anne"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
@@ -151,17 +172,16 @@ private slots:
     void aSeriesRaisesTheLevelOnce()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(window, u"Tom"_qs);
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        playToTheEnd(window, 22);
-        for (int click = 0; click < 3; ++click)
-            window.MenuItem1->trigger();
-        QCOMPARE(window.jeu.niveau, 4);
-        QCOMPARE(window.windowTitle(), captionFor(u"Tom"_qs, 4));
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        playToTheEnd(window, 1);
+        choosePlayer(fixture, u"Tom"_qs);
+        click(fixture, u"playButton"_qs);
+        playToTheEnd(fixture, 22);
+        for (int command = 0; command < 3; ++command)
+            fixture.command(u"changePlayerAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 4);
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, 4));
+        click(fixture, u"playButton"_qs);
+        playToTheEnd(fixture, 1);
         QCOMPARE(playerFileBytes(u"Tom"_qs),
                  QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 22 points.\n"
@@ -173,136 +193,153 @@ private slots:
     void aNewSeriesIsNeverPlayedUnderTheEndPanel_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("next level") << "MenuItem7";
-        QTest::newRow("previous level") << "MenuItem6";
-        QTest::newRow("change of player, then Jouer") << "MenuItem1";
+        QTest::newRow("next level") << "nextLevelAction";
+        QTest::newRow("previous level") << "previousLevelAction";
+        QTest::newRow("change of player, then Jouer") << "changePlayerAction";
     }
 
     void aNewSeriesIsNeverPlayedUnderTheEndPanel()
     {
         QFETCH(QString, command);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(window, u"Tom"_qs);
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        playToTheEnd(window, 2);
-        QVERIFY(!window.Fini->isHidden());
-        window.findChild<QAction*>(command)->trigger();
-        if (!window.Entree->isHidden())
-            QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        QVERIFY(window.Fini->isHidden());
-        QVERIFY(!window.commence->isHidden());
+        choosePlayer(fixture, u"Tom"_qs);
+        click(fixture, u"playButton"_qs);
+        playToTheEnd(fixture, 2);
+        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        fixture.command(command)->trigger();
+        if (isShown(fixture, u"playerPanel"_qs))
+            click(fixture, u"playButton"_qs);
+        QVERIFY(!isShown(fixture, u"endPanel"_qs));
+        QVERIFY(isShown(fixture, u"startButton"_qs));
     }
 
     void tabWalksTheControlsOfThePanelShown()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        registerAndChoose(window, u"Marie"_qs);
-        showActive(window);
-        window.ComboBox1->setFocus();
-        const QList<QWidget*> panel = {window.BitBtn1, window.Edit2, window.Button5,
-                                       window.ListBox1, window.ComboBox1};
+        registerAndChoose(fixture, u"Marie"_qs);
+        showActive(fixture.window());
+        clickIntoChooser(fixture);
+        const QList<QWidget*> panel = {
+            fixture.find(u"playButton"_qs), fixture.find(u"newPlayerBox"_qs),
+            fixture.find(u"registerButton"_qs), fixture.find(u"playerFileView"_qs),
+            fixture.find(u"playerChooser"_qs)};
         for (QWidget* expected : panel) {
             press(Qt::Key_Tab);
             QCOMPARE(focused(), expected);
         }
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focused(), window.ListBox1);
+        QCOMPARE(focused(), fixture.find(u"playerFileView"_qs));
 
         // In a series, Tab and Shift+Tab leave the answer box, which takes digits only.
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        QCOMPARE(focused(), window.commence);
+        click(fixture, u"playButton"_qs);
+        QCOMPARE(focused(), fixture.find(u"startButton"_qs));
         press(Qt::Key_Return);
-        QCOMPARE(focused(), window.Edit1);
+        QCOMPARE(focused(), fixture.answerBox());
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), window.BitBtn5);
+        QCOMPARE(focused(), fixture.find(u"checkButton"_qs));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focused(), window.Edit1);
-        QVERIFY(window.Edit1->text().isEmpty());
+        QCOMPARE(focused(), fixture.answerBox());
+        QVERIFY(fixture.answerBox()->text().isEmpty());
     }
 
     void deleteArrowsHomeAndEndEditTheAnswer()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        showActive(window);
-        window.MenuItem7->trigger();
-        window.commenceClick();
-        QCOMPARE(focused(), window.Edit1);
-        typeText(window.Edit1, u"123"_qs);
+        showActive(fixture.window());
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        click(fixture, u"startButton"_qs);
+        QLineEdit* answerBox = fixture.answerBox();
+        QCOMPARE(focused(), answerBox);
+        typeText(answerBox, u"123"_qs);
         press(Qt::Key_Home);
         press(Qt::Key_Delete);
-        QCOMPARE(window.Edit1->text(), u"23"_qs);
+        QCOMPARE(answerBox->text(), u"23"_qs);
         press(Qt::Key_Right);
         press(Qt::Key_Delete);
-        QCOMPARE(window.Edit1->text(), u"2"_qs);
+        QCOMPARE(answerBox->text(), u"2"_qs);
         press(Qt::Key_Left);
-        typeText(window.Edit1, u"1"_qs);
+        typeText(answerBox, u"1"_qs);
         press(Qt::Key_End);
-        typeText(window.Edit1, u"7"_qs);
-        QCOMPARE(window.Edit1->text(), u"127"_qs);
+        typeText(answerBox, u"7"_qs);
+        QCOMPARE(answerBox->text(), u"127"_qs);
     }
 
     // From the first screen to a recorded line without touching the mouse.
     void aWholeSessionFromTheKeyboard()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        showActive(window);
-        QCOMPARE(focused(), window.ComboBox1);
+        showActive(fixture.window());
+        QComboBox* chooser = fixture.find<QComboBox>(u"playerChooser"_qs);
+        auto* newPlayerBox = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
+        QCOMPARE(focused(), chooser);
         press(Qt::Key_Tab); // "Jouer" is disabled: the new player's box
-        QCOMPARE(focused(), window.Edit2);
-        QTRY_VERIFY(window.Edit2->hasSelectedText());
-        typeText(window.Edit2, u"Zoé"_qs);
+        QCOMPARE(focused(), newPlayerBox);
+        QTRY_VERIFY(newPlayerBox->hasSelectedText());
+        typeText(newPlayerBox, u"Zoé"_qs);
         press(Qt::Key_Return);
         QCOMPARE(playerFileBytes(u"Zoé"_qs), registered);
 
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focused(), window.ComboBox1);
-        QTRY_VERIFY(window.ComboBox1->lineEdit()->hasSelectedText());
-        typeText(window.ComboBox1->lineEdit(), u"Z"_qs);
-        QCOMPARE(window.jeu.joueur, u"Zoé"_qs);
+        QCOMPARE(focused(), chooser);
+        QTRY_VERIFY(chooser->lineEdit()->hasSelectedText());
+        typeText(chooser->lineEdit(), u"Z"_qs);
+        QCOMPARE(playerName(fixture), u"Zoé"_qs);
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), window.BitBtn1);
+        QCOMPARE(focused(), fixture.find(u"playButton"_qs));
         press(Qt::Key_Return);
-        QVERIFY(!window.commence->isHidden());
+        QVERIFY(isShown(fixture, u"startButton"_qs));
         press(Qt::Key_Space);
-        QVERIFY(window.Timer2->isActive());
+        QVERIFY(fixture.core().isClockRunning());
         for (int point = 0; point < 3; ++point) {
-            typeText(window.Edit1, QString::number(window.jeu.cible));
+            typeText(fixture.answerBox(), QString::number(fixture.exercise().question().number()));
             press(Qt::Key_Return);
         }
-        QCOMPARE(window.jeu.points, 3);
-        while (window.Timer2->isActive())
-            window.Timer2Timer();
-        QCOMPARE(focused(), window.BitBtn2);
+        QCOMPARE(fixture.exercise().score(), 3);
+        tickToTheEnd(fixture);
+        QCOMPARE(focused(), fixture.find(u"continueButton"_qs));
         QCOMPARE(playerFileBytes(u"Zoé"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
         // "Autre joueur", then back in the chooser.
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), window.BitBtn3);
+        QCOMPARE(focused(), fixture.find(u"otherPlayerButton"_qs));
         press(Qt::Key_Return);
-        QVERIFY(!window.Entree->isHidden());
-        QCOMPARE(focused(), window.ComboBox1);
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QCOMPARE(focused(), chooser);
     }
 
     void theMenuAnswersTheKeyboard()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         showActive(window);
-        QCOMPARE(QKeySequence::mnemonic(window.MenuItem3->text()), QKeySequence(u"Alt+F"_qs));
-        QCOMPARE(QKeySequence::mnemonic(window.MenuItem2->text()), QKeySequence(u"Alt+I"_qs));
+        QCOMPARE(QKeySequence::mnemonic(fixture.command(u"fileMenu"_qs)->text()),
+                 QKeySequence(u"Alt+F"_qs));
+        QCOMPARE(QKeySequence::mnemonic(fixture.command(u"infoMenu"_qs)->text()),
+                 QKeySequence(u"Alt+I"_qs));
+        // Alt+F opens "Fichier", where S gives "Niveau suivant".
+        QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+        QMenu* fileMenu = fixture.command(u"fileMenu"_qs)->menu();
+        QTRY_VERIFY(fileMenu->isVisible());
+        QTest::keyClick(fileMenu, Qt::Key_S);
+        QTRY_VERIFY(!fileMenu->isVisible());
+        QCOMPARE(fixture.exercise().level(), 2);
+        QVERIFY(!isShown(fixture, u"playerPanel"_qs));
         QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(window.jeu.niveau, 2);
-        QVERIFY(window.Entree->isHidden());
+        QCOMPARE(fixture.exercise().level(), 3);
         QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(window.jeu.niveau, 1);
+        QCOMPARE(fixture.exercise().level(), 2);
         QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-        QVERIFY(!window.Entree->isHidden());
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        // Alt+I opens "Informations", where A gives the about box.
+        QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
+        QMenu* infoMenu = fixture.command(u"infoMenu"_qs)->menu();
+        QTRY_VERIFY(infoMenu->isVisible());
+        QTest::keyClick(infoMenu, Qt::Key_A);
+        QTRY_VERIFY(!infoMenu->isVisible());
+        QCOMPARE(fixture.dialogs->messages.size(), 1);
+        QVERIFY(fixture.dialogs->messages.front().startsWith(u"Logiciel réalisé"_qs));
     }
 
     void escapeOnTheErrorBoxGoesOn()
@@ -321,27 +358,31 @@ private slots:
     void oneErrorShowsOneBox()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         auto boxes = std::make_unique<ErrorBoxDialogs>();
         ErrorBoxDialogs* shown = boxes.get();
-        window.setDialogs(std::move(boxes));
+        fixture.window().setDialogs(std::move(boxes));
         writePlayerFile(u"Bad"_qs, "*_*\nabc\n");
-        shown->whileOpen = [&window] {
-            typeText(window.ComboBox1->lineEdit(), u"x"_qs);
-            QTest::keyClick(window.ComboBox1->lineEdit(), Qt::Key_Backspace);
+        int loadsWhileOpen = 0;
+        shown->whileOpen = [&fixture, &loadsWhileOpen] {
+            const QMetaObject::Connection counted = QObject::connect(
+                &fixture.core(), &Session::playerChanged, [&loadsWhileOpen] { ++loadsWhileOpen; });
+            typeText(fixture.chooser(), u"x"_qs);
+            QTest::keyClick(fixture.chooser(), Qt::Key_Backspace);
+            QObject::disconnect(counted);
         };
-        choosePlayer(window, u"Bad"_qs);
+        choosePlayer(fixture, u"Bad"_qs);
+        // "Badx", then "Bad" again, whose load meets the same error.
+        QCOMPARE(loadsWhileOpen, 2);
         QCOMPARE(shown->errors, QStringList{u"\"abc\" is an invalid integer"_qs});
     }
 
     void playersAreListedInFrenchOrder()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
         for (const QString& name :
              {u"Zoé"_qs, u"Ömer"_qs, u"Élodie"_qs, u"emma"_qs, u"Anne"_qs, u"anne"_qs, u"Eric"_qs})
-            registerPlayer(window, name);
-        QCOMPARE(itemsOf(window.ComboBox1),
+            registerPlayer(fixture, name);
+        QCOMPARE(itemsOf(fixture.find<QComboBox>(u"playerChooser"_qs)),
                  (QStringList{u"Anne"_qs, u"anne"_qs, u"Élodie"_qs, u"emma"_qs, u"Eric"_qs,
                               u"Ömer"_qs, u"Zoé"_qs}));
     }

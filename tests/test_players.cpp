@@ -178,6 +178,18 @@ private slots:
         QVERIFY(QFileInfo(in.folder.path() + u"Tom/keep"_qs).isDir());
     }
 
+    // The series clock runs by itself once a series starts, and stops with a change of player.
+    void theClockTicksByItself()
+    {
+        SessionInFolder in;
+        in.score(0);
+        QVERIFY(in.session.isClockRunning());
+        QCOMPARE(Session::clockInterval, 800);
+        QTRY_COMPARE_WITH_TIMEOUT(in.session.exercise().ticks(), 1, 5000);
+        in.session.changePlayer();
+        QVERIFY(!in.session.isClockRunning());
+    }
+
     void levelCommandsRecordTheSeriesLeftUnderItsLevel()
     {
         SessionInFolder in;

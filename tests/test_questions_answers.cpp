@@ -1,234 +1,113 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Questions and answers: which ruler and tick are asked, where the pointer stands, which keys
-// reach the answer box and what a right or a wrong answer does.
+// Questions and answers at the window: the ruler and the pointer a child sees, the
+// demonstration answer, which keys and pasted texts reach the answer box, and what a wrong then
+// a right answer show.
 
-#include "exercise/answers.h"
 #include "core/levels.h"
-#include "core/questions.h"
 #include "tests/window_fixture.h"
+#include "ui/exercise_area.h"
+#include "ui/pictures.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-
-#include <deque>
-
-Q_DECLARE_METATYPE(questions::Ring)
+#include <QMenu>
+#include <QSet>
 
 namespace {
 
 const QColor wrongColour(255, 0, 51);
 
-QColor answerBoxColour(const TForm1& window)
+QColor answerBoxColour(const WindowFixture& fixture)
 {
-    return window.Edit1->palette().color(QPalette::Base);
+    return fixture.answerBox()->palette().color(QPalette::Base);
+}
+
+bool isShown(const WindowFixture& fixture, const QString& name)
+{
+    const QWidget* control = fixture.find(name);
+    return control && !control->isHidden();
 }
 
 // Shows the window and makes it active, as it is for a child at the keyboard.
-void showForTyping(TForm1& window)
+void showForTyping(WindowFixture& fixture)
 {
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    fixture.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
 }
 
-// Prepares a series at `niveau` and starts it: the first question is open.
-void startSeriesAtLevel(TForm1& window, int niveau)
+// Tom, whose file says `level`, is chosen and presses "Jouer": the demonstration question.
+void prepareSeriesAt(WindowFixture& fixture, int level)
 {
-    window.jeu.niveau = niveau;
-    window.jouer();
-    QTest::mouseClick(window.commence, Qt::LeftButton);
+    writePlayerFile(u"Tom"_qs, "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
+    choosePlayer(fixture, u"Tom"_qs);
+    click(fixture, u"playButton"_qs);
+}
+
+// Then the start button: the first question is open.
+void startSeriesAt(WindowFixture& fixture, int level)
+{
+    prepareSeriesAt(fixture, level);
+    click(fixture, u"startButton"_qs);
+}
+
+// The built-in picture of the ruler that starts at `rulerStart`, as `shown` displays it.
+QImage rulerPicture(int rulerStart, const QPixmap& shown)
+{
+    return pictures::builtIn(levels::pictureName(rulerStart), shown.devicePixelRatio()).toImage();
+}
+
+// Backspace until the answer box is empty, as a child corrects an answer.
+void eraseAnswer(QLineEdit* box)
+{
+    for (qsizetype typed = box->text().size(); typed > 0; --typed)
+        QTest::keyClick(box, Qt::Key_Backspace);
+}
+
+enum class PasteWay { ShiftInsert, ContextMenu };
+
+// Pastes the clipboard into the box as a child can: Shift+Insert (a key that types no
+// character), or "Paste" in the box's context menu.
+void paste(QLineEdit* box, PasteWay way)
+{
+    if (way == PasteWay::ShiftInsert) {
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        return;
+    }
+    const QPoint inside = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, box->mapToGlobal(inside));
+    QCoreApplication::sendEvent(box, &event);
+    QMenu* menu = nullptr;
+    for (QMenu* shown : box->findChildren<QMenu*>()) {
+        if (shown->isVisible())
+            menu = shown;
+    }
+    QVERIFY(menu);
+    // The menu's entries carry their shortcut after a tab, whatever the language of their text.
+    const QString pasteShortcut =
+        u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* pasteAction = nullptr;
+    for (QAction* entry : menu->actions()) {
+        if (entry->text().endsWith(pasteShortcut))
+            pasteAction = entry;
+    }
+    QVERIFY(pasteAction);
+    QVERIFY(pasteAction->isEnabled());
+    pasteAction->trigger();
+    menu->close();
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(PasteWay)
 
 class QuestionsAnswersTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registry::registerAll(); }
-
-    void drawnTargetsAreUnlabelledTicksOfTheRuler_data()
-    {
-        QTest::addColumn<int>("debut");
-        for (int start : levels::debuts)
-            QTest::addRow("%d", start) << start;
-    }
-
-    void drawnTargetsAreUnlabelledTicksOfTheRuler()
-    {
-        QFETCH(int, debut);
-        std::mt19937 random(debut);
-        const questions::Ring none{};
-        const int decalage = questions::rulerDraw(debut).decalage;
-        QSet<int> seen;
-        for (int tictac = 0; tictac < 400; ++tictac) {
-            const questions::Target target = questions::drawTarget(debut, tictac, none, 0, random);
-            const int cible = debut + target.ecart;
-            QVERIFY(cible % 5 != 0);
-            QVERIFY(target.ecart + decalage >= (debut == 1 ? 3 : 0));
-            QVERIFY(target.ecart + decalage <= 14);
-            seen.insert(cible);
-        }
-        // Every unlabelled tick of the ruler comes up.
-        QCOMPARE(seen.size(), debut == 1 ? 10 : 12);
-    }
-
-    void recentTargetsAreRefused()
-    {
-        std::mt19937 random(7);
-        // Eight of the ten targets of the ruler that starts at 1 were asked lately.
-        const questions::Ring recent = {1, 2, 3, 4, 6, 7, 8, 9, 0, 0, 0};
-        for (int tictac = 0; tictac < 200; ++tictac) {
-            const questions::Target target = questions::drawTarget(1, tictac, recent, 8, random);
-            QVERIFY(target.essais <= questions::testedDraws);
-            QVERIFY(target.ecart + 1 == 11 || target.ecart + 1 == 12);
-        }
-    }
-
-    void whenEveryTickWasAskedLatelyTheLeastRecentIsAsked_data()
-    {
-        QTest::addColumn<questions::Ring>("recent");
-        QTest::addColumn<int>("oldest");
-        QTest::addColumn<int>("asked");
-        // All ten unlabelled ticks of the ruler that starts at 1 are among the last eleven.
-        const questions::Ring all = {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 0};
-        QTest::newRow("oldest entry is not a tick") << all << 10 << 1;
-        QTest::newRow("oldest entry in the middle") << all << 3 << 4;
-        QTest::newRow("asked twice counts from its last time")
-            << questions::Ring{1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 1} << 0 << 2;
-    }
-
-    void whenEveryTickWasAskedLatelyTheLeastRecentIsAsked()
-    {
-        QFETCH(questions::Ring, recent);
-        QFETCH(int, oldest);
-        QFETCH(int, asked);
-        std::mt19937 random(11);
-        const questions::Target forced = questions::drawTarget(1, 0, recent, oldest, random);
-        QCOMPARE(forced.essais, questions::testedDraws + 1);
-        QCOMPARE(1 + forced.ecart, asked);
-    }
-
-    void noLevelEverAsksALabelledTick_data()
-    {
-        QTest::addColumn<int>("niveau");
-        for (int niveau = levels::firstLevel; niveau <= levels::lastLevel; ++niveau)
-            QTest::addRow("level %d", niveau) << niveau;
-    }
-
-    // Many seeded series of questions asked in turn, as the exercise asks them: the ring of
-    // recent targets carries over, and the counter moves on between questions.
-    void noLevelEverAsksALabelledTick()
-    {
-        QFETCH(int, niveau);
-        const levels::PictureRange range = *levels::pictureRange(niveau);
-        QSet<int> unlabelled;
-        for (int i = range.imin; i < range.imax; ++i) {
-            const int debut = levels::debuts[i];
-            const questions::RulerDraw shape = questions::rulerDraw(debut);
-            for (int ecart = 0; ecart < shape.offsets; ++ecart) {
-                if ((debut + ecart) % questions::labelStep != 0)
-                    unlabelled.insert(debut + ecart);
-            }
-        }
-        QSet<int> asked;
-        for (unsigned seed = 1; seed <= 40; ++seed) {
-            std::mt19937 random(seed);
-            questions::Ring recent = {1};
-            int rang = 0;
-            for (int question = 0; question < 60; ++question) {
-                const int tictac = int(seed) * 3 + question / 2;
-                const int debut =
-                    levels::debuts[questions::pictureIndex(range.imin, range.imax, tictac)];
-                const int cible =
-                    debut + questions::drawTarget(debut, tictac, recent, rang, random).ecart;
-                QVERIFY2(unlabelled.contains(cible),
-                         qPrintable(u"level %1 asked %2"_qs.arg(niveau).arg(cible)));
-                asked.insert(cible);
-                recent[rang] = cible;
-                rang = (rang + 1) % questions::ringSize;
-            }
-        }
-        QCOMPARE(asked, unlabelled);
-    }
-
-    void levelOneAlternatesItsRulersWithTheCounter()
-    {
-        WindowFixture fixture;
-        TForm1& window = fixture.window();
-        window.leniveau();
-        for (int tictac : {0, 1, 2, 7, 10, 11}) {
-            window.jeu.tictac = tictac;
-            window.choixregleP(window.jeu.imin, window.jeu.imax);
-            QCOMPARE(window.jeu.debut, tictac % 2 == 0 ? 1 : 3);
-            QCOMPARE(window.jeu.decalage, tictac % 2 == 0 ? 3 : 0);
-            QCOMPARE(window.jeu.cible, window.jeu.debut + window.jeu.ecart);
-        }
-        window.Timer1Timer();
-        QCOMPARE(window.jeu.tictac, 12);
-    }
-
-    void aTargetComesBackOnlyAfterElevenOthers()
-    {
-        WindowFixture fixture;
-        TForm1& window = fixture.window();
-        startSeriesAtLevel(window, 2);
-        // The first question overwrites the 1 the ring starts with, so 1 is never asked first.
-        std::deque<int> lastEleven = {1};
-        for (int question = 0; question < 300; ++question) {
-            if (question > 0) {
-                window.jeu.tictac = question * 7 % 5;
-                window.proposer();
-            }
-            const int cible = window.jeu.cible;
-            QVERIFY(cible >= 1 && cible <= 22);
-            if (window.jeu.essais <= questions::testedDraws) {
-                QVERIFY2(std::find(lastEleven.begin(), lastEleven.end(), cible) == lastEleven.end(),
-                         qPrintable(u"question %1 asked %2 again"_qs.arg(question).arg(cible)));
-            }
-            if (question == 0)
-                lastEleven.clear();
-            lastEleven.push_back(cible);
-            if (lastEleven.size() > questions::ringSize)
-                lastEleven.pop_front();
-            QVERIFY(window.dejafait(cible));
-        }
-    }
-
-    void theRingIsWrittenInTurn()
-    {
-        WindowFixture fixture;
-        TForm1& window = fixture.window();
-        startSeriesAtLevel(window, 16);
-        QCOMPARE(window.jeu.dejavus[0], window.jeu.cible);
-        QVERIFY(window.jeu.cible != 1);
-        for (int question = 2; question <= 11; ++question)
-            window.proposer();
-        QCOMPARE(window.jeu.dejavus[10], window.jeu.cible);
-        QCOMPARE(window.jeu.rang, 0);
-        window.proposer();
-        QCOMPARE(window.jeu.dejavus[0], window.jeu.cible);
-        QCOMPARE(window.jeu.rang, 1);
-    }
-
-    void firstQuestionOfARunIsNeverOne()
-    {
-        for (unsigned seed = 1; seed <= 40; ++seed) {
-            WindowFixture fixture;
-            TForm1& window = fixture.window();
-            window.hasard.seed(seed);
-            window.jeu.tictac = 0; // the ruler that starts at 1
-            startSeriesAtLevel(window, 1);
-            QCOMPARE(window.jeu.debut, 1);
-            QVERIFY(window.jeu.cible != 1);
-        }
-    }
-
     void pointerStandsOverTheTargetTick_data()
     {
         QTest::addColumn<int>("slot");
@@ -242,57 +121,77 @@ private slots:
     {
         QFETCH(int, slot);
         QFETCH(int, left);
-        QCOMPARE(questions::pointerLeft(slot), left);
+        QCOMPARE(pointerLeft(slot), left);
     }
 
+    // Sixty questions of the last level, each on the ruler the time count picks: the ruler shown
+    // is the question's, and the pointer's tip stands over one of its ticks.
     void pointerTipIsOverATickOfTheRulerShown()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        startSeriesAtLevel(window, 16);
+        startSeriesAt(fixture, 16);
+        const auto* ruler = fixture.find<QLabel>(u"ruler"_qs);
+        const auto* pointer = fixture.find<QLabel>(u"pointer"_qs);
+        QSet<int> rulersShown;
         for (int question = 0; question < 60; ++question) {
-            window.jeu.tictac = question;
-            window.proposer();
-            const QImage ruler = window.Image2->pixmap().toImage();
-            const int tip = window.Image4->x() + window.Image4->width() / 2 - window.Image2->x();
-            QCOMPARE(window.Image4->x(),
-                     questions::pointerLeft(window.jeu.ecart + window.jeu.decalage));
-            // The pink of a short tick, on a row every tick crosses.
+            fixture.timeCount = question;
+            answerRight(fixture, 1);
+            const questions::Question& asked = fixture.exercise().question();
+            rulersShown.insert(asked.rulerStart);
+            const QPixmap shown = ruler->pixmap();
+            const qreal ratio = shown.devicePixelRatio();
+            const QImage image = shown.toImage();
+            QCOMPARE(image, rulerPicture(asked.rulerStart, shown));
+            QCOMPARE(pointer->x(), pointerLeft(asked.slot()));
+
+            // The pink of a short tick, on a row every tick crosses; in the picture's pixels.
+            const int tip = int((pointer->x() + pointer->width() / 2 - ruler->x()) * ratio);
+            const int reach = int(10 * ratio);
             int first = -1, last = -1;
-            for (int x = std::max(0, tip - 10); x <= std::min(ruler.width() - 1, tip + 10); ++x) {
-                const QColor c = ruler.pixelColor(x, 120);
+            for (int x = std::max(0, tip - reach); x <= std::min(image.width() - 1, tip + reach);
+                 ++x) {
+                const QColor c = image.pixelColor(x, int(120 * ratio));
                 if (c.red() > 140 && c.green() < 110) {
                     first = first < 0 ? x : first;
                     last = x;
                 }
             }
             QVERIFY2(first >= 0, qPrintable(u"no tick under the pointer at %1"_qs.arg(tip)));
-            QVERIFY(std::abs((first + last) / 2 - tip) <= 5);
+            QVERIFY(std::abs((first + last) / 2 - tip) <= 5 * ratio);
         }
+        QCOMPARE(rulersShown.size(), 20);
     }
 
     void preparingShowsTheDemonstrationAnswer()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        showForTyping(window);
-        window.Label3->show();
-        window.jeu.niveau = 5;
-        window.jouer();
+        showForTyping(fixture);
+        // A wrong answer leaves the box red with "NON"; the next level prepares a new series.
+        startSeriesAt(fixture, 4);
+        typeText(fixture.answerBox(), u"0"_qs);
+        QTest::keyClick(fixture.answerBox(), Qt::Key_Return);
+        QVERIFY(isShown(fixture, u"wrongMark"_qs));
+        QCOMPARE(answerBoxColour(fixture), wrongColour);
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        QCOMPARE(fixture.exercise().level(), 5);
+
         bool isNumber = false;
-        const int shown = window.Edit1->text().toInt(&isNumber);
+        const int shown = fixture.answerBox()->text().toInt(&isNumber);
         QVERIFY(isNumber);
         QVERIFY(shown >= 13 && shown <= 37 && shown % 5 != 0);
-        QCOMPARE(window.jeu.cible, 0);
-        QCOMPARE(answerBoxColour(window), QColor(Qt::white));
-        QCOMPARE(window.Edit1->font().pointSize(), 36);
-        QVERIFY(window.Label3->isHidden());
-        QVERIFY(!window.commence->isHidden());
-        QVERIFY(!window.BitBtn5->isEnabled());
+        QCOMPARE(shown, fixture.exercise().question().number());
+        QVERIFY(!fixture.exercise().isQuestionOpen());
+        QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
+        QCOMPARE(fixture.answerBox()->font().pointSize(), 36);
+        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
+        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(!fixture.find<QPushButton>(u"checkButton"_qs)->isEnabled());
         // Enter confirms nothing while no question is open.
-        QTest::keyClick(window.Edit1, Qt::Key_Return);
-        QCOMPARE(window.jeu.points, 0);
-        QCOMPARE(window.Edit1->text(), QString::number(shown));
+        QTest::keyClick(fixture.answerBox(), Qt::Key_Return);
+        QCOMPARE(fixture.exercise().score(), 0);
+        QVERIFY(!fixture.exercise().isQuestionOpen());
+        QCOMPARE(fixture.answerBox()->text(), QString::number(shown));
+        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
     }
 
     void answerBoxTakesDigitsOnly_data()
@@ -314,78 +213,81 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        showForTyping(window);
-        startSeriesAtLevel(window, 3);
-        QTest::keyClicks(window.Edit1, typed);
-        QCOMPARE(window.Edit1->text(), shown);
-        QTest::keyClick(window.Edit1, Qt::Key_Backspace);
-        QCOMPARE(window.Edit1->text(), shown.chopped(1));
+        showForTyping(fixture);
+        startSeriesAt(fixture, 3);
+        QTest::keyClicks(fixture.answerBox(), typed);
+        QCOMPARE(fixture.answerBox()->text(), shown);
+        QTest::keyClick(fixture.answerBox(), Qt::Key_Backspace);
+        QCOMPARE(fixture.answerBox()->text(), shown.chopped(1));
+    }
+
+    void pastedLettersNeverReachTheAnswerBox_data()
+    {
+        QTest::addColumn<PasteWay>("way");
+        QTest::newRow("Shift+Insert") << PasteWay::ShiftInsert;
+        QTest::newRow("context menu") << PasteWay::ContextMenu;
     }
 
     void pastedLettersNeverReachTheAnswerBox()
     {
+        QFETCH(PasteWay, way);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        showForTyping(window);
-        startSeriesAtLevel(window, 3);
+        showForTyping(fixture);
+        startSeriesAt(fixture, 3);
+        QLineEdit* box = fixture.answerBox();
         QGuiApplication::clipboard()->setText(u"a7"_qs);
-        window.Edit1->paste();
-        QVERIFY(window.Edit1->text().isEmpty());
+        paste(box, way);
+        QVERIFY(box->text().isEmpty());
         QGuiApplication::clipboard()->setText(u"17"_qs);
-        window.Edit1->paste();
-        QCOMPARE(window.Edit1->text(), u"17"_qs);
-    }
-
-    void keyFilterKeepsOnlyDigitsBackspaceAndEnter()
-    {
-        for (char16_t c = 0; c < 128; ++c) {
-            QChar key(c);
-            const bool expected = (c >= u'0' && c <= u'9') || c == 8 || c == 13;
-            QCOMPARE(answers::isAccepted(key), expected);
-        }
-        QVERIFY(!answers::isAccepted(QChar(u'é')));
-        QVERIFY(answers::isRight(u"7"_qs, 7));
-        QVERIFY(!answers::isRight(u"07"_qs, 7));
-        QVERIFY(!answers::isRight(u"7 "_qs, 7));
-        QVERIFY(answers::isRight(u"107"_qs, 107));
+        paste(box, way);
+        QCOMPARE(box->text(), u"17"_qs);
     }
 
     void wrongThenRightAnswer()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        showForTyping(window);
-        startSeriesAtLevel(window, 1);
-        const int cible = window.jeu.cible;
-        QVERIFY(window.Edit1->hasFocus());
-        QVERIFY(window.Edit1->text().isEmpty());
+        showForTyping(fixture);
+        startSeriesAt(fixture, 1);
+        QLineEdit* box = fixture.answerBox();
+        const auto* pointer = fixture.find<QLabel>(u"pointer"_qs);
+        const int target = fixture.exercise().question().number();
+        const int pointedAt = pointer->x();
+        QVERIFY(box->hasFocus());
+        QVERIFY(box->text().isEmpty());
 
         // Empty box: neither Enter nor "Vérifier" checks anything.
-        QTest::keyClick(window.Edit1, Qt::Key_Return);
-        QTest::mouseClick(window.BitBtn5, Qt::LeftButton);
-        QVERIFY(window.Label3->isHidden());
+        QTest::keyClick(box, Qt::Key_Return);
+        click(fixture, u"checkButton"_qs);
+        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
+        QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
 
-        QTest::keyClicks(window.Edit1, u"0"_qs + QString::number(cible));
+        const QString withZero = u'0' + QString::number(target);
+        typeText(box, withZero);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            QTest::keyClick(window.Edit1, Qt::Key_Return);
-            QCOMPARE(answerBoxColour(window), wrongColour);
-            QVERIFY(!window.Label3->isHidden());
-            QCOMPARE(window.jeu.points, 0);
-            QCOMPARE(window.jeu.cible, cible);
-            QCOMPARE(window.Edit1->text(), u"0"_qs + QString::number(cible));
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(answerBoxColour(fixture), wrongColour);
+            QVERIFY(isShown(fixture, u"wrongMark"_qs));
+            QCOMPARE(fixture.exercise().score(), 0);
+            QCOMPARE(fixture.exercise().question().number(), target);
+            QCOMPARE(pointer->x(), pointedAt);
+            QCOMPARE(box->text(), withZero);
         }
 
-        window.Edit1->clear();
-        QTest::keyClicks(window.Edit1, QString::number(cible));
-        QTest::mouseClick(window.BitBtn5, Qt::LeftButton);
-        QCOMPARE(window.jeu.points, 1);
-        QCOMPARE(answerBoxColour(window), QColor(Qt::white));
-        QVERIFY(window.Label3->isHidden());
-        QVERIFY(window.Edit1->text().isEmpty());
-        QVERIFY(window.Edit1->hasFocus());
-        QVERIFY(window.Timer3->isActive());
-        QCOMPARE(window.jeu.dejavus[1], window.jeu.cible);
+        eraseAnswer(box);
+        typeText(box, QString::number(target));
+        click(fixture, u"checkButton"_qs);
+        QCOMPARE(fixture.exercise().score(), 1);
+        QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
+        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
+        QVERIFY(box->text().isEmpty());
+        QVERIFY(box->hasFocus());
+        // The next question is on screen at once: its ruler, and the pointer over its tick.
+        const questions::Question& next = fixture.exercise().question();
+        QVERIFY(fixture.exercise().isQuestionOpen());
+        QCOMPARE(pointer->x(), pointerLeft(next.slot()));
+        QVERIFY(pointer->x() != pointedAt);
+        const QPixmap ruler = fixture.find<QLabel>(u"ruler"_qs)->pixmap();
+        QCOMPARE(ruler.toImage(), rulerPicture(next.rulerStart, ruler));
     }
 };
 

@@ -5,11 +5,12 @@
 // for that ratio, pixel for pixel, at the places the layout gives; and full screen, where the
 // content keeps its size in the middle of the screen and F11, not Escape, leaves it.
 
-#include "exercise/levels.h"
+#include "app/resource_registry.h"
 #include "tests/window_fixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -75,7 +76,6 @@ class ScreensTest : public QObject {
 private slots:
     void initTestCase()
     {
-        registry::registerAll();
         QCOMPARE(qApp->devicePixelRatio(), qreal(pixelRatioUnderTest()));
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), screenSize);
     }
@@ -85,12 +85,12 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("normal");
         QTest::addColumn<QString>("doubled");
-        QTest::newRow("pointer") << u"Image4"_qs << u":/resources/pointer.png"_qs
+        QTest::newRow("pointer") << u"pointer"_qs << u":/resources/pointer.png"_qs
                                  << u":/resources/pointer@2x.png"_qs;
-        QTest::newRow("logo") << u"Image1"_qs << u":/resources/logo.bmp"_qs
+        QTest::newRow("logo") << u"logo"_qs << u":/resources/logo.bmp"_qs
                               << u":/resources/logo@2x.bmp"_qs;
-        // The ruler of the first question, named by its start number.
-        QTest::newRow("ruler") << u"Image2"_qs << u"p"_qs << u"p@2x"_qs;
+        // The ruler of the demonstration, named by its start number.
+        QTest::newRow("ruler") << u"ruler"_qs << u"p"_qs << u"p@2x"_qs;
     }
 
     void picturesAreDrawnForTheScreen()
@@ -99,16 +99,16 @@ private slots:
         QFETCH(QString, normal);
         QFETCH(QString, doubled);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        window.jouer();
+        // The pictures show as soon as the series is prepared: no later refresh puts them there.
+        fixture.command(u"nextLevelAction"_qs)->trigger();
         const int ratio = pixelRatioUnderTest();
         QString name = ratio == 2 ? doubled : normal;
         if (!name.startsWith(u':'))
-            name.prepend(QString::number(window.jeu.debut));
+            name.prepend(QString::number(fixture.exercise().question().rulerStart));
         const QImage picture = builtInPicture(name);
         QVERIFY2(!picture.isNull(), qPrintable(name));
 
-        auto* label = window.findChild<QLabel*>(control);
+        auto* label = fixture.find<QLabel>(control);
         QVERIFY(label);
         const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), label->size() * ratio);
@@ -120,22 +120,21 @@ private slots:
     void startButtonGlyphsAreDrawnForTheScreen()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        window.jouer();
+        fixture.command(u"nextLevelAction"_qs)->trigger();
         const int ratio = pixelRatioUnderTest();
         const QString glyph = ratio == 2 ? u"commencer@2x"_qs : u"commencer"_qs;
         const QImage picture = builtInPicture(glyph).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(200, 100) * ratio);
-        const QImage shown =
-            window.commence->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), window.commence->size() * ratio);
+        auto* startButton = fixture.find<QPushButton>(u"startButton"_qs);
+        const QImage shown = startButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), startButton->size() * ratio);
         QVERIFY2(placeOf(picture, shown), "the glyph is not shown pixel for pixel");
     }
 
     void fullScreenCentresTheContentInTheWindowsColour()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -153,7 +152,7 @@ private slots:
                  content.topLeft() + QPoint(0, window.menuBar()->height()));
         QCOMPARE(content.topLeft(), QPoint((screenSize.width() - normalSize.width()) / 2,
                                            (screenSize.height() - normalSize.height()) / 2));
-        QCOMPARE(window.Shape1->size(), normalSize);
+        QCOMPARE(fixture.find(u"background"_qs)->size(), normalSize);
 
         const int ratio = pixelRatioUnderTest();
         const QImage shot = window.grab().toImage();

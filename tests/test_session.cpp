@@ -6,15 +6,13 @@
 // ticks. After each step the test looks at what the child sees and at the exact bytes of the
 // player files.
 
+#include "app/resource_registry.h"
 #include "tests/window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -39,6 +37,7 @@ const QColor timeBar(0, 255, 0);
 // A point low in the time bar, away from the score written across the middle of the gauge.
 const QPoint lowInTheBar(10, 465);
 constexpr int seriesClockInterval = 800;
+constexpr int ticksPerSeries = 100;
 
 // The file of a newly registered player: 23 bytes.
 const QByteArray registeredFile = QByteArrayLiteral("*_*\n1\nTes résultats :\n");
@@ -73,12 +72,35 @@ enum class Confirm { EnterKey, VerifyButton };
 
 // A child at the window: every step goes through the events that a real keyboard, mouse,
 // menu and clock deliver, and only reaches controls that the child can see and use.
-class Session {
+class PlayedSession {
 public:
-    explicit Session(const QString& folder = QString()) : fixture(folder) {}
+    explicit PlayedSession(const QString& folder = QString()) : fixture(folder) {}
 
     WindowFixture fixture;
-    TForm1& window = fixture.window();
+    MainWindow& window = fixture.window();
+
+    // A control by its name; those of a series exist once a series has been prepared.
+    template <typename Control = QWidget> Control* control(const QString& name) const
+    {
+        return fixture.find<Control>(name);
+    }
+    QComboBox* chooser() const { return control<QComboBox>(u"playerChooser"_qs); }
+    QLineEdit* newPlayerBox() const { return control<QLineEdit>(u"newPlayerBox"_qs); }
+    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
+    QLineEdit* answerBox() const { return fixture.answerBox(); }
+    QWidget* pointer() const { return control(u"pointer"_qs); }
+    QStringList shownFile() const { return itemsOf(control<QListView>(u"playerFileView"_qs)); }
+
+    // Shown: a panel that has not been made yet is not shown either.
+    bool isShown(const QString& name) const
+    {
+        const QWidget* found = control(name);
+        return found && found->isVisible();
+    }
+
+    const Exercise& exercise() const { return fixture.exercise(); }
+    // The number under the pointer.
+    int target() const { return exercise().question().number(); }
 
     // Shown and active, as for a child at the keyboard: the answer box can take the focus.
     void open()
@@ -90,6 +112,7 @@ public:
     // The control is shown, enabled and not covered by another one.
     void checkReachable(QWidget* control)
     {
+        QVERIFY(control);
         QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
         QCOMPARE(window.childAt(control->mapTo(&window, control->rect().center())), control);
@@ -113,22 +136,24 @@ public:
 
     void registerPlayer(const QString& name)
     {
-        PLAY(typeOver(window.Edit2, name));
-        PLAY(click(window.Button5));
+        PLAY(typeOver(newPlayerBox(), name));
+        PLAY(click(button(u"registerButton"_qs)));
         QCOMPARE(playerFileBytes(name), registeredFile);
-        QVERIFY(itemsOf(window.ComboBox1).contains(name));
-        QCOMPARE(window.ComboBox1->currentText(), choicePrompt);
+        QVERIFY(itemsOf(chooser()).contains(name));
+        QCOMPARE(chooser()->currentText(), choicePrompt);
     }
 
     void choosePlayer(const QString& name)
     {
-        PLAY(typeOver(window.ComboBox1->lineEdit(), name));
-        QCOMPARE(window.jeu.joueur, name);
+        PLAY(typeOver(chooser()->lineEdit(), name));
+        QVERIFY(fixture.core().player());
+        QCOMPARE(fixture.core().player()->name, name);
     }
 
+    // The command of the "Fichier" menu that reads `caption`.
     QAction* menuCommand(const QString& caption) const
     {
-        for (QAction* command : window.MenuItem3->menu()->actions()) {
+        for (QAction* command : fixture.command(u"fileMenu"_qs)->menu()->actions()) {
             if (command->text().remove(u'&') == caption)
                 return command;
         }
@@ -139,13 +164,15 @@ public:
     {
         QAction* command = menuCommand(caption);
         QVERIFY2(command, qPrintable(caption));
+        QVERIFY2(command->isEnabled(), qPrintable(caption));
         command->trigger();
     }
 
     QImage shownGlyph() const
     {
-        return window.commence->icon()
-            .pixmap(window.commence->iconSize())
+        const QPushButton* start = button(u"startButton"_qs);
+        return start->icon()
+            .pixmap(start->iconSize())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -154,110 +181,112 @@ public:
     // the series and asks the first question.
     void pressStart()
     {
-        PLAY(checkReachable(window.commence));
+        QPushButton* start = button(u"startButton"_qs);
+        PLAY(checkReachable(start));
         QCOMPARE(shownGlyph(), builtInGlyph(u"commencer"_qs));
-        QTest::mousePress(window.commence, Qt::LeftButton);
+        QTest::mousePress(start, Qt::LeftButton);
         QCOMPARE(shownGlyph(), builtInGlyph(u"commencer2"_qs));
-        QTest::mouseRelease(window.commence, Qt::LeftButton);
+        QTest::mouseRelease(start, Qt::LeftButton);
         QCOMPARE(shownGlyph(), builtInGlyph(u"commencer"_qs));
-        QVERIFY(window.commence->isHidden());
-        QVERIFY(window.Timer2->isActive());
-        QVERIFY(window.BitBtn5->isEnabled());
-        QCOMPARE(window.jeu.points, 0);
+        QVERIFY(start->isHidden());
+        QVERIFY(fixture.core().isClockRunning());
+        QVERIFY(button(u"checkButton"_qs)->isEnabled());
+        QCOMPARE(exercise().score(), 0);
         PLAY(checkOpenQuestion());
     }
 
     // Where the pointer stands over `number` on the ruler shown: slot 0 at 64, 48 pixels a slot.
     int pointerLeftOver(int number) const
     {
-        const GameState& jeu = window.jeu;
-        return 64 + 48 * (number - jeu.debut + jeu.decalage);
+        const questions::Question& shown = exercise().question();
+        return 64 + 48 * (number - shown.rulerStart + shown.slotShift);
     }
 
-    QColor answerBoxColour() const { return window.Edit1->palette().color(QPalette::Base); }
+    QColor answerBoxColour() const { return answerBox()->palette().color(QPalette::Base); }
 
     QColor gaugeColourAt(QPoint point) const
     {
-        return window.gauge->canvas().toImage().pixelColor(point);
+        return control(u"gauge"_qs)->grab().toImage().pixelColor(point);
     }
 
     // A question is open: the pointer over the target's tick, an empty white box with the
     // focus, no "NON".
     void checkOpenQuestion()
     {
-        QVERIFY(window.jeu.cible != 0);
-        QCOMPARE(window.Image4->x(), pointerLeftOver(window.jeu.cible));
-        QVERIFY(window.Edit1->isEnabled());
-        QVERIFY(window.Edit1->text().isEmpty());
-        QVERIFY(window.Edit1->hasFocus());
+        QVERIFY(exercise().isQuestionOpen());
+        QCOMPARE(pointer()->x(), pointerLeftOver(target()));
+        QVERIFY(answerBox()->isEnabled());
+        QVERIFY(answerBox()->text().isEmpty());
+        QVERIFY(answerBox()->hasFocus());
         QCOMPARE(answerBoxColour(), QColor(Qt::white));
-        QVERIFY(window.Label3->isHidden());
+        QVERIFY(!isShown(u"wrongMark"_qs));
     }
 
     // A series is prepared: the demonstration question with its answer in the box.
     void checkDemonstration(const QString& player, int level)
     {
-        const GameState& jeu = window.jeu;
-        QVERIFY(window.Entree->isHidden());
-        QVERIFY(window.commence->isVisible());
-        QVERIFY(!window.BitBtn1->isEnabled());
-        QVERIFY(!window.BitBtn5->isEnabled());
-        QVERIFY(!window.Timer2->isActive());
+        QVERIFY(control(u"exerciseArea"_qs));
+        QVERIFY(!isShown(u"playerPanel"_qs));
+        QVERIFY(isShown(u"startButton"_qs));
+        QVERIFY(!button(u"playButton"_qs)->isEnabled());
+        QVERIFY(!button(u"checkButton"_qs)->isEnabled());
+        QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(window.windowTitle(), captionFor(player, level));
-        QCOMPARE(jeu.points, 0);
-        QCOMPARE(jeu.temps, 0);
-        QCOMPARE(jeu.cible, 0);
-        QVERIFY(window.Edit1->isEnabled());
-        QCOMPARE(window.Edit1->text(), QString::number(jeu.debut + jeu.ecart));
-        QCOMPARE(window.Image4->x(), pointerLeftOver(jeu.debut + jeu.ecart));
+        QCOMPARE(exercise().score(), 0);
+        QCOMPARE(exercise().ticks(), 0);
+        QVERIFY(!exercise().isQuestionOpen());
+        QVERIFY(answerBox()->isEnabled());
+        QCOMPARE(answerBox()->text(), QString::number(target()));
+        QCOMPARE(pointer()->x(), pointerLeftOver(target()));
         QCOMPARE(answerBoxColour(), QColor(Qt::white));
-        QVERIFY(window.Label3->isHidden());
+        QVERIFY(!isShown(u"wrongMark"_qs));
     }
 
     void confirmAnswer(Confirm confirm)
     {
         if (confirm == Confirm::EnterKey)
-            QTest::keyClick(window.Edit1, Qt::Key_Return);
+            QTest::keyClick(answerBox(), Qt::Key_Return);
         else
-            click(window.BitBtn5);
+            click(button(u"checkButton"_qs));
     }
 
     // Erases what the box holds with Backspace, as a child corrects an answer.
     void eraseAnswer()
     {
-        for (qsizetype typed = window.Edit1->text().size(); typed > 0; --typed)
-            QTest::keyClick(window.Edit1, Qt::Key_Backspace);
-        QVERIFY(window.Edit1->text().isEmpty());
+        for (qsizetype typed = answerBox()->text().size(); typed > 0; --typed)
+            QTest::keyClick(answerBox(), Qt::Key_Backspace);
+        QVERIFY(answerBox()->text().isEmpty());
     }
 
     // Reads the number under the pointer and types it.
     void answerRight(Confirm confirm)
     {
-        const int points = window.jeu.points;
-        QCOMPARE(window.Image4->x(), pointerLeftOver(window.jeu.cible));
+        const int points = exercise().score();
+        QCOMPARE(pointer()->x(), pointerLeftOver(target()));
         PLAY(eraseAnswer());
-        typeText(window.Edit1, QString::number(window.jeu.cible));
+        typeText(answerBox(), QString::number(target()));
         PLAY(confirmAnswer(confirm));
-        QCOMPARE(window.jeu.points, points + 1);
+        QCOMPARE(exercise().score(), points + 1);
         PLAY(checkOpenQuestion());
     }
 
     // The same question stays open, the box red with the answer in it and "NON" shown.
     void answerWrong(const QString& typed, Confirm confirm)
     {
-        const int points = window.jeu.points;
-        const int target = window.jeu.cible;
-        const int pointer = window.Image4->x();
+        const int points = exercise().score();
+        const int asked = target();
+        const int pointerLeft = pointer()->x();
         PLAY(eraseAnswer());
-        typeText(window.Edit1, typed);
+        typeText(answerBox(), typed);
         PLAY(confirmAnswer(confirm));
-        QCOMPARE(window.jeu.points, points);
-        QCOMPARE(window.jeu.cible, target);
-        QCOMPARE(window.Image4->x(), pointer);
-        QCOMPARE(window.Edit1->text(), typed);
+        QCOMPARE(exercise().score(), points);
+        QCOMPARE(target(), asked);
+        QVERIFY(exercise().isQuestionOpen());
+        QCOMPARE(pointer()->x(), pointerLeft);
+        QCOMPARE(answerBox()->text(), typed);
         QCOMPARE(answerBoxColour(), wrongColour);
-        QVERIFY(window.Label3->isVisible());
-        QVERIFY(window.Edit1->hasFocus());
+        QVERIFY(isShown(u"wrongMark"_qs));
+        QVERIFY(answerBox()->hasFocus());
     }
 
     void scorePoints(int count)
@@ -266,25 +295,28 @@ public:
             PLAY(answerRight(point % 3 == 2 ? Confirm::VerifyButton : Confirm::EnterKey));
     }
 
-    // Lets the series clock run its 100 ticks at once, then gives it back its pace.
+    // The series clock's hundred ticks, the last one ending the series.
     void tickToEnd()
     {
-        QVERIFY(window.Timer2->isActive());
-        QCOMPARE(window.Timer2->interval(), seriesClockInterval);
-        window.Timer2->setInterval(1);
-        QTRY_VERIFY(!window.Timer2->isActive());
-        window.Timer2->setInterval(seriesClockInterval);
-        QCOMPARE(window.jeu.temps, 100);
+        QVERIFY(fixture.core().isClockRunning());
+        QCOMPARE(Session::clockInterval, seriesClockInterval);
+        for (int tick = 1; tick < ticksPerSeries; ++tick)
+            fixture.core().tick();
+        QVERIFY(fixture.core().isClockRunning());
+        QVERIFY(!isShown(u"endPanel"_qs));
+        fixture.core().tick();
+        QVERIFY(!fixture.core().isClockRunning());
+        QCOMPARE(exercise().ticks(), ticksPerSeries);
     }
 
     // "Jouer", the start button, `points` right answers and the clock to its end.
     void playSeriesToTheEnd(int points)
     {
-        PLAY(click(window.BitBtn1));
+        PLAY(click(button(u"playButton"_qs)));
         PLAY(pressStart());
         PLAY(scorePoints(points));
         PLAY(tickToEnd());
-        QVERIFY(window.Fini->isVisible());
+        QVERIFY(isShown(u"endPanel"_qs));
     }
 
     // Nothing but the players' own files, in the players' folder and beside it.
@@ -303,104 +335,104 @@ class SessionTest : public QObject {
 private slots:
     void registeringPlayersThenChoosingOne()
     {
-        Session session;
-        TForm1& window = session.window;
+        PlayedSession session;
+        MainWindow& window = session.window;
         PLAY(session.open());
-        QCOMPARE(itemsOf(window.ComboBox1), QStringList());
-        QCOMPARE(window.ComboBox1->currentText(), choicePrompt);
+        QCOMPARE(itemsOf(session.chooser()), QStringList());
+        QCOMPARE(session.chooser()->currentText(), choicePrompt);
 
         PLAY(session.registerPlayer(u"Marie"_qs));
         QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
         PLAY(session.registerPlayer(u"Léo"_qs));
         PLAY(session.registerPlayer(u"anne"_qs));
         // Sorted without regard to case: the lower-case name does not go last.
-        QCOMPARE(itemsOf(window.ComboBox1), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
         PLAY(session.checkFolderHoldsOnly({u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
 
         // Registering chooses nobody: the window still waits for a player.
-        QCOMPARE(window.Edit2->text(), u"anne"_qs);
-        QCOMPARE(window.jeu.joueur, GameState::aucunJoueur);
+        QCOMPARE(session.newPlayerBox()->text(), u"anne"_qs);
+        QVERIFY(!session.fixture.core().player());
         QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
-        QVERIFY(!window.BitBtn1->isEnabled());
-        QCOMPARE(window.ListBox1->count(), 0);
+        QVERIFY(!session.button(u"playButton"_qs)->isEnabled());
+        QCOMPARE(session.shownFile(), QStringList());
 
         // A name already taken is refused and leaves the file as it was.
-        PLAY(session.typeOver(window.Edit2, u"Marie"_qs));
-        PLAY(session.click(window.Button5));
-        QCOMPARE(itemsOf(window.ComboBox1), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+        PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_qs));
+        PLAY(session.click(session.button(u"registerButton"_qs)));
+        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
         QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
 
         PLAY(session.choosePlayer(u"Marie"_qs));
         QCOMPARE(
             window.windowTitle(),
             u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_qs);
-        QCOMPARE(itemsOf(window.ListBox1),
-                 (QStringList{u"*_*"_qs, u"1"_qs, u"Tes résultats :"_qs}));
-        QCOMPARE(window.jeu.niveau, 1);
-        PLAY(session.checkReachable(window.BitBtn1));
+        QCOMPARE(session.shownFile(), (QStringList{u"*_*"_qs, u"1"_qs, u"Tes résultats :"_qs}));
+        QCOMPARE(session.exercise().level(), 1);
+        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
         PLAY(session.checkFolderHoldsOnly({u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
     }
 
     void aSeriesOfTwentyOnePointsRaisesTheLevel()
     {
-        Session session;
-        TForm1& window = session.window;
+        PlayedSession session;
+        MainWindow& window = session.window;
         PLAY(session.open());
         PLAY(session.registerPlayer(u"Marie"_qs));
         PLAY(session.choosePlayer(u"Marie"_qs));
         // A registration puts the chooser back to its prompt; Marie stays the one loaded.
         PLAY(session.registerPlayer(u"Léo"_qs));
-        QCOMPARE(window.jeu.joueur, u"Marie"_qs);
+        QCOMPARE(session.fixture.core().player()->name, u"Marie"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QCOMPARE(itemsOf(window.ListBox1), linesOf(registeredFile));
+        QCOMPARE(session.shownFile(), linesOf(registeredFile));
 
-        PLAY(session.click(window.BitBtn1));
+        PLAY(session.click(session.button(u"playButton"_qs)));
         PLAY(session.checkDemonstration(u"Marie"_qs, 1));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
         // Enter checks nothing while the demonstration is shown.
-        const QString demonstration = window.Edit1->text();
-        QTest::keyClick(window.Edit1, Qt::Key_Return);
-        QCOMPARE(window.Edit1->text(), demonstration);
-        QCOMPARE(window.jeu.points, 0);
+        QLineEdit* answerBox = session.answerBox();
+        const QString demonstration = answerBox->text();
+        QTest::keyClick(answerBox, Qt::Key_Return);
+        QCOMPARE(answerBox->text(), demonstration);
+        QCOMPARE(session.exercise().score(), 0);
         QCOMPARE(session.answerBoxColour(), QColor(Qt::white));
-        QVERIFY(window.Label3->isHidden());
+        QVERIFY(!session.isShown(u"wrongMark"_qs));
 
         PLAY(session.pressStart());
         // A leading zero is wrong, and so is another number; the question waits.
-        PLAY(session.answerWrong(u'0' + QString::number(window.jeu.cible), Confirm::EnterKey));
-        PLAY(session.answerWrong(QString::number(window.jeu.cible + 1), Confirm::VerifyButton));
+        PLAY(session.answerWrong(u'0' + QString::number(session.target()), Confirm::EnterKey));
+        PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::VerifyButton));
         PLAY(session.answerRight(Confirm::EnterKey));
         PLAY(session.scorePoints(9));
-        PLAY(session.answerWrong(QString::number(window.jeu.cible + 1), Confirm::EnterKey));
+        PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         PLAY(session.scorePoints(11));
-        QCOMPARE(window.jeu.points, 21);
-        QVERIFY(window.Fini->isHidden());
+        QCOMPARE(session.exercise().score(), 21);
+        QVERIFY(!session.isShown(u"endPanel"_qs));
         QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
 
         PLAY(session.tickToEnd());
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
-        QVERIFY(window.Fini->isVisible());
-        PLAY(session.checkReachable(window.BitBtn2));
-        QVERIFY(!window.Edit1->isEnabled());
-        QVERIFY(!window.BitBtn5->isEnabled());
+        QVERIFY(session.isShown(u"endPanel"_qs));
+        PLAY(session.checkReachable(session.button(u"continueButton"_qs)));
+        QVERIFY(!answerBox->isEnabled());
+        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
         QCOMPARE(session.gaugeColourAt(lowInTheBar), timeBar);
-        QCOMPARE(window.jeu.niveau, 2);
+        QCOMPARE(session.exercise().level(), 2);
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
                                    "Niveau 1 - nombres 1 à 17 : 21 points."));
-        QCOMPARE(itemsOf(window.ListBox1),
+        QCOMPARE(session.shownFile(),
                  (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
                               u"Niveau 1 - nombres 1 à 17 : 21 points."_qs}));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        QCOMPARE(window.ComboBox1->currentText(), u"Marie"_qs);
+        QCOMPARE(session.chooser()->currentText(), u"Marie"_qs);
         QCOMPARE(playerFileBytes(u"Léo"_qs), registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
     }
 
     void continuingThenChangingPlayerMidSeries()
     {
-        Session session;
-        TForm1& window = session.window;
+        PlayedSession session;
+        MainWindow& window = session.window;
         PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Marie"_qs));
         PLAY(session.playSeriesToTheEnd(21));
@@ -408,29 +440,29 @@ private slots:
             "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
         QCOMPARE(playerFileBytes(u"Marie"_qs), firstSeries);
 
-        PLAY(session.click(window.BitBtn2));
-        QVERIFY(window.Fini->isHidden());
+        PLAY(session.click(session.button(u"continueButton"_qs)));
+        QVERIFY(!session.isShown(u"endPanel"_qs));
         PLAY(session.checkDemonstration(u"Marie"_qs, 2));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
 
         PLAY(session.pressStart());
         PLAY(session.scorePoints(3));
-        QVERIFY(window.Timer2->isActive());
+        QVERIFY(session.fixture.core().isClockRunning());
         PLAY(session.choose(u"Changer de joueur"_qs));
-        QVERIFY(!window.Timer2->isActive());
-        QVERIFY(!window.Edit1->isEnabled());
-        QVERIFY(!window.BitBtn5->isEnabled());
+        QVERIFY(!session.fixture.core().isClockRunning());
+        QVERIFY(!session.answerBox()->isEnabled());
+        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
-        QCOMPARE(itemsOf(window.ListBox1),
+        QCOMPARE(session.shownFile(),
                  (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
                               u"Niveau 1 - nombres 1 à 17 : 21 points."_qs,
                               u"Niveau 2 - nombres 1 à 22 : 3 points."_qs}));
-        QVERIFY(window.Entree->isVisible());
-        QVERIFY(window.commence->isHidden());
-        QVERIFY(window.Fini->isHidden());
+        QVERIFY(session.isShown(u"playerPanel"_qs));
+        QVERIFY(!session.isShown(u"startButton"_qs));
+        QVERIFY(!session.isShown(u"endPanel"_qs));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        PLAY(session.checkReachable(window.BitBtn1));
+        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
         PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
     }
 
@@ -466,12 +498,12 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, level);
         QFETCH(QByteArray, file);
-        Session session;
-        TForm1& window = session.window;
+        PlayedSession session;
+        MainWindow& window = session.window;
         PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Léo"_qs));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
-        PLAY(session.click(window.BitBtn1));
+        PLAY(session.click(session.button(u"playButton"_qs)));
         // Climbing before any point is scored records nothing.
         for (int climbed = 1; climbed < startLevel; ++climbed)
             PLAY(session.choose(nextLevel));
@@ -480,22 +512,23 @@ private slots:
 
         PLAY(session.pressStart());
         PLAY(session.scorePoints(points));
-        const int target = window.jeu.cible;
-        const int pointer = window.Image4->x();
+        const int target = session.target();
+        const int pointer = session.pointer()->x();
         PLAY(session.choose(command));
 
-        QCOMPARE(window.jeu.niveau, level);
+        QCOMPARE(session.exercise().level(), level);
         QCOMPARE(playerFileBytes(u"Léo"_qs), file);
-        QCOMPARE(itemsOf(window.ListBox1), linesOf(file));
+        QCOMPARE(session.shownFile(), linesOf(file));
         if (level == startLevel) {
             // At its bound the command does nothing: the series goes on.
-            QVERIFY(window.Timer2->isActive());
-            QCOMPARE(window.jeu.points, points);
-            QCOMPARE(window.jeu.cible, target);
-            QCOMPARE(window.Image4->x(), pointer);
-            QVERIFY(window.commence->isHidden());
-            QVERIFY(window.Edit1->isEnabled());
-            QVERIFY(window.BitBtn5->isEnabled());
+            QVERIFY(session.fixture.core().isClockRunning());
+            QCOMPARE(session.exercise().score(), points);
+            QVERIFY(session.exercise().isQuestionOpen());
+            QCOMPARE(session.target(), target);
+            QCOMPARE(session.pointer()->x(), pointer);
+            QVERIFY(!session.isShown(u"startButton"_qs));
+            QVERIFY(session.answerBox()->isEnabled());
+            QVERIFY(session.button(u"checkButton"_qs)->isEnabled());
             QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, startLevel));
         } else {
             PLAY(session.checkDemonstration(u"Léo"_qs, level));
@@ -506,34 +539,36 @@ private slots:
 
     void leavingAfterTheEndThenQuittingMidSeries()
     {
-        Session session;
-        TForm1& window = session.window;
+        PlayedSession session;
+        MainWindow& window = session.window;
         PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Léo"_qs));
         PLAY(session.playSeriesToTheEnd(5));
         const QByteArray ended = QByteArrayLiteral(
             "Niveau atteint :\n1\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 5 points.");
         QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
-        QCOMPARE(window.jeu.niveau, 1);
+        QCOMPARE(session.exercise().level(), 1);
 
         // "Autre joueur" records nothing more and keeps the player loaded.
-        PLAY(session.click(window.BitBtn3));
-        QVERIFY(window.Fini->isHidden());
-        QVERIFY(window.Entree->isVisible());
-        QCOMPARE(window.ComboBox1->currentText(), u"Léo"_qs);
-        QCOMPARE(itemsOf(window.ListBox1), linesOf(ended));
+        PLAY(session.click(session.button(u"otherPlayerButton"_qs)));
+        QVERIFY(!session.isShown(u"endPanel"_qs));
+        QVERIFY(session.isShown(u"playerPanel"_qs));
+        QCOMPARE(session.chooser()->currentText(), u"Léo"_qs);
+        QCOMPARE(session.shownFile(), linesOf(ended));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
         QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
 
         // "Jouer" plays on at once; "Quitter" in the menu records the series on screen once.
-        PLAY(session.click(window.BitBtn1));
+        PLAY(session.click(session.button(u"playButton"_qs)));
         PLAY(session.checkDemonstration(u"Léo"_qs, 1));
         PLAY(session.pressStart());
         PLAY(session.scorePoints(2));
         const QByteArray quitted =
             ended + QByteArrayLiteral("\nNiveau 1 - nombres 1 à 17 : 2 points.");
-        QTimer::singleShot(0, window.MenuItem4, &QAction::trigger);
+        QAction* quit = session.menuCommand(u"Quitter"_qs);
+        QVERIFY(quit);
+        QTimer::singleShot(0, quit, &QAction::trigger);
         QTimer stillRunning;
         stillRunning.setSingleShot(true);
         connect(&stillRunning, &QTimer::timeout, &stillRunning,
@@ -562,48 +597,48 @@ private slots:
         QStringList marieLeft;
         QStringList leoLeft;
         {
-            Session first(classroom.path());
-            TForm1& window = first.window;
+            PlayedSession first(classroom.path());
+            MainWindow& window = first.window;
             PLAY(first.open());
             PLAY(first.registerPlayer(u"Marie"_qs));
             PLAY(first.registerPlayer(u"Léo"_qs));
             PLAY(first.choosePlayer(u"Marie"_qs));
             PLAY(first.playSeriesToTheEnd(21));
-            marieLeft = itemsOf(window.ListBox1);
-            PLAY(first.click(window.BitBtn3));
+            marieLeft = first.shownFile();
+            PLAY(first.click(first.button(u"otherPlayerButton"_qs)));
             PLAY(first.choosePlayer(u"Léo"_qs));
-            PLAY(first.click(window.BitBtn1));
+            PLAY(first.click(first.button(u"playButton"_qs)));
             PLAY(first.pressStart());
             PLAY(first.scorePoints(2));
             PLAY(first.choose(nextLevel));
-            leoLeft = itemsOf(window.ListBox1);
+            leoLeft = first.shownFile();
             // Back to the player choice before the next series starts: nothing to record.
             PLAY(first.choose(u"Changer de joueur"_qs));
-            QVERIFY(window.Entree->isVisible());
-            QVERIFY(window.commence->isHidden());
-            QVERIFY(!window.BitBtn1->isEnabled());
+            QVERIFY(first.isShown(u"playerPanel"_qs));
+            QVERIFY(!first.isShown(u"startButton"_qs));
+            QVERIFY(!first.button(u"playButton"_qs)->isEnabled());
             QVERIFY(window.close());
             QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
             QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
         }
 
-        Session second(classroom.path());
-        TForm1& window = second.window;
+        PlayedSession second(classroom.path());
+        MainWindow& window = second.window;
         PLAY(second.open());
-        QCOMPARE(itemsOf(window.ComboBox1), (QStringList{u"Léo"_qs, u"Marie"_qs}));
-        QCOMPARE(window.ComboBox1->currentText(), choicePrompt);
+        QCOMPARE(itemsOf(second.chooser()), (QStringList{u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(second.chooser()->currentText(), choicePrompt);
         QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
-        QVERIFY(!window.BitBtn1->isEnabled());
+        QVERIFY(!second.button(u"playButton"_qs)->isEnabled());
 
         PLAY(second.choosePlayer(u"Marie"_qs));
-        QCOMPARE(itemsOf(window.ListBox1), marieLeft);
-        QCOMPARE(itemsOf(window.ListBox1), linesOf(marieFile));
+        QCOMPARE(second.shownFile(), marieLeft);
+        QCOMPARE(second.shownFile(), linesOf(marieFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        PLAY(second.checkReachable(window.BitBtn1));
+        PLAY(second.checkReachable(second.button(u"playButton"_qs)));
 
         PLAY(second.choosePlayer(u"Léo"_qs));
-        QCOMPARE(itemsOf(window.ListBox1), leoLeft);
-        QCOMPARE(itemsOf(window.ListBox1), linesOf(leoFile));
+        QCOMPARE(second.shownFile(), leoLeft);
+        QCOMPARE(second.shownFile(), linesOf(leoFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 2));
 
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);

@@ -4,8 +4,9 @@
 // Start-up as a teacher meets it: the built program run with a command line, and a window
 // that cannot make its players' folder.
 
-#include "window_fixture.h"
+#include "tests/window_fixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -197,7 +198,8 @@ void StartUp::playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn()
     file.close();
 
     WindowFixture fixture(folder.path());
-    TForm1& window = fixture.window();
+    // The message waits for the window to be up.
+    QVERIFY(fixture.dialogs->messages.isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(fixture.dialogs->messages,
              QStringList{u"Impossible de créer le dossier « %1 », où Tikomar garde ses joueurs : "
@@ -206,12 +208,13 @@ void StartUp::playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn()
                              folder.filePath(fileInTheWay))});
 
     // A registration then fails in the error box, and nothing is said about the folder again.
-    window.Edit2->setText(u"Anne"_qs);
-    QTest::mouseClick(window.Button5, Qt::LeftButton);
+    typeOver(fixture.find<QLineEdit>(u"newPlayerBox"_qs), u"Anne"_qs);
+    click(fixture, u"registerButton"_qs);
     QCoreApplication::processEvents();
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->errors.size(), 1);
-    QCOMPARE(window.ComboBox1->count(), 0);
+    QCOMPARE(fixture.find<QComboBox>(u"playerChooser"_qs)->count(), 0);
+    QVERIFY(!fixture.core().player());
 }
 
 QTEST_MAIN(StartUp)

@@ -1,70 +1,139 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The main window as it opens: every control in its place, the stacking the exercise relies
-// on, the menu, the timers, and the background that follows the window's size.
+// The main window as it opens and as a series shows it: every control in its place, the
+// stacking the exercise relies on, the menu, no timer while the child chooses, and the
+// background that follows the window's size.
 
 #include "tests/window_fixture.h"
+#include "ui/exercise_area.h"
+#include "ui/layout.h"
 #include "ui/xfont.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QComboBox>
-#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+
+// When a control is first made: the window opens with the player choice only; the exercise
+// area comes with the first series prepared, the end panel with the first series ended.
+enum class Stage { Opening, SeriesPrepared, SeriesEnded };
+
+// Takes the window to `stage` as a child would, without a player: a level command prepares a
+// series, the start button starts it, and the series clock runs it to its end.
+void reach(WindowFixture& fixture, Stage stage)
+{
+    if (stage == Stage::Opening)
+        return;
+    fixture.command(u"nextLevelAction"_qs)->trigger();
+    if (stage == Stage::SeriesEnded) {
+        click(fixture, u"startButton"_qs);
+        tickToTheEnd(fixture);
+    }
+}
+
+// The objects of the window that hold a timer, by class and name; empty when there is none.
+// Qt's own work due at once, such as laying out the chooser's list, is let through first.
+QString objectsWithTimers(MainWindow& window)
+{
+    QCoreApplication::processEvents();
+    QObjectList objects = window.findChildren<QObject*>();
+    objects.append(&window);
+    QStringList holders;
+    for (QObject* object : objects) {
+        if (!QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty())
+            holders.append(QString::fromLatin1(object->metaObject()->className()) + u' ' +
+                           object->objectName());
+    }
+    return holders.join(u", "_qs);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Stage)
+
 class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registry::registerAll(); }
-
     void controlsStartWhereTheLayoutPutsThem_data()
     {
+        QTest::addColumn<Stage>("stage");
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("enabled");
         const QString client;
-        QTest::newRow("Image2") << client << QRect(72, 59, 720, 270) << true << true;
-        QTest::newRow("gauge") << client << QRect(831, 16, 120, 474) << true << true;
-        QTest::newRow("Label3") << client << QRect(372, 449, -1, -1) << false << true;
-        QTest::newRow("Image4") << client << QRect(67, 66, 66, 78) << true << true;
-        QTest::newRow("Edit1") << client << QRect(335, 368, 141, 76) << true << true;
-        QTest::newRow("BitBtn5") << client << QRect(482, 384, 88, 46) << true << false;
-        QTest::newRow("commence") << client << QRect(480, 357, 213, 121) << false << true;
-        QTest::newRow("Fini") << client << QRect(310, 34, 234, 314) << false << true;
-        QTest::newRow("BitBtn2") << "Fini" << QRect(32, 22, 173, 74) << true << true;
-        QTest::newRow("BitBtn3") << "Fini" << QRect(32, 166, 173, 57) << true << true;
-        QTest::newRow("BitBtn4") << "Fini" << QRect(60, 246, 116, 51) << true << true;
-        QTest::newRow("Entree") << client << QRect(10, 6, 952, 505) << true << true;
-        QTest::newRow("Image1") << "Entree" << QRect(8, 8, 124, 123) << true << true;
-        QTest::newRow("Label4") << "Entree" << QRect(506, 11, -1, -1) << true << true;
-        QTest::newRow("ComboBox1") << "Entree" << QRect(105, 245, 252, 50) << true << true;
-        QTest::newRow("BitBtn1") << "Entree" << QRect(151, 327, 143, 122) << true << false;
-        QTest::newRow("Edit2") << "Entree" << QRect(138, 57, 254, 29) << true << true;
-        QTest::newRow("Button5") << "Entree" << QRect(208, 95, 115, 38) << true << true;
-        QTest::newRow("ListBox1") << "Entree" << QRect(459, 40, 476, 440) << true << true;
-        QTest::newRow("ListBox2") << "Entree" << QRect(443, 402, 100, 80) << false << true;
+        const QString area = u"exerciseArea"_qs;
+        const QString end = u"endPanel"_qs;
+        const QString choice = u"playerPanel"_qs;
+        const Stage prepared = Stage::SeriesPrepared;
+        const Stage ended = Stage::SeriesEnded;
+        const Stage opening = Stage::Opening;
+        QTest::newRow("exerciseArea")
+            << prepared << client << QRect(0, 0, 971, 518) << true << true;
+        QTest::newRow("ruler") << prepared << area << QRect(72, 59, 720, 270) << true << true;
+        QTest::newRow("gauge") << prepared << area << QRect(831, 16, 120, 474) << true << true;
+        QTest::newRow("instructions") << prepared << area << QRect(51, 7, -1, -1) << true << true;
+        QTest::newRow("levelUpHint") << prepared << area << QRect(16, 368, -1, -1) << true << true;
+        QTest::newRow("wrongMark") << prepared << area << QRect(372, 449, -1, -1) << false << true;
+        // Moved across, over the demonstration's tick.
+        QTest::newRow("pointer") << prepared << area << QRect(-1, 66, 66, 78) << true << true;
+        QTest::newRow("answerBox") << prepared << area << QRect(335, 368, 141, 76) << true << true;
+        QTest::newRow("checkButton")
+            << prepared << area << QRect(482, 384, 88, 46) << true << false;
+        QTest::newRow("startButton")
+            << prepared << area << QRect(480, 357, 213, 121) << true << true;
+        QTest::newRow("endPanel") << ended << client << QRect(310, 34, 234, 314) << true << true;
+        QTest::newRow("continueButton") << ended << end << QRect(32, 22, 173, 74) << true << true;
+        QTest::newRow("otherPlayerButton")
+            << ended << end << QRect(32, 166, 173, 57) << true << true;
+        QTest::newRow("quitButton") << ended << end << QRect(60, 246, 116, 51) << true << true;
+        QTest::newRow("playerPanel") << opening << client << QRect(10, 6, 952, 505) << true << true;
+        QTest::newRow("logo") << opening << choice << QRect(8, 8, 124, 123) << true << true;
+        QTest::newRow("levelsNote") << opening << choice << QRect(506, 11, -1, -1) << true << true;
+        QTest::newRow("playerChooser")
+            << opening << choice << QRect(105, 245, 252, 50) << true << true;
+        QTest::newRow("playButton")
+            << opening << choice << QRect(151, 327, 143, 122) << true << false;
+        QTest::newRow("newPlayerBox")
+            << opening << choice << QRect(138, 57, 254, 29) << true << true;
+        QTest::newRow("registerButton")
+            << opening << choice << QRect(208, 95, 115, 38) << true << true;
+        QTest::newRow("playerFileView")
+            << opening << choice << QRect(459, 40, 476, 440) << true << true;
     }
 
     void controlsStartWhereTheLayoutPutsThem()
     {
+        QFETCH(Stage, stage);
         QFETCH(QString, parentName);
         QFETCH(QRect, geometry);
         QFETCH(bool, shown);
         QFETCH(bool, enabled);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        auto* control = window.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+        MainWindow& window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        // Nothing of a later screen is made before it is needed.
+        if (stage != Stage::Opening)
+            QVERIFY(!fixture.find(name));
+        reach(fixture, stage);
+        auto* control = fixture.find(name);
         QVERIFY(control);
         QWidget* expectedParent =
-            parentName.isEmpty() ? window.centralWidget() : window.findChild<QWidget*>(parentName);
+            parentName.isEmpty() ? window.centralWidget() : fixture.find(parentName);
         QCOMPARE(control->parentWidget(), expectedParent);
+        if (geometry.x() < 0)
+            geometry.moveLeft(pointerLeft(fixture.exercise().question().slot()));
         if (geometry.width() < 0) // labels take the size of their text
             QCOMPARE(control->pos(), geometry.topLeft());
         else
@@ -76,108 +145,137 @@ private slots:
     void windowOpensWithItsCaptionSizeTextsAndFocus()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
         QCOMPARE(window.centralWidget()->size(), QSize(971, 518));
         QCOMPARE(window.width(), 971);
-        QCOMPARE(window.Edit1->text(), u"9"_qs);
-        QCOMPARE(window.Edit1->maxLength(), 3);
-        QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
-        QCOMPARE(window.Edit2->text(), u"Inscrire nouveau joueur ici."_qs);
-        QCOMPARE(window.Edit2->font().pointSize(), 16);
-        QCOMPARE(window.Label3->text(), u"NON"_qs);
-        QCOMPARE(window.Label3->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(window.Edit1->palette().color(QPalette::Text), QColor(Qt::blue));
-        QVERIFY(window.Edit1->font().bold());
-        QCOMPARE(window.BitBtn5->text(), u"Vérifier"_qs);
-        QCOMPARE(window.BitBtn1->text(), u"Jouer"_qs);
-        QCOMPARE(window.centralWidget()->focusWidget(), window.ComboBox1);
-        QVERIFY(!window.commence->icon().isNull());
+        auto* chooser = fixture.find<QComboBox>(u"playerChooser"_qs);
+        QCOMPARE(chooser->currentText(), u"Qui joue ?"_qs);
+        auto* newPlayerBox = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
+        QCOMPARE(newPlayerBox->text(), u"Inscrire nouveau joueur ici."_qs);
+        QCOMPARE(newPlayerBox->font().pointSize(), 16);
+        QCOMPARE(fixture.find<QPushButton>(u"playButton"_qs)->text(), u"Jouer"_qs);
+        QCOMPARE(window.centralWidget()->focusWidget(), chooser);
+
+        // The series' controls, as the first series prepared shows them.
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        auto* wrongMark = fixture.find<QLabel>(u"wrongMark"_qs);
+        QCOMPARE(wrongMark->text(), u"NON"_qs);
+        QCOMPARE(wrongMark->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QLineEdit* answerBox = fixture.answerBox();
+        QCOMPARE(answerBox->palette().color(QPalette::Text), QColor(Qt::blue));
+        QVERIFY(answerBox->font().bold());
+        QCOMPARE(answerBox->maxLength(), 3);
+        // The demonstration's answer, never the layout's placeholder.
+        QCOMPARE(answerBox->text(), QString::number(fixture.exercise().question().number()));
+        QCOMPARE(fixture.find<QPushButton>(u"checkButton"_qs)->text(), u"Vérifier"_qs);
+        QVERIFY(!fixture.find<QPushButton>(u"startButton"_qs)->icon().isNull());
     }
 
     void menuHoldsItsCommandsInOrder()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
+        QAction* fileMenu = fixture.command(u"fileMenu"_qs);
+        QAction* infoMenu = fixture.command(u"infoMenu"_qs);
+        QVERIFY(fileMenu && infoMenu);
         const QList<QAction*> bar = window.menuBar()->actions();
-        QCOMPARE(bar.size(), 2);
-        QCOMPARE(bar[0], window.MenuItem3);
-        QCOMPARE(bar[1], window.MenuItem2);
+        QCOMPARE(bar, (QList<QAction*>{fileMenu, infoMenu}));
         // Captions as shown, without the marks of their Alt keys.
         const auto caption = [](const QAction* item) { return QString(item->text()).remove(u'&'); };
-        QCOMPARE(caption(window.MenuItem3), u"Fichier"_qs);
-        QCOMPARE(caption(window.MenuItem2), u"Informations"_qs);
-        const QList<QAction*> file = window.MenuItem3->menu()->actions();
-        QCOMPARE(file, (QList<QAction*>{window.MenuItem6, window.MenuItem7, window.MenuItem1,
-                                        window.MenuItem4}));
+        QCOMPARE(caption(fileMenu), u"Fichier"_qs);
+        QCOMPARE(caption(infoMenu), u"Informations"_qs);
+        const QList<QAction*> file = fileMenu->menu()->actions();
+        QCOMPARE(file, (QList<QAction*>{fixture.command(u"previousLevelAction"_qs),
+                                        fixture.command(u"nextLevelAction"_qs),
+                                        fixture.command(u"changePlayerAction"_qs),
+                                        fixture.command(u"quitAction"_qs)}));
         QStringList captions;
         for (QAction* item : file)
             captions.append(caption(item));
         QCOMPARE(captions, (QStringList{u"Niveau précédent"_qs, u"Niveau suivant"_qs,
                                         u"Changer de joueur"_qs, u"Quitter"_qs}));
-        QCOMPARE(window.MenuItem2->menu()->actions(), QList<QAction*>{window.MenuItem5});
-        QCOMPARE(caption(window.MenuItem5), u"A propos ..."_qs);
-        QVERIFY(!window.MenuItem5->icon().isNull());
+        QAction* about = fixture.command(u"aboutAction"_qs);
+        QCOMPARE(infoMenu->menu()->actions(), QList<QAction*>{about});
+        QCOMPARE(caption(about), u"A propos ..."_qs);
+        QVERIFY(!about->icon().isNull());
     }
 
-    void timersStartWithTheirIntervals()
+    // Nothing wakes the program while a child chooses who plays, nor while the demonstration
+    // waits for the start button: the series clock starts with the series.
+    void noTimerRunsBeforeTheSeriesStarts()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        QCOMPARE(window.Timer1->interval(), 456);
-        QCOMPARE(window.Timer2->interval(), 800);
-        QCOMPARE(window.Timer3->interval(), 100);
-        QVERIFY(window.Timer1->isActive());
-        QVERIFY(!window.Timer2->isActive());
-        QVERIFY(!window.Timer3->isActive());
+        MainWindow& window = fixture.window();
+        QVERIFY(!fixture.core().isClockRunning());
+        QCOMPARE(objectsWithTimers(window), QString());
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        QVERIFY(!fixture.core().isClockRunning());
+        QCOMPARE(objectsWithTimers(window), QString());
+        click(fixture, u"startButton"_qs);
+        QVERIFY(fixture.core().isClockRunning());
     }
 
     // Later siblings lie above earlier ones: the order Qt keeps among a parent's children.
     void controlsStackAsTheExerciseExpects()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
+        MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* client = window.centralWidget();
+        // What the child sees at a point of `control`: the control itself, a sibling over it,
+        // or a whole layer of the window over it.
         const auto topmostAt = [client](QWidget* control, QPoint offset) {
             QWidget* hit = client->childAt(control->mapTo(client, offset));
-            while (hit && hit->parentWidget() != client)
+            while (hit && hit->parentWidget() != control->parentWidget() &&
+                   hit->parentWidget() != client)
                 hit = hit->parentWidget();
             return hit;
         };
-        // The player-choice panel covers everything, the end panel included.
-        window.Fini->show();
-        QCOMPARE(topmostAt(window.Fini, QPoint(5, 5)), window.Entree);
-        window.Entree->hide();
-        // The end panel lies over the ruler; the pointer over the ruler's top band.
-        QCOMPARE(topmostAt(window.Fini, QPoint(5, 5)), window.Fini);
-        QCOMPARE(topmostAt(window.Image4, QPoint(33, 40)), window.Image4);
-        window.Fini->hide();
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        QWidget* ruler = fixture.find(u"ruler"_qs);
+        QWidget* pointer = fixture.find(u"pointer"_qs);
+        QWidget* checkButton = fixture.find(u"checkButton"_qs);
+        QWidget* startButton = fixture.find(u"startButton"_qs);
+        // The pointer over the ruler's top band.
+        QCOMPARE(topmostAt(pointer, QPoint(33, 40)), pointer);
         // The start button hides "Vérifier" completely while it is shown.
-        window.commence->show();
         for (QPoint corner : {QPoint(0, 0), QPoint(87, 0), QPoint(0, 45), QPoint(87, 45)})
-            QCOMPARE(topmostAt(window.BitBtn5, corner), window.commence);
-        window.commence->hide();
-        QCOMPARE(topmostAt(window.BitBtn5, QPoint(40, 20)), window.BitBtn5);
+            QCOMPARE(topmostAt(checkButton, corner), startButton);
+        click(fixture, u"startButton"_qs);
+        QCOMPARE(topmostAt(checkButton, QPoint(40, 20)), checkButton);
         // "NON" sits just below the answer box.
-        QVERIFY(window.Label3->y() >= window.Edit1->geometry().bottom());
+        QVERIFY(fixture.find(u"wrongMark"_qs)->y() >= fixture.answerBox()->geometry().bottom());
+
+        // The end panel lies over the ruler.
+        tickToTheEnd(fixture);
+        QWidget* endPanel = fixture.find(u"endPanel"_qs);
+        QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), endPanel);
+        // The player-choice panel covers everything, the end panel included.
+        fixture.command(u"changePlayerAction"_qs)->trigger();
+        QWidget* playerPanel = fixture.find(u"playerPanel"_qs);
+        QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), playerPanel);
+        QCOMPARE(topmostAt(ruler, QPoint(5, 5)), playerPanel);
     }
 
     void backgroundFollowsTheWindowSize()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        QCOMPARE(window.Shape1->geometry(), QRect(QPoint(0, 0), window.size()));
+        MainWindow& window = fixture.window();
+        QWidget* background = fixture.find(u"background"_qs);
+        QVERIFY(background);
+        QCOMPARE(background->geometry(), QRect(QPoint(0, 0), window.size()));
+        fixture.command(u"nextLevelAction"_qs)->trigger();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QRect answerBox = window.Edit1->geometry();
+        const QRect answerBox = fixture.answerBox()->geometry();
         window.resize(1300, 800);
-        QCOMPARE(window.Shape1->geometry(), QRect(0, 0, 1300, 800));
-        QCOMPARE(window.Edit1->geometry(), answerBox);
-        QCOMPARE(window.gauge->geometry(), QRect(831, 16, 120, 474));
+        QCOMPARE(background->geometry(), QRect(0, 0, 1300, 800));
+        QCOMPARE(fixture.answerBox()->geometry(), answerBox);
+        QCOMPARE(fixture.find(u"gauge"_qs)->geometry(), QRect(831, 16, 120, 474));
     }
 
     void xFontDescriptionsAreRead_data()

@@ -1,83 +1,177 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The window as a whole: the delayed refresh of the ruler, closing and quitting, which record
-// the series on screen once, and the about box.
+// The window as a whole: the ruler it paints, the timers it leaves asleep at the player choice,
+// closing and quitting, which record the series on screen once, and the about box.
 
+#include "core/levels.h"
 #include "tests/window_fixture.h"
+#include "ui/pictures.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QFile>
+#include <QAbstractEventDispatcher>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
+#include <QScreen>
+#include <QSet>
 
 namespace {
 
 const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
 
 // Loads Tom at level 3 and starts a series in which he scores `points`.
-void playTom(TForm1& window, int points)
+void playTom(WindowFixture& fixture, int points)
 {
     writePlayerFile(u"Tom"_qs, tomCreated);
-    choosePlayer(window, u"Tom"_qs);
-    startSeries(window);
-    answerRight(window, points);
+    choosePlayer(fixture, u"Tom"_qs);
+    startSeries(fixture);
+    answerRight(fixture, points);
 }
 
+bool isShown(const WindowFixture& fixture, const QString& name)
+{
+    const QWidget* control = fixture.find(name);
+    return control && !control->isHidden();
+}
+
+// How many pixels of the ruler, as the screen shows the window, differ from the picture of the
+// ruler that starts at `rulerStart`; the pixels under the pointer are left out.
+int pixelsUnlikeTheRuler(WindowFixture& fixture, int rulerStart)
+{
+    MainWindow& window = fixture.window();
+    const auto* ruler = fixture.find<QLabel>(u"ruler"_qs);
+    const auto* pointer = fixture.find<QLabel>(u"pointer"_qs);
+    const QRect shownArea(ruler->mapTo(&window, QPoint(0, 0)), ruler->size());
+    const QImage shown = window.screen()
+                             ->grabWindow(window.winId(), shownArea.x(), shownArea.y(),
+                                          shownArea.width(), shownArea.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shown.devicePixelRatio();
+    const QImage picture = pictures::builtIn(levels::pictureName(rulerStart), ratio)
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != picture.size())
+        return shown.width() * shown.height();
+    const QRect pointerArea = pointer->geometry().translated(-ruler->pos());
+    const QRect covered(pointerArea.topLeft() * ratio, pointerArea.size() * ratio);
+    int unlike = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!covered.contains(x, y) && shown.pixel(x, y) != picture.pixel(x, y))
+                ++unlike;
+        }
+    }
+    return unlike;
+}
+
+// The timers registered for the window, its controls and the session, QTimer or other, but the
+// blink of the text cursor in the box that has the focus.
+QStringList timersRunning(WindowFixture& fixture)
+{
+    QObjectList owners = fixture.window().findChildren<QObject*>();
+    owners << &fixture.window() << &fixture.core() << fixture.core().findChildren<QObject*>();
+    QStringList running;
+    for (QObject* owner : owners) {
+        const QString name = QString::fromLatin1(owner->metaObject()->className());
+        const auto* box = qobject_cast<const QWidget*>(owner->parent());
+        if (name == u"QWidgetLineControl" && box && box->hasFocus())
+            continue;
+        for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(owner))
+            running.append(u"%1 of %2, every %3 ms"_qs.arg(
+                name, owner->parent() ? owner->parent()->objectName() : owner->objectName(),
+                QString::number(timer.interval)));
+    }
+    return running;
+}
+
+enum class ToTheChoice {
+    AtStart,
+    ChangingPlayerInADemonstration,
+    ChangingPlayerInASeries,
+    AfterAnEnd
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(ToTheChoice)
 
 class WindowEventsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registry::registerAll(); }
-
-    void rulerIsShownAgainOnTheFourthTick()
+    // Qt paints the ruler from its picture: each question's ruler shows as soon as it is asked,
+    // and again whenever the window is shown anew.
+    void theScreenShowsTheRulerOfEachQuestion()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        window.jouer();
-        const qint64 ruler = window.Image2->pixmap().cacheKey();
-        window.Image2->setPixmap(QPixmap(u":/resources/placeholder.png"_qs));
-        window.FormPaint();
-        QVERIFY(window.Timer3->isActive());
-        window.Timer3Timer();
-        window.Timer3Timer();
-        // A paint while the refresh is pending does not postpone it.
-        window.FormPaint();
-        QCOMPARE(window.jeu.attente, 2);
-        window.Timer3Timer();
-        QVERIFY(window.Image2->pixmap().cacheKey() != ruler);
-        window.Timer3Timer();
-        QCOMPARE(window.Image2->pixmap().cacheKey(), ruler);
-        QVERIFY(!window.Timer3->isActive());
-        QCOMPARE(window.jeu.attente, 0);
-    }
-
-    void refreshBeforeAnyRulerLoadsNothing()
-    {
-        WindowFixture fixture;
-        TForm1& window = fixture.window();
-        const qint64 placeholder = window.Image2->pixmap().cacheKey();
-        window.FormPaint();
-        for (int tick = 0; tick < 4; ++tick)
-            window.Timer3Timer();
-        QVERIFY(!window.Timer3->isActive());
-        QCOMPARE(window.jeu.attente, 0);
-        QCOMPARE(window.Image2->pixmap().cacheKey(), placeholder);
-    }
-
-    void paintingTheWindowStartsTheRefresh()
-    {
-        WindowFixture fixture;
-        TForm1& window = fixture.window();
-        QVERIFY(!window.Timer3->isActive());
+        MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(window.Timer3->isActive());
+        // Nothing of a series is made before the first one is prepared.
+        QVERIFY(!fixture.find(u"ruler"_qs));
+
+        writePlayerFile(u"Tom"_qs, tomCreated);
+        choosePlayer(fixture, u"Tom"_qs);
+        click(fixture, u"playButton"_qs);
+        QTRY_COMPARE(pixelsUnlikeTheRuler(fixture, fixture.exercise().question().rulerStart), 0);
+        click(fixture, u"startButton"_qs);
+        QSet<int> rulersShown;
+        for (int question = 0; question < 6; ++question) {
+            fixture.timeCount = question;
+            answerRight(fixture, 1);
+            const int rulerStart = fixture.exercise().question().rulerStart;
+            rulersShown.insert(rulerStart);
+            QTRY_COMPARE(pixelsUnlikeTheRuler(fixture, rulerStart), 0);
+        }
+        QVERIFY(rulersShown.size() > 1);
+
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(pixelsUnlikeTheRuler(fixture, fixture.exercise().question().rulerStart), 0);
+    }
+
+    void noTimerRunsAtThePlayerChoice_data()
+    {
+        QTest::addColumn<ToTheChoice>("path");
+        QTest::newRow("at start") << ToTheChoice::AtStart;
+        QTest::newRow("changing player in a demonstration")
+            << ToTheChoice::ChangingPlayerInADemonstration;
+        QTest::newRow("changing player in a series") << ToTheChoice::ChangingPlayerInASeries;
+        QTest::newRow("another player after an end") << ToTheChoice::AfterAnEnd;
+    }
+
+    // While a child chooses who plays, nothing wakes the program up: no timer runs, the series
+    // clock included, whichever way the child came back to the choice.
+    void noTimerRunsAtThePlayerChoice()
+    {
+        QFETCH(ToTheChoice, path);
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (path != ToTheChoice::AtStart) {
+            writePlayerFile(u"Tom"_qs, tomCreated);
+            choosePlayer(fixture, u"Tom"_qs);
+            click(fixture, u"playButton"_qs);
+        }
+        if (path == ToTheChoice::ChangingPlayerInADemonstration)
+            fixture.command(u"changePlayerAction"_qs)->trigger();
+        if (path == ToTheChoice::ChangingPlayerInASeries) {
+            click(fixture, u"startButton"_qs);
+            answerRight(fixture, 2);
+            fixture.command(u"changePlayerAction"_qs)->trigger();
+        }
+        if (path == ToTheChoice::AfterAnEnd) {
+            click(fixture, u"startButton"_qs);
+            tickToTheEnd(fixture);
+            click(fixture, u"otherPlayerButton"_qs);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+
+        const QStringList running = timersRunning(fixture);
+        QVERIFY2(running.isEmpty(), qPrintable(running.join(u"; "_qs)));
+        QVERIFY(!fixture.core().isClockRunning());
     }
 
     void closingWritesOnlyASeriesWithPointsAndAPlayer()
@@ -89,14 +183,13 @@ private slots:
         }
         {
             WindowFixture fixture;
-            TForm1& window = fixture.window();
-            playTom(window, 0);
-            window.close();
+            playTom(fixture, 0);
+            fixture.window().close();
             QCOMPARE(playerFileBytes(u"Tom"_qs), tomCreated);
         }
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        playTom(window, 6);
+        MainWindow& window = fixture.window();
+        playTom(fixture, 6);
         window.show();
         window.close();
         QVERIFY(!window.isVisible());
@@ -108,23 +201,29 @@ private slots:
     void quittingFromTheMenuRecordsOnce()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        playTom(window, 25);
-        window.MenuItem4->trigger();
+        playTom(fixture, 25);
+        fixture.command(u"quitAction"_qs)->trigger();
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
         QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
-        window.close();
+        fixture.window().close();
         QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
     }
 
-    void quittingFromTheEndPanelRecordsNothing()
+    // The end panel shows once the series has been recorded at its end: "Quitter" adds nothing.
+    void quittingFromTheEndPanelRecordsNothingMore()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        playTom(window, 4);
-        window.BitBtn4Click();
-        QCOMPARE(playerFileBytes(u"Tom"_qs), tomCreated);
+        playTom(fixture, 4);
+        tickToTheEnd(fixture);
+        const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
+                                    "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points.";
+        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        click(fixture, u"quitButton"_qs);
+        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        fixture.window().close();
+        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
     }
 
     void closingWhenTheSeriesCannotBeWrittenAsksTheUser_data()
@@ -138,8 +237,8 @@ private slots:
     {
         QFETCH(bool, goOn);
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        playTom(window, 5);
+        MainWindow& window = fixture.window();
+        playTom(fixture, 5);
         // Tom's file has become a folder: the rewrite cannot replace it.
         QVERIFY(QFile::remove(playersFolder + u"Tom"_qs));
         QVERIFY(QDir().mkpath(playersFolder + u"Tom/keep"_qs));
@@ -150,7 +249,7 @@ private slots:
         QCOMPARE(fixture.dialogs->errors.size(), 1);
         QVERIFY(fixture.dialogs->errors.front().contains(u"Tom"_qs));
         QCOMPARE(window.isVisible(), goOn);
-        QCOMPARE(window.jeu.enregistre, 0);
+        QVERIFY(!fixture.exercise().isRecorded());
         QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_qs).isDir());
         QCOMPARE(QDir(playersFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"Tom"_qs});
@@ -159,8 +258,7 @@ private slots:
     void aboutBoxNamesTheAuthorOnTwoLines()
     {
         WindowFixture fixture;
-        TForm1& window = fixture.window();
-        window.MenuItem5->trigger();
+        fixture.command(u"aboutAction"_qs)->trigger();
         QCOMPARE(fixture.dialogs->messages.size(), 1);
         const QString text = fixture.dialogs->messages.front();
         QVERIFY(text.startsWith(u"Logiciel réalisé par "_qs));

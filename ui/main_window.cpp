@@ -156,7 +156,7 @@ ExerciseArea& MainWindow::exerciseArea()
 {
     if (!area) {
         area = new ExerciseArea(layout, centralWidget());
-        area->setGeometry(centralWidget()->rect());
+        area->setGeometry(QRect(QPoint(0, 0), layout.clientSize()));
         area->stackUnder(ending ? static_cast<QWidget*>(ending) : playerPanel);
         area->show();
         connect(area, &ExerciseArea::startClicked, this, [this] {
