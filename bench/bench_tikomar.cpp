@@ -1,14 +1,41 @@
 // How long Tikomar takes for what a child waits on: opening the window, a new question,
-// and recording a series in a player file that has grown long.
+// and loading and recording a player file that has grown long.
 
 #include "app/resource_registry.h"
 #include "players/player_file.h"
 #include "ui/unit1.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// A player who has recorded a series every day for decades: about 4 MB.
+constexpr int longFileLines = 100'000;
+
+void writeLongPlayerFile(const QString& name)
+{
+    QByteArray bytes = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :";
+    for (int series = 3; series < longFileLines; ++series)
+        bytes +=
+            "\nNiveau 3 - nombres 3 \xc3\xa0 27 : " + QByteArray::number(series % 40) + " points.";
+    QFile file(playerfile::dossier + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Until the list has been laid out and painted, the child has not seen the file.
+void paintPlayerList(TForm1& window)
+{
+    QCoreApplication::processEvents();
+    window.findChild<QAbstractItemView*>(u"ListBox1"_qs)->viewport()->repaint();
+}
+
+} // namespace
 
 class BenchTikomar : public QObject {
     Q_OBJECT
@@ -18,6 +45,7 @@ private slots:
     {
         QVERIFY(folder.isValid());
         QDir::setCurrent(folder.path());
+        QVERIFY(QDir().mkpath(playerfile::dossier));
         registry::registerAll();
     }
 
@@ -58,6 +86,55 @@ private slots:
             window.jeu.points = 12;
             window.jeu.enregistre = 0;
             window.enregistrer(window.jeu.joueur, results.first());
+        }
+    }
+
+    void loadingAndShowingAPlayerFileOfAHundredThousandLines()
+    {
+        writeLongPlayerFile(u"Marie"_qs);
+        TForm1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ComboBox1->setEditText(u"Marie"_qs);
+        QBENCHMARK
+        {
+            window.chargeinfos();
+            paintPlayerList(window);
+        }
+    }
+
+    void recordingASeriesInAPlayerFileOfAHundredThousandLines()
+    {
+        writeLongPlayerFile(u"Marie"_qs);
+        TForm1 window;
+        window.ComboBox1->setEditText(u"Marie"_qs);
+        window.chargeinfos();
+        window.jouer();
+        const QString line = playerfile::resultLine(3, 3, 27, 12);
+        QBENCHMARK
+        {
+            window.jeu.points = 12;
+            window.jeu.enregistre = 0;
+            window.enregistrer(window.jeu.joueur, line);
+        }
+    }
+
+    void recordingASeriesInAPlayerFileOfAHundredThousandLinesAndShowingIt()
+    {
+        writeLongPlayerFile(u"Marie"_qs);
+        TForm1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ComboBox1->setEditText(u"Marie"_qs);
+        window.chargeinfos();
+        window.jouer();
+        // "Changer de joueur" records the series and shows the list at once.
+        QBENCHMARK
+        {
+            window.jeu.points = 12;
+            window.jeu.enregistre = 0;
+            window.MenuItem1Click();
+            paintPlayerList(window);
         }
     }
 
