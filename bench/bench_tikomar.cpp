@@ -14,13 +14,14 @@
 
 namespace {
 
-// A player who has recorded a series every day for decades: about 4 MB.
+// A year of daily series, and a player who has recorded series for decades: about 4 MB.
+constexpr int yearFileLines = 2'000;
 constexpr int longFileLines = 100'000;
 
-void writeLongPlayerFile(const QString& name)
+void writePlayerFile(const QString& name, int lines)
 {
     QByteArray bytes = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :";
-    for (int series = 3; series < longFileLines; ++series)
+    for (int series = 3; series < lines; ++series)
         bytes +=
             "\nNiveau 3 - nombres 3 \xc3\xa0 27 : " + QByteArray::number(series % 40) + " points.";
     QFile file(playerfile::dossier + name);
@@ -72,26 +73,23 @@ private slots:
 
     void recordingASeriesAfterAYearOfPlay()
     {
+        writePlayerFile(u"Marie"_qs, yearFileLines);
         TForm1 window;
-        QStringList results;
-        for (int series = 0; series < 2000; ++series)
-            results.append(playerfile::resultLine(3, 3, 27, series % 40));
-        playerfile::replaceFile(playerfile::dossier + u"Marie"_qs,
-                                playerfile::rewrittenContent(3, results, results.last()));
         window.ComboBox1->setEditText(u"Marie"_qs);
         window.chargeinfos();
         window.jouer();
+        const QString line = playerfile::resultLine(3, 3, 27, 12);
         QBENCHMARK
         {
             window.jeu.points = 12;
             window.jeu.enregistre = 0;
-            window.enregistrer(window.jeu.joueur, results.first());
+            window.enregistrer(window.jeu.joueur, line);
         }
     }
 
     void loadingAndShowingAPlayerFileOfAHundredThousandLines()
     {
-        writeLongPlayerFile(u"Marie"_qs);
+        writePlayerFile(u"Marie"_qs, longFileLines);
         TForm1 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -105,7 +103,7 @@ private slots:
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLines()
     {
-        writeLongPlayerFile(u"Marie"_qs);
+        writePlayerFile(u"Marie"_qs, longFileLines);
         TForm1 window;
         window.ComboBox1->setEditText(u"Marie"_qs);
         window.chargeinfos();
@@ -121,7 +119,7 @@ private slots:
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLinesAndShowingIt()
     {
-        writeLongPlayerFile(u"Marie"_qs);
+        writePlayerFile(u"Marie"_qs, longFileLines);
         TForm1 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exercise/game_state.h"
+#include "players/player_file.h"
 #include "ui/platform.h"
 
 #include <QHash>
@@ -10,10 +11,12 @@
 #include <memory>
 #include <random>
 
+class LoadedFile;
 class QAction;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -44,7 +47,7 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr; // "NON"
     QLabel* Label4 = nullptr;
-    QListWidget* ListBox1 = nullptr;  // the loaded player file
+    QListView* ListBox1 = nullptr;    // the loaded player file
     QListWidget* ListBox2 = nullptr;  // folders found among the players
     QAction* MenuItem1 = nullptr;     // "Changer de joueur"
     QAction* MenuItem2 = nullptr;     // "Informations"
@@ -149,11 +152,11 @@ private:
     int raiseLevelIfEarned();
     // Moves one level down (-1) or up (+1), recording the series on screen first.
     void changerDeNiveau(int step);
-    // The lines after the two header lines of the player's file, kept by the next rewrite.
-    QStringList carriedLines(const QString& name) const;
+    // The player's file whose lines after the two header lines the next rewrite keeps.
+    playerfile::Lines fileToCarry(const QString& name) const;
 
     std::unique_ptr<Dialogs> boxes;
     QHash<QString, QPixmap> pictures;
-    // The player whose whole file ListBox1 holds; empty when a load did not finish.
-    QString loadedPlayer;
+    // The player file that ListBox1 shows.
+    LoadedFile* loadedFile = nullptr;
 };
