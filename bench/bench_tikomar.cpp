@@ -71,50 +71,27 @@ private slots:
         }
     }
 
-    void recordingASeriesAfterAYearOfPlay()
-    {
-        writePlayerFile(u"Marie"_qs, yearFileLines);
-        TForm1 window;
-        window.ComboBox1->setEditText(u"Marie"_qs);
-        window.chargeinfos();
-        window.jouer();
-        const QString line = playerfile::resultLine(3, 3, 27, 12);
-        QBENCHMARK
-        {
-            window.jeu.points = 12;
-            window.jeu.enregistre = 0;
-            window.enregistrer(window.jeu.joueur, line);
-        }
-    }
+    void recordingASeriesAfterAYearOfPlay() { benchmarkRecording(yearFileLines); }
 
     void loadingAndShowingAPlayerFileOfAHundredThousandLines()
     {
         writePlayerFile(u"Marie"_qs, longFileLines);
-        TForm1 window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.ComboBox1->setEditText(u"Marie"_qs);
-        QBENCHMARK
-        {
-            window.chargeinfos();
-            paintPlayerList(window);
-        }
+        benchmarkLoadingAndShowing(u"Marie"_qs);
+    }
+
+    void loadingAndShowingAFileWithALineOfTenMegabytes()
+    {
+        QFile file(playerfile::dossier + u"Long"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("*_*\n1\nTes r\xc3\xa9sultats :\n" + QByteArray(10'000'000, 'a') +
+                           "\nNiveau 1 - nombres 1 \xc3\xa0 17 : 3 points.") > 0);
+        file.close();
+        benchmarkLoadingAndShowing(u"Long"_qs);
     }
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLines()
     {
-        writePlayerFile(u"Marie"_qs, longFileLines);
-        TForm1 window;
-        window.ComboBox1->setEditText(u"Marie"_qs);
-        window.chargeinfos();
-        window.jouer();
-        const QString line = playerfile::resultLine(3, 3, 27, 12);
-        QBENCHMARK
-        {
-            window.jeu.points = 12;
-            window.jeu.enregistre = 0;
-            window.enregistrer(window.jeu.joueur, line);
-        }
+        benchmarkRecording(longFileLines);
     }
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLinesAndShowingIt()
@@ -137,6 +114,37 @@ private slots:
     }
 
 private:
+    // A series recorded at its end, while the list is hidden behind the exercise.
+    void benchmarkRecording(int lines)
+    {
+        writePlayerFile(u"Marie"_qs, lines);
+        TForm1 window;
+        window.ComboBox1->setEditText(u"Marie"_qs);
+        window.chargeinfos();
+        window.jouer();
+        const QString line = playerfile::resultLine(3, 3, 27, 12);
+        QBENCHMARK
+        {
+            window.jeu.points = 12;
+            window.jeu.enregistre = 0;
+            window.enregistrer(window.jeu.joueur, line);
+        }
+    }
+
+    // The chooser names the player and the window loads and shows the file.
+    void benchmarkLoadingAndShowing(const QString& player)
+    {
+        TForm1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ComboBox1->setEditText(player);
+        QBENCHMARK
+        {
+            window.chargeinfos();
+            paintPlayerList(window);
+        }
+    }
+
     QTemporaryDir folder;
 };
 

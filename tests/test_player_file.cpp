@@ -1,4 +1,5 @@
 #include "players/player_file.h"
+#include "tests/file_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,38 +18,6 @@
 using namespace playerfile;
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Every entry of a folder, hidden ones included, since a temporary file may start with a dot.
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The mode of the entry itself, not of what a link points to.
-mode_t modeOf(const QString& path)
-{
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return 0;
-    return status.st_mode;
-}
-
-constexpr mode_t permissionBits = 0777;
 
 QByteArrayList copiesOf(const Lines& lines)
 {
@@ -69,16 +38,6 @@ template <typename E, typename Action> std::optional<QString> messageThrown(Acti
     return std::nullopt;
 }
 
-// Sets the umask for one scope.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : saved(::umask(mask)) {}
-    ~Umask() { ::umask(saved); }
-
-private:
-    mode_t saved;
-};
-
 // A players' folder holding one player file and one subfolder.
 struct Fixture {
     QTemporaryDir root;
@@ -93,14 +52,6 @@ struct Fixture {
                writeFile(subfolder + u"/note"_qs, "x");
     }
 };
-
-bool setModificationTime(const QString& path, std::chrono::seconds age)
-{
-    const timespec when = {std::time(nullptr) - age.count(), 0};
-    const timespec times[2] = {when, when};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==
-           0;
-}
 
 } // namespace
 
@@ -489,7 +440,7 @@ void TestPlayerFile::replaceFileCreatesFile()
     }
 
     QCOMPARE(contentOf(path), content);
-    QCOMPARE(modeOf(path) & permissionBits, mode_t(mode));
+    QCOMPARE(permissionsOf(path), mode_t(mode));
     QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs, u"Zoé"_qs}));
 }
 
@@ -498,7 +449,7 @@ void TestPlayerFile::replaceFileReplacesWholeFile()
     Fixture fixture;
     QVERIFY(fixture.prepare());
     QVERIFY(writeFile(fixture.player, QByteArray(1000, 'x')));
-    QVERIFY(::chmod(QFile::encodeName(fixture.player).constData(), 0640) == 0);
+    QVERIFY(setPermissions(fixture.player, 0640));
     const QByteArray content =
         rewrittenContent(2, Lines(fixture.oldContent), resultLine(1, 1, 17, 25));
 
@@ -509,7 +460,7 @@ void TestPlayerFile::replaceFileReplacesWholeFile()
     }
 
     QCOMPARE(contentOf(fixture.player), content);
-    QCOMPARE(modeOf(fixture.player) & permissionBits, mode_t(0640));
+    QCOMPARE(permissionsOf(fixture.player), mode_t(0640));
     QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs}));
 }
 
@@ -521,7 +472,7 @@ void TestPlayerFile::replaceFileReplacesLinkNotTarget()
     const QString link = fixture.root.filePath(u"players/Zoé"_qs);
     QVERIFY(writeFile(elsewhere, "outside"));
     // A world-writable target must not make a world-writable player file.
-    QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0666) == 0);
+    QVERIFY(setPermissions(elsewhere, 0666));
     QVERIFY(QFile::link(elsewhere, link));
     const QByteArray content = createdContent(u"1"_qs);
 
@@ -530,11 +481,11 @@ void TestPlayerFile::replaceFileReplacesLinkNotTarget()
         replaceFile(link, content);
     }
 
-    QVERIFY(S_ISREG(modeOf(link)));
-    QCOMPARE(modeOf(link) & permissionBits, mode_t(0644));
+    QVERIFY(S_ISREG(statusOf(link).st_mode));
+    QCOMPARE(permissionsOf(link), mode_t(0644));
     QCOMPARE(contentOf(link), content);
     QCOMPARE(contentOf(elsewhere), QByteArray("outside"));
-    QCOMPARE(modeOf(elsewhere) & permissionBits, mode_t(0666));
+    QCOMPARE(permissionsOf(elsewhere), mode_t(0666));
 }
 
 void TestPlayerFile::replaceFileWorksInAFolderOnAnotherFileSystem()
@@ -578,7 +529,7 @@ void TestPlayerFile::replaceFileRefusesAReadOnlyFile()
     QFETCH(int, mode);
     Fixture fixture;
     QVERIFY(fixture.prepare());
-    QVERIFY(::chmod(QFile::encodeName(fixture.player).constData(), mode_t(mode)) == 0);
+    QVERIFY(setPermissions(fixture.player, mode_t(mode)));
 
     const std::optional<QString> message =
         messageThrown<FileError>([&] { replaceFile(fixture.player, "new"); });
@@ -586,7 +537,7 @@ void TestPlayerFile::replaceFileRefusesAReadOnlyFile()
     QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : le fichier est en lecture "
                       u"seule."_qs.arg(fixture.player));
     QCOMPARE(contentOf(fixture.player), fixture.oldContent);
-    QCOMPARE(modeOf(fixture.player) & permissionBits, mode_t(mode));
+    QCOMPARE(permissionsOf(fixture.player), mode_t(mode));
     QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs}));
 }
 

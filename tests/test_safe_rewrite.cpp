@@ -8,6 +8,7 @@
 // only.
 
 #include "players/player_file.h"
+#include "tests/file_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,35 +143,13 @@ const std::vector<std::string> namedSteps = {"create named", "write",       "chm
                                              "sync file",    "close file",  "rename",
                                              "open folder",  "sync folder", "close folder"};
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // Ages every entry, as if the next start came long after the crash.
 bool ageEntries(const QString& folder)
 {
-    const timespec long_ago = {std::time(nullptr) - 3600, 0};
-    const timespec times[2] = {long_ago, long_ago};
-    for (const QString& name : entriesOf(folder)) {
-        const QByteArray path = QFile::encodeName(folder + u'/' + name);
-        if (::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
-            return false;
-    }
-    return true;
+    const QStringList entries = entriesOf(folder);
+    return std::all_of(entries.begin(), entries.end(), [&folder](const QString& name) {
+        return setModificationTime(folder + u'/' + name, std::chrono::hours(1));
+    });
 }
 
 // A players' folder with one player, Léa, and a subfolder; a rewrite of Léa's file, or the

@@ -6,6 +6,7 @@
 // Latin-1, files far too big to be a player's, and names that are not UTF-8.
 
 #include "players/player_file.h"
+#include "tests/file_helpers.h"
 #include "tests/window_fixture.h"
 
 #include <QAction>
@@ -27,29 +28,6 @@ namespace {
 
 const QByteArray createdFile = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-struct stat statusOf(const QString& path)
-{
-    struct stat status = {};
-    ::lstat(QFile::encodeName(path).constData(), &status);
-    return status;
-}
-
-mode_t permissionsOf(const QString& path)
-{
-    return statusOf(path).st_mode & 0777;
-}
-
-bool setPermissions(const QString& path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
 void tickToTheEnd(TForm1& window)
 {
     while (window.Timer2->isActive())
@@ -70,16 +48,6 @@ void typePlayer(TForm1& window, const QString& name)
     window.ComboBox1->lineEdit()->selectAll();
     QTest::keyClicks(window.ComboBox1->lineEdit(), name);
 }
-
-// Sets the umask for one scope.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : saved(::umask(mask)) {}
-    ~Umask() { ::umask(saved); }
-
-private:
-    mode_t saved;
-};
 
 // Root writes anywhere, so permissions are tried as an ordinary user: as root, the effective
 // user and group become nobody's for one scope.
@@ -110,14 +78,6 @@ public:
 private:
     bool switched;
 };
-
-bool setModificationTime(const QString& path, std::chrono::seconds age)
-{
-    const timespec when = {std::time(nullptr) - age.count(), 0};
-    const timespec times[2] = {when, when};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==
-           0;
-}
 
 } // namespace
 
