@@ -3,54 +3,62 @@
 
 #include "players/player_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringDecoder>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <system_error>
+#include <cstring>
+#include <ctime>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace playerfile {
 namespace {
 
 // A player file's path stays within 255 bytes, and "./Eleves/TALUG1/" takes 16 of them.
 constexpr qsizetype maxNameBytes = 239;
+// Far more of a line than a row of the list can show.
+constexpr qsizetype maxShownCharacters = 1000;
+constexpr qsizetype readChunkBytes = 64 * 1024;
+constexpr int reservedNameAttempts = 100;
+constexpr qsizetype reservedSuffixLength = 6;
 
-constexpr mode_t newFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 constexpr mode_t permissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+constexpr mode_t privateMode = S_IRUSR | S_IWUSR;
+constexpr mode_t readWriteForAll = privateMode | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 
-FileError fileError(const QString& what, const QString& reason)
-{
-    return FileError((what + u" : "_qs + reason).toUtf8().toStdString());
-}
+const QString cannotRead = QStringLiteral("Impossible de lire le fichier « %1 » : %2.");
+const QString cannotRecord = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.");
+const QString folderNotSynced = QStringLiteral("Le fichier « %1 » a été enregistré, mais son "
+                                               "dossier n'a pas pu être écrit sur le disque : %2.");
 
-// The permissions the new file takes: those of the file it replaces, if there is one.
-mode_t permissionsFor(const QByteArray& target)
+FileError fileError(const QString& message, const QString& path, const QString& reason)
 {
-    struct stat old = {};
-    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        return old.st_mode & permissionBits;
-    return newFileMode;
+    return FileError(message.arg(path, reason).toUtf8().toStdString());
 }
 
 // Closes a file descriptor on every way out.
 class Descriptor {
 public:
+    Descriptor() = default;
     explicit Descriptor(int fd) : m_fd(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
 
-    ~Descriptor()
+    void reset(int fd = -1)
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        m_fd = fd;
     }
 
     bool isOpen() const { return m_fd >= 0; }
@@ -61,17 +69,97 @@ private:
     int m_fd = -1;
 };
 
-// The temporary file of one rewrite. It is removed on every way out until it has been renamed
-// over the target.
+struct ClosesListing {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+using Listing = std::unique_ptr<DIR, ClosesListing>;
+
+Listing openListing(const QString& folder)
+{
+    return Listing(::opendir(QFile::encodeName(folder).constData()));
+}
+
+bool isInOneOfMyGroups(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(std::max(::getgroups(0, nullptr), 0));
+    groups.resize(std::max(::getgroups(int(groups.size()), groups.data()), 0));
+    return std::ranges::find(groups, group) != groups.end();
+}
+
+// Whether the mode lets this user write, judged as the kernel does for everyone but root, whom
+// it lets through: a file a teacher froze stays frozen for every account.
+bool modeLetsMeWrite(const struct stat& status)
+{
+    if (status.st_uid == ::geteuid())
+        return status.st_mode & S_IWUSR;
+    if (isInOneOfMyGroups(status.st_gid))
+        return status.st_mode & S_IWGRP;
+    return status.st_mode & S_IWOTH;
+}
+
+// The umask can only be read by setting it; player files are written from one thread only.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return readWriteForAll & ~mask;
+}
+
+// The mode of the file that replaces `target`: a regular file keeps its own, while a new name or
+// a symbolic link gets a new file's mode, never that of what the link points to.
+mode_t modeReplacing(const QString& path, const QByteArray& target)
+{
+    struct stat old = {};
+    if (::lstat(target.constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return newFileMode();
+    if (!modeLetsMeWrite(old))
+        throw fileError(cannotRecord, path, u"le fichier est en lecture seule"_qs);
+    return old.st_mode & permissionBits;
+}
+
+// Makes an entry under a reserved name that no other entry has; `make` returns false with errno
+// set when it cannot, EEXIST meaning that the name was taken.
+template <typename Make> QByteArray atFreshReservedName(const QByteArray& folder, Make make)
+{
+    static constexpr char alphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < reservedNameAttempts; ++attempt) {
+        QByteArray name = folder + '/' + temporaryPrefix.toLatin1();
+        for (qsizetype i = 0; i < reservedSuffixLength; ++i)
+            name += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)];
+        if (make(name))
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// The temporary file of one rewrite, in the target's own folder: the rename that puts it in place
+// never crosses file systems. Nothing is left of it on any way out until that rename.
 class TemporaryFile {
 public:
-    TemporaryFile(const QString& target, const QString& scratch)
-        : m_target(target), m_targetName(QFile::encodeName(target)),
-          m_name(QFile::encodeName(QDir(scratch).filePath(u".tikomar-XXXXXX"_qs))),
-          m_file(::mkostemp(m_name.data(), O_CLOEXEC))
+    TemporaryFile(const QString& path, const QByteArray& folder) : m_path(path), m_folder(folder)
     {
+        // An unnamed file disappears with a crash; it gets its name through /proc.
+        bool unnamedRefused = ::access("/proc/self/fd", X_OK) != 0;
+        if (!unnamedRefused) {
+            m_file.reset(
+                ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, privateMode));
+            unnamedRefused =
+                !m_file.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+        }
+        if (unnamedRefused) {
+            m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
+                m_file.reset(
+                    ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
+                return m_file.isOpen();
+            });
+        }
         if (!m_file.isOpen())
-            fail(u"Impossible de créer le fichier temporaire « %2 » pour enregistrer « %1 »"_qs);
+            fail();
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
@@ -79,7 +167,7 @@ public:
 
     ~TemporaryFile()
     {
-        if (!m_renamed)
+        if (!m_name.isEmpty() && !m_renamed)
             ::unlink(m_name.constData());
     }
 
@@ -92,59 +180,61 @@ public:
             if (written < 0 && errno == EINTR)
                 continue;
             if (written < 0)
-                fail(u"Impossible d'écrire le fichier temporaire « %2 » de « %1 »"_qs);
+                fail();
             done += written;
         }
     }
 
-    // Only a file whose bytes are on the disk may take the target's name.
-    void close()
+    // Only a file whose bytes are on the disk may take the target's name; rename(2) then swaps
+    // the names in one step, replacing a link at the target instead of following it.
+    void renameOver(const QByteArray& target, mode_t mode)
     {
-        if (::fchmod(m_file.get(), permissionsFor(m_targetName)) != 0)
-            fail(u"Impossible de donner ses droits au fichier temporaire « %2 » de « %1 »"_qs);
-        if (::fsync(m_file.get()) != 0)
-            fail(u"Impossible de synchroniser le fichier temporaire « %2 » de « %1 »"_qs);
-        if (::close(m_file.release()) != 0)
-            fail(u"Impossible de fermer le fichier temporaire « %2 » de « %1 »"_qs);
+        if (::fchmod(m_file.get(), mode) != 0 || ::fsync(m_file.get()) != 0)
+            fail();
+        if (m_name.isEmpty())
+            m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
+                const QByteArray entry = "/proc/self/fd/" + QByteArray::number(m_file.get());
+                return ::linkat(AT_FDCWD, entry.constData(), AT_FDCWD, name.constData(),
+                                AT_SYMLINK_FOLLOW) == 0;
+            });
+        if (m_name.isEmpty() || ::close(m_file.release()) != 0)
+            fail();
+        if (::rename(m_name.constData(), target.constData()) != 0)
+            fail();
+        m_renamed = true;
     }
 
-    // rename(2) swaps the names in one step and replaces a link at the target instead of
-    // following it. Syncing the folder then makes the new name itself survive a power cut.
-    void renameOver()
+    // Makes the new name itself survive a power cut. Some file systems cannot sync a folder
+    // (EINVAL): there the rename is as safe as it can be.
+    void syncFolder() const
     {
-        if (::rename(m_name.constData(), m_targetName.constData()) != 0)
-            fail(u"Impossible de renommer « %2 » en « %1 »"_qs);
-        m_renamed = true;
-
-        const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
-        const Descriptor folderFile(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folderFile.isOpen() || ::fsync(folderFile.get()) != 0)
-            fail(
-                u"« %1 » a été remplacé par « %2 » mais son dossier n'a pas pu être synchronisé"_qs);
+        const Descriptor folder(::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen() || (::fsync(folder.get()) != 0 && errno != EINVAL))
+            throw fileError(folderNotSynced, m_path, systemReason(errno));
     }
 
 private:
-    // `what` names the target as %1 and the temporary file as %2.
-    [[noreturn]] void fail(const QString& what) const
-    {
-        const std::string reason = std::generic_category().message(errno);
-        throw fileError(what.arg(m_target, QFile::decodeName(m_name)),
-                        QString::fromStdString(reason));
-    }
+    [[noreturn]] void fail() const { throw fileError(cannotRecord, m_path, systemReason(errno)); }
 
-    QString m_target;
-    QByteArray m_targetName;
-    QByteArray m_name;
+    QString m_path;
+    QByteArray m_folder;
+    QByteArray m_name; // empty while the file is unnamed
     Descriptor m_file;
     bool m_renamed = false;
 };
 
 } // namespace
 
+bool isReservedName(const QString& name)
+{
+    return name.startsWith(temporaryPrefix);
+}
+
 bool isUsableName(const QString& name)
 {
     return !name.isEmpty() && name != u"."_qs && name != u".."_qs && !name.contains(u'/') &&
-           !name.contains(QChar::Null) && name.toUtf8().size() <= maxNameBytes;
+           !name.contains(QChar::Null) && !isReservedName(name) &&
+           name.toUtf8().size() <= maxNameBytes;
 }
 
 QString resultLine(int level, int first, int last, int points)
@@ -153,23 +243,38 @@ QString resultLine(int level, int first, int last, int points)
         points);
 }
 
-QStringList splitLines(const QByteArray& bytes)
+Lines::Lines(QByteArray bytes) : m_bytes(std::move(bytes))
 {
-    const QString text = QString::fromUtf8(bytes);
-    QStringList lines;
+    const QByteArrayView all = m_bytes;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const char c = all[i];
+        if (c != '\n' && c != '\r')
             continue;
-        lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        m_lines.append(all.sliced(start, i - start));
+        if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
-        lines.append(text.sliced(start));
-    return lines;
+    if (start < all.size())
+        m_lines.append(all.sliced(start));
+}
+
+QString decodeLine(QByteArrayView line)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : text;
+}
+
+QString shownLine(QByteArrayView line)
+{
+    QString text = decodeLine(line);
+    if (text.size() <= maxShownCharacters)
+        return text;
+    const bool splitsAPair = text[maxShownCharacters - 1].isHighSurrogate();
+    return text.first(maxShownCharacters - (splitsAPair ? 1 : 0)) + u'…';
 }
 
 int parseLevel(const QString& line)
@@ -182,8 +287,12 @@ int parseLevel(const QString& line)
         std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     bool inRange = false;
     const int level = decimal ? line.toInt(&inRange) : 0;
-    if (!inRange)
-        throw InvalidInteger((u'"' + line + u"\" is an invalid integer"_qs).toUtf8().toStdString());
+    if (!inRange) {
+        // A NUL would end the message where the error box reads it.
+        const QString shown = QString(line).replace(QChar::Null, u'\u2400');
+        throw InvalidInteger(
+            (u'"' + shown + u"\" is an invalid integer"_qs).toUtf8().toStdString());
+    }
     return level;
 }
 
@@ -192,36 +301,138 @@ QByteArray createdContent(const QString& levelText)
     return (u"*_*\n"_qs + levelText + u"\nTes résultats :\n"_qs).toUtf8();
 }
 
-QByteArray rewrittenContent(int niveau, const QStringList& carried, const QString& resultLine)
+QByteArray rewrittenContent(int niveau, const Lines& old, const QString& resultLine)
 {
-    QString text = u"Niveau atteint :\n%1\n"_qs.arg(niveau);
-    for (const QString& line : carried)
-        text += line + u'\n';
-    return (text + resultLine).toUtf8();
+    constexpr qsizetype headerLines = 2;
+    const QByteArray header = "Niveau atteint :\n" + QByteArray::number(niveau) + '\n';
+    const QByteArray last = resultLine.toUtf8();
+    qsizetype size = header.size() + last.size();
+    for (qsizetype i = headerLines; i < old.size(); ++i)
+        size += old.at(i).size() + 1;
+    QByteArray content;
+    content.reserve(size);
+    content += header;
+    for (qsizetype i = headerLines; i < old.size(); ++i) {
+        content += old.at(i);
+        content += '\n';
+    }
+    content += last;
+    return content;
+}
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return u"il n'y a plus de place sur le disque"_qs;
+    case EDQUOT:
+        return u"le quota d'espace disque est atteint"_qs;
+    case EACCES:
+    case EPERM:
+        return u"permission refusée"_qs;
+    case EROFS:
+        return u"le système de fichiers est en lecture seule"_qs;
+    case ENOENT:
+        return u"fichier ou dossier introuvable"_qs;
+    case EFBIG:
+        return u"fichier trop volumineux"_qs;
+    case EISDIR:
+        return u"c'est un dossier"_qs;
+    case ENOTDIR:
+        return u"un élément du chemin n'est pas un dossier"_qs;
+    case EIO:
+        return u"erreur d'entrée-sortie"_qs;
+    default:
+        const char* name = ::strerrorname_np(error);
+        return u"erreur du système n° %1 (%2)"_qs.arg(error).arg(
+            QString::fromLatin1(name ? name : "?"));
+    }
 }
 
 bool isPlayerFile(const QString& path)
 {
-    return QFileInfo(path).isFile();
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-QStringList readLines(const QString& path)
+Lines readLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(u"Impossible d'ouvrir le fichier « %1 »"_qs.arg(path), file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(u"Impossible de lire le fichier « %1 »"_qs.arg(path), file.errorString());
-    return splitLines(bytes);
+    const QString tooLarge = u"il dépasse %1 Mio et ne peut pas être le fichier d'un joueur"_qs.arg(
+        maxFileBytes / (1024 * 1024));
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat status = {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        throw fileError(cannotRead, path, systemReason(errno));
+    if (status.st_size > maxFileBytes)
+        throw fileError(cannotRead, path, tooLarge);
+
+    // The file may grow while it is read: the limit holds for what is read.
+    QByteArray bytes;
+    bytes.reserve(status.st_size);
+    for (;;) {
+        const qsizetype done = bytes.size();
+        bytes.resize(done + readChunkBytes);
+        const ssize_t got = ::read(file.get(), bytes.data() + done, readChunkBytes);
+        bytes.resize(done + std::max<ssize_t>(got, 0));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw fileError(cannotRead, path, systemReason(errno));
+        if (got == 0)
+            break;
+        if (bytes.size() > maxFileBytes)
+            throw fileError(cannotRead, path, tooLarge);
+    }
+    return Lines(std::move(bytes));
 }
 
-void replaceFile(const QString& path, const QByteArray& content, const QString& scratch)
+void replaceFile(const QString& path, const QByteArray& content)
 {
-    TemporaryFile temporary(path, scratch);
+    const QByteArray target = QFile::encodeName(path);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder =
+        slash < 0 ? QByteArray(".") : target.first(std::max<qsizetype>(slash, 1));
+    const mode_t mode = modeReplacing(path, target);
+    TemporaryFile temporary(path, folder);
     temporary.write(content);
-    temporary.close();
-    temporary.renameOver();
+    temporary.renameOver(target, mode);
+    temporary.syncFolder();
+}
+
+FolderEntries listFolder(const QString& folder)
+{
+    FolderEntries entries;
+    const Listing listing = openListing(folder);
+    if (!listing)
+        return entries;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const QByteArray raw(entry->d_name);
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) != raw || isReservedName(name))
+            continue;
+        // A link counts as what it points to, as everywhere else.
+        struct stat status = {};
+        const bool isFolder = ::fstatat(::dirfd(listing.get()), entry->d_name, &status, 0) == 0 &&
+                              S_ISDIR(status.st_mode);
+        (isFolder ? entries.folders : entries.players).append(name);
+    }
+    return entries;
+}
+
+void removeStaleTemporaryFiles(const QString& folder)
+{
+    const Listing listing = openListing(folder);
+    if (!listing)
+        return;
+    const QByteArray prefix = temporaryPrefix.toLatin1();
+    const std::time_t staleBefore = std::time(nullptr) - std::chrono::seconds(staleAfter).count();
+    while (const dirent* entry = ::readdir(listing.get())) {
+        struct stat status = {};
+        if (QByteArray(entry->d_name).startsWith(prefix) &&
+            ::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(status.st_mode) && status.st_mtime < staleBefore)
+            ::unlinkat(::dirfd(listing.get()), entry->d_name, 0);
+    }
 }
 
 } // namespace playerfile

@@ -4,24 +4,33 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
+#include <chrono>
 #include <stdexcept>
 
-// One player's file: a few UTF-8 lines in the players' folder. This layer knows their format and
-// reads and rewrites them; it never shows anything.
+// One player's file: a few lines in the players' folder, written in UTF-8 (older systems wrote
+// Latin-1). This layer knows their format and reads and rewrites them; it never shows anything.
 namespace playerfile {
 
 // The players' folder, relative to the working directory, with its final slash.
 inline const QString dossier = QStringLiteral("./Eleves/TALUG1/");
 
-// Holds the temporary file while a player file is rewritten: on the same file system as the
-// players' folder, so the final rename is atomic, but outside it, since every entry of the
-// players' folder counts as a player.
-inline const QString scratchFolder = QStringLiteral("./Eleves/");
+// Every entry of the players' folder counts as a player, except the temporary files of the safe
+// rewrite, which all carry this prefix when they have a name at all.
+inline const QString temporaryPrefix = QStringLiteral(".tikomar-tmp-");
 
-// Any file error; what() is a French UTF-8 message naming the file and the system's reason.
+// A temporary file left this long by a crash is removed; a younger one may still be being
+// written, by another machine on a shared folder.
+constexpr std::chrono::minutes staleAfter{10};
+
+// Far beyond any real player's file (100,000 results take 4 MB): a larger file is refused
+// before it is read.
+constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+
+// Any file error; what() is a French UTF-8 message naming the player file and the reason.
 struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -32,42 +41,80 @@ struct InvalidInteger : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A name that can be a player's file name: not empty, neither "." nor "..", no '/' nor NUL, and at
-// most 239 bytes in UTF-8, as the folder takes 16 of a path's 255 bytes. A longer name is refused,
-// never cut down.
+// True for the names of the safe rewrite's temporary files.
+bool isReservedName(const QString& name);
+
+// A name that can be a player's file name: not empty, neither "." nor "..", no '/' nor NUL, not
+// reserved, and at most 239 bytes in UTF-8, as the folder takes 16 of a path's 255 bytes. A
+// longer name is refused, never cut down.
 bool isUsableName(const QString& name);
 
 // The line that records one series: "Niveau 1 - nombres 1 à 17 : 25 points."
 QString resultLine(int level, int first, int last, int points);
 
-// The lines of UTF-8 file bytes. A line ends at LF, CRLF or a lone CR, and the end is not part of
-// it; a last line without an end still counts, and an end at the very end adds no empty line.
-QStringList splitLines(const QByteArray& bytes);
+// The lines of a file, kept in the file's own bytes: each line is a view into them, and copies
+// share them, so 100,000 lines cost one allocation.
+class Lines {
+public:
+    Lines() = default;
+    // A line ends at LF, CRLF or a lone CR, and the end is not part of it; a last line without
+    // an end still counts, and an end at the very end adds no empty line.
+    explicit Lines(QByteArray bytes);
+
+    qsizetype size() const { return m_lines.size(); }
+    QByteArrayView at(qsizetype i) const { return m_lines.at(i); }
+    // Empty when there is no such line.
+    QByteArrayView value(qsizetype i) const { return m_lines.value(i); }
+
+private:
+    QByteArray m_bytes; // never changed, so that the views of every copy stay valid
+    QList<QByteArrayView> m_lines;
+};
+
+// A line's text: UTF-8 where the bytes are valid UTF-8, Latin-1 otherwise.
+QString decodeLine(QByteArrayView line);
+
+// The text that shows a line: decoded, and cut with "…" when it is too long for any screen.
+QString shownLine(QByteArrayView line);
 
 // The level on line 2 of a file: an optional sign and decimal digits, within the range of int.
-// Throws InvalidInteger for anything else, spaces included.
+// Throws InvalidInteger for anything else, spaces included; a NUL shows in the message as ␀.
 int parseLevel(const QString& line);
 
 // The bytes of a newly registered player's file: a marker line, the level, the results heading.
 QByteArray createdContent(const QString& levelText);
 
-// The bytes of a rewritten file: the reached-level heading, the level, the carried lines, then
-// the new result line without a line end.
-QByteArray rewrittenContent(int niveau, const QStringList& carried, const QString& resultLine);
+// The bytes of a rewritten file: the reached-level heading, the level, the old file's lines from
+// the third on, byte for byte, then the new result line without a line end.
+QByteArray rewrittenContent(int niveau, const Lines& old, const QString& resultLine);
+
+// The French words for a system error number.
+QString systemReason(int error);
 
 // True when `path` names a regular file (or a link to one): a folder is not a player.
 bool isPlayerFile(const QString& path);
 
-// The lines of a player file. Throws FileError when it cannot be opened or read.
-QStringList readLines(const QString& path);
+// The lines of a player file. Throws FileError when it cannot be read or is larger than
+// maxFileBytes.
+Lines readLines(const QString& path);
 
-// Replaces the file at `path` by `content` so that a failure at any moment leaves either the whole
-// old file or the whole new one: the bytes go to a temporary file in `scratch`, synced and given
-// rw-r--r-- (or the old file's permissions), which is then renamed over `path`, replacing a
-// symbolic link rather than writing through it, and the target's folder is synced. Throws
-// FileError on failure. Before the rename, the temporary file is removed and the old file is left
-// untouched; after it, only the folder sync can fail, with the new file already in place.
-void replaceFile(const QString& path, const QByteArray& content,
-                 const QString& scratch = scratchFolder);
+// Replaces the file at `path` by `content` so that at every moment `path` is either the whole old
+// file or the whole new one. The bytes go to a temporary file in the same folder, unnamed while
+// it is written where the file system allows it, synced, then renamed over `path`; a symbolic
+// link there is replaced, never written through. A regular file keeps its mode and one without
+// write permission for the user is refused; a new file takes 0666 less the umask. Throws
+// FileError, with the old file untouched unless only the final sync of the folder failed.
+void replaceFile(const QString& path, const QByteArray& content);
+
+// The entries of a players' folder. Names that Qt cannot turn back into the same bytes are left
+// out, since no path built from them would reach the file; so are the reserved names.
+struct FolderEntries {
+    QStringList players; // every entry that is not a folder, in the order the folder lists them
+    QStringList folders; // "." and ".." included
+};
+FolderEntries listFolder(const QString& folder);
+
+// Removes the temporary files that a crash left in `folder` once they are stale.
+void removeStaleTemporaryFiles(const QString& folder);
 
 } // namespace playerfile

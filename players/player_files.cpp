@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "exercise/levels.h"
+#include "players/loaded_file.h"
 #include "players/player_file.h"
 #include "players/player_list.h"
 #include "ui/unit1.h"
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 void TForm1::inscrit(const QString& name, const QString& levelText, const QString& directory)
@@ -19,8 +20,7 @@ void TForm1::chargeinfos()
 {
     // Nobody plays until a file has been loaded whole: a series is only ever played and
     // recorded for a player whose file was read.
-    ListBox1->clear();
-    loadedPlayer.clear();
+    loadedFile->clear();
     jeu.joueur = GameState::aucunJoueur;
     BitBtn1->setEnabled(false);
     writeCaption();
@@ -28,29 +28,25 @@ void TForm1::chargeinfos()
     const QString path = playerfile::dossier + name;
     if (!playerfile::isUsableName(name) || !playerfile::isPlayerFile(path))
         return;
-    const QStringList lines = playerfile::readLines(path);
-    jeu.niveau = playerfile::parseLevel(lines.value(1));
-    ListBox1->addItems(lines);
-    loadedPlayer = name;
+    playerfile::Lines lines = playerfile::readLines(path);
+    jeu.niveau = playerfile::parseLevel(playerfile::decodeLine(lines.value(1)));
+    loadedFile->load(name, std::move(lines));
     jeu.joueur = name;
+    // The newest result is the last line: the child sees it without scrolling.
+    ListBox1->scrollToBottom();
     BitBtn1->setEnabled(true);
     writeCaption();
 }
 
-QStringList TForm1::carriedLines(const QString& name) const
+playerfile::Lines TForm1::fileToCarry(const QString& name) const
 {
-    constexpr int headerLines = 2;
-    if (name == loadedPlayer) {
-        QStringList lines;
-        for (int row = headerLines; row < ListBox1->count(); ++row)
-            lines.append(ListBox1->item(row)->text());
-        return lines;
-    }
+    if (name == loadedFile->player())
+        return loadedFile->lines();
     // The list does not hold this player's whole file (its load stopped early, or another
     // name was typed since): keep the lines the file has on disk.
     const QString path = playerfile::dossier + name;
     if (playerfile::isPlayerFile(path))
-        return playerfile::readLines(path).mid(headerLines);
+        return playerfile::readLines(path);
     return {};
 }
 
@@ -61,7 +57,7 @@ void TForm1::enregistrer(const QString& name, const QString& line)
                             !playerlist::isPrompt(name);
     if (recordable) {
         playerfile::replaceFile(playerfile::dossier + name,
-                                playerfile::rewrittenContent(jeu.niveau, carriedLines(name), line));
+                                playerfile::rewrittenContent(jeu.niveau, fileToCarry(name), line));
         // The chooser may show its prompt again since this player was loaded (a registration
         // resets it): the player just recorded stays the one loaded.
         if (ComboBox1->currentText() != name)

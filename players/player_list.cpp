@@ -39,18 +39,11 @@ void TForm1::Toutdebut()
     const QScopedValueRollback<bool> byProgram(settingChooserText, true);
     ComboBox1->clear();
     ComboBox1->setEditText(playerlist::choicePrompt);
-    // Every entry counts, hidden ones and the folder's own "." and ".." included: folders
-    // go to the hidden list, anything else is a player.
-    QStringList players;
-    const QFileInfoList entries =
-        QDir(playerfile::dossier)
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir())
-            ListBox2->addItem(entry.fileName());
-        else
-            players.append(entry.fileName());
-    }
+    playerfile::removeStaleTemporaryFiles(playerfile::dossier);
+    // Every entry counts but the safe rewrite's temporary files, hidden ones and the folder's
+    // own "." and ".." included: folders go to the hidden list, anything else is a player.
+    auto [players, folders] = playerfile::listFolder(playerfile::dossier);
+    ListBox2->addItems(folders);
     // As a French reader expects: case and accents ignored, so Élodie stands among the E's;
     // names that differ only there keep a fixed order.
     QCollator french(QLocale(QLocale::French, QLocale::France));

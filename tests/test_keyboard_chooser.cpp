@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(chooser->text(), u"Ma"_qs);
         QCOMPARE(window.jeu.joueur, GameState::aucunJoueur);
         QVERIFY(!window.BitBtn1->isEnabled());
-        QCOMPARE(window.ListBox1->count(), 0);
+        QCOMPARE(itemsOf(window.ListBox1).size(), 0);
         QVERIFY(!window.windowTitle().contains(u"Léo"_qs));
     }
 

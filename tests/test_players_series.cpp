@@ -80,6 +80,7 @@ private slots:
         QTest::newRow("dot dot") << "..";
         QTest::newRow("a slash") << "a/b";
         QTest::newRow("240 bytes") << QString(120, u'é');
+        QTest::newRow("a temporary file's name") << ".tikomar-tmp-a1B2c3";
     }
 
     void registrationRefusesUnusableOrTakenNames()
@@ -125,7 +126,7 @@ private slots:
         QCOMPARE(window.ComboBox1->currentText(), u"Qui joue ?"_qs);
         QCOMPARE(window.jeu.joueur, u"Marie"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QCOMPARE(window.ListBox1->count(), 3);
+        QCOMPARE(itemsOf(window.ListBox1).size(), 3);
         QVERIFY(window.BitBtn1->isEnabled());
 
         // Two series played on: both land in Marie's file, none in a file of the prompt.
@@ -177,7 +178,7 @@ private slots:
         writePlayerFile(u"Léa"_qs, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
         choosePlayer(window, u"Léa"_qs);
         QCOMPARE(window.jeu.niveau, 5);
-        QCOMPARE(window.ListBox1->count(), 4);
+        QCOMPARE(itemsOf(window.ListBox1).size(), 4);
         startSeries(window);
         answerRight(window, 2);
         window.MenuItem1Click();
@@ -207,6 +208,9 @@ private slots:
         QTest::newRow("letters") << QByteArray("*_*\nabc\nx\n") << "\"abc\" is an invalid integer";
         QTest::newRow("empty file") << QByteArray() << "\"\" is an invalid integer";
         QTest::newRow("one line") << QByteArray("*_*\n") << "\"\" is an invalid integer";
+        QTest::newRow("NUL") << QByteArrayLiteral("*_*\n1\x00"
+                                                  "2\nx\n")
+                             << "\"1\u24002\" is an invalid integer";
     }
 
     void badLevelLineShowsTheConversionErrorAndLoadsNobody()
@@ -219,7 +223,7 @@ private slots:
         writePlayerFile(u"Bad"_qs, content);
         choosePlayer(window, u"Bad"_qs);
         QCOMPARE(fixture.dialogs->errors, QStringList{message});
-        QCOMPARE(window.ListBox1->count(), 0);
+        QCOMPARE(itemsOf(window.ListBox1).size(), 0);
         // Marie is no longer the player, and Bad was never loaded: nobody can play.
         QCOMPARE(window.jeu.joueur, GameState::aucunJoueur);
         QCOMPARE(window.windowTitle(),

@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(window.jeu.joueur, GameState::aucunJoueur);
         QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
         QVERIFY(!window.BitBtn1->isEnabled());
-        QCOMPARE(window.ListBox1->count(), 0);
+        QCOMPARE(itemsOf(window.ListBox1).size(), 0);
 
         // A name already taken is refused and leaves the file as it was.
         PLAY(session.typeOver(window.Edit2, u"Marie"_qs));

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,11 +51,12 @@ inline QStringList itemsOf(const QComboBox* chooser)
     return items;
 }
 
-inline QStringList itemsOf(const QListWidget* list)
+inline QStringList itemsOf(const QListView* list)
 {
     QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items.append(list->item(row)->text());
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        items.append(model->index(row, 0).data().toString());
     return items;
 }
 

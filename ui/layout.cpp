@@ -6,6 +6,7 @@
 // from the built-in "TForm1" layout.
 
 #include "app/resource_registry.h"
+#include "players/loaded_file.h"
 #include "ui/unit1.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -195,6 +197,12 @@ void TForm1::buildLayout()
     Image4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     commence->setIconSize(QSize(200, 100));
+    // A player file may hold 100,000 lines: rows of one height are laid out without measuring
+    // each, and the child reads them without editing.
+    loadedFile = new LoadedFile(this);
+    ListBox1->setModel(loadedFile);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     QList<QPair<int, QWidget*>> tabOrder;
     for (const QJsonValue& entry : layout[u"controls"].toArray()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exercise/game_state.h"
+#include "players/player_file.h"
 #include "ui/platform.h"
 
 #include <QHash>
@@ -13,10 +14,12 @@
 #include <memory>
 #include <random>
 
+class LoadedFile;
 class QAction;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -47,7 +50,7 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr; // "NON"
     QLabel* Label4 = nullptr;
-    QListWidget* ListBox1 = nullptr;  // the loaded player file
+    QListView* ListBox1 = nullptr;    // the loaded player file
     QListWidget* ListBox2 = nullptr;  // folders found among the players
     QAction* MenuItem1 = nullptr;     // "Changer de joueur"
     QAction* MenuItem2 = nullptr;     // "Informations"
@@ -165,8 +168,8 @@ private:
     int raiseLevelIfEarned();
     // Moves one level down (-1) or up (+1), recording the series on screen first.
     void changerDeNiveau(int step);
-    // The lines after the two header lines of the player's file, kept by the next rewrite.
-    QStringList carriedLines(const QString& name) const;
+    // The player's file whose lines after the two header lines the next rewrite keeps.
+    playerfile::Lines fileToCarry(const QString& name) const;
 
     // In full screen the content keeps the size the layout gives the window, centred.
     void centreContent();
@@ -174,8 +177,8 @@ private:
     std::unique_ptr<Dialogs> boxes;
     QHash<QString, QPixmap> pictures;
     QSize contentSize;
-    // The player whose whole file ListBox1 holds; empty when a load did not finish.
-    QString loadedPlayer;
+    // The player file that ListBox1 shows.
+    LoadedFile* loadedFile = nullptr;
     bool settingChooserText = false;
     bool errorBoxOpen = false;
 };

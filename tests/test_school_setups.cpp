@@ -1,0 +1,354 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Player files the way schools set machines up: the class folder linked to another file system,
+// a read-only ./Eleves, files a teacher froze, umasks, lines written by older systems in
+// Latin-1, files far too big to be a player's, and names that are not UTF-8.
+
+#include "players/player_file.h"
+#include "tests/file_helpers.h"
+#include "tests/window_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+namespace {
+
+const QByteArray createdFile = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+
+void tickToTheEnd(TForm1& window)
+{
+    while (window.Timer2->isActive())
+        window.Timer2Timer();
+}
+
+// A series of `points` played to its end and recorded by the series clock.
+void playSeries(TForm1& window, int points)
+{
+    startSeries(window);
+    answerRight(window, points);
+    tickToTheEnd(window);
+}
+
+// Types a name into the chooser key by key, so that a failed load reaches the error box.
+void typePlayer(TForm1& window, const QString& name)
+{
+    window.ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(window.ComboBox1->lineEdit(), name);
+}
+
+// Root writes anywhere, so permissions are tried as an ordinary user: as root, the effective
+// user and group become nobody's for one scope.
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t nobody = 65534;
+
+    AsOrdinaryUser() : switched(::geteuid() == 0)
+    {
+        if (switched)
+            switched = ::setegid(nobody) == 0 && ::seteuid(nobody) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (switched)
+            QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+    }
+
+    // Lets the ordinary user own `path`, as a class folder belongs to the pupils' account.
+    static bool hand(const QString& path)
+    {
+        return ::geteuid() != 0 ||
+               ::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+    }
+
+    bool isOrdinary() const { return ::geteuid() != 0; }
+
+private:
+    bool switched;
+};
+
+} // namespace
+
+class SchoolSetupsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registry::registerAll(); }
+
+    void classFolderOnAnotherFileSystemIsRegisteredAndRecorded()
+    {
+        QTemporaryDir share(u"/dev/shm/tikomar-share-XXXXXX"_qs);
+        QTemporaryDir folder;
+        if (!share.isValid())
+            QSKIP("No /dev/shm here");
+        if (statusOf(share.path()).st_dev == statusOf(folder.path()).st_dev)
+            QSKIP("/dev/shm is on the file system of the temporary folder");
+        QVERIFY(QDir(folder.path()).mkpath(u"Eleves"_qs));
+        QVERIFY(QFile::link(share.path(), folder.filePath(u"Eleves/TALUG1"_qs)));
+        {
+            WindowFixture fixture(folder.path());
+            TForm1& window = fixture.window();
+            registerAndChoose(window, u"Marie"_qs);
+            playSeries(window, 3);
+            QCOMPARE(fixture.dialogs->errors, QStringList());
+        }
+        QCOMPARE(entriesOf(share.path()), QStringList{u"Marie"_qs});
+        QCOMPARE(entriesOf(folder.filePath(u"Eleves"_qs)), QStringList{u"TALUG1"_qs});
+
+        // The next start finds the player on the share.
+        WindowFixture again(folder.path());
+        QCOMPARE(itemsOf(again.window().ComboBox1), QStringList{u"Marie"_qs});
+        choosePlayer(again.window(), u"Marie"_qs);
+        QCOMPARE(itemsOf(again.window().ListBox1),
+                 (QStringList{u"Niveau atteint :"_qs, u"1"_qs, u"Tes résultats :"_qs,
+                              u"Niveau 1 - nombres 1 à 17 : 3 points."_qs}));
+    }
+
+    void readOnlyElevesFolderWithAWritableClassFolder()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.window();
+        QVERIFY(setPermissions(fixture.folder(), 0755));
+        QVERIFY(AsOrdinaryUser::hand(playersFolder));
+        QVERIFY(setPermissions(u"Eleves"_qs, 0555));
+        {
+            const AsOrdinaryUser ordinary;
+            QVERIFY(ordinary.isOrdinary());
+            registerAndChoose(window, u"Marie"_qs);
+            playSeries(window, 3);
+            QCOMPARE(fixture.dialogs->errors, QStringList());
+            QCOMPARE(playerFileBytes(u"Marie"_qs),
+                     QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                                "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
+            QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+            QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
+
+            // A class folder that cannot be written: the box says why, in French.
+            QVERIFY(setPermissions(playersFolder, 0555));
+            window.Edit2->setText(u"Zoe"_qs);
+            window.Button5->click();
+            QCOMPARE(fixture.dialogs->errors,
+                     QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Zoe » : "
+                                 u"permission refusée."_qs});
+            QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+        }
+        QVERIFY(setPermissions(playersFolder, 0755));
+        QVERIFY(setPermissions(u"Eleves"_qs, 0755));
+    }
+
+    void frozenPlayerFileIsNeverRewritten_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0444") << 0444;
+        QTest::newRow("0400") << 0400;
+    }
+
+    void frozenPlayerFileIsNeverRewritten()
+    {
+        QFETCH(int, mode);
+        WindowFixture fixture;
+        TForm1& window = fixture.window();
+        registerAndChoose(window, u"Marie"_qs);
+        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, mode_t(mode)));
+        startSeries(window);
+        answerRight(window, 4);
+
+        window.MenuItem1->trigger();
+        QCOMPARE(fixture.dialogs->errors,
+                 QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
+                             u"fichier est en lecture seule."_qs});
+        QCOMPARE(playerFileBytes(u"Marie"_qs), createdFile);
+        QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+        QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+        QCOMPARE(window.jeu.enregistre, 0);
+
+        // Once the teacher lets it be written again, the same series is recorded.
+        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0640));
+        window.MenuItem1->trigger();
+        QCOMPARE(fixture.dialogs->errors.size(), 1);
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
+                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
+        QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(0640));
+        QVERIFY(!window.Entree->isHidden());
+    }
+
+    void newPlayerFilesFollowTheUmask_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("077") << 077 << 0600;
+        QTest::newRow("022") << 022 << 0644;
+        QTest::newRow("002") << 002 << 0664;
+    }
+
+    void newPlayerFilesFollowTheUmask()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        WindowFixture fixture;
+        TForm1& window = fixture.window();
+        const QString outside = fixture.workingFolder.filePath(u"outside"_qs);
+        writePlayerFile(u"../../outside"_qs, createdFile);
+        QVERIFY(setPermissions(outside, 0666));
+        QVERIFY(QFile::link(outside, playersFolder + u"Lien"_qs));
+        {
+            const Umask mask(umask);
+            registerAndChoose(window, u"Marie"_qs);
+            QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+            playSeries(window, 2);
+            QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+
+            // A linked player file becomes a file of its own, never as open as its target.
+            choosePlayer(window, u"Lien"_qs);
+            playSeries(window, 2);
+        }
+        QVERIFY(S_ISREG(statusOf(playersFolder + u"Lien"_qs).st_mode));
+        QCOMPARE(permissionsOf(playersFolder + u"Lien"_qs), mode_t(mode));
+        QCOMPARE(permissionsOf(outside), mode_t(0666));
+        QCOMPARE(playerFileBytes(u"../../outside"_qs), createdFile);
+        QCOMPARE(fixture.dialogs->errors, QStringList());
+    }
+
+    void latin1LinesKeepTheirBytes()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.window();
+        const QByteArray old = "*_*\r\n2\r\nTes r\xe9sultats :\r\n"
+                               "Niveau 1 - nombres 1 \xe0 17 : 25 points.\r\n"
+                               "\xff\xfe odd \xc3 bytes";
+        writePlayerFile(u"Leo"_qs, old);
+        choosePlayer(window, u"Leo"_qs);
+        QCOMPARE(itemsOf(window.ListBox1),
+                 (QStringList{u"*_*"_qs, u"2"_qs, u"Tes résultats :"_qs,
+                              u"Niveau 1 - nombres 1 à 17 : 25 points."_qs, u"ÿþ odd Ã bytes"_qs}));
+
+        playSeries(window, 3);
+        const QByteArray recorded = "Niveau atteint :\n2\nTes r\xe9sultats :\n"
+                                    "Niveau 1 - nombres 1 \xe0 17 : 25 points.\n"
+                                    "\xff\xfe odd \xc3 bytes\n"
+                                    "Niveau 2 - nombres 1 \xc3\xa0 22 : 3 points.";
+        QCOMPARE(playerFileBytes(u"Leo"_qs), recorded);
+
+        // A file whose load failed is never rewritten: nobody plays until a file loads whole.
+        const QByteArray bad = "*_*\nabc\nTes r\xe9sultats :\n\xe9t\xe9";
+        writePlayerFile(u"Bad"_qs, bad);
+        typePlayer(window, u"Bad"_qs);
+        QCOMPARE(fixture.dialogs->errors, QStringList{u"\"abc\" is an invalid integer"_qs});
+        QVERIFY(!window.BitBtn1->isEnabled());
+        QCOMPARE(playerFileBytes(u"Bad"_qs), bad);
+    }
+
+    void fileFarTooBigIsRefusedAndNeverRewritten()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.window();
+        registerAndChoose(window, u"Marie"_qs);
+        const QString giant = playersFolder + u"Geant"_qs;
+        writePlayerFile(u"Geant"_qs, createdFile);
+        QVERIFY(QFile::resize(giant, playerfile::maxFileBytes + 1));
+        QVERIFY(setModificationTime(giant, std::chrono::hours(1)));
+        const struct stat before = statusOf(giant);
+
+        typePlayer(window, u"Geant"_qs);
+        const QString refused = u"Impossible de lire le fichier « ./Eleves/TALUG1/Geant » : il "
+                                u"dépasse 16 Mio et ne peut pas être le fichier d'un joueur."_qs;
+        QCOMPARE(fixture.dialogs->errors, QStringList{refused});
+        QCOMPARE(itemsOf(window.ListBox1), QStringList());
+        QCOMPARE(window.windowTitle(),
+                 u" Identifier un nombre sur une graduation. Tu joues au niveau 1."_qs);
+
+        // Nobody plays: a series prepared from the menu is recorded nowhere, and the file stays
+        // as it was.
+        QVERIFY(!window.BitBtn1->isEnabled());
+        window.MenuItem7->trigger();
+        window.commenceClick();
+        answerRight(window, 5);
+        window.MenuItem1->trigger();
+        QCOMPARE(fixture.dialogs->errors, QStringList{refused});
+        const struct stat after = statusOf(giant);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtime, before.st_mtime);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(entriesOf(playersFolder), (QStringList{u"Geant"_qs, u"Marie"_qs}));
+    }
+
+    void newestLineIsShownWithoutScrolling()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QByteArray file = createdFile;
+        for (int series = 1; series <= 500; ++series)
+            file +=
+                "Niveau 1 - nombres 1 \xc3\xa0 17 : " + QByteArray::number(series) + " points.\n";
+        writePlayerFile(u"Marie"_qs, file);
+        const auto rowIsShown = [&window](int row) {
+            const QRect place =
+                window.ListBox1->visualRect(window.ListBox1->model()->index(row, 0));
+            return !place.isEmpty() && window.ListBox1->viewport()->rect().contains(place);
+        };
+
+        choosePlayer(window, u"Marie"_qs);
+        QCoreApplication::processEvents();
+        QVERIFY(rowIsShown(502));
+        QVERIFY(!rowIsShown(0));
+
+        // Recorded at the end of the series, while the list is hidden, then shown again.
+        playSeries(window, 7);
+        QVERIFY(window.Entree->isHidden());
+        window.BitBtn3Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(itemsOf(window.ListBox1).size(), 504);
+        QCOMPARE(itemsOf(window.ListBox1).last(), u"Niveau 1 - nombres 1 à 17 : 7 points."_qs);
+        QVERIFY(rowIsShown(503));
+        QCOMPARE(window.ListBox1->objectName(), u"ListBox1"_qs);
+    }
+
+    void onlyReachablePlayersAreListedAndStaleTemporaryFilesGo()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(playersFolder));
+        QDir::setCurrent(folder.path());
+        writePlayerFile(u"Anne"_qs, createdFile);
+        writePlayerFile(u"Léa"_qs, createdFile);
+        const QByteArray latin1Name = QFile::encodeName(playersFolder) + "Ren\xe9";
+        const int latin1File = ::open(latin1Name.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(latin1File >= 0 && ::close(latin1File) == 0);
+        for (const QString& name : {u".tikomar-tmp-Fresh1"_qs, u".tikomar-tmp-Stale1"_qs})
+            writePlayerFile(name, "Niveau atteint :\n2\nTes r");
+        QVERIFY(setModificationTime(playersFolder + u".tikomar-tmp-Stale1"_qs,
+                                    playerfile::staleAfter + std::chrono::seconds(1)));
+        {
+            WindowFixture fixture(folder.path());
+            TForm1& window = fixture.window();
+            QCOMPARE(itemsOf(window.ComboBox1), (QStringList{u"Anne"_qs, u"Léa"_qs}));
+            QCOMPARE(fixture.dialogs->errors, QStringList());
+
+            // Typed by hand, a temporary file's name is not a player either.
+            choosePlayer(window, u".tikomar-tmp-Fresh1"_qs);
+            QCOMPARE(itemsOf(window.ListBox1), QStringList());
+            QVERIFY(!window.BitBtn1->isEnabled());
+        }
+        QCOMPARE(entriesOf(folder.filePath(playersFolder)),
+                 (QStringList{u".tikomar-tmp-Fresh1"_qs, u"Anne"_qs, u"Léa"_qs}));
+        // Qt cannot name the Latin-1 one, which is left in place: removed by its bytes.
+        QCOMPARE(::unlink((QFile::encodeName(folder.path()) + '/' + latin1Name).constData()), 0);
+    }
+};
+
+QTEST_MAIN(SchoolSetupsTest)
+#include "test_school_setups.moc"
