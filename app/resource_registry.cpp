@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/resource_registry.h"
 
 #include "core/levels.h"
@@ -46,8 +49,8 @@ const std::vector<Resource>& table()
         for (const CatalogueEntry& entry : catalogue()) {
             resources.push_back({entry.name, entry.type, compiledIn(entry.file)});
             if (entry.hasDoubled)
-                resources.push_back({doubledName(entry.name), entry.type,
-                                     compiledIn(doubledName(entry.file))});
+                resources.push_back(
+                    {doubledName(entry.name), entry.type, compiledIn(doubledName(entry.file))});
         }
         return resources;
     }();

@@ -2,17 +2,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How long Tikomar takes for what a child waits on: opening the window, a new question, and
-// recording a series in a player file that has grown long.
+// loading and recording a player file that has grown long.
 
 #include "app/resource_registry.h"
 #include "core/player_file.h"
 #include "core/session.h"
 #include "ui/main_window.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// A year of daily series, and a player who has recorded series for decades: about 4 MB.
+constexpr int yearFileLines = 2'000;
+constexpr int longFileLines = 100'000;
+
+void writePlayerFile(const QString& name, int lines)
+{
+    QByteArray bytes = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :";
+    for (int series = 3; series < lines; ++series)
+        bytes +=
+            "\nNiveau 3 - nombres 3 \xc3\xa0 27 : " + QByteArray::number(series % 40) + " points.";
+    QFile file(PlayersFolder::defaultPath + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Until the list has been laid out and painted, the child has not seen the file.
+void paintPlayerList(MainWindow& window)
+{
+    QCoreApplication::processEvents();
+    window.findChild<QAbstractItemView*>(u"playerFileView"_qs)->viewport()->repaint();
+}
+
+// One point scored in a new series, so that there is something to record.
+void scoreAPoint(Session& session)
+{
+    session.prepareSeries();
+    session.startSeries();
+    session.check(QString::number(session.exercise().question().number()));
+}
+
+} // namespace
 
 class BenchTikomar : public QObject {
     Q_OBJECT
@@ -22,6 +59,7 @@ private slots:
     {
         QVERIFY(folder.isValid());
         QDir::setCurrent(folder.path());
+        QVERIFY(QDir().mkpath(PlayersFolder::defaultPath));
     }
 
     void openingTheWindow()
@@ -66,23 +104,76 @@ private slots:
         }
     }
 
-    void recordingASeriesAfterAYearOfPlay()
+    void recordingASeriesAfterAYearOfPlay() { benchmarkRecording(yearFileLines); }
+
+    void loadingAndShowingAPlayerFileOfAHundredThousandLines()
     {
-        const PlayersFolder players;
-        players.create();
-        QByteArrayList results;
-        for (int series = 0; series < 2000; ++series)
-            results.append(playerfile::resultLine(3, 3, 27, series % 40).toUtf8());
-        playerfile::replaceFile(players.path() + u"Marie"_qs,
-                                playerfile::rewrittenContent(3, results, results.last()));
-        const Player marie = *players.load(u"Marie"_qs);
+        writePlayerFile(u"Marie"_qs, longFileLines);
+        benchmarkLoadingAndShowing(u"Marie"_qs);
+    }
+
+    void loadingAndShowingAFileWithALineOfTenMegabytes()
+    {
+        QFile file(PlayersFolder::defaultPath + u"Long"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("*_*\n1\nTes r\xc3\xa9sultats :\n" + QByteArray(10'000'000, 'a') +
+                           "\nNiveau 1 - nombres 1 \xc3\xa0 17 : 3 points.") > 0);
+        file.close();
+        benchmarkLoadingAndShowing(u"Long"_qs);
+    }
+
+    void recordingASeriesInAPlayerFileOfAHundredThousandLines()
+    {
+        benchmarkRecording(longFileLines);
+    }
+
+    void recordingASeriesInAPlayerFileOfAHundredThousandLinesAndShowingIt()
+    {
+        writePlayerFile(u"Marie"_qs, longFileLines);
+        Session session;
+        MainWindow window(session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session.choosePlayer(u"Marie"_qs);
+        QAction* changePlayer = window.findChild<QAction*>(u"changePlayerAction"_qs);
+        // "Changer de joueur" records the series and shows the list at once.
         QBENCHMARK
         {
-            players.record(marie, 3, SeriesResult{3, 3, 27, 12});
+            scoreAPoint(session);
+            changePlayer->trigger();
+            paintPlayerList(window);
         }
     }
 
 private:
+    // A series recorded at its end, while the list is hidden behind the exercise.
+    void benchmarkRecording(int lines)
+    {
+        writePlayerFile(u"Marie"_qs, lines);
+        Session session;
+        MainWindow window(session);
+        session.choosePlayer(u"Marie"_qs);
+        QBENCHMARK
+        {
+            scoreAPoint(session);
+            session.recordBeforeLeaving();
+        }
+    }
+
+    // The chooser names the player and the window loads and shows the file.
+    void benchmarkLoadingAndShowing(const QString& player)
+    {
+        Session session;
+        MainWindow window(session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QBENCHMARK
+        {
+            session.choosePlayer(player);
+            paintPlayerList(window);
+        }
+    }
+
     QTemporaryDir folder;
 };
 

@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
     }
     int status = 1;
     while (const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{
-               xcb_wait_for_event(display), &std::free}) {
+        xcb_wait_for_event(display), &std::free}) {
         if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY) {
             status = 0;
             break;

@@ -3,6 +3,8 @@
 
 #include "core/folders.h"
 
+#include "core/player_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,28 +16,6 @@
 #include <cstring>
 
 namespace folders {
-
-QString reason(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return u"permission refusée"_qs;
-    case ENOENT:
-        return u"ce dossier n'existe pas"_qs;
-    case ENOTDIR:
-        return u"ce n'est pas un dossier"_qs;
-    case EEXIST:
-        return u"un fichier porte déjà ce nom"_qs;
-    case EROFS:
-        return u"le disque est en lecture seule"_qs;
-    case ENOSPC:
-    case EDQUOT:
-        return u"le disque est plein"_qs;
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
 
 std::optional<QString> create(const QString& path)
 {
@@ -55,7 +35,7 @@ std::optional<QString> create(const QString& path)
             continue;
         return u"Impossible de créer le dossier « %1 », où Tikomar garde ses joueurs : %2. "
                u"Tikomar continue, mais ne pourra ni inscrire un joueur ni enregistrer un "
-               u"résultat."_qs.arg(name, reason(error));
+               u"résultat."_qs.arg(name, playerfile::systemReason(error));
     }
     return std::nullopt;
 }
@@ -66,7 +46,7 @@ std::optional<QString> enter(const QString& path)
         return std::nullopt;
     // QDir says only that it failed: the folder itself tells why.
     const QFileInfo folder(path);
-    return reason(!folder.exists() ? ENOENT : !folder.isDir() ? ENOTDIR : EACCES);
+    return playerfile::systemReason(!folder.exists() ? ENOENT : !folder.isDir() ? ENOTDIR : EACCES);
 }
 
 } // namespace folders

@@ -11,9 +11,6 @@
 // for the teacher who started it, since the program goes on without the folder.
 namespace folders {
 
-// Why a folder could not be made or entered, in French, from the system's error number.
-QString reason(int error);
-
 // Makes `path` and its missing parents. On failure, the message a teacher reads: the first
 // folder that could not be made, as an absolute path, and why.
 std::optional<QString> create(const QString& path);

@@ -17,7 +17,7 @@ constexpr int lastLevel = 16;
 
 // Start number of each ruler: 1, then 5i - 2.
 constexpr std::array<int, pictureCount> rulerStarts = {1,  3,  8,  13, 18, 23, 28, 33, 38, 43,
-                                                  48, 53, 58, 63, 68, 73, 78, 83, 88, 93};
+                                                       48, 53, 58, 63, 68, 73, 78, 83, 88, 93};
 
 // A ruler that starts at s shows s to s + 14.
 constexpr int lastOffset = 14;

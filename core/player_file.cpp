@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/player_file.h"
 
 #include <QFile>
@@ -240,25 +243,24 @@ QString resultLine(int level, int first, int last, int points)
         points);
 }
 
-QByteArrayList splitLines(const QByteArray& bytes)
+Lines::Lines(QByteArray bytes) : m_bytes(std::move(bytes))
 {
-    QByteArrayList lines;
+    const QByteArrayView all = m_bytes;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const char c = all[i];
         if (c != '\n' && c != '\r')
             continue;
-        lines.append(bytes.sliced(start, i - start));
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        m_lines.append(all.sliced(start, i - start));
+        if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < bytes.size())
-        lines.append(bytes.sliced(start));
-    return lines;
+    if (start < all.size())
+        m_lines.append(all.sliced(start));
 }
 
-QString decodeLine(const QByteArray& line)
+QString decodeLine(QByteArrayView line)
 {
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -266,7 +268,7 @@ QString decodeLine(const QByteArray& line)
     return utf8.hasError() ? QString::fromLatin1(line) : text;
 }
 
-QString shownLine(const QByteArray& line)
+QString shownLine(QByteArrayView line)
 {
     QString text = decodeLine(line);
     if (text.size() <= maxShownCharacters)
@@ -299,18 +301,19 @@ QByteArray createdContent(const QString& levelText)
     return (u"*_*\n"_qs + levelText + u"\nTes résultats :\n"_qs).toUtf8();
 }
 
-QByteArray rewrittenContent(int niveau, const QByteArrayList& carried, const QString& resultLine)
+QByteArray rewrittenContent(int level, const Lines& old, const QString& resultLine)
 {
-    const QByteArray header = "Niveau atteint :\n" + QByteArray::number(niveau) + '\n';
+    constexpr qsizetype headerLines = 2;
+    const QByteArray header = "Niveau atteint :\n" + QByteArray::number(level) + '\n';
     const QByteArray last = resultLine.toUtf8();
     qsizetype size = header.size() + last.size();
-    for (const QByteArray& line : carried)
-        size += line.size() + 1;
+    for (qsizetype i = headerLines; i < old.size(); ++i)
+        size += old.at(i).size() + 1;
     QByteArray content;
     content.reserve(size);
     content += header;
-    for (const QByteArray& line : carried) {
-        content += line;
+    for (qsizetype i = headerLines; i < old.size(); ++i) {
+        content += old.at(i);
         content += '\n';
     }
     content += last;
@@ -327,6 +330,8 @@ QString systemReason(int error)
     case EACCES:
     case EPERM:
         return u"permission refusée"_qs;
+    case EEXIST:
+        return u"un fichier porte déjà ce nom"_qs;
     case EROFS:
         return u"le système de fichiers est en lecture seule"_qs;
     case ENOENT:
@@ -352,7 +357,7 @@ bool isPlayerFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-QByteArrayList readLines(const QString& path)
+Lines readLines(const QString& path)
 {
     const QString tooLarge = u"il dépasse %1 Mio et ne peut pas être le fichier d'un joueur"_qs.arg(
         maxFileBytes / (1024 * 1024));
@@ -380,7 +385,7 @@ QByteArrayList readLines(const QString& path)
         if (bytes.size() > maxFileBytes)
             throw fileError(cannotRead, path, tooLarge);
     }
-    return splitLines(bytes);
+    return Lines(std::move(bytes));
 }
 
 void replaceFile(const QString& path, const QByteArray& content)

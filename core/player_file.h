@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <stdexcept>
@@ -11,9 +14,6 @@
 // One player's file: a few lines in the players' folder, written in UTF-8 (older systems wrote
 // Latin-1). This layer knows their format and reads and rewrites them; it never shows anything.
 namespace playerfile {
-
-// The players' folder, relative to the working directory, with its final slash.
-inline const QString dossier = QStringLiteral("./Eleves/TALUG1/");
 
 // Every entry of the players' folder counts as a player, except the temporary files of the safe
 // rewrite, which all carry this prefix when they have a name at all.
@@ -49,15 +49,30 @@ bool isUsableName(const QString& name);
 // The line that records one series: "Niveau 1 - nombres 1 à 17 : 25 points."
 QString resultLine(int level, int first, int last, int points);
 
-// The lines of a file's bytes. A line ends at LF, CRLF or a lone CR, and the end is not part of
-// it; a last line without an end still counts, and an end at the very end adds no empty line.
-QByteArrayList splitLines(const QByteArray& bytes);
+// The lines of a file, kept in the file's own bytes: each line is a view into them, and copies
+// share them, so 100,000 lines cost one allocation.
+class Lines {
+public:
+    Lines() = default;
+    // A line ends at LF, CRLF or a lone CR, and the end is not part of it; a last line without
+    // an end still counts, and an end at the very end adds no empty line.
+    explicit Lines(QByteArray bytes);
+
+    qsizetype size() const { return m_lines.size(); }
+    QByteArrayView at(qsizetype i) const { return m_lines.at(i); }
+    // Empty when there is no such line.
+    QByteArrayView value(qsizetype i) const { return m_lines.value(i); }
+
+private:
+    QByteArray m_bytes; // never changed, so that the views of every copy stay valid
+    QList<QByteArrayView> m_lines;
+};
 
 // A line's text: UTF-8 where the bytes are valid UTF-8, Latin-1 otherwise.
-QString decodeLine(const QByteArray& line);
+QString decodeLine(QByteArrayView line);
 
 // The text that shows a line: decoded, and cut with "…" when it is too long for any screen.
-QString shownLine(const QByteArray& line);
+QString shownLine(QByteArrayView line);
 
 // The level on line 2 of a file: an optional sign and decimal digits, within the range of int.
 // Throws InvalidInteger for anything else, spaces included; a NUL shows in the message as ␀.
@@ -66,9 +81,9 @@ int parseLevel(const QString& line);
 // The bytes of a newly registered player's file: a marker line, the level, the results heading.
 QByteArray createdContent(const QString& levelText);
 
-// The bytes of a rewritten file: the reached-level heading, the level, the carried lines byte
-// for byte, then the new result line without a line end.
-QByteArray rewrittenContent(int niveau, const QByteArrayList& carried, const QString& resultLine);
+// The bytes of a rewritten file: the reached-level heading, the level, the old file's lines from
+// the third on, byte for byte, then the new result line without a line end.
+QByteArray rewrittenContent(int level, const Lines& old, const QString& resultLine);
 
 // The French words for a system error number.
 QString systemReason(int error);
@@ -78,7 +93,7 @@ bool isPlayerFile(const QString& path);
 
 // The lines of a player file. Throws FileError when it cannot be read or is larger than
 // maxFileBytes.
-QByteArrayList readLines(const QString& path);
+Lines readLines(const QString& path);
 
 // Replaces the file at `path` by `content` so that at every moment `path` is either the whole old
 // file or the whole new one. The bytes go to a temporary file in the same folder, unnamed while

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/players_folder.h"
 
 #include "core/folders.h"
@@ -10,14 +13,9 @@
 
 #include <algorithm>
 
-namespace {
-
-// The lines of a file before those that a rewrite carries over: the level heading and the level.
-constexpr int headerLines = 2;
-
-} // namespace
-
-PlayersFolder::PlayersFolder(QString path) : folder(std::move(path)) {}
+PlayersFolder::PlayersFolder(QString path) : folder(std::move(path))
+{
+}
 
 std::optional<QString> PlayersFolder::create() const
 {
@@ -68,10 +66,9 @@ std::optional<Player> PlayersFolder::load(const QString& name) const
 
 Player PlayersFolder::record(const Player& player, int level, const SeriesResult& series) const
 {
-    const QString line = playerfile::resultLine(series.level, series.firstNumber,
-                                                series.lastNumber, series.points);
-    const QByteArrayList carried = player.lines.mid(headerLines);
-    const QByteArray content = playerfile::rewrittenContent(level, carried, line);
+    const QString line =
+        playerfile::resultLine(series.level, series.firstNumber, series.lastNumber, series.points);
+    QByteArray content = playerfile::rewrittenContent(level, player.lines, line);
     playerfile::replaceFile(folder + player.name, content);
-    return {player.name, level, playerfile::splitLines(content)};
+    return {player.name, level, playerfile::Lines(std::move(content))};
 }

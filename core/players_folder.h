@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/exercise.h"
+#include "core/player_file.h"
 
-#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +15,7 @@
 struct Player {
     QString name;
     int level = 0;
-    QByteArrayList lines; // the whole file, byte for byte, without line ends
+    playerfile::Lines lines; // the whole file, byte for byte
 };
 
 // The players' folder: one file per player, named after the player. Every entry that is not a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/questions.h"
 
 #include <algorithm>
@@ -47,8 +50,7 @@ void RecentTargets::add(int number)
     nextEntry = (nextEntry + 1) % ringSize;
 }
 
-Target drawTarget(int rulerStart, int timeCount, const RecentTargets& recent,
-                  std::mt19937& random)
+Target drawTarget(int rulerStart, int timeCount, const RecentTargets& recent, std::mt19937& random)
 {
     const RulerDraw shape = rulerDraw(rulerStart);
     std::uniform_int_distribution<int> draw(0, shape.choices - 1);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <array>
@@ -53,8 +56,7 @@ struct Target {
 // recent, as far as 50 draws allow. When they all fail (a ruler may have fewer unlabelled ticks
 // than the ring holds), the unlabelled tick asked least recently is taken: a labelled tick is
 // never asked.
-Target drawTarget(int rulerStart, int timeCount, const RecentTargets& recent,
-                  std::mt19937& random);
+Target drawTarget(int rulerStart, int timeCount, const RecentTargets& recent, std::mt19937& random);
 
 // One question: a ruler, the tick the pointer stands over and the number to type.
 struct Question {

@@ -77,6 +77,8 @@ install(FILES ${TIKOMAR_DOCS}/man/tikomar.6.gz DESTINATION ${CMAKE_INSTALL_MANDI
 install(FILES ${TIKOMAR_DOCS}/man/fr/tikomar.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${TIKOMAR_DOCS}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/tikomar.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tikomar)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tikomar)

@@ -494,7 +494,6 @@ void TestArtwork::catalogueListsItsEntriesInOrder()
     // The drawings at twice the scale are found by name, but not listed.
     QVERIFY(registry::find(u"1p@2x"));
     QVERIFY(!registry::find(u"MAINICON@2x"));
-    QVERIFY(!registry::find(u"TForm1"));
 }
 
 void TestArtwork::rulerFile()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exercise without a window: the level table and how a level is applied, how each question
 // is chosen, which answers are right, and how a series runs, ends and rises.
 

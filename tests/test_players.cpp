@@ -199,8 +199,9 @@ private slots:
         QSignalSpy prepared(&in.session, &Session::seriesPrepared);
         in.session.changeLevel(+1);
         QCOMPARE(prepared.count(), 1);
-        QCOMPARE(in.bytesOf(u"Tom"_qs), QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
-                                                   "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
+        QCOMPARE(in.bytesOf(u"Tom"_qs),
+                 QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         in.session.changeLevel(-1);
         QCOMPARE(in.session.exercise().level(), 7);
         QCOMPARE(prepared.count(), 2);

@@ -91,6 +91,7 @@ private slots:
         QTest::newRow("dot dot") << "..";
         QTest::newRow("a slash") << "a/b";
         QTest::newRow("240 bytes") << QString(120, u'é');
+        QTest::newRow("a temporary file's name") << ".tikomar-tmp-a1B2c3";
     }
 
     void registrationRefusesUnusableOrTakenNames()
@@ -215,6 +216,9 @@ private slots:
         QTest::newRow("letters") << QByteArray("*_*\nabc\nx\n") << "\"abc\" is an invalid integer";
         QTest::newRow("empty file") << QByteArray() << "\"\" is an invalid integer";
         QTest::newRow("one line") << QByteArray("*_*\n") << "\"\" is an invalid integer";
+        QTest::newRow("NUL") << QByteArrayLiteral("*_*\n1\x00"
+                                                  "2\nx\n")
+                             << "\"1\u24002\" is an invalid integer";
     }
 
     void badLevelLineShowsTheConversionErrorAndLoadsNobody()

@@ -113,11 +113,12 @@ void StartUp::commandLineThatStopsPrintsAndMakesNothing_data()
         << u"tikomar : --folder et --home ne vont pas ensemble."_qs;
     QTest::newRow("folder that does not exist")
         << QStringList{u"--folder"_qs, u"absent"_qs} << 2 << QStringList()
-        << u"tikomar : Impossible d'entrer dans le dossier « absent » : ce dossier n'existe pas."_qs;
+        << u"tikomar : Impossible d'entrer dans le dossier « absent » : fichier ou dossier "
+           u"introuvable."_qs;
     QTest::newRow("folder that is a file")
         << QStringList{u"--folder"_qs, u"notes.txt"_qs} << 2 << QStringList()
-        << u"tikomar : Impossible d'entrer dans le dossier « notes.txt » : ce n'est pas un "
-           u"dossier."_qs;
+        << u"tikomar : Impossible d'entrer dans le dossier « notes.txt » : un élément du chemin "
+           u"n'est pas un dossier."_qs;
 }
 
 void StartUp::commandLineThatStopsPrintsAndMakesNothing()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/layout.h"
 
 #include "app/resource_registry.h"
@@ -141,8 +144,8 @@ void Layout::buildMenu(QMainWindow* mainWindow) const
             item = added->menuAction();
         }
         if (values.contains(u"picture"))
-            item->setIcon(pictures::file(values[u"picture"].toString(),
-                                         mainWindow->devicePixelRatioF()));
+            item->setIcon(
+                pictures::file(values[u"picture"].toString(), mainWindow->devicePixelRatioF()));
         if (values.contains(u"shortcut"))
             item->setShortcut(QKeySequence(values[u"shortcut"].toString()));
         item->setObjectName(values[u"name"].toString());

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/main_window.h"
 
 #include "core/session.h"
@@ -100,8 +103,8 @@ void MainWindow::connectMenu()
         QCoreApplication::exit(EXIT_SUCCESS);
     });
     command("aboutAction", [this] {
-        dialogs->message(
-            this, u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_qs);
+        dialogs->message(this,
+                         u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_qs);
     });
 }
 
@@ -182,8 +185,7 @@ EndPanel& MainWindow::endPanel()
             ending->hide();
             playerPanel->showReady();
         });
-        connect(ending, &EndPanel::quitClicked, this,
-                [] { QCoreApplication::exit(EXIT_SUCCESS); });
+        connect(ending, &EndPanel::quitClicked, this, [] { QCoreApplication::exit(EXIT_SUCCESS); });
     }
     return *ending;
 }
@@ -198,7 +200,7 @@ void MainWindow::refreshPlayers()
 void MainWindow::showPlayer()
 {
     const auto& player = session.player();
-    playerPanel->showPlayerFile(player ? player->lines : QByteArrayList());
+    playerPanel->showPlayerFile(player ? player->lines : playerfile::Lines());
     playerPanel->setPlayable(session.canPlay());
     writeCaption();
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/player_panel.h"
 
 #include "core/player_file.h"
@@ -27,7 +30,7 @@ class PlayerFileModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setLines(const QByteArrayList& shown)
+    void setLines(const playerfile::Lines& shown)
     {
         beginResetModel();
         lines = shown;
@@ -47,7 +50,7 @@ public:
     }
 
 private:
-    QByteArrayList lines;
+    playerfile::Lines lines;
 };
 
 PlayerPanel::PlayerPanel(const Layout& layout, QWidget* parent) : QFrame(parent)
@@ -123,7 +126,7 @@ void PlayerPanel::setChooserText(const QString& text)
     chooser->setEditText(text);
 }
 
-void PlayerPanel::showPlayerFile(const QByteArrayList& lines)
+void PlayerPanel::showPlayerFile(const playerfile::Lines& lines)
 {
     fileModel->setLines(lines);
     // The newest result is the last line: the child sees it without scrolling.

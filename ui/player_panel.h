@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include <QByteArrayList>
+#include "core/player_file.h"
+
 #include <QFrame>
 #include <QStringList>
 
@@ -25,7 +29,7 @@ public:
     // Sets the chooser's text without anyone being chosen.
     void setChooserText(const QString& text);
     // The loaded player's file, newest line in view; empty when nobody plays.
-    void showPlayerFile(const QByteArrayList& lines);
+    void showPlayerFile(const playerfile::Lines& lines);
     // "Jouer" can be pressed.
     void setPlayable(bool playable);
     // Shown, with the focus in the chooser.

@@ -1,0 +1,320 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The safe rewrite of a player file, stopped at each of its system calls: a forked child killed
+// there, or the call failing. Whatever happens, the player file is the whole old content or the
+// whole new one, nothing else is ever listed as a player, and what a crash leaves goes at the
+// next start. The calls are caught with the linker's --wrap, which reaches Tikomar's own code
+// only.
+
+#include "core/player_file.h"
+#include "tests/file_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace playerfile;
+
+namespace {
+
+// What the wrapped calls do while a rewrite runs.
+struct Script {
+    bool armed = false;
+    bool refuseUnnamed = false; // as a network file system refuses O_TMPFILE
+    int stopAt = 0;             // the step, counted from 1, that crashes or fails; 0 for none
+    bool crash = false;         // kill the process there rather than fail the call
+    std::vector<std::string> steps;
+};
+Script script;
+
+// Records a step; true when the call must fail with ENOSPC. A crash kills the process there.
+bool stopsAt(const char* step)
+{
+    if (!script.armed)
+        return false;
+    script.steps.emplace_back(step);
+    if (int(script.steps.size()) != script.stopAt)
+        return false;
+    if (script.crash)
+        ::kill(::getpid(), SIGKILL);
+    errno = ENOSPC;
+    return true;
+}
+
+bool isNextStop()
+{
+    return script.armed && int(script.steps.size()) + 1 == script.stopAt;
+}
+
+} // namespace
+
+extern "C" {
+int __real_open(const char* path, int flags, ...);
+ssize_t __real_write(int fd, const void* buffer, size_t size);
+int __real_fchmod(int fd, mode_t mode);
+int __real_fsync(int fd);
+int __real_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+int __real_close(int fd);
+int __real_rename(const char* from, const char* to);
+
+int __wrap_open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    if (script.armed && unnamed && script.refuseUnnamed) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const char* step = unnamed                 ? "create unnamed"
+                       : (flags & O_CREAT)     ? "create named"
+                       : (flags & O_DIRECTORY) ? "open folder"
+                                               : "open";
+    return stopsAt(step) ? -1 : __real_open(path, flags, mode);
+}
+
+ssize_t __wrap_write(int fd, const void* buffer, size_t size)
+{
+    // A crash while writing leaves half of the bytes written.
+    if (isNextStop() && script.crash)
+        __real_write(fd, buffer, size / 2);
+    return stopsAt("write") ? -1 : __real_write(fd, buffer, size);
+}
+
+int __wrap_fchmod(int fd, mode_t mode)
+{
+    return stopsAt("chmod") ? -1 : __real_fchmod(fd, mode);
+}
+
+int __wrap_fsync(int fd)
+{
+    struct stat status = {};
+    ::fstat(fd, &status);
+    return stopsAt(S_ISDIR(status.st_mode) ? "sync folder" : "sync file") ? -1 : __real_fsync(fd);
+}
+
+int __wrap_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    return stopsAt("link") ? -1 : __real_linkat(fromFolder, from, toFolder, to, flags);
+}
+
+// A failed close still closes, as the real one does.
+int __wrap_close(int fd)
+{
+    struct stat status = {};
+    ::fstat(fd, &status);
+    const bool fails = stopsAt(S_ISDIR(status.st_mode) ? "close folder" : "close file");
+    const int closed = __real_close(fd);
+    if (!fails)
+        return closed;
+    errno = ENOSPC;
+    return -1;
+}
+
+int __wrap_rename(const char* from, const char* to)
+{
+    return stopsAt("rename") ? -1 : __real_rename(from, to);
+}
+}
+
+namespace {
+
+const std::vector<std::string> unnamedSteps = {
+    "create unnamed", "write",  "chmod",       "sync file",   "link",
+    "close file",     "rename", "open folder", "sync folder", "close folder"};
+const std::vector<std::string> namedSteps = {"create named", "write",       "chmod",
+                                             "sync file",    "close file",  "rename",
+                                             "open folder",  "sync folder", "close folder"};
+
+// Ages every entry, as if the next start came long after the crash.
+bool ageEntries(const QString& folder)
+{
+    const QStringList entries = entriesOf(folder);
+    return std::all_of(entries.begin(), entries.end(), [&folder](const QString& name) {
+        return setModificationTime(folder + u'/' + name, std::chrono::hours(1));
+    });
+}
+
+// A players' folder with one player, Léa, and a subfolder; a rewrite of Léa's file, or the
+// creation of Zoé's, with a megabyte of new content.
+struct Fixture {
+    QTemporaryDir root;
+    QString players = root.filePath(u"players"_qs);
+    QByteArray oldContent = "*_*\n1\nTes résultats :\n";
+    QByteArray newContent = "Niveau atteint :\n2\n" + QByteArray(1 << 20, 'x');
+    QString target;
+
+    bool prepare(const QString& name)
+    {
+        target = players + u'/' + name;
+        return root.isValid() && QDir().mkpath(players + u"/Max"_qs) &&
+               writeFile(players + u"/Léa"_qs, oldContent);
+    }
+
+    void rewrite() { replaceFile(target, newContent); }
+};
+
+void addStepRows()
+{
+    QTest::addColumn<bool>("unnamed");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("stopAt");
+
+    for (const bool unnamed : {true, false}) {
+        const std::vector<std::string>& steps = unnamed ? unnamedSteps : namedSteps;
+        for (const QString& name : {u"Léa"_qs, u"Zoé"_qs}) {
+            for (size_t step = 0; step < steps.size(); ++step)
+                QTest::addRow("%s, %s, %s", unnamed ? "unnamed" : "named",
+                              name == u"Léa" ? "rewrite" : "creation", steps[step].c_str())
+                    << unnamed << name << int(step + 1);
+        }
+    }
+}
+
+// The step at which the new content takes the player file's name.
+int renameStep(bool unnamed)
+{
+    const std::vector<std::string>& steps = unnamed ? unnamedSteps : namedSteps;
+    return int(std::find(steps.begin(), steps.end(), "rename") - steps.begin()) + 1;
+}
+
+// The players once the rewrite stopped at `stopAt`: Zoé's new file exists once renamed.
+QStringList playersAfter(const QString& name, int stopAt, bool unnamed)
+{
+    if (name == u"Zoé" && stopAt > renameStep(unnamed))
+        return {u"Léa"_qs, u"Zoé"_qs};
+    return {u"Léa"_qs};
+}
+
+} // namespace
+
+class TestSafeRewrite : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { script = {}; }
+
+    void stepsComeInTheSafeOrder_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed temporary file") << true;
+        QTest::newRow("named temporary file") << false;
+    }
+
+    void stepsComeInTheSafeOrder()
+    {
+        QFETCH(bool, unnamed);
+        Fixture fixture;
+        QVERIFY(fixture.prepare(u"Léa"_qs));
+        script.refuseUnnamed = !unnamed;
+        script.armed = true;
+        fixture.rewrite();
+        script.armed = false;
+
+        // Synced before it takes the name, and the folder synced after.
+        QCOMPARE(script.steps, unnamed ? unnamedSteps : namedSteps);
+        QCOMPARE(contentOf(fixture.target), fixture.newContent);
+        QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs}));
+    }
+
+    void crashAtAnyStepLeavesTheOldOrTheNewFile_data() { addStepRows(); }
+
+    void crashAtAnyStepLeavesTheOldOrTheNewFile()
+    {
+        QFETCH(bool, unnamed);
+        QFETCH(QString, name);
+        QFETCH(int, stopAt);
+        Fixture fixture;
+        QVERIFY(fixture.prepare(name));
+        const QByteArray before = contentOf(fixture.target);
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            script = {true, !unnamed, stopAt, true, {}};
+            fixture.rewrite();
+            ::_exit(EXIT_SUCCESS);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the child never got there");
+
+        QCOMPARE(contentOf(fixture.target),
+                 stopAt > renameStep(unnamed) ? fixture.newContent : before);
+        const QStringList players = playersAfter(name, stopAt, unnamed);
+        FolderEntries listed = listFolder(fixture.players);
+        listed.players.sort();
+        QCOMPARE(listed.players, players);
+
+        // The next start, long after, removes what the crash left.
+        QVERIFY(ageEntries(fixture.players));
+        removeStaleTemporaryFiles(fixture.players);
+        QStringList left = players + QStringList{u"Max"_qs};
+        left.sort();
+        QCOMPARE(entriesOf(fixture.players), left);
+    }
+
+    void failureAtAnyStepLeavesNothingBehind_data() { addStepRows(); }
+
+    void failureAtAnyStepLeavesNothingBehind()
+    {
+        QFETCH(bool, unnamed);
+        QFETCH(QString, name);
+        QFETCH(int, stopAt);
+        Fixture fixture;
+        QVERIFY(fixture.prepare(name));
+        const QByteArray before = contentOf(fixture.target);
+
+        script = {true, !unnamed, stopAt, false, {}};
+        std::optional<QString> message;
+        try {
+            fixture.rewrite();
+        } catch (const FileError& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        script.armed = false;
+
+        const std::vector<std::string>& steps = unnamed ? unnamedSteps : namedSteps;
+        const std::string& step = steps.at(stopAt - 1);
+        const QString reason = u"il n'y a plus de place sur le disque"_qs;
+        if (stopAt <= renameStep(unnamed)) {
+            QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : %2."_qs.arg(
+                                  fixture.target, reason));
+            QCOMPARE(contentOf(fixture.target), before);
+        } else {
+            // Only the folder's sync is left: the new file is in place. A folder opened to be
+            // synced has nothing to lose when it is closed.
+            if (step == "close folder")
+                QCOMPARE(message, std::nullopt);
+            else
+                QCOMPARE(message,
+                         u"Le fichier « %1 » a été enregistré, mais son dossier n'a pas "
+                         u"pu être écrit sur le disque : %2."_qs.arg(fixture.target, reason));
+            QCOMPARE(contentOf(fixture.target), fixture.newContent);
+        }
+        // Nothing is left behind, even before the next start.
+        QStringList left = playersAfter(name, stopAt, unnamed) + QStringList{u"Max"_qs};
+        left.sort();
+        QCOMPARE(entriesOf(fixture.players), left);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSafeRewrite)
+#include "test_safe_rewrite.moc"

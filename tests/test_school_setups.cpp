@@ -1,0 +1,344 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Player files the way schools set machines up: the class folder linked to another file system,
+// a read-only ./Eleves, files a teacher froze, umasks, lines written by older systems in
+// Latin-1, files far too big to be a player's, and names that are not UTF-8.
+
+#include "core/player_file.h"
+#include "tests/file_helpers.h"
+#include "tests/window_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+namespace {
+
+const QByteArray createdFile = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+
+// A series of `points` played to its end and recorded by the series clock: "Jouer", or
+// "Continuer" after a series that ended, then the start button.
+void playSeries(WindowFixture& fixture, int points)
+{
+    const QWidget* endPanel = fixture.find(u"endPanel"_qs);
+    click(fixture, endPanel && !endPanel->isHidden() ? u"continueButton"_qs : u"playButton"_qs);
+    click(fixture, u"startButton"_qs);
+    answerRight(fixture, points);
+    tickToTheEnd(fixture);
+}
+
+QListView* fileViewOf(const WindowFixture& fixture)
+{
+    return fixture.find<QListView>(u"playerFileView"_qs);
+}
+
+bool isPlayable(const WindowFixture& fixture)
+{
+    return fixture.find<QPushButton>(u"playButton"_qs)->isEnabled();
+}
+
+// Root writes anywhere, so permissions are tried as an ordinary user: as root, the effective
+// user and group become nobody's for one scope.
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t nobody = 65534;
+
+    AsOrdinaryUser() : switched(::geteuid() == 0)
+    {
+        if (switched)
+            switched = ::setegid(nobody) == 0 && ::seteuid(nobody) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (switched)
+            QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+    }
+
+    // Lets the ordinary user own `path`, as a class folder belongs to the pupils' account.
+    static bool hand(const QString& path)
+    {
+        return ::geteuid() != 0 ||
+               ::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+    }
+
+    bool isOrdinary() const { return ::geteuid() != 0; }
+
+private:
+    bool switched;
+};
+
+} // namespace
+
+class SchoolSetupsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void classFolderOnAnotherFileSystemIsRegisteredAndRecorded()
+    {
+        QTemporaryDir share(u"/dev/shm/tikomar-share-XXXXXX"_qs);
+        QTemporaryDir folder;
+        if (!share.isValid())
+            QSKIP("No /dev/shm here");
+        if (statusOf(share.path()).st_dev == statusOf(folder.path()).st_dev)
+            QSKIP("/dev/shm is on the file system of the temporary folder");
+        QVERIFY(QDir(folder.path()).mkpath(u"Eleves"_qs));
+        QVERIFY(QFile::link(share.path(), folder.filePath(u"Eleves/TALUG1"_qs)));
+        {
+            WindowFixture fixture(folder.path());
+            registerAndChoose(fixture, u"Marie"_qs);
+            playSeries(fixture, 3);
+            QCOMPARE(fixture.dialogs->errors, QStringList());
+        }
+        QCOMPARE(entriesOf(share.path()), QStringList{u"Marie"_qs});
+        QCOMPARE(entriesOf(folder.filePath(u"Eleves"_qs)), QStringList{u"TALUG1"_qs});
+
+        // The next start finds the player on the share.
+        WindowFixture again(folder.path());
+        QCOMPARE(itemsOf(again.find<QComboBox>(u"playerChooser"_qs)), QStringList{u"Marie"_qs});
+        choosePlayer(again, u"Marie"_qs);
+        QCOMPARE(itemsOf(fileViewOf(again)),
+                 (QStringList{u"Niveau atteint :"_qs, u"1"_qs, u"Tes résultats :"_qs,
+                              u"Niveau 1 - nombres 1 à 17 : 3 points."_qs}));
+    }
+
+    void readOnlyElevesFolderWithAWritableClassFolder()
+    {
+        WindowFixture fixture;
+        QVERIFY(setPermissions(fixture.folder(), 0755));
+        QVERIFY(AsOrdinaryUser::hand(playersFolder));
+        QVERIFY(setPermissions(u"Eleves"_qs, 0555));
+        {
+            const AsOrdinaryUser ordinary;
+            QVERIFY(ordinary.isOrdinary());
+            registerAndChoose(fixture, u"Marie"_qs);
+            playSeries(fixture, 3);
+            QCOMPARE(fixture.dialogs->errors, QStringList());
+            QCOMPARE(playerFileBytes(u"Marie"_qs),
+                     QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                                "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
+            QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+            QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
+
+            // A class folder that cannot be written: the box says why, in French.
+            QVERIFY(setPermissions(playersFolder, 0555));
+            registerPlayer(fixture, u"Zoe"_qs);
+            QCOMPARE(fixture.dialogs->errors,
+                     QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Zoe » : "
+                                 u"permission refusée."_qs});
+            QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+        }
+        QVERIFY(setPermissions(playersFolder, 0755));
+        QVERIFY(setPermissions(u"Eleves"_qs, 0755));
+    }
+
+    void frozenPlayerFileIsNeverRewritten_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0444") << 0444;
+        QTest::newRow("0400") << 0400;
+    }
+
+    void frozenPlayerFileIsNeverRewritten()
+    {
+        QFETCH(int, mode);
+        WindowFixture fixture;
+        registerAndChoose(fixture, u"Marie"_qs);
+        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, mode_t(mode)));
+        click(fixture, u"playButton"_qs);
+        click(fixture, u"startButton"_qs);
+        answerRight(fixture, 4);
+
+        fixture.command(u"changePlayerAction"_qs)->trigger();
+        QCOMPARE(fixture.dialogs->errors,
+                 QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
+                             u"fichier est en lecture seule."_qs});
+        QCOMPARE(playerFileBytes(u"Marie"_qs), createdFile);
+        QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+        QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+        QVERIFY(!fixture.exercise().isRecorded());
+
+        // Once the teacher lets it be written again, the same series is recorded.
+        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0640));
+        fixture.command(u"changePlayerAction"_qs)->trigger();
+        QCOMPARE(fixture.dialogs->errors.size(), 1);
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
+                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
+        QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(0640));
+        QVERIFY(!fixture.find(u"playerPanel"_qs)->isHidden());
+    }
+
+    void newPlayerFilesFollowTheUmask_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("077") << 077 << 0600;
+        QTest::newRow("022") << 022 << 0644;
+        QTest::newRow("002") << 002 << 0664;
+    }
+
+    void newPlayerFilesFollowTheUmask()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        WindowFixture fixture;
+        const QString outside = fixture.folder() + u"/outside"_qs;
+        writePlayerFile(u"../../outside"_qs, createdFile);
+        QVERIFY(setPermissions(outside, 0666));
+        QVERIFY(QFile::link(outside, playersFolder + u"Lien"_qs));
+        {
+            const Umask mask(umask);
+            registerAndChoose(fixture, u"Marie"_qs);
+            QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+            playSeries(fixture, 2);
+            QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+
+            // A linked player file becomes a file of its own, never as open as its target.
+            choosePlayer(fixture, u"Lien"_qs);
+            playSeries(fixture, 2);
+        }
+        QVERIFY(S_ISREG(statusOf(playersFolder + u"Lien"_qs).st_mode));
+        QCOMPARE(permissionsOf(playersFolder + u"Lien"_qs), mode_t(mode));
+        QCOMPARE(permissionsOf(outside), mode_t(0666));
+        QCOMPARE(playerFileBytes(u"../../outside"_qs), createdFile);
+        QCOMPARE(fixture.dialogs->errors, QStringList());
+    }
+
+    void latin1LinesKeepTheirBytes()
+    {
+        WindowFixture fixture;
+        const QByteArray old = "*_*\r\n2\r\nTes r\xe9sultats :\r\n"
+                               "Niveau 1 - nombres 1 \xe0 17 : 25 points.\r\n"
+                               "\xff\xfe odd \xc3 bytes";
+        writePlayerFile(u"Leo"_qs, old);
+        choosePlayer(fixture, u"Leo"_qs);
+        QCOMPARE(itemsOf(fileViewOf(fixture)),
+                 (QStringList{u"*_*"_qs, u"2"_qs, u"Tes résultats :"_qs,
+                              u"Niveau 1 - nombres 1 à 17 : 25 points."_qs, u"ÿþ odd Ã bytes"_qs}));
+
+        playSeries(fixture, 3);
+        const QByteArray recorded = "Niveau atteint :\n2\nTes r\xe9sultats :\n"
+                                    "Niveau 1 - nombres 1 \xe0 17 : 25 points.\n"
+                                    "\xff\xfe odd \xc3 bytes\n"
+                                    "Niveau 2 - nombres 1 \xc3\xa0 22 : 3 points.";
+        QCOMPARE(playerFileBytes(u"Leo"_qs), recorded);
+
+        // A file whose load failed is never rewritten: nobody plays until a file loads whole.
+        const QByteArray bad = "*_*\nabc\nTes r\xe9sultats :\n\xe9t\xe9";
+        writePlayerFile(u"Bad"_qs, bad);
+        choosePlayer(fixture, u"Bad"_qs);
+        QCOMPARE(fixture.dialogs->errors, QStringList{u"\"abc\" is an invalid integer"_qs});
+        QVERIFY(!isPlayable(fixture));
+        QCOMPARE(playerFileBytes(u"Bad"_qs), bad);
+    }
+
+    void fileFarTooBigIsRefusedAndNeverRewritten()
+    {
+        WindowFixture fixture;
+        registerAndChoose(fixture, u"Marie"_qs);
+        const QString giant = playersFolder + u"Geant"_qs;
+        writePlayerFile(u"Geant"_qs, createdFile);
+        QVERIFY(QFile::resize(giant, playerfile::maxFileBytes + 1));
+        QVERIFY(setModificationTime(giant, std::chrono::hours(1)));
+        const struct stat before = statusOf(giant);
+
+        choosePlayer(fixture, u"Geant"_qs);
+        const QString refused = u"Impossible de lire le fichier « ./Eleves/TALUG1/Geant » : il "
+                                u"dépasse 16 Mio et ne peut pas être le fichier d'un joueur."_qs;
+        QCOMPARE(fixture.dialogs->errors, QStringList{refused});
+        QCOMPARE(itemsOf(fileViewOf(fixture)), QStringList());
+        QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
+
+        // Nobody plays: a series prepared from the menu is recorded nowhere, and the file stays
+        // as it was.
+        QVERIFY(!isPlayable(fixture));
+        fixture.command(u"nextLevelAction"_qs)->trigger();
+        click(fixture, u"startButton"_qs);
+        answerRight(fixture, 5);
+        fixture.command(u"changePlayerAction"_qs)->trigger();
+        QCOMPARE(fixture.dialogs->errors, QStringList{refused});
+        const struct stat after = statusOf(giant);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtime, before.st_mtime);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(entriesOf(playersFolder), (QStringList{u"Geant"_qs, u"Marie"_qs}));
+    }
+
+    void newestLineIsShownWithoutScrolling()
+    {
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QByteArray file = createdFile;
+        for (int series = 1; series <= 500; ++series)
+            file +=
+                "Niveau 1 - nombres 1 \xc3\xa0 17 : " + QByteArray::number(series) + " points.\n";
+        writePlayerFile(u"Marie"_qs, file);
+        QListView* list = fileViewOf(fixture);
+        const auto rowIsShown = [list](int row) {
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            return !place.isEmpty() && list->viewport()->rect().contains(place);
+        };
+
+        choosePlayer(fixture, u"Marie"_qs);
+        QCoreApplication::processEvents();
+        QVERIFY(rowIsShown(502));
+        QVERIFY(!rowIsShown(0));
+
+        // Recorded at the end of the series, while the list is hidden, then shown again.
+        playSeries(fixture, 7);
+        QVERIFY(fixture.find(u"playerPanel"_qs)->isHidden());
+        click(fixture, u"otherPlayerButton"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(itemsOf(fileViewOf(fixture)).size(), 504);
+        QCOMPARE(itemsOf(fileViewOf(fixture)).last(), u"Niveau 1 - nombres 1 à 17 : 7 points."_qs);
+        QVERIFY(rowIsShown(503));
+    }
+
+    void onlyReachablePlayersAreListedAndStaleTemporaryFilesGo()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(playersFolder));
+        QDir::setCurrent(folder.path());
+        writePlayerFile(u"Anne"_qs, createdFile);
+        writePlayerFile(u"Léa"_qs, createdFile);
+        const QByteArray latin1Name = QFile::encodeName(playersFolder) + "Ren\xe9";
+        const int latin1File = ::open(latin1Name.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(latin1File >= 0 && ::close(latin1File) == 0);
+        for (const QString& name : {u".tikomar-tmp-Fresh1"_qs, u".tikomar-tmp-Stale1"_qs})
+            writePlayerFile(name, "Niveau atteint :\n2\nTes r");
+        QVERIFY(setModificationTime(playersFolder + u".tikomar-tmp-Stale1"_qs,
+                                    playerfile::staleAfter + std::chrono::seconds(1)));
+        {
+            WindowFixture fixture(folder.path());
+            QCOMPARE(itemsOf(fixture.find<QComboBox>(u"playerChooser"_qs)),
+                     (QStringList{u"Anne"_qs, u"Léa"_qs}));
+            QCOMPARE(fixture.dialogs->errors, QStringList());
+
+            // Typed by hand, a temporary file's name is not a player either.
+            choosePlayer(fixture, u".tikomar-tmp-Fresh1"_qs);
+            QCOMPARE(itemsOf(fileViewOf(fixture)), QStringList());
+            QVERIFY(!isPlayable(fixture));
+        }
+        QCOMPARE(entriesOf(folder.filePath(playersFolder)),
+                 (QStringList{u".tikomar-tmp-Fresh1"_qs, u"Anne"_qs, u"Léa"_qs}));
+        // Qt cannot name the Latin-1 one, which is left in place: removed by its bytes.
+        QCOMPARE(::unlink((QFile::encodeName(folder.path()) + '/' + latin1Name).constData()), 0);
+    }
+};
+
+QTEST_MAIN(SchoolSetupsTest)
+#include "test_school_setups.moc"
