@@ -3,22 +3,17 @@
 
 #include "core/player_file.h"
 
+#include "core/posix_file.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace playerfile {
 namespace {
@@ -28,200 +23,8 @@ constexpr qsizetype maxNameBytes = 239;
 // Far more of a line than a row of the list can show.
 constexpr qsizetype maxShownCharacters = 1000;
 constexpr qsizetype readChunkBytes = 64 * 1024;
-constexpr int reservedNameAttempts = 100;
-constexpr qsizetype reservedSuffixLength = 6;
-
-constexpr mode_t permissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
-constexpr mode_t privateMode = S_IRUSR | S_IWUSR;
-constexpr mode_t readWriteForAll = privateMode | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 
 const QString cannotRead = QStringLiteral("Impossible de lire le fichier « %1 » : %2.");
-const QString cannotRecord = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.");
-const QString folderNotSynced = QStringLiteral("Le fichier « %1 » a été enregistré, mais son "
-                                               "dossier n'a pas pu être écrit sur le disque : %2.");
-
-FileError fileError(const QString& message, const QString& path, const QString& reason)
-{
-    return FileError(message.arg(path, reason).toUtf8().toStdString());
-}
-
-// Closes a file descriptor on every way out.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { reset(); }
-
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-    bool isOpen() const { return m_fd >= 0; }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd = -1;
-};
-
-struct ClosesListing {
-    void operator()(DIR* listing) const { ::closedir(listing); }
-};
-using Listing = std::unique_ptr<DIR, ClosesListing>;
-
-Listing openListing(const QString& folder)
-{
-    return Listing(::opendir(QFile::encodeName(folder).constData()));
-}
-
-bool isInOneOfMyGroups(gid_t group)
-{
-    if (group == ::getegid())
-        return true;
-    std::vector<gid_t> groups(std::max(::getgroups(0, nullptr), 0));
-    groups.resize(std::max(::getgroups(int(groups.size()), groups.data()), 0));
-    return std::ranges::find(groups, group) != groups.end();
-}
-
-// Whether the mode lets this user write, judged as the kernel does for everyone but root, whom
-// it lets through: a file a teacher froze stays frozen for every account.
-bool modeLetsMeWrite(const struct stat& status)
-{
-    if (status.st_uid == ::geteuid())
-        return status.st_mode & S_IWUSR;
-    if (isInOneOfMyGroups(status.st_gid))
-        return status.st_mode & S_IWGRP;
-    return status.st_mode & S_IWOTH;
-}
-
-// The umask can only be read by setting it; player files are written from one thread only.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return readWriteForAll & ~mask;
-}
-
-// The mode of the file that replaces `target`: a regular file keeps its own, while a new name or
-// a symbolic link gets a new file's mode, never that of what the link points to.
-mode_t modeReplacing(const QString& path, const QByteArray& target)
-{
-    struct stat old = {};
-    if (::lstat(target.constData(), &old) != 0 || !S_ISREG(old.st_mode))
-        return newFileMode();
-    if (!modeLetsMeWrite(old))
-        throw fileError(cannotRecord, path, u"le fichier est en lecture seule"_qs);
-    return old.st_mode & permissionBits;
-}
-
-// Makes an entry under a reserved name that no other entry has; `make` returns false with errno
-// set when it cannot, EEXIST meaning that the name was taken.
-template <typename Make> QByteArray atFreshReservedName(const QByteArray& folder, Make make)
-{
-    static constexpr char alphabet[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < reservedNameAttempts; ++attempt) {
-        QByteArray name = folder + '/' + temporaryPrefix.toLatin1();
-        for (qsizetype i = 0; i < reservedSuffixLength; ++i)
-            name += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)];
-        if (make(name))
-            return name;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
-}
-
-// The temporary file of one rewrite, in the target's own folder: the rename that puts it in place
-// never crosses file systems. Nothing is left of it on any way out until that rename.
-class TemporaryFile {
-public:
-    TemporaryFile(const QString& path, const QByteArray& folder) : m_path(path), m_folder(folder)
-    {
-        // An unnamed file disappears with a crash; it gets its name through /proc.
-        bool unnamedRefused = ::access("/proc/self/fd", X_OK) != 0;
-        if (!unnamedRefused) {
-            m_file.reset(
-                ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, privateMode));
-            unnamedRefused =
-                !m_file.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
-        }
-        if (unnamedRefused) {
-            m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
-                m_file.reset(
-                    ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
-                return m_file.isOpen();
-            });
-        }
-        if (!m_file.isOpen())
-            fail();
-    }
-
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    ~TemporaryFile()
-    {
-        if (!m_name.isEmpty() && !m_renamed)
-            ::unlink(m_name.constData());
-    }
-
-    void write(const QByteArray& content)
-    {
-        qsizetype done = 0;
-        while (done < content.size()) {
-            const ssize_t written =
-                ::write(m_file.get(), content.constData() + done, content.size() - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                fail();
-            done += written;
-        }
-    }
-
-    // Only a file whose bytes are on the disk may take the target's name; rename(2) then swaps
-    // the names in one step, replacing a link at the target instead of following it.
-    void renameOver(const QByteArray& target, mode_t mode)
-    {
-        if (::fchmod(m_file.get(), mode) != 0 || ::fsync(m_file.get()) != 0)
-            fail();
-        if (m_name.isEmpty())
-            m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
-                const QByteArray entry = "/proc/self/fd/" + QByteArray::number(m_file.get());
-                return ::linkat(AT_FDCWD, entry.constData(), AT_FDCWD, name.constData(),
-                                AT_SYMLINK_FOLLOW) == 0;
-            });
-        if (m_name.isEmpty() || ::close(m_file.release()) != 0)
-            fail();
-        if (::rename(m_name.constData(), target.constData()) != 0)
-            fail();
-        m_renamed = true;
-    }
-
-    // Makes the new name itself survive a power cut. Some file systems cannot sync a folder
-    // (EINVAL): there the rename is as safe as it can be.
-    void syncFolder() const
-    {
-        const Descriptor folder(::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder.isOpen() || (::fsync(folder.get()) != 0 && errno != EINVAL))
-            throw fileError(folderNotSynced, m_path, systemReason(errno));
-    }
-
-private:
-    [[noreturn]] void fail() const { throw fileError(cannotRecord, m_path, systemReason(errno)); }
-
-    QString m_path;
-    QByteArray m_folder;
-    QByteArray m_name; // empty while the file is unnamed
-    Descriptor m_file;
-    bool m_renamed = false;
-};
 
 } // namespace
 
@@ -386,55 +189,6 @@ Lines readLines(const QString& path)
             throw fileError(cannotRead, path, tooLarge);
     }
     return Lines(std::move(bytes));
-}
-
-void replaceFile(const QString& path, const QByteArray& content)
-{
-    const QByteArray target = QFile::encodeName(path);
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArray(".") : target.first(std::max<qsizetype>(slash, 1));
-    const mode_t mode = modeReplacing(path, target);
-    TemporaryFile temporary(path, folder);
-    temporary.write(content);
-    temporary.renameOver(target, mode);
-    temporary.syncFolder();
-}
-
-FolderEntries listFolder(const QString& folder)
-{
-    FolderEntries entries;
-    const Listing listing = openListing(folder);
-    if (!listing)
-        return entries;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const QByteArray raw(entry->d_name);
-        const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw || isReservedName(name))
-            continue;
-        // A link counts as what it points to, as everywhere else.
-        struct stat status = {};
-        const bool isFolder = ::fstatat(::dirfd(listing.get()), entry->d_name, &status, 0) == 0 &&
-                              S_ISDIR(status.st_mode);
-        (isFolder ? entries.folders : entries.players).append(name);
-    }
-    return entries;
-}
-
-void removeStaleTemporaryFiles(const QString& folder)
-{
-    const Listing listing = openListing(folder);
-    if (!listing)
-        return;
-    const QByteArray prefix = temporaryPrefix.toLatin1();
-    const std::time_t staleBefore = std::time(nullptr) - std::chrono::seconds(staleAfter).count();
-    while (const dirent* entry = ::readdir(listing.get())) {
-        struct stat status = {};
-        if (QByteArray(entry->d_name).startsWith(prefix) &&
-            ::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !S_ISDIR(status.st_mode) && status.st_mtime < staleBefore)
-            ::unlinkat(::dirfd(listing.get()), entry->d_name, 0);
-    }
 }
 
 } // namespace playerfile

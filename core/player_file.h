@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 
-#include <chrono>
 #include <stdexcept>
 
 // One player's file: a few lines in the players' folder, written in UTF-8 (older systems wrote
@@ -18,10 +17,6 @@ namespace playerfile {
 // Every entry of the players' folder counts as a player, except the temporary files of the safe
 // rewrite, which all carry this prefix when they have a name at all.
 inline const QString temporaryPrefix = QStringLiteral(".tikomar-tmp-");
-
-// A temporary file left this long by a crash is removed; a younger one may still be being
-// written, by another machine on a shared folder.
-constexpr std::chrono::minutes staleAfter{10};
 
 // Far beyond any real player's file (100,000 results take 4 MB): a larger file is refused
 // before it is read.
@@ -94,24 +89,5 @@ bool isPlayerFile(const QString& path);
 // The lines of a player file. Throws FileError when it cannot be read or is larger than
 // maxFileBytes.
 Lines readLines(const QString& path);
-
-// Replaces the file at `path` by `content` so that at every moment `path` is either the whole old
-// file or the whole new one. The bytes go to a temporary file in the same folder, unnamed while
-// it is written where the file system allows it, synced, then renamed over `path`; a symbolic
-// link there is replaced, never written through. A regular file keeps its mode and one without
-// write permission for the user is refused; a new file takes 0666 less the umask. Throws
-// FileError, with the old file untouched unless only the final sync of the folder failed.
-void replaceFile(const QString& path, const QByteArray& content);
-
-// The entries of a players' folder. Names that Qt cannot turn back into the same bytes are left
-// out, since no path built from them would reach the file; so are the reserved names.
-struct FolderEntries {
-    QStringList players; // every entry that is not a folder, in the order the folder lists them
-    QStringList folders; // "." and ".." included
-};
-FolderEntries listFolder(const QString& folder);
-
-// Removes the temporary files that a crash left in `folder` once they are stale.
-void removeStaleTemporaryFiles(const QString& folder);
 
 } // namespace playerfile

@@ -5,6 +5,7 @@
 
 #include "core/folders.h"
 #include "core/player_file.h"
+#include "core/safe_rewrite.h"
 
 #include <QCollator>
 #include <QDir>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/player_file.h"
+#include "core/safe_rewrite.h"
 #include "tests/file_helpers.h"
 
 #include <QDir>

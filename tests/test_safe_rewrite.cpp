@@ -8,6 +8,7 @@
 // only.
 
 #include "core/player_file.h"
+#include "core/safe_rewrite.h"
 #include "tests/file_helpers.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 // Latin-1, files far too big to be a player's, and names that are not UTF-8.
 
 #include "core/player_file.h"
+#include "core/safe_rewrite.h"
 #include "tests/file_helpers.h"
 #include "tests/window_fixture.h"
 
