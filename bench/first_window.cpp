@@ -3,7 +3,9 @@
 
 // Starts a program and ends it as soon as it maps its first window on the X display, so that
 // timing this from outside gives the time from exec to the first window a user sees.
-//   first_window PROGRAM [ARGUMENT ...]     (on a display of its own: any window counts)
+//   first_window PROGRAM [ARGUMENT ...]     (on a display of its own: any window counts; an
+//                                            Xvfb started with -noreset, which takes a new
+//                                            client at once after the last one left)
 
 #include <xcb/xcb.h>
 
@@ -21,13 +23,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT ...]\n", argv[0]);
         return 2;
     }
-    // A server still closing the last program's connection may refuse a new one for a moment.
     xcb_connection_t* display = xcb_connect(nullptr, nullptr);
-    for (int attempt = 0; xcb_connection_has_error(display) && attempt < 50; ++attempt) {
-        xcb_disconnect(display);
-        usleep(20000);
-        display = xcb_connect(nullptr, nullptr);
-    }
     if (const int error = xcb_connection_has_error(display)) {
         std::fprintf(stderr, "%s: no X display (xcb error %d)\n", argv[0], error);
         return 1;

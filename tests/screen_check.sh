@@ -97,7 +97,8 @@ for size in 16 24 32; do
 done
 
 # --- A fresh X server and the program -----------------------------------------------------
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$scratch/display" \
+# -noreset: a server whose last client leaves resets, and refuses new ones for a moment.
+Xvfb -displayfd 3 -noreset -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$scratch/display" \
     >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 retry test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
