@@ -42,17 +42,25 @@ QByteArray compiledIn(const QString& file)
     return resource.uncompressedData();
 }
 
-const std::vector<Resource>& table()
+// An entry of the table, with the file its bytes come from.
+struct Entry {
+    Resource resource;
+    QString file;
+};
+
+// The bytes are read when an entry is first found: some are stored compressed, and the window
+// shows most pictures only once a series is played.
+std::vector<Entry>& table()
 {
-    static const std::vector<Resource> entries = [] {
-        std::vector<Resource> resources;
+    static std::vector<Entry> entries = [] {
+        std::vector<Entry> made;
         for (const CatalogueEntry& entry : catalogue()) {
-            resources.push_back({entry.name, entry.type, compiledIn(entry.file)});
+            made.push_back({{entry.name, entry.type, {}}, entry.file});
             if (entry.hasDoubled)
-                resources.push_back(
-                    {doubledName(entry.name), entry.type, compiledIn(doubledName(entry.file))});
+                made.push_back(
+                    {{doubledName(entry.name), entry.type, {}}, doubledName(entry.file)});
         }
-        return resources;
+        return made;
     }();
     return entries;
 }
@@ -61,9 +69,12 @@ const std::vector<Resource>& table()
 
 const Resource* find(QStringView name)
 {
-    for (const Resource& entry : table()) {
-        if (entry.name == name)
-            return &entry;
+    for (Entry& entry : table()) {
+        if (entry.resource.name != name)
+            continue;
+        if (entry.resource.data.isNull())
+            entry.resource.data = compiledIn(entry.file);
+        return &entry.resource;
     }
     return nullptr;
 }

@@ -19,7 +19,7 @@ struct Resource {
     QByteArray data;
 };
 
-// The entry of that name, or nullptr. Its bytes stay where the program holds them.
+// The entry of that name, or nullptr. Its bytes are read when it is first found, and stay.
 const Resource* find(QStringView name);
 
 // The names of the catalogue, in its order, without the drawings at twice the scale.

@@ -35,8 +35,12 @@ QRect rectOf(const QJsonValue& value)
 
 void applyFont(QWidget* control, const QJsonObject& font)
 {
-    control->setFont(describedFont(font[u"name"].toString(), font[u"height"].toInt(),
-                                   font[u"style"].toString() == u"bold"));
+    QFont described = describedFont(font[u"name"].toString(), font[u"height"].toInt(),
+                                    font[u"style"].toString() == u"bold");
+    // A size in points, where the window sets one over the described height.
+    if (font.contains(u"points"))
+        described.setPointSize(font[u"points"].toInt());
+    control->setFont(described);
     if (font.contains(u"colour")) {
         // Disabled controls keep the style's greyed text, so a child sees they do nothing.
         QPalette palette = control->palette();

@@ -18,12 +18,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-namespace {
-
-constexpr int newPlayerPointSize = 16;
-
-} // namespace
-
 // The lines of a player's file, each decoded only when its row is drawn: a file of 100,000
 // lines costs no more to show than a short one.
 class PlayerFileModel : public QAbstractListModel {
@@ -74,9 +68,6 @@ PlayerPanel::PlayerPanel(const Layout& layout, QWidget* parent) : QFrame(parent)
     chooser->completer()->setCaseSensitivity(Qt::CaseSensitive);
     playButton = made(new QPushButton(this), "playButton");
     newPlayerBox = made(new QLineEdit(this), "newPlayerBox");
-    QFont font = newPlayerBox->font();
-    font.setPointSize(newPlayerPointSize);
-    newPlayerBox->setFont(font);
     auto* registerButton = made(new QPushButton(this), "registerButton");
     fileView = made(new QListView(this), "playerFileView");
     fileModel = new PlayerFileModel(fileView);
