@@ -12,6 +12,12 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.desktop
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The teacher's class view, installed with its own menu entry.
+set_target_properties(tikomar-classe PROPERTIES INSTALL_RPATH "")
+install(TARGETS tikomar-classe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.Classe.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
 # The icon theme's sizes, scaled at build time from the window's own icon so they never
 # drift apart from it.
 qt_add_executable(tikomar-icon-sizes ${CMAKE_CURRENT_LIST_DIR}/icon_sizes.cpp)
