@@ -37,6 +37,7 @@ namespace {
 
 constexpr QSize initialSize(1100, 760);
 constexpr int pdfResolution = 300;
+constexpr int widthSampleRows = 100;
 constexpr int widestRemark = 320; // the whole remark shows in the cell's tooltip
 
 // One folder reached by two spellings (a link, a trailing slash) is opened once.
@@ -54,6 +55,7 @@ ClassWindow::ClassWindow(QWidget* parent)
       m_chart(new ChildChartView), m_status(new QLabel)
 {
     warn = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    m_readingThread.setMaxThreadCount(1);
     setWindowTitle(u"Tikomar – suivi de la classe"_qs);
     resize(initialSize);
 
@@ -69,6 +71,8 @@ ClassWindow::ClassWindow(QWidget* parent)
     m_table->setTextElideMode(Qt::ElideMiddle); // folders differ in the middle of their paths
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows only: a whole school's rows would hold up the window.
+    m_table->horizontalHeader()->setResizeContentsPrecision(widthSampleRows);
     m_table->setItemDelegateForColumn(int(Column::Trend), new TrendDelegate(m_table));
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ClassWindow::showSelectedChild);
@@ -141,7 +145,7 @@ void ClassWindow::openFolders(const QStringList& folders, Opening opening)
         }
     }
     m_status->setText(u"Lecture de %1…"_qs.arg(toRead.join(u", "_qs)));
-    m_reading.setFuture(QtConcurrent::run([kept, toRead] {
+    m_reading.setFuture(QtConcurrent::run(&m_readingThread, [kept, toRead] {
         Reading reading{kept + classrecords::readFolders(toRead), {}};
         reading.children = classrecords::mergeByChild(reading.folders);
         return reading;

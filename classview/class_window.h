@@ -6,6 +6,7 @@
 
 #include <QFutureWatcher>
 #include <QMainWindow>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -71,6 +72,8 @@ private:
     void print();
 
     QList<classrecords::FolderReading> m_folders;
+    // Not Qt's global pool: that one also helps paint the window, which must stay responsive.
+    QThreadPool m_readingThread;
     QFutureWatcher<Reading> m_reading;
     ClassTableModel* m_model = nullptr;
     QSortFilterProxyModel* m_sorted = nullptr;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/class_records.h"
 
+#include "core/decimal.h"
 #include "core/journal.h"
 #include "players/player_file.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLocale>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -45,12 +47,11 @@ public:
         qsizetype length = negative ? 1 : 0;
         while (length < m_rest.size() && m_rest[length] >= u'0' && m_rest[length] <= u'9')
             ++length;
-        bool inRange = false;
-        const int value = m_ok ? m_rest.first(length).toInt(&inRange) : 0;
-        m_ok = m_ok && inRange;
+        const std::optional<int> value = m_ok ? decimal::parse(m_rest.first(length)) : std::nullopt;
+        m_ok = value.has_value();
         if (m_ok)
             m_rest = m_rest.sliced(length);
-        return value;
+        return value.value_or(0);
     }
 
     bool finished() const { return m_ok && m_rest.isEmpty(); }
@@ -68,6 +69,14 @@ bool frenchLess(const QCollator& collator, const QString& a, const QString& b)
 {
     const int order = collator.compare(a, b);
     return order != 0 ? order < 0 : a < b;
+}
+
+// Player files are read on a pool of their own: Qt's global pool also helps paint the window,
+// which must never wait behind a school's worth of files.
+QThreadPool& readingPool()
+{
+    static QThreadPool pool;
+    return pool;
 }
 
 } // namespace
@@ -125,6 +134,7 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
         reading.problem = u"Niveau illisible à la ligne 2 : « %1 »"_qs.arg(lines.value(1));
     }
     constexpr qsizetype headerLines = 2;
+    reading.series.reserve(lines.size());
     for (qsizetype i = headerLines; i < lines.size(); ++i) {
         if (const auto series = parseResultLine(lines[i]))
             reading.series.append(*series);
@@ -156,8 +166,8 @@ QList<FolderReading> readFolders(const QStringList& folders)
         readings.append(reading);
     }
 
-    const QList<PlayerReading> players =
-        QtConcurrent::blockingMapped(files, [&readings](const std::pair<qsizetype, QString>& file) {
+    const QList<PlayerReading> players = QtConcurrent::blockingMapped(
+        &readingPool(), files, [&readings](const std::pair<qsizetype, QString>& file) {
             return readPlayer(readings[file.first].folder, file.second);
         });
     for (qsizetype i = 0; i < files.size(); ++i)

@@ -15,14 +15,14 @@ bool needsQuotes(const QString& field)
 }
 
 // The number written by `digits` characters from `at`, or nothing if one of them is no digit.
-std::optional<int> digitsAt(QStringView text, qsizetype at, qsizetype digits)
+std::optional<int> digitsAt(QByteArrayView text, qsizetype at, qsizetype digits)
 {
     int value = 0;
     for (qsizetype i = at; i < at + digits; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = text[i];
+        if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
@@ -45,52 +45,53 @@ QByteArray record(const QStringList& fields)
     return line.toUtf8();
 }
 
-QList<QStringList> parse(const QByteArray& bytes)
+void forEachRecord(QByteArrayView bytes,
+                   const std::function<void(const QList<QByteArrayView>&)>& onRecord)
 {
-    const QString text = QString::fromUtf8(bytes);
-    QList<QStringList> records;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    bool lineHasText = false;
-    const auto endRecord = [&] {
-        if (lineHasText) {
-            fields.append(field);
-            records.append(fields);
-        }
+    const auto endsField = [](char c) { return c == ',' || c == '\n' || c == '\r'; };
+    QList<QByteArrayView> fields;
+    QList<QByteArray> unquoted; // the text of this record's quoted fields, which views point into
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
         fields.clear();
-        field.clear();
-        lineHasText = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c != u'"')
-                field += c;
-            else if (i + 1 < text.size() && text[i + 1] == u'"')
-                field += text[++i];
-            else
-                quoted = false;
-            continue;
+        unquoted.clear();
+        bool blank = true;
+        for (;;) {
+            if (i < n && bytes[i] == '"') {
+                QByteArray text;
+                for (++i; i < n; ++i) {
+                    if (bytes[i] != '"')
+                        text += bytes[i];
+                    else if (i + 1 < n && bytes[i + 1] == '"')
+                        text += bytes[++i];
+                    else
+                        break;
+                }
+                for (++i; i < n && !endsField(bytes[i]); ++i)
+                    text += bytes[i];
+                unquoted.append(text);
+                fields.append(unquoted.last());
+                blank = false;
+            } else {
+                const qsizetype start = i;
+                while (i < n && !endsField(bytes[i]))
+                    ++i;
+                fields.append(bytes.sliced(start, i - start));
+                blank = blank && i == start;
+            }
+            if (i >= n || bytes[i] != ',')
+                break;
+            blank = false;
+            ++i;
         }
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            endRecord();
-            continue;
-        }
-        lineHasText = true;
-        if (c == u',') {
-            fields.append(field);
-            field.clear();
-        } else if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-        } else {
-            field += c;
-        }
+        if (i < n && bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            i += 2;
+        else if (i < n)
+            ++i;
+        if (!blank)
+            onRecord(fields);
     }
-    endRecord();
-    return records;
 }
 
 QString isoDateTime(const QDateTime& moment)
@@ -103,20 +104,20 @@ QString isoDateTime(const QDateTime& moment)
            u"%1:%2"_qs.arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
-QDateTime parseIsoDateTime(QStringView text)
+QDateTime parseIsoDateTime(QByteArrayView text)
 {
     // The journal's own shape is read by hand: a school's shared folder holds a million of
     // these, and the general parser is many times slower.
     constexpr qsizetype ownShapeLength = 25;
-    if (text.size() == ownShapeLength && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
-        text[13] == u':' && text[16] == u':' && (text[19] == u'+' || text[19] == u'-') &&
-        text[22] == u':') {
+    if (text.size() == ownShapeLength && text[4] == '-' && text[7] == '-' && text[10] == 'T' &&
+        text[13] == ':' && text[16] == ':' && (text[19] == '+' || text[19] == '-') &&
+        text[22] == ':') {
         const auto year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2),
                    day = digitsAt(text, 8, 2), hour = digitsAt(text, 11, 2),
                    minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2),
                    offsetHours = digitsAt(text, 20, 2), offsetMinutes = digitsAt(text, 23, 2);
         if (year && month && day && hour && minute && second && offsetHours && offsetMinutes) {
-            const int offset = (text[19] == u'-' ? -60 : 60) * (*offsetHours * 60 + *offsetMinutes);
+            const int offset = (text[19] == '-' ? -60 : 60) * (*offsetHours * 60 + *offsetMinutes);
             const QDate date(*year, *month, *day);
             const QTime time(*hour, *minute, *second);
             if (date.isValid() && time.isValid())
@@ -124,7 +125,7 @@ QDateTime parseIsoDateTime(QStringView text)
             return {};
         }
     }
-    return QDateTime::fromString(text.toString(), Qt::ISODate);
+    return QDateTime::fromString(QString::fromUtf8(text), Qt::ISODate);
 }
 
 } // namespace csv

@@ -3,6 +3,7 @@
 #include "core/journal.h"
 
 #include "core/csv.h"
+#include "core/decimal.h"
 #include "players/player_file.h"
 
 #include <QDir>
@@ -39,13 +40,6 @@ bool writeAll(int fd, const QByteArray& bytes)
         done += written;
     }
     return true;
-}
-
-std::optional<int> toInt(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional(value) : std::nullopt;
 }
 
 } // namespace
@@ -97,15 +91,15 @@ QList<SeriesResult> parse(const QByteArray& bytes)
 {
     constexpr qsizetype columns = 5;
     QList<SeriesResult> entries;
-    for (const QStringList& fields : csv::parse(bytes)) {
+    entries.reserve(bytes.count('\n'));
+    csv::forEachRecord(bytes, [&entries](const QList<QByteArrayView>& fields) {
         if (fields.size() < columns)
-            continue;
-        const auto level = toInt(fields[1]), first = toInt(fields[2]), last = toInt(fields[3]),
-                   points = toInt(fields[4]);
-        if (!level || !first || !last || !points)
-            continue;
-        entries.append({*level, *first, *last, *points, csv::parseIsoDateTime(fields[0])});
-    }
+            return;
+        const auto level = decimal::parse(fields[1]), first = decimal::parse(fields[2]),
+                   last = decimal::parse(fields[3]), points = decimal::parse(fields[4]);
+        if (level && first && last && points)
+            entries.append({*level, *first, *last, *points, csv::parseIsoDateTime(fields[0])});
+    });
     return entries;
 }
 

@@ -235,8 +235,13 @@ void TestJournal::parseReadsWhatItCan_data()
         << QByteArray("2026-03-02T09:15:00+01:00,1,1,17,25\r\n"
                       "2026-03-02T09:17:10+01:00,2,1,22,-3")
         << QList{a, b};
+    QTest::newRow("lone CR ends, blank lines")
+        << QByteArray("\r\n2026-03-02T09:15:00+01:00,1,1,17,25\r\r\n\n2026-03-02T09:17:10+01:00,2,"
+                      "1,22,-3\r")
+        << QList{a, b};
     QTest::newRow("quoted fields, blank line")
-        << QByteArray("\"2026-03-02T09:15:00+01:00\",\"1\",1,17,25\n\n" + lines.mid(36))
+        << QByteArray("\"2026-03-02T09:15:00+01:00\",\"1\",1,17,25\n\n" + lines.mid(36) +
+                      "\"2026-03-02T09:17:11+01:00\",\"2\"\"\",1,22,-3\n")
         << QList{a, b};
     QTest::newRow("broken lines skipped")
         << journal::header + "garbage\n2026-03-02T09:15:00+01:00,1,x,17,25\n1,2\n" + lines
