@@ -4,6 +4,8 @@
 // The built tikomar-classe run as a script would run it: --csv writes the class to standard
 // output without a display, tells unreadable files on standard error, and never writes a file.
 
+#include "class_fixture.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -14,7 +16,7 @@
 namespace {
 
 const QString program = QStringLiteral(TIKOMAR_CLASSE);
-const QString fixture = QStringLiteral(TIKOMAR_FIXTURES "/classe");
+const QString& fixture = classFixture;
 
 struct Run {
     int exitCode = -1;
@@ -57,18 +59,6 @@ QByteArray fingerprint(const QString& folder)
     return hash.result();
 }
 
-const QByteArray fixtureCsv = "élève,série,date,niveau,premier nombre,dernier nombre,points\n"
-                              "\"Dupont, \"\"Zaz\"\"\",1,,1,1,17,7\n"
-                              "\"Dupont, \"\"Zaz\"\"\",2,2026-03-10T10:05:00+01:00,1,1,17,15\n"
-                              "Émile,1,,1,1,17,22\n"
-                              "Émile,2,,2,1,22,9\n"
-                              "Hugo,1,,1,1,17,8\n"
-                              "Léa,1,,1,1,17,25\n"
-                              "Léa,2,2026-03-02T09:15:00+01:00,2,1,22,23\n"
-                              "Léa,3,2026-03-05T14:00:00+01:00,3,3,27,24\n"
-                              "Léa,4,2026-03-09T09:20:30+01:00,3,3,27,12\n"
-                              "Noé,1,,16,1,107,30\n";
-
 } // namespace
 
 class TestClassCommandLine : public QObject {
@@ -80,7 +70,7 @@ private slots:
         const QByteArray before = fingerprint(fixture);
         const Run result = run({u"--csv"_qs, fixture + u"/poste-a"_qs, fixture + u"/poste-b/"_qs});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, fixtureCsv);
+        QCOMPARE(result.out, classFixtureCsv);
         QCOMPARE(result.err, QByteArray("tikomar-classe : Hugo : Niveau illisible à la ligne 2 : "
                                         "« abc »\n"));
         QCOMPARE(fingerprint(fixture), before);

@@ -5,6 +5,7 @@
 // child in French order, merged by name, dated where the journals agree, with the reason for any
 // file that cannot be read; and the exact bytes of the class CSV.
 
+#include "class_fixture.h"
 #include "core/class_export.h"
 #include "core/class_records.h"
 
@@ -21,7 +22,7 @@ using namespace classrecords;
 
 namespace {
 
-const QString fixture = QStringLiteral(TIKOMAR_FIXTURES "/classe");
+const QString& fixture = classFixture;
 const QString postA = fixture + u"/poste-a"_qs;
 const QString postB = fixture + u"/poste-b"_qs;
 
@@ -209,17 +210,7 @@ void TestClassRecords::fixtureClassTable()
 void TestClassRecords::fixtureClassCsvBytes()
 {
     const QByteArray csv = classexport::classCsv(mergeByChild(readFolders({postA, postB})));
-    QCOMPARE(csv, QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points\n"
-                             "\"Dupont, \"\"Zaz\"\"\",1,,1,1,17,7\n"
-                             "\"Dupont, \"\"Zaz\"\"\",2,2026-03-10T10:05:00+01:00,1,1,17,15\n"
-                             "Émile,1,,1,1,17,22\n"
-                             "Émile,2,,2,1,22,9\n"
-                             "Hugo,1,,1,1,17,8\n"
-                             "Léa,1,,1,1,17,25\n"
-                             "Léa,2,2026-03-02T09:15:00+01:00,2,1,22,23\n"
-                             "Léa,3,2026-03-05T14:00:00+01:00,3,3,27,24\n"
-                             "Léa,4,2026-03-09T09:20:30+01:00,3,3,27,12\n"
-                             "Noé,1,,16,1,107,30\n"));
+    QCOMPARE(csv, classFixtureCsv);
     // The columns do not depend on the folders: one machine alone gives the same header.
     QVERIFY(classexport::classCsv(mergeByChild(readFolders({postB})))
                 .startsWith(classexport::header + "Émile,1,,1,1,17,22\n"));

@@ -4,10 +4,10 @@
 // The teacher's window on the fixture's two machines: the table shows what the teacher reads and
 // sorts by any column, a chosen child's chart appears, and the export and the PDF land on disk.
 
+#include "class_fixture.h"
 #include "classview/child_chart.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
-#include "core/class_export.h"
 
 #include <QAbstractSeries>
 #include <QCategoryAxis>
@@ -25,7 +25,7 @@ using Column = ClassTableModel::Column;
 
 namespace {
 
-const QString fixture = QStringLiteral(TIKOMAR_FIXTURES "/classe");
+const QString& fixture = classFixture;
 
 QStringList columnTexts(const QAbstractItemModel& model, Column column)
 {
@@ -207,9 +207,7 @@ private slots:
     {
         QTemporaryDir out;
         QVERIFY(window->exportCsv(out.filePath(u"classe.csv"_qs)));
-        QCOMPARE(contentOf(out.filePath(u"classe.csv"_qs)),
-                 classexport::classCsv(classrecords::mergeByChild(classrecords::readFolders(
-                     {fixture + u"/poste-a"_qs, fixture + u"/poste-b"_qs}))));
+        QCOMPARE(contentOf(out.filePath(u"classe.csv"_qs)), classFixtureCsv);
 
         QVERIFY(window->savePdf(out.filePath(u"classe.pdf"_qs)));
         const QByteArray pdf = contentOf(out.filePath(u"classe.pdf"_qs));
