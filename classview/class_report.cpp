@@ -27,9 +27,9 @@ constexpr qreal titlePoints = 16.0;
 constexpr qreal textPoints = 8.5;
 constexpr qreal rowSpacing = 1.7; // row height in text lines
 constexpr int childBlocksPerPage = 2;
-// The size at which a chart lays itself out before it is scaled onto the page: the size of a
-// chart in the window, so the printed one looks the same.
-constexpr QSizeF chartLayoutSize(900.0, 430.0);
+// The width at which a chart lays itself out before it is scaled onto the page: about that of
+// the chart in the window, so the printed one reads the same.
+constexpr qreal chartLayoutWidth = 1000.0;
 
 // Relative widths of the table's columns on paper.
 constexpr std::array<qreal, int(Column::Count)> columnWeights = {2.6, 0.9, 0.9, 1.1, 1.8,
@@ -125,10 +125,10 @@ private:
         QGraphicsScene scene;
         QChart* chart = makeChildChart(child).release();
         scene.addItem(chart); // the scene owns it from here
-        chart->resize(chartLayoutSize);
+        const QSizeF layout(chartLayoutWidth, chartLayoutWidth * target.height() / target.width());
+        chart->resize(layout);
         chart->setBackgroundRoundness(0);
-        scene.render(&m_painter, target, QRectF(QPointF(0, 0), chartLayoutSize),
-                     Qt::KeepAspectRatio);
+        scene.render(&m_painter, target, QRectF(QPointF(0, 0), layout));
     }
 
     QList<qreal> columnEdges() const
