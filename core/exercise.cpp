@@ -133,6 +133,9 @@ std::optional<SeriesResult> Exercise::result(int levelPlayed) const
 {
     if (points == 0)
         return std::nullopt;
-    return SeriesResult{levelPlayed, levels::firstNumber(appliedRulers),
-                        levels::lastNumber(appliedRulers), points};
+    return SeriesResult{levelPlayed,
+                        levels::firstNumber(appliedRulers),
+                        levels::lastNumber(appliedRulers),
+                        points,
+                        {}};
 }

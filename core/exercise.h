@@ -5,20 +5,13 @@
 
 #include "core/levels.h"
 #include "core/questions.h"
+#include "core/series_result.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <random>
-
-// What a player's file records of a series.
-struct SeriesResult {
-    int level = 0;
-    int firstNumber = 0;
-    int lastNumber = 0;
-    int points = 0;
-};
 
 // One series at a time: the level and its rulers, the question on screen, the score and the
 // clock, through the phases of a series. It knows nothing of players or widgets.

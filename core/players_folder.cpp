@@ -14,6 +14,17 @@
 
 #include <algorithm>
 
+FrenchOrder::FrenchOrder() : collator(QLocale(QLocale::French, QLocale::France))
+{
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool FrenchOrder::operator()(const QString& a, const QString& b) const
+{
+    const int order = collator.compare(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
 PlayersFolder::PlayersFolder(QString path) : folder(std::move(path))
 {
 }
@@ -31,13 +42,8 @@ void PlayersFolder::removeStaleTemporaryFiles() const
 QStringList PlayersFolder::playerNames() const
 {
     QStringList players = playerfile::listFolder(folder).players;
-    // Élodie stands among the E's; names that differ only by case or accents keep a fixed order.
-    QCollator french(QLocale(QLocale::French, QLocale::France));
-    french.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(players.begin(), players.end(), [&french](const QString& a, const QString& b) {
-        const int order = french.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    });
+    const FrenchOrder french;
+    std::sort(players.begin(), players.end(), french);
     return players;
 }
 
@@ -68,7 +74,7 @@ std::optional<Player> PlayersFolder::load(const QString& name) const
 Player PlayersFolder::record(const Player& player, int level, const SeriesResult& series) const
 {
     const QString line =
-        playerfile::resultLine(series.level, series.firstNumber, series.lastNumber, series.points);
+        playerfile::resultLine(series.level, series.first, series.last, series.points);
     QByteArray content = playerfile::rewrittenContent(level, player.lines, line);
     playerfile::replaceFile(folder + player.name, content);
     return {player.name, level, playerfile::Lines(std::move(content))};

@@ -6,10 +6,22 @@
 #include "core/exercise.h"
 #include "core/player_file.h"
 
+#include <QCollator>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+// Names as a French reader expects them: case and accents ignored, so that Élodie stands among
+// the E's; names that differ only there keep a fixed order.
+class FrenchOrder {
+public:
+    FrenchOrder();
+    bool operator()(const QString& a, const QString& b) const;
+
+private:
+    QCollator collator;
+};
 
 // A player as their file was last read.
 struct Player {

@@ -3,7 +3,11 @@
 
 #include "core/session.h"
 
+#include "core/journal.h"
+
 #include <QScopeGuard>
+
+#include <cstdio>
 
 Session::Session(PlayersFolder folder, QObject* parent) : QObject(parent), folder(std::move(folder))
 {
@@ -96,11 +100,24 @@ void Session::recordBeforeLeaving()
 void Session::recordSeries(int levelPlayed)
 {
     if (current && !series.isRecorded()) {
-        if (const auto result = series.result(levelPlayed)) {
+        if (auto result = series.result(levelPlayed)) {
             current = folder.record(*current, series.level(), *result);
+            result->playedAt = QDateTime::currentDateTime();
+            journalSeries(*result);
             playable = true;
             emit playerRecorded();
         }
     }
     series.markRecorded();
+}
+
+void Session::journalSeries(const SeriesResult& recorded)
+{
+    const std::optional<QString> failure = journal::append(folder.path(), current->name, recorded);
+    // The player file holds the series: a journal that cannot be written never stops the child,
+    // and the teacher's terminal hears of it once.
+    if (failure && !journalFailureTold) {
+        journalFailureTold = true;
+        std::fputs(u"tikomar : %1\n"_qs.arg(*failure).toUtf8().constData(), stderr);
+    }
 }

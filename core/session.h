@@ -72,10 +72,13 @@ private:
     // Passes the series on screen to the player's file under `levelPlayed`; nothing is written
     // without points, without a player, or twice for one series.
     void recordSeries(int levelPlayed);
+    // Appends the series just recorded, with its date, to the player's journal.
+    void journalSeries(const SeriesResult& recorded);
 
     PlayersFolder folder;
     Exercise series;
     QTimer clock;
     std::optional<Player> current;
     bool playable = false;
+    bool journalFailureTold = false;
 };

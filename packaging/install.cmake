@@ -7,22 +7,29 @@ include(GNUInstallDirs)
 
 set(TIKOMAR_APP_ID org.tikomar.Tikomar)
 
-# Installed next to the system's Qt, the program needs no run path of its own.
-set_target_properties(tikomar PROPERTIES INSTALL_RPATH "")
-install(TARGETS tikomar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# CPack installs stripped (CPACK_STRIP_FILES), but strip keeps the compiler's notes in
-# .comment, which nothing reads at run time: they go too, as in Debian's own packages.
-install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(
-            COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tikomar\"
-            COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+# Both programs: Tikomar, and tikomar-classe, the teacher's class view.
+foreach(program tikomar tikomar-classe)
+    # Installed next to the system's Qt, the program needs no run path of its own.
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "")
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # CPack installs stripped (CPACK_STRIP_FILES), but strip keeps the compiler's notes in
+    # .comment, which nothing reads at run time: they go too, as in Debian's own packages.
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(
+                COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The class view's own menu entry.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TIKOMAR_APP_ID}.Classe.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The icon theme's sizes: the small ones as the artwork tool draws them, a ruler and the
 # pointer without the lettering that would blur; the larger ones scaled at build time from the
@@ -59,12 +66,20 @@ add_custom_target(tikomar-icons ALL DEPENDS ${TIKOMAR_ICON_FILES})
 # the changelog and the manual pages, the last two compressed with gzip -9n (no name and no
 # time inside, so that the same sources give the same package).
 set(TIKOMAR_DOCS ${PROJECT_BINARY_DIR}/doc)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/man/tikomar.6.in ${TIKOMAR_DOCS}/man/tikomar.6 @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/man/tikomar.fr.6.in ${TIKOMAR_DOCS}/man/fr/tikomar.6
-               @ONLY)
+set(TIKOMAR_DOCUMENTS changelog)
+foreach(program tikomar tikomar-classe)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/man/${program}.6.in
+                   ${TIKOMAR_DOCS}/man/${program}.6 @ONLY)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/man/${program}.fr.6.in
+                   ${TIKOMAR_DOCS}/man/fr/${program}.6 @ONLY)
+    list(APPEND TIKOMAR_DOCUMENTS man/${program}.6 man/fr/${program}.6)
+    install(FILES ${TIKOMAR_DOCS}/man/${program}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES ${TIKOMAR_DOCS}/man/fr/${program}.6.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man6)
+endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${TIKOMAR_DOCS}/changelog COPYONLY)
 set(TIKOMAR_COMPRESSED_DOCS)
-foreach(document man/tikomar.6 man/fr/tikomar.6 changelog)
+foreach(document IN LISTS TIKOMAR_DOCUMENTS)
     add_custom_command(
         OUTPUT ${TIKOMAR_DOCS}/${document}.gz
         COMMAND gzip -9nkf ${TIKOMAR_DOCS}/${document}
@@ -73,8 +88,6 @@ foreach(document man/tikomar.6 man/fr/tikomar.6 changelog)
     list(APPEND TIKOMAR_COMPRESSED_DOCS ${TIKOMAR_DOCS}/${document}.gz)
 endforeach()
 add_custom_target(tikomar-docs ALL DEPENDS ${TIKOMAR_COMPRESSED_DOCS})
-install(FILES ${TIKOMAR_DOCS}/man/tikomar.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${TIKOMAR_DOCS}/man/fr/tikomar.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${TIKOMAR_DOCS}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/tikomar.lintian-overrides

@@ -416,8 +416,8 @@ private slots:
         const auto result = exercise.result(7);
         QVERIFY(result);
         QCOMPARE(result->level, 7);
-        QCOMPARE(result->firstNumber, 18);
-        QCOMPARE(result->lastNumber, 47);
+        QCOMPARE(result->first, 18);
+        QCOMPARE(result->last, 47);
         QCOMPARE(result->points, 5);
     }
 

@@ -178,6 +178,23 @@ private slots:
         QVERIFY(QFileInfo(in.folder.path() + u"Tom/keep"_qs).isDir());
     }
 
+    // The journal dates each series beside the player file; when it cannot be written, the
+    // player file is recorded all the same and the child sees nothing of it.
+    void aJournalThatCannotBeWrittenNeverStopsTheRecording()
+    {
+        SessionInFolder in;
+        in.write(u"Tom"_qs, registered);
+        in.write(u".journal"_qs, "a file where the journals' folder should be");
+        in.session.choosePlayer(u"Tom"_qs);
+        in.score(2);
+        in.session.recordBeforeLeaving();
+        QCOMPARE(in.bytesOf(u"Tom"_qs), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
+        QVERIFY(in.session.exercise().isRecorded());
+        QCOMPARE(in.bytesOf(u".journal"_qs),
+                 QByteArray("a file where the journals' folder should be"));
+    }
+
     // The series clock runs by itself once a series starts, and stops with a change of player.
     void theClockTicksByItself()
     {

@@ -150,7 +150,7 @@ private slots:
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        QCOMPARE(entries(), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
+        QCOMPARE(entries(), (QStringList{u".journal"_qs, u"Marie"_qs, u"Zoé"_qs}));
         QCOMPARE(chooserOf(fixture)->currentText(), u"Marie"_qs);
     }
 
@@ -179,6 +179,16 @@ private slots:
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  first + "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 12 points.");
         QCOMPARE(fixture.exercise().level(), 2);
+
+        // Each recorded series is dated in Marie's journal, beside her file.
+        const QList<QByteArray> journal = playerFileBytes(u".journal/Marie.csv"_qs).split('\n');
+        QCOMPARE(journal.size(), 4);
+        QCOMPARE(journal[0], QByteArray("date,niveau,premier nombre,dernier nombre,points"));
+        QVERIFY(journal[1].endsWith(",1,1,17,25"));
+        QVERIFY(journal[2].endsWith(",2,1,22,12"));
+        QVERIFY(QDateTime::fromString(QString::fromUtf8(journal[1].split(',').first()), Qt::ISODate)
+                    .isValid());
+        QVERIFY(journal[3].isEmpty());
     }
 
     void carriageReturnsAreReadAndWrittenBackAsLineFeeds()

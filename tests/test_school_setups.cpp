@@ -102,7 +102,7 @@ private slots:
             playSeries(fixture, 3);
             QCOMPARE(fixture.dialogs->errors, QStringList());
         }
-        QCOMPARE(entriesOf(share.path()), QStringList{u"Marie"_qs});
+        QCOMPARE(entriesOf(share.path()), (QStringList{u".journal"_qs, u"Marie"_qs}));
         QCOMPARE(entriesOf(folder.filePath(u"Eleves"_qs)), QStringList{u"TALUG1"_qs});
 
         // The next start finds the player on the share.
@@ -129,7 +129,7 @@ private slots:
             QCOMPARE(playerFileBytes(u"Marie"_qs),
                      QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                                 "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-            QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+            QCOMPARE(entriesOf(playersFolder), (QStringList{u".journal"_qs, u"Marie"_qs}));
             QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
 
             // A class folder that cannot be written: the box says why, in French.
@@ -138,7 +138,7 @@ private slots:
             QCOMPARE(fixture.dialogs->errors,
                      QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Zoe » : "
                                  u"permission refusée."_qs});
-            QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
+            QCOMPARE(entriesOf(playersFolder), (QStringList{u".journal"_qs, u"Marie"_qs}));
         }
         QVERIFY(setPermissions(playersFolder, 0755));
         QVERIFY(setPermissions(u"Eleves"_qs, 0755));

@@ -319,11 +319,18 @@ public:
         QVERIFY(isShown(u"endPanel"_qs));
     }
 
-    // Nothing but the players' own files, in the players' folder and beside it.
+    // Nothing but the players' own files in the players' folder, beside it only that folder, and
+    // in the journals' folder only the journals of those players.
     void checkFolderHoldsOnly(const QStringList& players)
     {
         QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
-        QCOMPARE(entriesOf(u"Eleves/TALUG1"_qs), players);
+        QStringList entries = entriesOf(u"Eleves/TALUG1"_qs);
+        if (entries.removeOne(u".journal"_qs)) {
+            for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_qs))
+                QVERIFY2(journal.endsWith(u".csv") && players.contains(journal.chopped(4)),
+                         qPrintable(journal));
+        }
+        QCOMPARE(entries, players);
     }
 };
 

@@ -1,0 +1,153 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A school's shared folder in the class view: 30 classes of 30 children with 1,000 series each
+// (900 player files, 900,000 result lines, and as many journal lines). How long reading takes,
+// how long the window waits for it, the longest pause of its event loop meanwhile, and how long
+// one child's chart takes to appear.
+
+#include "classview/child_chart.h"
+#include "classview/class_window.h"
+#include "core/class_records.h"
+#include "core/journal.h"
+#include "core/player_file.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <ctime>
+
+namespace {
+
+constexpr int classCount = 30;
+constexpr int childrenPerClass = 30;
+constexpr int seriesPerChild = 1000;
+
+const QStringList firstNames = {
+    u"Léa"_qs,   u"Hugo"_qs,  u"Émile"_qs,   u"Chloé"_qs, u"Louis"_qs, u"Jade"_qs,
+    u"Noé"_qs,   u"Inès"_qs,  u"Gabriel"_qs, u"Zoé"_qs,   u"Jules"_qs, u"Manon"_qs,
+    u"Adam"_qs,  u"Lina"_qs,  u"Arthur"_qs,  u"Rose"_qs,  u"Paul"_qs,  u"Anna"_qs,
+    u"Tom"_qs,   u"Alice"_qs, u"Nathan"_qs,  u"Eva"_qs,   u"Théo"_qs,  u"Lou"_qs,
+    u"Sacha"_qs, u"Mila"_qs,  u"Côme"_qs,    u"Ambre"_qs, u"Yanis"_qs, u"Juliette"_qs};
+
+// Processor time of the whole program: on a machine shared with other work the wall clock
+// alone says little about the reading itself.
+qint64 processorMilliseconds()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class BenchClass : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(school.isValid());
+        const QDateTime start(QDate(2025, 9, 2), QTime(9, 0), Qt::OffsetFromUTC, 7200);
+        for (int c = 0; c < classCount; ++c) {
+            const QString folder =
+                school.filePath(u"classe-%1/Eleves/TALUG1"_qs.arg(c + 1, 2, 10, QChar(u'0')));
+            QVERIFY(QDir().mkpath(folder + u"/.journal"_qs));
+            folders.append(folder);
+            for (int k = 0; k < childrenPerClass; ++k) {
+                const QString name = u"%1 %2"_qs.arg(firstNames[k]).arg(c + 1);
+                QStringList lines = {u"Tes résultats :"_qs};
+                QByteArray journalBytes = journal::header;
+                int level = 1;
+                for (int s = 0; s < seriesPerChild; ++s) {
+                    const int points = 8 + (s * 7 + k * 3 + c) % 20;
+                    const SeriesResult series{level, 1, 17 + level, points,
+                                              start.addSecs(qint64(s) * 3600 * 5)};
+                    lines.append(playerfile::resultLine(series.level, series.first, series.last,
+                                                        series.points));
+                    journalBytes += journal::line(series);
+                    if (points >= 21 && level < 16)
+                        ++level;
+                }
+                const QString last = lines.takeLast();
+                // The file as registered, then rewritten with every series but the last.
+                const playerfile::Lines old((u"*_*\n1\n"_qs + lines.join(u'\n')).toUtf8());
+                QVERIFY(writeFile(folder + u'/' + name,
+                                  playerfile::rewrittenContent(level, old, last)));
+                QVERIFY(writeFile(journal::pathFor(folder, name), journalBytes));
+            }
+        }
+    }
+
+    void readingTheSchool()
+    {
+        const qint64 processorBefore = processorMilliseconds();
+        QElapsedTimer clock;
+        clock.start();
+        const QList<classrecords::ChildRecord> children =
+            classrecords::mergeByChild(classrecords::readFolders(folders));
+        qInfo("reading and merging: %lld ms, %lld ms of processor time, %d threads",
+              clock.elapsed(), processorMilliseconds() - processorBefore,
+              QThread::idealThreadCount());
+        QCOMPARE(children.size(), classCount * childrenPerClass);
+        QCOMPARE(children.first().series.size(), seriesPerChild);
+        QVERIFY(children.first().series.last().playedAt.isValid());
+    }
+
+    void openingInTheWindow()
+    {
+        ClassWindow window;
+        window.show();
+        QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+
+        // A timer that fires as often as it can: the longest gap between two of its ticks is the
+        // longest moment the window could not have answered the teacher.
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 longestPause = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(1);
+        connect(&heartbeat, &QTimer::timeout, [&] {
+            longestPause = std::max(longestPause, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        clock.start();
+        heartbeat.start();
+        window.openFolders(folders, ClassWindow::Opening::Replace);
+        QVERIFY(finished.wait(60000));
+        const qint64 opened = clock.elapsed();
+        QCoreApplication::processEvents(); // the table's first paint after the reset
+        heartbeat.stop();
+        qInfo("window: %d children shown %lld ms after the folders were asked for; "
+              "longest pause of the event loop meanwhile: %lld ms",
+              window.sortedTable()->rowCount(), opened, longestPause);
+        QCOMPARE(window.sortedTable()->rowCount(), classCount * childrenPerClass);
+
+        int row = 0;
+        QBENCHMARK
+        {
+            window.selectRow(row++ % window.sortedTable()->rowCount());
+            window.chartView()->grab(); // laid out and painted, as the teacher sees it
+        }
+    }
+
+private:
+    QTemporaryDir school;
+    QStringList folders;
+};
+
+QTEST_MAIN(BenchClass)
+#include "bench_class.moc"

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classview/class_table_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QDir>
+#include <QLocale>
+
+#include <limits>
+
+using classrecords::ChildRecord;
+
+namespace {
+
+const QLocale french(QLocale::French, QLocale::France);
+
+// Where a value is missing, the sort key puts the row before every row that has one.
+constexpr double missing = std::numeric_limits<double>::lowest();
+
+const SeriesResult* lastSeries(const ChildRecord& child)
+{
+    return child.series.isEmpty() ? nullptr : &child.series.last();
+}
+
+QString folderLabel(const QString& folder)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
+} // namespace
+
+QString frenchDateTime(const QDateTime& moment)
+{
+    return moment.isValid() ? french.toString(moment, u"dd/MM/yyyy HH:mm"_qs) : QString();
+}
+
+void ClassTableModel::setChildren(QList<ChildRecord> children)
+{
+    beginResetModel();
+    m_children = std::move(children);
+    endResetModel();
+}
+
+int ClassTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_children.size());
+}
+
+int ClassTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(Column::Count);
+}
+
+QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
+{
+    const SeriesResult* last = lastSeries(child);
+    switch (column) {
+    case Column::Name:
+        return child.name;
+    case Column::Level:
+        return child.level ? QVariant(*child.level) : QVariant();
+    case Column::SeriesPlayed:
+        return int(child.series.size());
+    case Column::LastPoints:
+        return last ? QVariant(last->points) : QVariant();
+    case Column::LastDate:
+        return last ? frenchDateTime(last->playedAt) : QString();
+    case Column::Best:
+        return classrecords::bestPoints(child) ? QVariant(*classrecords::bestPoints(child))
+                                               : QVariant();
+    case Column::MeanOfLastFive:
+        if (const auto mean = classrecords::meanOfLast(child, meanLength))
+            return french.toString(*mean, 'f', 1);
+        return {};
+    case Column::Sources: {
+        QStringList labels;
+        for (const QString& source : child.sources)
+            labels.append(folderLabel(source));
+        return labels.join(u", "_qs);
+    }
+    case Column::Problem:
+        return child.problems.join(u" ; "_qs);
+    case Column::Trend:
+    case Column::Count:
+        break;
+    }
+    return {};
+}
+
+QVariant ClassTableModel::sortKey(int row, Column column) const
+{
+    const ChildRecord& child = m_children[row];
+    const SeriesResult* last = lastSeries(child);
+    const auto orMissing = [](const auto& value) { return value ? double(*value) : missing; };
+    switch (column) {
+    case Column::Name:
+        return row; // the rows are in French order already
+    case Column::Level:
+        return orMissing(child.level);
+    case Column::SeriesPlayed:
+        return double(child.series.size());
+    case Column::LastPoints:
+        return last ? double(last->points) : missing;
+    case Column::LastDate:
+        return last && last->playedAt.isValid() ? double(last->playedAt.toSecsSinceEpoch())
+                                                : missing;
+    case Column::Best:
+        return orMissing(classrecords::bestPoints(child));
+    case Column::MeanOfLastFive:
+        return orMissing(classrecords::meanOfLast(child, meanLength));
+    case Column::Trend:
+        return child.series.size() < 2
+                   ? missing
+                   : classrecords::slope(classrecords::lastPoints(child, trendLength));
+    case Column::Sources:
+    case Column::Problem:
+        return display(child, column);
+    case Column::Count:
+        break;
+    }
+    return {};
+}
+
+QVariant ClassTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ChildRecord& child = m_children[index.row()];
+    const auto column = Column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(child, column);
+    case Qt::ToolTipRole:
+        return column == Column::Problem || column == Column::Sources ? display(child, column)
+                                                                      : QVariant();
+    case SortRole:
+        return sortKey(index.row(), column);
+    case TrendRole:
+        return QVariant::fromValue(classrecords::lastPoints(child, trendLength));
+    case Qt::TextAlignmentRole:
+        return column == Column::Name || column == Column::Sources || column == Column::Problem
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        // A child whose file could not be read wholly stands out, so it is not overlooked.
+        return child.problems.isEmpty() ? QVariant() : QBrush(QColor(0xff, 0xe4, 0xc4));
+    default:
+        return {};
+    }
+}
+
+QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const QStringList titles = {
+        u"Élève"_qs,
+        u"Niveau"_qs,
+        u"Séries"_qs,
+        u"Dernière série"_qs,
+        u"Jouée le"_qs,
+        u"Meilleure"_qs,
+        u"Moyenne des 5 dernières"_qs,
+        u"Tendance"_qs,
+        u"Remarque"_qs,
+        u"Dossier"_qs,
+    };
+    return titles.value(section);
+}

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/class_records.h"
+
+#include <QAbstractTableModel>
+
+// The class table: one row per child, in French order, with the figures a teacher looks at
+// first. Every column gives a sort key in SortRole, so a proxy can sort by any of them.
+class ClassTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum class Column {
+        Name,
+        Level,
+        SeriesPlayed,
+        LastPoints,
+        LastDate,
+        Best,
+        MeanOfLastFive,
+        Trend,
+        Problem,
+        Sources,
+        Count
+    };
+    static constexpr int SortRole = Qt::UserRole;
+    static constexpr int TrendRole = Qt::UserRole + 1; // QList<int>: the last series' points
+    static constexpr qsizetype trendLength = 12;
+    static constexpr qsizetype meanLength = 5;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setChildren(QList<classrecords::ChildRecord> children);
+    const QList<classrecords::ChildRecord>& children() const { return m_children; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    QVariant display(const classrecords::ChildRecord& child, Column column) const;
+    QVariant sortKey(int row, Column column) const;
+
+    QList<classrecords::ChildRecord> m_children;
+};
+
+// How the class view writes a date: the child's own clock time, as the journal recorded it.
+QString frenchDateTime(const QDateTime& moment);

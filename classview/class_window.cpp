@@ -1,0 +1,314 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classview/class_window.h"
+
+#include "classview/child_chart.h"
+#include "classview/class_report.h"
+#include "classview/class_table_model.h"
+#include "classview/trend_line.h"
+#include "core/class_export.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QtConcurrent/QtConcurrentRun>
+
+using classrecords::ChildRecord;
+using classrecords::FolderReading;
+using Column = ClassTableModel::Column;
+
+namespace {
+
+constexpr QSize initialSize(1100, 760);
+constexpr int pdfResolution = 300;
+constexpr int widthSampleRows = 100;
+constexpr int widestRemark = 320; // the whole remark shows in the cell's tooltip
+
+// One folder reached by two spellings (a link, a trailing slash) is opened once.
+QString folderKey(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+} // namespace
+
+ClassWindow::ClassWindow(QWidget* parent)
+    : QMainWindow(parent), m_model(new ClassTableModel(this)),
+      m_sorted(new QSortFilterProxyModel(this)), m_table(new QTableView),
+      m_chart(new ChildChartView), m_status(new QLabel)
+{
+    warn = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    m_readingThread.setMaxThreadCount(1);
+    setWindowTitle(u"Tikomar – suivi de la classe"_qs);
+    resize(initialSize);
+
+    m_sorted->setSourceModel(m_model);
+    m_sorted->setSortRole(ClassTableModel::SortRole);
+    m_table->setModel(m_sorted);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(int(Column::Name), Qt::AscendingOrder);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideMiddle); // folders differ in the middle of their paths
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows only: a whole school's rows would hold up the window.
+    m_table->horizontalHeader()->setResizeContentsPrecision(widthSampleRows);
+    m_table->setItemDelegateForColumn(int(Column::Trend), new TrendDelegate(m_table));
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ClassWindow::showSelectedChild);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(m_table);
+    splitter->addWidget(m_chart);
+    splitter->setSizes({initialSize.height() / 2, initialSize.height() / 2});
+    setCentralWidget(splitter);
+    statusBar()->addWidget(m_status, 1);
+
+    QMenu* fileMenu = menuBar()->addMenu(u"&Fichier"_qs);
+    QToolBar* toolBar = addToolBar(u"Actions"_qs);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->setMovable(false);
+    const auto addAction = [&](const QString& text, const QKeySequence& keys, auto handler,
+                               bool onToolBar) {
+        QAction* action = fileMenu->addAction(text, keys, this, handler);
+        if (onToolBar)
+            toolBar->addAction(action);
+        return action;
+    };
+    m_openingActions = {
+        addAction(
+            u"&Ouvrir un dossier…"_qs, QKeySequence::Open,
+            [this] { chooseFolder(Opening::Replace); }, true),
+        addAction(
+            u"&Ajouter un dossier…"_qs, QKeySequence(u"Ctrl+D"_qs),
+            [this] { chooseFolder(Opening::Add); }, true),
+    };
+    fileMenu->addSeparator();
+    toolBar->addSeparator();
+    m_actionsNeedingChildren = {
+        addAction(
+            u"&Exporter en CSV…"_qs, QKeySequence(u"Ctrl+E"_qs), [this] { chooseCsvFile(); }, true),
+        addAction(
+            u"Enregistrer en &PDF…"_qs, QKeySequence(u"Ctrl+Shift+P"_qs),
+            [this] { choosePdfFile(); }, true),
+        addAction(
+            u"&Imprimer…"_qs, QKeySequence::Print, [this] { print(); }, true),
+    };
+    fileMenu->addSeparator();
+    addAction(
+        u"&Quitter"_qs, QKeySequence::Quit, [this] { close(); }, false);
+
+    connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &ClassWindow::finishReading);
+    updateStatus();
+    updateActions();
+}
+
+ClassWindow::~ClassWindow()
+{
+    // The reading holds nothing of the window, but the program must not end under it.
+    m_reading.waitForFinished();
+}
+
+void ClassWindow::openFolders(const QStringList& folders, Opening opening)
+{
+    if (isReading())
+        return;
+    const QList<FolderReading> kept = opening == Opening::Add ? m_folders : QList<FolderReading>();
+    QStringList known;
+    for (const FolderReading& folder : kept)
+        known.append(folderKey(folder.folder));
+    QStringList toRead;
+    for (const QString& folder : folders) {
+        if (!known.contains(folderKey(folder))) {
+            known.append(folderKey(folder));
+            toRead.append(folder);
+        }
+    }
+    m_status->setText(u"Lecture de %1…"_qs.arg(toRead.join(u", "_qs)));
+    m_reading.setFuture(QtConcurrent::run(&m_readingThread, [kept, toRead] {
+        Reading reading{kept + classrecords::readFolders(toRead), {}};
+        reading.children = classrecords::mergeByChild(reading.folders);
+        return reading;
+    }));
+    updateActions();
+}
+
+bool ClassWindow::isReading() const
+{
+    return m_reading.isRunning();
+}
+
+QStringList ClassWindow::openFolderList() const
+{
+    QStringList list;
+    for (const FolderReading& folder : m_folders)
+        list.append(folder.folder);
+    return list;
+}
+
+void ClassWindow::finishReading()
+{
+    Reading reading = m_reading.result();
+    QStringList problems;
+    m_folders.clear();
+    for (const FolderReading& folder : reading.folders) {
+        if (folder.problem.isEmpty())
+            m_folders.append(folder);
+        else
+            problems.append(folder.problem);
+    }
+    m_model->setChildren(std::move(reading.children));
+    m_table->setColumnHidden(int(Column::Sources), m_folders.size() < 2);
+    m_table->resizeColumnsToContents();
+    m_table->setColumnWidth(int(Column::Problem),
+                            std::min(m_table->columnWidth(int(Column::Problem)), widestRemark));
+    m_chart->showNobody();
+    updateStatus();
+    updateActions();
+    if (!problems.isEmpty())
+        warn(problems.join(u'\n'));
+    emit folderReadingFinished();
+}
+
+const ChildRecord* ClassWindow::childAtRow(int row) const
+{
+    const QModelIndex source = m_sorted->mapToSource(m_sorted->index(row, 0));
+    return source.isValid() ? &m_model->children()[source.row()] : nullptr;
+}
+
+void ClassWindow::selectRow(int row)
+{
+    m_table->selectRow(row);
+}
+
+void ClassWindow::showSelectedChild()
+{
+    if (const ChildRecord* child = childAtRow(m_table->currentIndex().row()))
+        m_chart->showChild(*child);
+    else
+        m_chart->showNobody();
+}
+
+void ClassWindow::updateStatus()
+{
+    if (m_folders.isEmpty()) {
+        m_status->setText(u"Aucun dossier de joueurs ouvert : « Fichier » > « Ouvrir un "
+                          u"dossier… »."_qs);
+        return;
+    }
+    const qsizetype children = m_model->children().size();
+    m_status->setText(u"%1 élève%2 – %3"_qs.arg(children)
+                          .arg(children > 1 ? u"s"_qs : QString())
+                          .arg(QDir::toNativeSeparators(openFolderList().join(u", "_qs))));
+}
+
+void ClassWindow::updateActions()
+{
+    for (QAction* action : std::as_const(m_openingActions))
+        action->setEnabled(!isReading());
+    for (QAction* action : std::as_const(m_actionsNeedingChildren))
+        action->setEnabled(!isReading() && !m_model->children().isEmpty());
+}
+
+QList<ChildRecord> ClassWindow::childrenInTableOrder() const
+{
+    QList<ChildRecord> children;
+    for (int row = 0; row < m_sorted->rowCount(); ++row)
+        children.append(*childAtRow(row));
+    return children;
+}
+
+bool ClassWindow::exportCsv(const QString& path)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = classexport::classCsv(m_model->children());
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    warn(u"Impossible d'enregistrer « %1 » : %2"_qs.arg(path, file.errorString()));
+    return false;
+}
+
+bool ClassWindow::savePdf(const QString& path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        {
+            QPdfWriter writer(&file);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageOrientation(QPageLayout::Landscape);
+            writer.setResolution(pdfResolution);
+            writer.setTitle(windowTitle());
+            writer.setCreator(u"tikomar-classe"_qs);
+            printReport(writer);
+        }
+        if (file.error() == QFileDevice::NoError && file.commit())
+            return true;
+    }
+    warn(u"Impossible d'enregistrer « %1 » : %2"_qs.arg(path, file.errorString()));
+    return false;
+}
+
+void ClassWindow::printReport(QPagedPaintDevice& device) const
+{
+    paintClassReport(device, *m_sorted, childrenInTableOrder());
+}
+
+void ClassWindow::chooseFolder(Opening opening)
+{
+    const QString start = m_folders.isEmpty() ? QDir::currentPath() : m_folders.last().folder;
+    const QString folder = QFileDialog::getExistingDirectory(
+        this,
+        opening == Opening::Add ? u"Ajouter un dossier de joueurs"_qs
+                                : u"Ouvrir un dossier de joueurs"_qs,
+        start);
+    if (!folder.isEmpty())
+        openFolders({folder}, opening);
+}
+
+void ClassWindow::chooseCsvFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, u"Exporter la classe en CSV"_qs,
+                                                      QDir::home().filePath(u"classe.csv"_qs),
+                                                      u"Fichiers CSV (*.csv)"_qs);
+    if (!path.isEmpty())
+        exportCsv(path);
+}
+
+void ClassWindow::choosePdfFile()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"Enregistrer le bilan de la classe en PDF"_qs,
+        QDir::home().filePath(u"classe.pdf"_qs), u"Documents PDF (*.pdf)"_qs);
+    if (!path.isEmpty())
+        savePdf(path);
+}
+
+void ClassWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printReport(printer);
+}

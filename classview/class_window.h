@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/class_records.h"
+
+#include <QFutureWatcher>
+#include <QMainWindow>
+#include <QThreadPool>
+
+#include <functional>
+
+class ChildChartView;
+class ClassTableModel;
+class QAction;
+class QLabel;
+class QPagedPaintDevice;
+class QSortFilterProxyModel;
+class QTableView;
+
+// The teacher's window: the class table above, the chosen child's chart below. Folders are read
+// once, off the GUI thread; the window never writes a player file.
+class ClassWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit ClassWindow(QWidget* parent = nullptr);
+    ~ClassWindow() override;
+
+    // Reads `folders` in the background and shows them merged with those already open, or in
+    // their place.
+    enum class Opening { Replace, Add };
+    void openFolders(const QStringList& folders, Opening opening);
+
+    bool isReading() const;
+    QStringList openFolderList() const;
+
+    // The child of the table's row as sorted on screen.
+    const classrecords::ChildRecord* childAtRow(int row) const;
+    void selectRow(int row);
+
+    // Each returns false, after telling why, when the file could not be written.
+    bool exportCsv(const QString& path);
+    bool savePdf(const QString& path);
+    void printReport(QPagedPaintDevice& device) const;
+
+    QTableView* tableView() const { return m_table; }
+    ChildChartView* chartView() const { return m_chart; }
+    const QSortFilterProxyModel* sortedTable() const { return m_sorted; }
+
+    // Every warning box goes through here, so tests answer it.
+    std::function<void(const QString&)> warn;
+
+signals:
+    void folderReadingFinished();
+
+private:
+    struct Reading {
+        QList<classrecords::FolderReading> folders;
+        QList<classrecords::ChildRecord> children;
+    };
+
+    void finishReading();
+    void showSelectedChild();
+    void updateStatus();
+    void updateActions();
+    QList<classrecords::ChildRecord> childrenInTableOrder() const;
+
+    void chooseFolder(Opening opening);
+    void chooseCsvFile();
+    void choosePdfFile();
+    void print();
+
+    QList<classrecords::FolderReading> m_folders;
+    // Not Qt's global pool: that one also helps paint the window, which must stay responsive.
+    QThreadPool m_readingThread;
+    QFutureWatcher<Reading> m_reading;
+    ClassTableModel* m_model = nullptr;
+    QSortFilterProxyModel* m_sorted = nullptr;
+    QTableView* m_table = nullptr;
+    ChildChartView* m_chart = nullptr;
+    QLabel* m_status = nullptr;
+    QList<QAction*> m_actionsNeedingChildren;
+    QList<QAction*> m_openingActions;
+};

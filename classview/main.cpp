@@ -1,0 +1,119 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// tikomar-classe: the teacher's view of every child's level and results. It reads the players'
+// folders and never writes them.
+
+#include "classview/class_window.h"
+#include "core/class_export.h"
+#include "core/players_folder.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString csvOptionName = QStringLiteral("csv");
+const QString helpOptionName = QStringLiteral("help");
+
+// The options, described once Qt's own texts (help, version, errors) can be in French.
+void describe(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        u"Suivi de la classe : le niveau et les résultats de chaque élève qui joue à Tikomar."_qs);
+    // Qt's own help option describes itself in English whatever the translation.
+    parser.addOption({{u"h"_qs, helpOptionName}, u"Afficher cette aide."_qs});
+    parser.addVersionOption();
+    parser.addOption({csvOptionName,
+                      u"Écrire toutes les séries de la classe en CSV sur la sortie standard, "
+                      u"sans ouvrir de fenêtre."_qs});
+    parser.addPositionalArgument(
+        u"dossiers"_qs,
+        u"Les dossiers de joueurs à lire, réunis par nom d'élève (par défaut %1)."_qs.arg(
+            PlayersFolder::defaultPath),
+        u"[DOSSIER...]"_qs);
+}
+
+void say(const QString& text)
+{
+    std::fputs(qPrintable(u"tikomar-classe : "_qs + text + u'\n'), stderr);
+}
+
+// The CSV of the folders on standard output. A folder that cannot be read stops it before
+// anything is written; a child whose file cannot be read is told and left out.
+int writeCsv(const QStringList& folders)
+{
+    const QList<classrecords::FolderReading> readings = classrecords::readFolders(folders);
+    bool foldersRead = true;
+    for (const classrecords::FolderReading& folder : readings) {
+        if (!folder.problem.isEmpty()) {
+            say(folder.problem);
+            foldersRead = false;
+        }
+    }
+    if (!foldersRead)
+        return EXIT_FAILURE;
+    const QList<classrecords::ChildRecord> children = classrecords::mergeByChild(readings);
+    for (const classrecords::ChildRecord& child : children) {
+        for (const QString& problem : child.problems)
+            say(child.name + u" : "_qs + problem);
+    }
+    const QByteArray csv = classexport::classCsv(children);
+    const bool written = std::fwrite(csv.constData(), 1, csv.size(), stdout) == size_t(csv.size());
+    if (std::fflush(stdout) != 0 || !written) {
+        say(u"impossible d'écrire sur la sortie standard."_qs);
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // A window needs a display; the CSV, the help and a mistyped option must work without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser firstLook;
+    describe(firstLook);
+    const bool windowed = firstLook.parse(arguments) && !firstLook.isSet(csvOptionName) &&
+                          !firstLook.isSet(helpOptionName) && !firstLook.isSet(u"version"_qs);
+    const std::unique_ptr<QCoreApplication> application =
+        windowed ? std::make_unique<QApplication>(argc, argv)
+                 : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(u"tikomar-classe"_qs);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TIKOMAR_VERSION));
+
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French, QLocale::France), u"qtbase"_qs, u"_"_qs,
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtFrench);
+
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(*application);
+    if (parser.isSet(helpOptionName)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return EXIT_SUCCESS;
+    }
+    QStringList folders = parser.positionalArguments();
+    if (folders.isEmpty())
+        folders.append(PlayersFolder::defaultPath);
+
+    if (parser.isSet(csvOptionName))
+        return writeCsv(folders);
+
+    QApplication::setStyle(u"Fusion"_qs);
+    QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar.Classe"_qs);
+    QApplication::setWindowIcon(QIcon::fromTheme(u"org.tikomar.Tikomar"_qs));
+    ClassWindow window;
+    window.show();
+    window.openFolders(folders, ClassWindow::Opening::Replace);
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,268 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/class_records.h"
+
+#include "core/decimal.h"
+#include "core/journal.h"
+#include "core/player_file.h"
+#include "core/players_folder.h"
+#include "core/safe_rewrite.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QHash>
+#include <QLocale>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace classrecords {
+namespace {
+
+// Reads a result line from left to right; every step fails once one has failed.
+class LineReader {
+public:
+    explicit LineReader(QStringView line) : m_rest(line) {}
+
+    bool literal(QStringView text)
+    {
+        m_ok = m_ok && m_rest.startsWith(text);
+        if (m_ok)
+            m_rest = m_rest.sliced(text.size());
+        return m_ok;
+    }
+
+    bool oneOf(QChar a, QChar b)
+    {
+        m_ok = m_ok && !m_rest.isEmpty() && (m_rest.front() == a || m_rest.front() == b);
+        if (m_ok)
+            m_rest = m_rest.sliced(1);
+        return m_ok;
+    }
+
+    int number()
+    {
+        const bool negative = m_ok && m_rest.startsWith(u'-');
+        qsizetype length = negative ? 1 : 0;
+        while (length < m_rest.size() && m_rest[length] >= u'0' && m_rest[length] <= u'9')
+            ++length;
+        const std::optional<int> value = m_ok ? decimal::parse(m_rest.first(length)) : std::nullopt;
+        m_ok = value.has_value();
+        if (m_ok)
+            m_rest = m_rest.sliced(length);
+        return value.value_or(0);
+    }
+
+    bool finished() const { return m_ok && m_rest.isEmpty(); }
+
+private:
+    QStringView m_rest;
+    bool m_ok = true;
+};
+
+// What a Latin-1 "à" becomes when the line is decoded as UTF-8.
+constexpr QChar replacementCharacter = QChar::ReplacementCharacter;
+
+// Player files are read on a pool of their own: Qt's global pool also helps paint the window,
+// which must never wait behind a school's worth of files.
+QThreadPool& readingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
+std::optional<SeriesResult> parseResultLine(QStringView line)
+{
+    LineReader reader(line);
+    SeriesResult series;
+    reader.literal(u"Niveau ");
+    series.level = reader.number();
+    reader.literal(u" - nombres ");
+    series.first = reader.number();
+    reader.literal(u" ");
+    reader.oneOf(u'à', replacementCharacter);
+    reader.literal(u" ");
+    series.last = reader.number();
+    reader.literal(u" : ");
+    series.points = reader.number();
+    reader.literal(u" points.");
+    return reader.finished() ? std::optional(series) : std::nullopt;
+}
+
+void dateFromJournal(QList<SeriesResult>& series, const QList<SeriesResult>& journal)
+{
+    qsizetype s = series.size();
+    qsizetype j = journal.size();
+    while (s > 0 && j > 0 && series[s - 1].sameResult(journal[j - 1])) {
+        --s;
+        --j;
+        series[s].playedAt = journal[j].playedAt;
+    }
+}
+
+PlayerReading readPlayer(const QString& folder, const QString& name)
+{
+    PlayerReading reading{name, folder, std::nullopt, {}, {}};
+    playerfile::Lines lines;
+    try {
+        lines = playerfile::readLines(QDir(folder).filePath(name));
+    } catch (const playerfile::FileError& error) {
+        reading.problem = QString::fromUtf8(error.what());
+        return reading;
+    }
+    const QString levelLine = playerfile::decodeLine(lines.value(1));
+    try {
+        reading.level = playerfile::parseLevel(levelLine);
+    } catch (const playerfile::InvalidInteger&) {
+        reading.problem = u"Niveau illisible à la ligne 2 : « %1 »"_qs.arg(levelLine);
+    }
+    constexpr qsizetype headerLines = 2;
+    reading.series.reserve(lines.size());
+    for (qsizetype i = headerLines; i < lines.size(); ++i) {
+        if (const auto series = parseResultLine(playerfile::decodeLine(lines.at(i))))
+            reading.series.append(*series);
+    }
+    dateFromJournal(reading.series, journal::read(folder, name));
+    return reading;
+}
+
+QList<FolderReading> readFolders(const QStringList& folders)
+{
+    QList<FolderReading> readings;
+    QList<std::pair<qsizetype, QString>> files; // folder index, player name
+    for (const QString& folder : folders) {
+        FolderReading reading{folder, {}, {}};
+        const QDir dir(folder);
+        if (!dir.exists()) {
+            reading.problem = u"Le dossier « %1 » n'existe pas."_qs.arg(folder);
+        } else if (!dir.isReadable()) {
+            reading.problem = u"Le dossier « %1 » ne peut pas être lu."_qs.arg(folder);
+        } else {
+            // The same players as Tikomar lists: never a folder, never a rewrite's temporary file.
+            for (const QString& player : playerfile::listFolder(folder).players)
+                files.append({readings.size(), player});
+        }
+        readings.append(reading);
+    }
+
+    const QList<PlayerReading> players = QtConcurrent::blockingMapped(
+        &readingPool(), files, [&readings](const std::pair<qsizetype, QString>& file) {
+            return readPlayer(readings[file.first].folder, file.second);
+        });
+    for (qsizetype i = 0; i < files.size(); ++i)
+        readings[files[i].first].players.append(players[i]);
+    return readings;
+}
+
+QList<SeriesResult> mergeSeries(const QList<QList<SeriesResult>>& sources)
+{
+    QList<SeriesResult> merged;
+    QList<qsizetype> next(sources.size(), 0);
+    const auto earlier = [](const SeriesResult& a, const SeriesResult& b) {
+        if (!a.playedAt.isValid() || !b.playedAt.isValid())
+            return !a.playedAt.isValid() && b.playedAt.isValid();
+        return a.playedAt < b.playedAt;
+    };
+    for (;;) {
+        qsizetype chosen = -1;
+        for (qsizetype s = 0; s < sources.size(); ++s) {
+            if (next[s] < sources[s].size() &&
+                (chosen < 0 || earlier(sources[s][next[s]], sources[chosen][next[chosen]])))
+                chosen = s;
+        }
+        if (chosen < 0)
+            return merged;
+        merged.append(sources[chosen][next[chosen]++]);
+    }
+}
+
+QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
+{
+    QList<ChildRecord> children;
+    QList<QList<QList<SeriesResult>>> seriesBySource;
+    QList<QStringList> problemsBySource;
+    QHash<QString, qsizetype> indexOf;
+    for (const FolderReading& folder : folders) {
+        for (const PlayerReading& player : folder.players) {
+            auto found = indexOf.constFind(player.name);
+            if (found == indexOf.constEnd()) {
+                found = indexOf.insert(player.name, children.size());
+                children.append({player.name, {}, std::nullopt, {}, {}});
+                seriesBySource.emplaceBack();
+                problemsBySource.emplaceBack();
+            }
+            ChildRecord& child = children[*found];
+            child.sources.append(player.folder);
+            if (player.level)
+                child.level =
+                    std::max(child.level.value_or(std::numeric_limits<int>::min()), *player.level);
+            seriesBySource[*found].append(player.series);
+            problemsBySource[*found].append(player.problem);
+        }
+    }
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        ChildRecord& child = children[i];
+        child.series = mergeSeries(seriesBySource[i]);
+        // With several sources, each reason says which folder it comes from.
+        for (qsizetype s = 0; s < child.sources.size(); ++s) {
+            const QString& problem = problemsBySource[i][s];
+            if (!problem.isEmpty())
+                child.problems.append(
+                    child.sources.size() == 1 ? problem : child.sources[s] + u" : "_qs + problem);
+        }
+    }
+
+    const FrenchOrder french;
+    std::sort(children.begin(), children.end(),
+              [&french](const auto& a, const auto& b) { return french(a.name, b.name); });
+    return children;
+}
+
+std::optional<int> bestPoints(const ChildRecord& child)
+{
+    if (child.series.isEmpty())
+        return std::nullopt;
+    return std::max_element(child.series.begin(), child.series.end(),
+                            [](const auto& a, const auto& b) { return a.points < b.points; })
+        ->points;
+}
+
+QList<int> lastPoints(const ChildRecord& child, qsizetype count)
+{
+    QList<int> points;
+    for (qsizetype i = std::max<qsizetype>(0, child.series.size() - count); i < child.series.size();
+         ++i)
+        points.append(child.series[i].points);
+    return points;
+}
+
+std::optional<double> meanOfLast(const ChildRecord& child, qsizetype count)
+{
+    const QList<int> points = lastPoints(child, count);
+    if (points.isEmpty())
+        return std::nullopt;
+    return std::accumulate(points.begin(), points.end(), 0.0) / double(points.size());
+}
+
+double slope(const QList<int>& points)
+{
+    const qsizetype n = points.size();
+    if (n < 2)
+        return 0.0;
+    const double meanX = double(n - 1) / 2.0;
+    const double meanY = std::accumulate(points.begin(), points.end(), 0.0) / double(n);
+    double covariance = 0.0;
+    double variance = 0.0;
+    for (qsizetype i = 0; i < n; ++i) {
+        covariance += (double(i) - meanX) * (double(points[i]) - meanY);
+        variance += (double(i) - meanX) * (double(i) - meanX);
+    }
+    return covariance / variance;
+}
+
+} // namespace classrecords

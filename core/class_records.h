@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/series_result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the class view knows of each child: read once from one or several players' folders,
+// never written.
+namespace classrecords {
+
+// One player file as read from one folder.
+struct PlayerReading {
+    QString name;
+    QString folder;
+    std::optional<int> level;   // line 2, when it is a decimal integer
+    QList<SeriesResult> series; // the result lines in file order, dated where the journal agrees
+    QString problem;            // why the file or its level line could not be read
+};
+
+// One players' folder: its player files, or why it could not be listed.
+struct FolderReading {
+    QString folder;
+    QList<PlayerReading> players;
+    QString problem;
+};
+
+// One child, merged by name across the folders.
+struct ChildRecord {
+    QString name;
+    QStringList sources;        // the folders holding a file of that name, in the order given
+    std::optional<int> level;   // the highest level read from those files
+    QList<SeriesResult> series; // every series of every source, see mergeSeries()
+    QStringList problems;       // one per file that could not be read wholly
+};
+
+// The series of a result line "Niveau 1 - nombres 1 à 17 : 25 points.", undated, or nothing for
+// any other line. The "à" may also be the replacement character, as a line written in Latin-1
+// decodes.
+std::optional<SeriesResult> parseResultLine(QStringView line);
+
+// Dates `series` from `journal`: the longest run of journal lines that ends the journal and
+// matches the last series one for one. Older series stay undated: a date is never guessed.
+void dateFromJournal(QList<SeriesResult>& series, const QList<SeriesResult>& journal);
+
+// One player file of `folder`, with its journal. Never throws: a problem is told in `problem`.
+PlayerReading readPlayer(const QString& folder, const QString& name);
+
+// Every player of every folder, the files read in parallel.
+QList<FolderReading> readFolders(const QStringList& folders);
+
+// Each source's series in its own order, and between sources the earlier date first; an undated
+// series goes before dated ones, as series without a date were played before the journal began.
+QList<SeriesResult> mergeSeries(const QList<QList<SeriesResult>>& sources);
+
+// One record per child name, in French alphabetical order.
+QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders);
+
+// The figures the class table shows.
+std::optional<int> bestPoints(const ChildRecord& child);
+std::optional<double> meanOfLast(const ChildRecord& child, qsizetype count);
+QList<int> lastPoints(const ChildRecord& child, qsizetype count);
+// Points gained per series over `points`, by least squares: the sign of the trend line.
+double slope(const QList<int>& points);
+
+} // namespace classrecords

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The fixture class: two classroom machines' players' folders, and the CSV they make together.
+
+#include <QByteArray>
+#include <QString>
+
+inline const QString classFixture = QStringLiteral(TIKOMAR_FIXTURES "/classe");
+
+// Every series of both machines: children in French order, Léa's series from both machines in
+// the order she played them, dates where the journals agree, Hugo's series despite his level
+// line, and nothing of the reserved temporary file, the old subfolder or anne, who has no series.
+inline const QByteArray classFixtureCsv =
+    "élève,série,date,niveau,premier nombre,dernier nombre,points\n"
+    "\"Dupont, \"\"Zaz\"\"\",1,,1,1,17,7\n"
+    "\"Dupont, \"\"Zaz\"\"\",2,2026-03-10T10:05:00+01:00,1,1,17,15\n"
+    "Émile,1,,1,1,17,22\n"
+    "Émile,2,,2,1,22,9\n"
+    "Hugo,1,,1,1,17,8\n"
+    "Léa,1,,1,1,17,25\n"
+    "Léa,2,2026-03-02T09:15:00+01:00,2,1,22,23\n"
+    "Léa,3,2026-03-05T14:00:00+01:00,3,3,27,24\n"
+    "Léa,4,2026-03-09T09:20:30+01:00,3,3,27,12\n"
+    "Noé,1,,16,1,107,30\n";

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the build as a package would and opens tikomar-classe, as its menu entry does, in a
+# fresh X server from a folder that holds a class of twelve children: checks that the class
+# table fills and that choosing a child draws their chart.
+#   tests/class_screen_check.sh BUILD
+#   tests/class_screen_check.sh BUILD --save-screenshots FOLDER   also writes class-table.png
+#                                                                 and child-chart.png
+set -euo pipefail
+
+usage="usage: $0 BUILD [--save-screenshots FOLDER]"
+[ $# -eq 1 ] || { [ $# -eq 3 ] && [ "$2" = --save-screenshots ]; } || {
+    echo "$usage" >&2
+    exit 2
+}
+build=$1
+screenshots=${3:-}
+
+app_id=org.tikomar.Tikomar.Classe
+title="Tikomar – suivi de la classe"
+points_colour=205CB0 # the line of a child's points in the chart
+seconds_to_wait=20
+
+scratch=$(mktemp -d)
+xvfb_pid=
+program_pid=
+
+fail() {
+    echo "class_screen_check: $*" >&2
+    if [ -s "$scratch/program.log" ]; then
+        echo "--- tikomar-classe's output:" >&2
+        cat "$scratch/program.log" >&2
+    fi
+    exit 1
+}
+
+stop() {
+    local pid
+    for pid in $program_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || continue
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap stop EXIT
+trap 'exit 1' INT TERM
+
+for tool in cmake Xvfb xdotool import convert awk; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/tikomar.sh installs it)"
+done
+
+retry() {
+    local deadline=$((SECONDS + seconds_to_wait))
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+
+# --- A class: twelve children, 20 to 70 series each since September, the later ones in the
+# journal, as when the journal arrived during the year --------------------------------------
+players="$scratch/work/Eleves/TALUG1"
+mkdir -p "$players/.journal"
+awk -v folder="$players" 'BEGIN {
+    split("Adam Ambre Côme Émile Inès Jade Jules Léa Lina Louis Noé Zoé", names, " ")
+    split("1 1 3 8 13 18 18 1 23 28 38 43 48 53 68 1", first, " ")
+    split("17 22 27 32 37 42 47 47 52 57 67 77 87 97 107 107", last, " ")
+    split("0 31 30 31 31 28 31", monthDays, " ")
+    srand(12)
+    for (c = 1; c <= 12; c++) {
+        name = names[c]
+        file = folder "/" name
+        journal = folder "/.journal/" name ".csv"
+        count = 20 + int(rand() * 50)
+        skill = 8 + rand() * 8
+        pace = 0.15 + rand() * 0.25
+        level = 1
+        printf "date,niveau,premier nombre,dernier nombre,points\n" > journal
+        lines = ""
+        day = 0
+        for (s = 1; s <= count; s++) {
+            points = int(skill + pace * s + (rand() - 0.5) * 10 - (level - 1) * 2.5)
+            if (points < 1) points = 1
+            lines = lines sprintf("Niveau %d - nombres %d à %d : %d points.\n", level, first[level], last[level], points)
+            if (s % 2 == 1) day += 1 + int(rand() * 3)
+            if (s > count * 0.3) {
+                month = 10; d = day
+                while (d > monthDays[month - 8] && month < 14) { d -= monthDays[month - 8]; month++ }
+                year = month > 12 ? 2026 : 2025
+                printf "%d-%02d-%02dT%02d:%02d:00+0%d:00,%d,%d,%d,%d\n", year, (month - 1) % 12 + 1, d,
+                    9 + c % 3, (s * 7) % 60, (month > 10 ? 1 : 2), level, first[level], last[level],
+                    points >> journal
+            }
+            if (points >= 21 && level < 16) level++
+        }
+        sub(/\n$/, "", lines)
+        printf "Niveau atteint :\n%d\nTes résultats :\n%s", level, lines > file
+        close(file); close(journal)
+    }
+}'
+
+# --- The installed tree -------------------------------------------------------------------
+root="$scratch/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$scratch/install.log")"
+program="$root/usr/bin/tikomar-classe"
+desktop_entry="$root/usr/share/applications/$app_id.desktop"
+[ -x "$program" ] || fail "no executable at /usr/bin/tikomar-classe in the installed tree"
+[ -f "$desktop_entry" ] || fail "no menu entry at /usr/share/applications/$app_id.desktop"
+grep -qx "Name\[fr\]=$title" "$desktop_entry" || fail "the menu entry is not named \"$title\""
+grep -qx "Exec=tikomar-classe %F" "$desktop_entry" || fail "the menu entry does not start tikomar-classe"
+
+# --- A fresh X server and the program, started as the menu does, from its working folder ---
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+    >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+retry test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=":$(cat "$scratch/display")"
+xdotool mousemove 0 0
+
+mkdir -m 700 "$scratch/runtime"
+(cd "$scratch/work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" "$program") >"$scratch/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name "^$title\$" |
+    head -n 1) || true
+[ -n "$window" ] || fail "no window named \"$title\" within $seconds_to_wait s"
+eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+
+shot="$scratch/screen.png"
+
+# Pixels of the points' colour in the lower half of the window, where the chart is.
+chart_pixels() {
+    import -window root "$shot"
+    convert "$shot" -crop "${WIDTH}x$((HEIGHT / 2))+$X+$((Y + HEIGHT / 2))" +repage \
+        -fill black +opaque "#$points_colour" -fill white -opaque "#$points_colour" \
+        -format '%[fx:int(mean*w*h)]' info:
+}
+
+save_screenshot() {
+    [ -n "$screenshots" ] || return 0
+    mkdir -p "$screenshots"
+    convert "$shot" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -strip "$screenshots/$1"
+}
+
+# Dark pixels of text in the first column, under the header: the table has rows.
+table_has_rows() {
+    import -window root "$shot"
+    local dark
+    dark=$(convert "$shot" -crop "100x150+$X+$((Y + 80))" +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:int(mean*w*h)]' info:)
+    [ "$dark" -gt 100 ]
+}
+retry table_has_rows || fail "the class table never filled"
+[ "$(chart_pixels)" -eq 0 ] || fail "a chart shows before any child is chosen"
+[ ! -s "$scratch/program.log" ] || fail "tikomar-classe complained"
+save_screenshot class-table.png
+
+# Choosing a child: into the table, to its first row, then a few rows down.
+xdotool mousemove --window "$window" 40 75 click 1
+xdotool key --window "$window" ctrl+Home Down Down Down Down Down Down Down
+xdotool mousemove 0 0
+chart_is_drawn() { [ "$(chart_pixels)" -gt 200 ]; }
+retry chart_is_drawn || fail "choosing a child drew no chart"
+save_screenshot child-chart.png
+
+echo "class_screen_check: the class table and a child's chart show"

@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The built tikomar-classe run as a script would run it: --csv writes the class to standard
+// output without a display, tells unreadable files on standard error, and never writes a file.
+
+#include "class_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString program = QStringLiteral(TIKOMAR_CLASSE);
+const QString& fixture = classFixture;
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program without any display, as from a cron job.
+Run run(const QStringList& arguments, const QString& workingFolder = QDir::currentPath())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"DISPLAY"_qs);
+    environment.remove(u"WAYLAND_DISPLAY"_qs);
+    environment.remove(u"QT_QPA_PLATFORM"_qs);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// Names and bytes of every file under `folder`: proof that nothing was written.
+QByteArray fingerprint(const QString& folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next());
+    paths.sort();
+    for (const QString& path : paths) {
+        hash.addData(path.toUtf8());
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+} // namespace
+
+class TestClassCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void csvOfTwoFoldersWithoutDisplay()
+    {
+        const QByteArray before = fingerprint(fixture);
+        const Run result = run({u"--csv"_qs, fixture + u"/poste-a"_qs, fixture + u"/poste-b/"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, classFixtureCsv);
+        QCOMPARE(result.err, QByteArray("tikomar-classe : Hugo : Niveau illisible à la ligne 2 : "
+                                        "« abc »\n"));
+        QCOMPARE(fingerprint(fixture), before);
+    }
+
+    void csvReadsThePlayersFolderOfTheWorkingFolder()
+    {
+        QTemporaryDir work;
+        QVERIFY(QDir().mkpath(work.filePath(u"Eleves/TALUG1"_qs)));
+        QVERIFY(
+            QFile::copy(fixture + u"/poste-b/anne"_qs, work.filePath(u"Eleves/TALUG1/anne"_qs)));
+        QVERIFY(
+            QFile::copy(fixture + u"/poste-b/Émile"_qs, work.filePath(u"Eleves/TALUG1/Émile"_qs)));
+        const Run result = run({u"--csv"_qs}, work.path());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out,
+                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points\n"
+                            "Émile,1,,1,1,17,22\n"
+                            "Émile,2,,2,1,22,9\n"));
+        QCOMPARE(result.err, QByteArray());
+    }
+
+    void missingFolderFailsBeforeWritingAnything()
+    {
+        QTemporaryDir work;
+        const Run result = run({u"--csv"_qs, u"absent"_qs, fixture + u"/poste-b"_qs}, work.path());
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err, QByteArray("tikomar-classe : Le dossier « absent » n'existe pas.\n"));
+    }
+
+    void helpAndMistakesNeedNoDisplay()
+    {
+        const Run help = run({u"--help"_qs});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.contains("--csv"), help.out.constData());
+        QVERIFY(help.out.contains("sans ouvrir de fenêtre"));
+        QVERIFY(help.out.contains("Afficher cette aide."));
+
+        const Run mistake = run({u"--cvs"_qs});
+        QCOMPARE(mistake.exitCode, 1);
+        QVERIFY2(mistake.err.contains("--cvs") || mistake.err.contains("cvs"),
+                 mistake.err.constData());
+        QCOMPARE(mistake.out, QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClassCommandLine)
+#include "test_class_command_line.moc"

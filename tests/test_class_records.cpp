@@ -1,0 +1,276 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The class as the teacher sees it, read from the fixture's two classroom machines: one row per
+// child in French order, merged by name, dated where the journals agree, with the reason for any
+// file that cannot be read; and the exact bytes of the class CSV.
+
+#include "class_fixture.h"
+#include "core/class_export.h"
+#include "core/class_records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef QT_WIDGETS_LIB
+#error "the class records are tested without widgets"
+#endif
+
+using namespace classrecords;
+
+namespace {
+
+const QString& fixture = classFixture;
+const QString postA = fixture + u"/poste-a"_qs;
+const QString postB = fixture + u"/poste-b"_qs;
+
+QDateTime at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+}
+
+SeriesResult series(int points, const char* iso = nullptr)
+{
+    return {1, 1, 17, points, iso ? at(iso) : QDateTime()};
+}
+
+// A series as "points@date", "points" when undated: enough to compare orders and dates.
+QStringList pointsAndDates(const QList<SeriesResult>& list)
+{
+    QStringList out;
+    for (const SeriesResult& s : list)
+        out.append(QString::number(s.points) +
+                   (s.playedAt.isValid() ? u'@' + s.playedAt.toString(Qt::ISODate) : QString()));
+    return out;
+}
+
+// What the class table shows for one child, one text per column.
+QString rowOf(const ChildRecord& child)
+{
+    const auto text = [](const auto& value) { return value ? QString::number(*value) : u"-"_qs; };
+    const QDateTime lastDate = child.series.isEmpty() ? QDateTime() : child.series.last().playedAt;
+    const std::optional<int> lastPointsValue =
+        child.series.isEmpty() ? std::nullopt : std::optional(child.series.last().points);
+    QStringList sources;
+    for (const QString& source : child.sources)
+        sources.append(QDir(source).dirName());
+    return QStringList{child.name,
+                       sources.join(u'+'),
+                       text(child.level),
+                       QString::number(child.series.size()),
+                       text(lastPointsValue),
+                       lastDate.isValid() ? lastDate.toString(Qt::ISODate) : u"-"_qs,
+                       text(bestPoints(child)),
+                       text(meanOfLast(child, 5)),
+                       child.problems.join(u'|')}
+        .join(u" | "_qs);
+}
+
+} // namespace
+
+class TestClassRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resultLineIsRead_data();
+    void resultLineIsRead();
+    void journalDatesOnlyTheMatchingLastSeries_data();
+    void journalDatesOnlyTheMatchingLastSeries();
+    void sourcesInterleaveByDate();
+    void fixtureClassTable();
+    void fixtureClassCsvBytes();
+    void fileThatCannotBeReadIsARowWithItsReason();
+    void missingFolderIsToldAndOthersStillRead();
+    void trendFigures_data();
+    void trendFigures();
+};
+
+void TestClassRecords::resultLineIsRead_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QList<int>>("numbers");
+
+    QTest::newRow("as written") << u"Niveau 1 - nombres 1 à 17 : 25 points."_qs << true
+                                << QList{1, 1, 17, 25};
+    QTest::newRow("negative and large")
+        << u"Niveau 16 - nombres 1 à 107 : -12 points."_qs << true << QList{16, 1, 107, -12};
+    QTest::newRow("Latin-1 à decoded as UTF-8")
+        << QString::fromUtf8("Niveau 2 - nombres 1 \xe0 22 : 9 points.") << true
+        << QList{2, 1, 22, 9};
+    QTest::newRow("heading") << u"Tes résultats :"_qs << false << QList<int>();
+    QTest::newRow("level line") << u"3"_qs << false << QList<int>();
+    QTest::newRow("trailing space")
+        << u"Niveau 1 - nombres 1 à 17 : 25 points. "_qs << false << QList<int>();
+    QTest::newRow("other separator")
+        << u"Niveau 1 - nombres 1 a 17 : 25 points."_qs << false << QList<int>();
+    QTest::newRow("missing number")
+        << u"Niveau 1 - nombres  à 17 : 25 points."_qs << false << QList<int>();
+    QTest::newRow("lone minus") << u"Niveau - - nombres 1 à 17 : 25 points."_qs << false
+                                << QList<int>();
+    QTest::newRow("beyond int") << u"Niveau 1 - nombres 1 à 17 : 99999999999 points."_qs << false
+                                << QList<int>();
+}
+
+void TestClassRecords::resultLineIsRead()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, read);
+    QFETCH(QList<int>, numbers);
+    const auto parsed = parseResultLine(line);
+    QCOMPARE(parsed.has_value(), read);
+    if (parsed)
+        QCOMPARE((QList{parsed->level, parsed->first, parsed->last, parsed->points}), numbers);
+}
+
+void TestClassRecords::journalDatesOnlyTheMatchingLastSeries_data()
+{
+    QTest::addColumn<QList<int>>("filePoints");
+    QTest::addColumn<QList<int>>("journalPoints");
+    QTest::addColumn<QStringList>("dated");
+
+    // Journal line i is dated 2026-03-0(i+1) at 10:00 UTC.
+    QTest::newRow("journal began later")
+        << QList{5, 6, 7, 8} << QList{7, 8}
+        << QStringList{u"5"_qs, u"6"_qs, u"7@2026-03-01T10:00:00Z"_qs,
+                       u"8@2026-03-02T10:00:00Z"_qs};
+    QTest::newRow("one journal line lost: older series stay undated")
+        << QList{5, 6, 7, 8} << QList{5, 6, 8}
+        << QStringList{u"5"_qs, u"6"_qs, u"7"_qs, u"8@2026-03-03T10:00:00Z"_qs};
+    QTest::newRow("file restored from a backup: no date is guessed")
+        << QList{5, 6} << QList{5, 6, 7} << QStringList{u"5"_qs, u"6"_qs};
+    QTest::newRow("journal longer at its start")
+        << QList{6, 7} << QList{1, 2, 6, 7}
+        << QStringList{u"6@2026-03-03T10:00:00Z"_qs, u"7@2026-03-04T10:00:00Z"_qs};
+    QTest::newRow("no journal") << QList{5} << QList<int>() << QStringList{u"5"_qs};
+}
+
+void TestClassRecords::journalDatesOnlyTheMatchingLastSeries()
+{
+    QFETCH(QList<int>, filePoints);
+    QFETCH(QList<int>, journalPoints);
+    QFETCH(QStringList, dated);
+
+    QList<SeriesResult> file;
+    for (int points : filePoints)
+        file.append(series(points));
+    QList<SeriesResult> journal;
+    for (qsizetype i = 0; i < journalPoints.size(); ++i)
+        journal.append({1, 1, 17, journalPoints[i],
+                        QDateTime(QDate(2026, 3, int(i) + 1), QTime(10, 0), Qt::UTC)});
+    dateFromJournal(file, journal);
+    QCOMPARE(pointsAndDates(file), dated);
+}
+
+void TestClassRecords::sourcesInterleaveByDate()
+{
+    const QList<SeriesResult> machineA = {series(1), series(2, "2026-03-02T09:00:00+01:00"),
+                                          series(3, "2026-03-09T09:00:00+01:00")};
+    const QList<SeriesResult> machineB = {series(10), series(20, "2026-03-01T09:00:00+01:00"),
+                                          series(30, "2026-03-05T09:00:00+01:00")};
+    QCOMPARE(pointsAndDates(mergeSeries({machineA, machineB})),
+             (QStringList{u"1"_qs, u"10"_qs, u"20@2026-03-01T09:00:00+01:00"_qs,
+                          u"2@2026-03-02T09:00:00+01:00"_qs, u"30@2026-03-05T09:00:00+01:00"_qs,
+                          u"3@2026-03-09T09:00:00+01:00"_qs}));
+    QCOMPARE(pointsAndDates(mergeSeries({machineA})), pointsAndDates(machineA));
+}
+
+void TestClassRecords::fixtureClassTable()
+{
+    const QList<FolderReading> folders = readFolders({postA, postB});
+    QCOMPARE(folders.size(), 2);
+    QCOMPARE(folders[0].problem, QString());
+    QCOMPARE(folders[1].problem, QString());
+
+    QStringList rows;
+    for (const ChildRecord& child : mergeByChild(folders))
+        rows.append(rowOf(child));
+    // French order: case and accents come after the letters. The reserved temporary file, the
+    // old subfolder and the journal folder are nobody.
+    const QStringList expected = {
+        u"anne | poste-b | 1 | 0 | - | - | - | - | "_qs,
+        u"Dupont, \"Zaz\" | poste-a | 1 | 2 | 15 | 2026-03-10T10:05:00+01:00 | 15 | 11 | "_qs,
+        u"Émile | poste-b | 2 | 2 | 9 | - | 22 | 15.5 | "_qs,
+        u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | Niveau illisible à la ligne 2 : « abc »"_qs,
+        u"Léa | poste-a+poste-b | 4 | 4 | 12 | 2026-03-09T09:20:30+01:00 | 25 | 21 | "_qs,
+        u"Noé | poste-a | 20 | 1 | 30 | - | 30 | 30 | "_qs,
+    };
+    QCOMPARE(rows, expected);
+
+    // Léa's series from both machines, in the order she played them.
+    const ChildRecord lea = mergeByChild(folders)[4];
+    QCOMPARE(pointsAndDates(lea.series),
+             (QStringList{u"25"_qs, u"23@2026-03-02T09:15:00+01:00"_qs,
+                          u"24@2026-03-05T14:00:00+01:00"_qs, u"12@2026-03-09T09:20:30+01:00"_qs}));
+    QCOMPARE(lea.series[2].level, 3);
+}
+
+void TestClassRecords::fixtureClassCsvBytes()
+{
+    const QByteArray csv = classexport::classCsv(mergeByChild(readFolders({postA, postB})));
+    QCOMPARE(csv, classFixtureCsv);
+    // The columns do not depend on the folders: one machine alone gives the same header.
+    QVERIFY(classexport::classCsv(mergeByChild(readFolders({postB})))
+                .startsWith(classexport::header + "Émile,1,,1,1,17,22\n"));
+}
+
+void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
+{
+    QTemporaryDir root;
+    QVERIFY(QFile::link(root.filePath(u"nowhere"_qs), root.filePath(u"Paul"_qs)));
+    QFile empty(root.filePath(u"Zoé"_qs));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    const QList<ChildRecord> children = mergeByChild(readFolders({root.path()}));
+    QCOMPARE(children.size(), 2);
+    QCOMPARE(children[0].name, u"Paul"_qs);
+    QCOMPARE(children[0].level, std::nullopt);
+    QCOMPARE(children[0].problems.size(), 1);
+    QVERIFY2(children[0].problems[0].startsWith(u"Impossible de lire le fichier"_qs),
+             qPrintable(children[0].problems[0]));
+    QCOMPARE(children[1].name, u"Zoé"_qs);
+    QCOMPARE(children[1].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_qs});
+}
+
+void TestClassRecords::missingFolderIsToldAndOthersStillRead()
+{
+    const QString missing = fixture + u"/poste-z"_qs;
+    const QList<FolderReading> folders = readFolders({missing, postB});
+    QCOMPARE(folders[0].problem, u"Le dossier « %1 » n'existe pas."_qs.arg(missing));
+    QCOMPARE(folders[1].players.size(), 3);
+    QCOMPARE(mergeByChild(folders).size(), 3);
+}
+
+void TestClassRecords::trendFigures_data()
+{
+    QTest::addColumn<QList<int>>("points");
+    QTest::addColumn<int>("best");
+    QTest::addColumn<double>("meanOfFive");
+    QTest::addColumn<double>("slope");
+
+    QTest::newRow("one series") << QList{12} << 12 << 12.0 << 0.0;
+    QTest::newRow("rising by two") << QList{10, 12, 14} << 14 << 12.0 << 2.0;
+    QTest::newRow("falling") << QList{9, 6, 3} << 9 << 6.0 << -3.0;
+    QTest::newRow("last five only") << QList{40, 1, 2, 3, 4, 5} << 40 << 3.0 << -33.0 / 7.0;
+}
+
+void TestClassRecords::trendFigures()
+{
+    QFETCH(QList<int>, points);
+    QFETCH(int, best);
+    QFETCH(double, meanOfFive);
+    QFETCH(double, slope);
+    ChildRecord child;
+    for (int p : points)
+        child.series.append(series(p));
+    QCOMPARE(bestPoints(child), best);
+    QCOMPARE(meanOfLast(child, 5), meanOfFive);
+    QCOMPARE(lastPoints(child, 3), points.mid(std::max<qsizetype>(0, points.size() - 3)));
+    QCOMPARE(classrecords::slope(points), slope);
+}
+
+QTEST_GUILESS_MAIN(TestClassRecords)
+#include "test_class_records.moc"
