@@ -20,43 +20,13 @@ screenshots=${3:-}
 app_id=org.tikomar.Tikomar.Classe
 title="Tikomar – suivi de la classe"
 points_colour=205CB0 # the line of a child's points in the chart
-seconds_to_wait=20
 
-scratch=$(mktemp -d)
-xvfb_pid=
-program_pid=
+check_name=class_screen_check
+program_name=tikomar-classe
+# shellcheck source=tests/x_check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_check.sh"
 
-fail() {
-    echo "class_screen_check: $*" >&2
-    if [ -s "$scratch/program.log" ]; then
-        echo "--- tikomar-classe's output:" >&2
-        cat "$scratch/program.log" >&2
-    fi
-    exit 1
-}
-
-stop() {
-    local pid
-    for pid in $program_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || continue
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap stop EXIT
-trap 'exit 1' INT TERM
-
-for tool in cmake Xvfb xdotool import convert awk; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/tikomar.sh installs it)"
-done
-
-retry() {
-    local deadline=$((SECONDS + seconds_to_wait))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
+require_tools cmake Xvfb xdotool import convert awk
 
 # --- A class: twelve children, 20 to 70 series each since September, the later ones in the
 # journal, as when the journal arrived during the year --------------------------------------
@@ -101,9 +71,7 @@ awk -v folder="$players" 'BEGIN {
 }'
 
 # --- The installed tree -------------------------------------------------------------------
-root="$scratch/root"
-DESTDIR="$root" cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
-    fail "cmake --install failed: $(cat "$scratch/install.log")"
+install_build "$build"
 program="$root/usr/bin/tikomar-classe"
 desktop_entry="$root/usr/share/applications/$app_id.desktop"
 [ -x "$program" ] || fail "no executable at /usr/bin/tikomar-classe in the installed tree"
@@ -112,16 +80,11 @@ grep -qx "Name\[fr\]=$title" "$desktop_entry" || fail "the menu entry is not nam
 grep -qx "Exec=tikomar-classe %F" "$desktop_entry" || fail "the menu entry does not start tikomar-classe"
 
 # --- A fresh X server and the program, started as the menu does, from its working folder ---
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-retry test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(cat "$scratch/display")"
-xdotool mousemove 0 0
+start_x_server 1280 1024
 
 mkdir -m 700 "$scratch/runtime"
-(cd "$scratch/work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" "$program") >"$scratch/program.log" 2>&1 &
-program_pid=$!
+(cd "$scratch/work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" "$program") >"$program_log" 2>&1 &
+started_pids+=($!)
 window=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name "^$title\$" |
     head -n 1) || true
 [ -n "$window" ] || fail "no window named \"$title\" within $seconds_to_wait s"
@@ -153,7 +116,7 @@ table_has_rows() {
 }
 retry table_has_rows || fail "the class table never filled"
 [ "$(chart_pixels)" -eq 0 ] || fail "a chart shows before any child is chosen"
-[ ! -s "$scratch/program.log" ] || fail "tikomar-classe complained"
+[ ! -s "$program_log" ] || fail "tikomar-classe complained"
 save_screenshot class-table.png
 
 # Choosing a child: into the table, to its first row, then a few rows down.

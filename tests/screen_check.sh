@@ -33,53 +33,20 @@ gauge=AA10AA
 ruler=CAD79B
 panel_top=6          # client y of the player-choice panel's first row
 panel_probe_x=60     # a client x where the panel's first rows show its colour
-seconds_to_wait=20
 screen_width=2560    # room for the window at a scale of 2
 screen_height=1600
 scale=1              # the scale of the Tikomar under test: client coordinates are multiplied
 
-scratch=$(mktemp -d)
-xvfb_pid=
+check_name=screen_check
+program_name=Tikomar
+# shellcheck source=tests/x_check.sh
+source "$source_dir/tests/x_check.sh"
 tikomar_pid=
-wm_pid=
 
-fail() {
-    echo "screen_check: $*" >&2
-    if [ -s "$scratch/tikomar.log" ]; then
-        echo "--- Tikomar's output:" >&2
-        cat "$scratch/tikomar.log" >&2
-    fi
-    exit 1
-}
-
-stop() {
-    local pid
-    for pid in $tikomar_pid $wm_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || continue
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap stop EXIT
-trap 'exit 1' INT TERM
-
-for tool in cmake Xvfb xdotool import convert compare openbox xprop; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/tikomar.sh installs it)"
-done
-
-# Repeats a command every fifth of a second until it succeeds; false after the time limit.
-retry() {
-    local deadline=$((SECONDS + seconds_to_wait))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
+require_tools cmake Xvfb xdotool import convert compare openbox xprop
 
 # --- The installed tree -------------------------------------------------------------------
-root="$scratch/root"
-DESTDIR="$root" cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
-    fail "cmake --install failed: $(cat "$scratch/install.log")"
+install_build "$build"
 program="$root/usr/bin/tikomar"
 desktop_entry="$root/usr/share/applications/$app_id.desktop"
 [ -x "$program" ] || fail "no executable at /usr/bin/tikomar in the installed tree"
@@ -97,15 +64,7 @@ for size in 16 24 32; do
 done
 
 # --- A fresh X server and the program -----------------------------------------------------
-# -noreset: a server whose last client leaves resets, and refuses new ones for a moment.
-Xvfb -displayfd 3 -noreset -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-retry test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-display=$(cat "$scratch/display")
-export DISPLAY=":$display"
-# Keep the pointer off the window so that no hover highlight shows.
-xdotool mousemove 0 0
+start_x_server "$screen_width" "$screen_height"
 
 # The menu entry's command: Tikomar as the desktop starts it.
 read -ra command <<<"$(sed -n 's/^Exec=//p' "$desktop_entry")"
@@ -119,8 +78,9 @@ start_tikomar() {
     launcher=$(mktemp -d "$scratch/launcher.XXXX")
     home=$(mktemp -d "$scratch/home.XXXX")
     (cd "$launcher" && exec env QT_QPA_PLATFORM=xcb HOME="$home" "$@" "$program" \
-        "${command[@]:1}" "${options[@]}") >"$scratch/tikomar.log" 2>&1 &
+        "${command[@]:1}" "${options[@]}") >"$program_log" 2>&1 &
     tikomar_pid=$!
+    started_pids+=("$tikomar_pid")
     window=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name '^Tikomar' |
         head -n 1) || true
     [ -n "$window" ] || fail "no window named Tikomar within $seconds_to_wait s"
@@ -265,7 +225,7 @@ scale=1
 
 # --- Full screen under a window manager -----------------------------------------------------
 openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-wm_pid=$!
+started_pids+=($!)
 wm_is_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 retry wm_is_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
 options=(--fullscreen)

@@ -90,6 +90,20 @@ public:
     }
 };
 
+// Marie and Léo registered and Léo loaded, the child clicks into the chooser and types "Ma" over
+// Léo's name.
+QLineEdit* typeMaOverLeo(WindowFixture& fixture)
+{
+    showActive(fixture.window());
+    registerPlayer(fixture, u"Marie"_qs);
+    registerAndChoose(fixture, u"Léo"_qs);
+    QLineEdit* chooser = fixture.chooser();
+    clickIntoChooser(fixture);
+    QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
+    typeText(chooser, u"Ma"_qs);
+    return chooser;
+}
+
 } // namespace
 
 class KeyboardChooserTest : public QObject {
@@ -101,13 +115,7 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        showActive(window);
-        registerPlayer(fixture, u"Marie"_qs);
-        registerAndChoose(fixture, u"Léo"_qs);
-        QLineEdit* chooser = fixture.chooser();
-        clickIntoChooser(fixture);
-        QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
-        typeText(chooser, u"Ma"_qs);
+        QLineEdit* chooser = typeMaOverLeo(fixture);
         QCOMPARE(chooser->text(), u"Marie"_qs);
         QCOMPARE(playerName(fixture), u"Marie"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
@@ -126,20 +134,13 @@ private slots:
     void aNameWithoutAFileLeavesNobodyToPlay()
     {
         WindowFixture fixture;
-        MainWindow& window = fixture.window();
-        showActive(window);
-        registerPlayer(fixture, u"Marie"_qs);
-        registerAndChoose(fixture, u"Léo"_qs);
-        QLineEdit* chooser = fixture.chooser();
-        clickIntoChooser(fixture);
-        QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
-        typeText(chooser, u"Ma"_qs);
+        QLineEdit* chooser = typeMaOverLeo(fixture);
         press(Qt::Key_Delete);
         QCOMPARE(chooser->text(), u"Ma"_qs);
         QVERIFY(!fixture.core().player());
         QVERIFY(!button(fixture, u"playButton"_qs)->isEnabled());
         QCOMPARE(itemsOf(fixture.find<QListView>(u"playerFileView"_qs)), QStringList());
-        QVERIFY(!window.windowTitle().contains(u"Léo"_qs));
+        QVERIFY(!fixture.window().windowTitle().contains(u"Léo"_qs));
     }
 
     // Anne and anne are two players, through Enter and through leaving the box.
