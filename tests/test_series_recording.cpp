@@ -1,37 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Players and series at the window: the player list, registration, loading and recording
-// player files, the timed series, the level commands and the change of player.
+// Series at the window and what they leave in the player file: the timed series, the start
+// button, the level commands and the change of player; nothing written for nobody.
 
+#include "tests/players_window.h"
 #include "tests/window_fixture.h"
-
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QListView>
 
 #include <limits>
 
 namespace {
-
-QStringList entries()
-{
-    return QDir(playersFolder)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-const QByteArray marieCreated = "*_*\n1\nTes r\xc3\xa9sultats :\n";
-
-QComboBox* chooserOf(const WindowFixture& fixture)
-{
-    return fixture.find<QComboBox>(u"playerChooser"_qs);
-}
-
-QStringList shownFile(const WindowFixture& fixture)
-{
-    return itemsOf(fixture.find<QListView>(u"playerFileView"_qs));
-}
 
 bool isShown(const WindowFixture& fixture, const QString& name)
 {
@@ -39,121 +17,12 @@ bool isShown(const WindowFixture& fixture, const QString& name)
     return control && !control->isHidden();
 }
 
-bool isEnabled(const WindowFixture& fixture, const QString& button)
-{
-    return fixture.find<QPushButton>(button)->isEnabled();
-}
-
-QString playerName(const WindowFixture& fixture)
-{
-    const auto& player = fixture.core().player();
-    return player ? player->name : QString();
-}
-
 } // namespace
 
-class PlayersSeriesTest : public QObject {
+class SeriesRecordingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void firstStartCreatesThePlayersFolder()
-    {
-        WindowFixture fixture;
-        QVERIFY(QFileInfo(playersFolder).isDir());
-        QCOMPARE(chooserOf(fixture)->count(), 0);
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
-        QVERIFY(!fixture.core().player());
-    }
-
-    void listNamesEveryFileAndNoFolder()
-    {
-        QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkpath(playersFolder + u"old"_qs));
-        QDir::setCurrent(folder.path());
-        for (const QString& name : {u"bob"_qs, u"chloe"_qs, u"Anne"_qs, u".cache"_qs})
-            writePlayerFile(name, marieCreated);
-        WindowFixture fixture(folder.path());
-        QCOMPARE(itemsOf(chooserOf(fixture)),
-                 (QStringList{u".cache"_qs, u"Anne"_qs, u"bob"_qs, u"chloe"_qs}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
-    }
-
-    void registrationRefusesUnusableOrTakenNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << "";
-        QTest::newRow("one space") << " ";
-        QTest::newRow("the box's prompt") << "Inscrire nouveau joueur ici.";
-        QTest::newRow("the chooser's prompt") << "Qui joue ?";
-        QTest::newRow("a player") << "Anne";
-        QTest::newRow("a folder") << "old";
-        QTest::newRow("dot") << ".";
-        QTest::newRow("dot dot") << "..";
-        QTest::newRow("a slash") << "a/b";
-        QTest::newRow("240 bytes") << QString(120, u'é');
-        QTest::newRow("a temporary file's name") << ".tikomar-tmp-a1B2c3";
-    }
-
-    void registrationRefusesUnusableOrTakenNames()
-    {
-        QFETCH(QString, name);
-        WindowFixture fixture;
-        QVERIFY(QDir().mkpath(playersFolder + u"old"_qs));
-        registerPlayer(fixture, u"Anne"_qs);
-        const QByteArray anne = playerFileBytes(u"Anne"_qs);
-        const QStringList before = entries();
-        registerPlayer(fixture, name);
-        QCOMPARE(entries(), before);
-        QCOMPARE(playerFileBytes(u"Anne"_qs), anne);
-        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), name);
-        QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_qs});
-        QVERIFY(fixture.dialogs->errors.isEmpty());
-    }
-
-    void registrationTellsNamesApartByEveryByte()
-    {
-        WindowFixture fixture;
-        const QString longest = QString(119, u'é') + u'a'; // 239 bytes
-        for (const QString& name : {u"Anne"_qs, u"anne"_qs, u"Anne "_qs, u"  "_qs, longest})
-            registerPlayer(fixture, name);
-        QCOMPARE(entries().size(), 5);
-        QCOMPARE(playerFileBytes(u"Anne "_qs), marieCreated);
-        QCOMPARE(playerFileBytes(longest), marieCreated);
-        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), longest);
-    }
-
-    void registeringKeepsTheLoadedPlayerAndRecordsIntoItsFile()
-    {
-        WindowFixture fixture;
-        MainWindow& window = fixture.window();
-        registerAndChoose(fixture, u"Marie"_qs);
-        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
-
-        registerPlayer(fixture, u"Zoé"_qs);
-        QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
-        QCOMPARE(playerName(fixture), u"Marie"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QCOMPARE(shownFile(fixture).size(), 3);
-        QVERIFY(isEnabled(fixture, u"playButton"_qs));
-
-        // Two series played on: both land in Marie's file, none in a file of the prompt.
-        for (int series = 0; series < 2; ++series) {
-            startSeries(fixture);
-            answerRight(fixture, 3);
-            tickToTheEnd(fixture);
-            QCOMPARE(playerName(fixture), u"Marie"_qs);
-            click(fixture, u"otherPlayerButton"_qs);
-        }
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        QCOMPARE(entries(), (QStringList{u".journal"_qs, u"Marie"_qs, u"Zoé"_qs}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Marie"_qs);
-    }
-
     void seriesAreAppendedToThePlayerFile()
     {
         WindowFixture fixture;
@@ -189,62 +58,6 @@ private slots:
         QVERIFY(QDateTime::fromString(QString::fromUtf8(journal[1].split(',').first()), Qt::ISODate)
                     .isValid());
         QVERIFY(journal[3].isEmpty());
-    }
-
-    void carriageReturnsAreReadAndWrittenBackAsLineFeeds()
-    {
-        WindowFixture fixture;
-        writePlayerFile(u"Léa"_qs, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
-        choosePlayer(fixture, u"Léa"_qs);
-        QCOMPARE(fixture.exercise().level(), 5);
-        QCOMPARE(shownFile(fixture).size(), 4);
-        startSeries(fixture);
-        answerRight(fixture, 2);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
-        QCOMPARE(playerFileBytes(u"Léa"_qs),
-                 QByteArray("Niveau atteint :\n5\nTes r\xc3\xa9sultats :\nold line\n"
-                            "Niveau 5 - nombres 13 \xc3\xa0 37 : 2 points."));
-    }
-
-    void storedLevelAbove16IsShownThenPlayedAs16()
-    {
-        WindowFixture fixture;
-        MainWindow& window = fixture.window();
-        writePlayerFile(u"Max"_qs, "*_*\n20\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(fixture, u"Max"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 20));
-        click(fixture, u"playButton"_qs);
-        QCOMPARE(fixture.exercise().level(), 16);
-        QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 16));
-        QCOMPARE(fixture.exercise().rulers(), (levels::PictureRange{0, 20}));
-    }
-
-    void badLevelLineShowsTheConversionErrorAndLoadsNobody_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << QByteArray("*_*\nabc\nx\n") << "\"abc\" is an invalid integer";
-        QTest::newRow("empty file") << QByteArray() << "\"\" is an invalid integer";
-        QTest::newRow("one line") << QByteArray("*_*\n") << "\"\" is an invalid integer";
-        QTest::newRow("NUL") << QByteArrayLiteral("*_*\n1\x00"
-                                                  "2\nx\n")
-                             << "\"1\u24002\" is an invalid integer";
-    }
-
-    void badLevelLineShowsTheConversionErrorAndLoadsNobody()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(QString, message);
-        WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
-        writePlayerFile(u"Bad"_qs, content);
-        choosePlayer(fixture, u"Bad"_qs);
-        QCOMPARE(fixture.dialogs->errors, QStringList{message});
-        QCOMPARE(shownFile(fixture).size(), 0);
-        // Marie is no longer the player, and Bad was never loaded: nobody can play.
-        QVERIFY(!fixture.core().player());
-        QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
     }
 
     // A series prepared from the menu after a load that failed or found no file is played by
@@ -497,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlayersSeriesTest)
-#include "test_players_series.moc"
+QTEST_MAIN(SeriesRecordingTest)
+#include "test_series_recording.moc"

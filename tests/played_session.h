@@ -1,0 +1,328 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A child playing whole sessions at the window: names typed into the boxes, clicks on the
+// buttons, keys in the answer box, menu commands and the series clock's own ticks.
+
+#include "app/resource_registry.h"
+#include "tests/window_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+
+// Ends the story at the first step that failed, so that one fault is reported once.
+#define PLAY(step)                                                                                 \
+    do {                                                                                           \
+        step;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+inline const QString choicePrompt = u"Qui joue ?"_qs;
+inline const QString previousLevel = u"Niveau précédent"_qs;
+inline const QString nextLevel = u"Niveau suivant"_qs;
+inline const QColor wrongColour(255, 0, 51);
+inline constexpr int seriesClockInterval = 800;
+inline constexpr int ticksPerSeries = 100;
+
+// The file of a newly registered player: 23 bytes.
+inline const QByteArray registeredFile = QByteArrayLiteral("*_*\n1\nTes résultats :\n");
+
+// The lines of a player file as the window lists them: a final line feed ends the last line.
+inline QStringList linesOf(const QByteArray& file)
+{
+    QStringList lines = QString::fromUtf8(file).split(u'\n');
+    if (file.endsWith('\n'))
+        lines.removeLast();
+    return lines;
+}
+
+inline QImage builtInGlyph(const QString& name)
+{
+    const registry::Resource* entry = registry::find(name);
+    if (!entry)
+        return {};
+    return QImage::fromData(entry->data, qPrintable(entry->type))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+enum class Confirm { EnterKey, VerifyButton };
+
+// A child at the window: every step goes through the events that a real keyboard, mouse,
+// menu and clock deliver, and only reaches controls that the child can see and use.
+class PlayedSession {
+public:
+    explicit PlayedSession(const QString& folder = QString()) : fixture(folder) {}
+
+    WindowFixture fixture;
+    MainWindow& window = fixture.window();
+
+    // A control by its name; those of a series exist once a series has been prepared.
+    template <typename Control = QWidget> Control* control(const QString& name) const
+    {
+        return fixture.find<Control>(name);
+    }
+    QComboBox* chooser() const { return control<QComboBox>(u"playerChooser"_qs); }
+    QLineEdit* newPlayerBox() const { return control<QLineEdit>(u"newPlayerBox"_qs); }
+    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
+    QLineEdit* answerBox() const { return fixture.answerBox(); }
+    QWidget* pointer() const { return control(u"pointer"_qs); }
+    QStringList shownFile() const { return itemsOf(control<QListView>(u"playerFileView"_qs)); }
+
+    // Shown: a panel that has not been made yet is not shown either.
+    bool isShown(const QString& name) const
+    {
+        const QWidget* found = control(name);
+        return found && found->isVisible();
+    }
+
+    const Exercise& exercise() const { return fixture.exercise(); }
+    // The number under the pointer.
+    int target() const { return exercise().question().number(); }
+
+    // Shown and active, as for a child at the keyboard: the answer box can take the focus.
+    void open()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The control is shown, enabled and not covered by another one.
+    void checkReachable(QWidget* control)
+    {
+        QVERIFY(control);
+        QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(window.childAt(control->mapTo(&window, control->rect().center())), control);
+    }
+
+    void click(QWidget* control)
+    {
+        PLAY(checkReachable(control));
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+
+    void typeOver(QLineEdit* box, const QString& text) { ::typeOver(box, text); }
+
+    // The window opened with Marie and Léo registered, nobody chosen yet.
+    void openWithMarieAndLeo()
+    {
+        PLAY(open());
+        PLAY(registerPlayer(u"Marie"_qs));
+        PLAY(registerPlayer(u"Léo"_qs));
+    }
+
+    void registerPlayer(const QString& name)
+    {
+        PLAY(typeOver(newPlayerBox(), name));
+        PLAY(click(button(u"registerButton"_qs)));
+        QCOMPARE(playerFileBytes(name), registeredFile);
+        QVERIFY(itemsOf(chooser()).contains(name));
+        QCOMPARE(chooser()->currentText(), choicePrompt);
+    }
+
+    void choosePlayer(const QString& name)
+    {
+        PLAY(typeOver(chooser()->lineEdit(), name));
+        QVERIFY(fixture.core().player());
+        QCOMPARE(fixture.core().player()->name, name);
+    }
+
+    // The command of the "Fichier" menu that reads `caption`.
+    QAction* menuCommand(const QString& caption) const
+    {
+        for (QAction* command : fixture.command(u"fileMenu"_qs)->menu()->actions()) {
+            if (command->text().remove(u'&') == caption)
+                return command;
+        }
+        return nullptr;
+    }
+
+    void choose(const QString& caption)
+    {
+        QAction* command = menuCommand(caption);
+        QVERIFY2(command, qPrintable(caption));
+        QVERIFY2(command->isEnabled(), qPrintable(caption));
+        command->trigger();
+    }
+
+    QImage shownGlyph() const
+    {
+        const QPushButton* start = button(u"startButton"_qs);
+        return start->icon()
+            .pixmap(start->iconSize())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The start button looks pressed while the mouse button is down on it; the click starts
+    // the series and asks the first question.
+    void pressStart()
+    {
+        QPushButton* start = button(u"startButton"_qs);
+        PLAY(checkReachable(start));
+        QCOMPARE(shownGlyph(), builtInGlyph(u"commencer"_qs));
+        QTest::mousePress(start, Qt::LeftButton);
+        QCOMPARE(shownGlyph(), builtInGlyph(u"commencer2"_qs));
+        QTest::mouseRelease(start, Qt::LeftButton);
+        QCOMPARE(shownGlyph(), builtInGlyph(u"commencer"_qs));
+        QVERIFY(start->isHidden());
+        QVERIFY(fixture.core().isClockRunning());
+        QVERIFY(button(u"checkButton"_qs)->isEnabled());
+        QCOMPARE(exercise().score(), 0);
+        PLAY(checkOpenQuestion());
+    }
+
+    // Where the pointer stands over `number` on the ruler shown: slot 0 at 64, 48 pixels a slot.
+    int pointerLeftOver(int number) const
+    {
+        const questions::Question& shown = exercise().question();
+        return 64 + 48 * (number - shown.rulerStart + shown.slotShift);
+    }
+
+    QColor answerBoxColour() const { return answerBox()->palette().color(QPalette::Base); }
+
+    QColor gaugeColourAt(QPoint point) const
+    {
+        return control(u"gauge"_qs)->grab().toImage().pixelColor(point);
+    }
+
+    // A question is open: the pointer over the target's tick, an empty white box with the
+    // focus, no "NON".
+    void checkOpenQuestion()
+    {
+        QVERIFY(exercise().isQuestionOpen());
+        QCOMPARE(pointer()->x(), pointerLeftOver(target()));
+        QVERIFY(answerBox()->isEnabled());
+        QVERIFY(answerBox()->text().isEmpty());
+        QVERIFY(answerBox()->hasFocus());
+        QCOMPARE(answerBoxColour(), QColor(Qt::white));
+        QVERIFY(!isShown(u"wrongMark"_qs));
+    }
+
+    // A series is prepared: the demonstration question with its answer in the box.
+    void checkDemonstration(const QString& player, int level)
+    {
+        QVERIFY(control(u"exerciseArea"_qs));
+        QVERIFY(!isShown(u"playerPanel"_qs));
+        QVERIFY(isShown(u"startButton"_qs));
+        QVERIFY(!button(u"playButton"_qs)->isEnabled());
+        QVERIFY(!button(u"checkButton"_qs)->isEnabled());
+        QVERIFY(!fixture.core().isClockRunning());
+        QCOMPARE(window.windowTitle(), captionFor(player, level));
+        QCOMPARE(exercise().score(), 0);
+        QCOMPARE(exercise().ticks(), 0);
+        QVERIFY(!exercise().isQuestionOpen());
+        QVERIFY(answerBox()->isEnabled());
+        QCOMPARE(answerBox()->text(), QString::number(target()));
+        QCOMPARE(pointer()->x(), pointerLeftOver(target()));
+        QCOMPARE(answerBoxColour(), QColor(Qt::white));
+        QVERIFY(!isShown(u"wrongMark"_qs));
+    }
+
+    void confirmAnswer(Confirm confirm)
+    {
+        if (confirm == Confirm::EnterKey)
+            QTest::keyClick(answerBox(), Qt::Key_Return);
+        else
+            click(button(u"checkButton"_qs));
+    }
+
+    // Erases what the box holds with Backspace, as a child corrects an answer.
+    void eraseAnswer()
+    {
+        for (qsizetype typed = answerBox()->text().size(); typed > 0; --typed)
+            QTest::keyClick(answerBox(), Qt::Key_Backspace);
+        QVERIFY(answerBox()->text().isEmpty());
+    }
+
+    // Reads the number under the pointer and types it.
+    void answerRight(Confirm confirm)
+    {
+        const int points = exercise().score();
+        QCOMPARE(pointer()->x(), pointerLeftOver(target()));
+        PLAY(eraseAnswer());
+        typeText(answerBox(), QString::number(target()));
+        PLAY(confirmAnswer(confirm));
+        QCOMPARE(exercise().score(), points + 1);
+        PLAY(checkOpenQuestion());
+    }
+
+    // The same question stays open, the box red with the answer in it and "NON" shown.
+    void answerWrong(const QString& typed, Confirm confirm)
+    {
+        const int points = exercise().score();
+        const int asked = target();
+        const int pointerLeft = pointer()->x();
+        PLAY(eraseAnswer());
+        typeText(answerBox(), typed);
+        PLAY(confirmAnswer(confirm));
+        QCOMPARE(exercise().score(), points);
+        QCOMPARE(target(), asked);
+        QVERIFY(exercise().isQuestionOpen());
+        QCOMPARE(pointer()->x(), pointerLeft);
+        QCOMPARE(answerBox()->text(), typed);
+        QCOMPARE(answerBoxColour(), wrongColour);
+        QVERIFY(isShown(u"wrongMark"_qs));
+        QVERIFY(answerBox()->hasFocus());
+    }
+
+    void scorePoints(int count)
+    {
+        for (int point = 0; point < count; ++point)
+            PLAY(answerRight(point % 3 == 2 ? Confirm::VerifyButton : Confirm::EnterKey));
+    }
+
+    // The series clock's hundred ticks, the last one ending the series.
+    void tickToEnd()
+    {
+        QVERIFY(fixture.core().isClockRunning());
+        QCOMPARE(Session::clockInterval, seriesClockInterval);
+        for (int tick = 1; tick < ticksPerSeries; ++tick)
+            fixture.core().tick();
+        QVERIFY(fixture.core().isClockRunning());
+        QVERIFY(!isShown(u"endPanel"_qs));
+        fixture.core().tick();
+        QVERIFY(!fixture.core().isClockRunning());
+        QCOMPARE(exercise().ticks(), ticksPerSeries);
+    }
+
+    // "Jouer", the start button, `points` right answers and the clock to its end.
+    void playSeriesToTheEnd(int points)
+    {
+        PLAY(click(button(u"playButton"_qs)));
+        PLAY(pressStart());
+        PLAY(scorePoints(points));
+        PLAY(tickToEnd());
+        QVERIFY(isShown(u"endPanel"_qs));
+    }
+
+    // Nothing but the players' own files in the players' folder, beside it only that folder, and
+    // in the journals' folder only the journals of those players.
+    void checkFolderHoldsOnly(const QStringList& players)
+    {
+        QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
+        QStringList entries = entriesOf(u"Eleves/TALUG1"_qs);
+        if (entries.removeOne(u".journal"_qs)) {
+            for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_qs))
+                QVERIFY2(journal.endsWith(u".csv") && players.contains(journal.chopped(4)),
+                         qPrintable(journal));
+        }
+        QCOMPARE(entries, players);
+    }
+
+private:
+    // Every entry of `folder` but "." and "..", hidden ones included, sorted as the chooser sorts
+    // them: without regard to case.
+    static QStringList entriesOf(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot,
+                                      QDir::Name | QDir::IgnoreCase);
+    }
+};

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The players' folder and the player file as the window tests look at them.
+
+#include "tests/window_fixture.h"
+
+#include <QListView>
+
+inline QStringList entries()
+{
+    return QDir(playersFolder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+inline const QByteArray marieCreated = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+
+inline QStringList shownFile(const WindowFixture& fixture)
+{
+    return itemsOf(fixture.find<QListView>(u"playerFileView"_qs));
+}
+
+inline bool isEnabled(const WindowFixture& fixture, const QString& button)
+{
+    return fixture.find<QPushButton>(button)->isEnabled();
+}

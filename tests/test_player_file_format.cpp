@@ -1,0 +1,284 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The player-file format without a disk: the exact bytes written, how lines are split and
+// decoded, the level line, the usable names and the French reasons for system errors.
+
+#include "core/player_file.h"
+#include "tests/player_file_checks.h"
+
+#include <QTest>
+
+#include <cerrno>
+#include <limits>
+
+using namespace playerfile;
+
+class TestPlayerFileFormat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createdContentIsExact();
+    void rewrittenContentIsExact();
+    void resultLineText_data();
+    void resultLineText();
+    void linesEnds_data();
+    void linesEnds();
+    void linesOutliveTheirSource();
+    void parseLevelAccepts_data();
+    void parseLevelAccepts();
+    void parseLevelRefuses_data();
+    void parseLevelRefuses();
+    void usableNames_data();
+    void usableNames();
+    void linesAreDecodedAsBestTheyCanBe_data();
+    void linesAreDecodedAsBestTheyCanBe();
+    void overlongLinesAreShownCut();
+    void systemReasonsAreFrench_data();
+    void systemReasonsAreFrench();
+};
+
+void TestPlayerFileFormat::createdContentIsExact()
+{
+    const QByteArray content = createdContent(u"1"_qs);
+    QCOMPARE(content, QByteArray("*_*\n1\nTes résultats :\n"));
+    QCOMPARE(content.size(), 23);
+    QCOMPARE(parseLevel(decodeLine(Lines(createdContent(u"12"_qs)).at(1))), 12);
+}
+
+void TestPlayerFileFormat::rewrittenContentIsExact()
+{
+    const QByteArray first =
+        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), resultLine(1, 1, 17, 25));
+    QCOMPARE(first, QByteArray("Niveau atteint :\n2\nTes résultats :\n"
+                               "Niveau 1 - nombres 1 à 17 : 25 points."));
+
+    // The next rewrite carries everything after the level, as the program does.
+    const QByteArray second = rewrittenContent(3, Lines(first), resultLine(2, 1, 22, -4));
+    QCOMPARE(second, QByteArray("Niveau atteint :\n3\nTes résultats :\n"
+                                "Niveau 1 - nombres 1 à 17 : 25 points.\n"
+                                "Niveau 2 - nombres 1 à 22 : -4 points."));
+
+    // A file of fewer than three lines carries nothing.
+    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), u"r"_qs), QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines(), u"r"_qs), QByteArray("Niveau atteint :\n1\nr"));
+
+    // Carried lines keep their bytes, whatever they are.
+    const QByteArray latin1 = rewrittenContent(
+        4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")), u"à"_qs);
+    QCOMPARE(latin1, QByteArrayLiteral("Niveau atteint :\n4\nTes r\xe9sultats :\n\xff\x00\xc3\n"
+                                       "\xc3\xa0"));
+}
+
+void TestPlayerFileFormat::resultLineText_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("positive") << 1 << 1 << 17 << 25 << u"Niveau 1 - nombres 1 à 17 : 25 points."_qs;
+    QTest::newRow("negative") << 16 << 1 << 107 << -12
+                              << u"Niveau 16 - nombres 1 à 107 : -12 points."_qs;
+    QTest::newRow("zero") << 12 << 53 << 127 << 0 << u"Niveau 12 - nombres 53 à 127 : 0 points."_qs;
+}
+
+void TestPlayerFileFormat::resultLineText()
+{
+    QFETCH(int, level);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, points);
+    QFETCH(QString, expected);
+    QCOMPARE(resultLine(level, first, last, points), expected);
+}
+
+void TestPlayerFileFormat::linesEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArrayList>("lines");
+
+    const QByteArrayList abc = {"a", "b", "c"};
+    QTest::newRow("LF, no end on the last line") << QByteArray("a\nb\nc") << abc;
+    QTest::newRow("CRLF, trailing end") << QByteArray("a\r\nb\r\nc\r\n") << abc;
+    QTest::newRow("lone CR") << QByteArray("a\rb\rc") << abc;
+    QTest::newRow("mixed") << QByteArray("a\r\nb\rc\n") << abc;
+    QTest::newRow("trailing LF") << QByteArray("a\n") << QByteArrayList{"a"};
+    QTest::newRow("empty input") << QByteArray() << QByteArrayList();
+    QTest::newRow("lone LF") << QByteArray("\n") << QByteArrayList{QByteArray()};
+    QTest::newRow("blank lines kept")
+        << QByteArray("a\n\n\r\n\rb\n") << QByteArrayList{"a", {}, {}, {}, "b"};
+    QTest::newRow("LF then CR is two ends") << QByteArray("a\n\rb") << QByteArrayList{"a", {}, "b"};
+    QTest::newRow("UTF-8") << QByteArray("Tes résultats :\nà")
+                           << QByteArrayList{"Tes résultats :", "à"};
+    QTest::newRow("Latin-1 and stray bytes")
+        << QByteArrayLiteral("Tes r\xe9sultats :\r\n\xc3\n\x00\xff")
+        << QByteArrayList{"Tes r\xe9sultats :", "\xc3", QByteArrayLiteral("\x00\xff")};
+}
+
+void TestPlayerFileFormat::linesEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArrayList, lines);
+    QCOMPARE(copiesOf(Lines(bytes)), lines);
+}
+
+void TestPlayerFileFormat::linesOutliveTheirSource()
+{
+    QByteArray bytes = "Niveau atteint :\n2";
+    Lines copy;
+    {
+        const Lines original(bytes);
+        copy = original;
+    }
+    bytes[0] = 'X';
+    bytes.clear();
+    QCOMPARE(copiesOf(copy), (QByteArrayList{"Niveau atteint :", "2"}));
+    QCOMPARE(copy.value(1), "2");
+    QCOMPARE(copy.value(2), QByteArrayView());
+}
+
+void TestPlayerFileFormat::parseLevelAccepts_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("one") << u"1"_qs << 1;
+    QTest::newRow("two digits") << u"20"_qs << 20;
+    QTest::newRow("minus") << u"-3"_qs << -3;
+    QTest::newRow("plus") << u"+4"_qs << 4;
+    QTest::newRow("leading zeros") << u"007"_qs << 7;
+    QTest::newRow("largest") << u"2147483647"_qs << 2147483647;
+    QTest::newRow("smallest") << u"-2147483648"_qs << std::numeric_limits<int>::min();
+}
+
+void TestPlayerFileFormat::parseLevelAccepts()
+{
+    QFETCH(QString, line);
+    QFETCH(int, level);
+    QCOMPARE(parseLevel(line), level);
+}
+
+void TestPlayerFileFormat::parseLevelRefuses_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty") << QString() << u"\"\" is an invalid integer"_qs;
+    QTest::newRow("letters") << u"abc"_qs << u"\"abc\" is an invalid integer"_qs;
+    QTest::newRow("decimal point") << u"1.5"_qs << u"\"1.5\" is an invalid integer"_qs;
+    QTest::newRow("leading space") << u" 3"_qs << u"\" 3\" is an invalid integer"_qs;
+    QTest::newRow("trailing space") << u"3 "_qs << u"\"3 \" is an invalid integer"_qs;
+    QTest::newRow("sign alone") << u"-"_qs << u"\"-\" is an invalid integer"_qs;
+    QTest::newRow("two signs") << u"+-3"_qs << u"\"+-3\" is an invalid integer"_qs;
+    QTest::newRow("hexadecimal") << u"0x10"_qs << u"\"0x10\" is an invalid integer"_qs;
+    QTest::newRow("exponent") << u"1e3"_qs << u"\"1e3\" is an invalid integer"_qs;
+    QTest::newRow("non-Latin digit") << u"٣"_qs << u"\"٣\" is an invalid integer"_qs;
+    QTest::newRow("above range") << u"2147483648"_qs << u"\"2147483648\" is an invalid integer"_qs;
+    QTest::newRow("below range") << u"-2147483649"_qs
+                                 << u"\"-2147483649\" is an invalid integer"_qs;
+    QTest::newRow("far above range")
+        << u"99999999999"_qs << u"\"99999999999\" is an invalid integer"_qs;
+    QTest::newRow("NUL inside") << u"1"_qs + QChar::Null + u"2"_qs
+                                << u"\"1\u24002\" is an invalid integer"_qs;
+}
+
+void TestPlayerFileFormat::parseLevelRefuses()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    QCOMPARE(messageThrown<InvalidInteger>([&] { parseLevel(line); }), message);
+}
+
+void TestPlayerFileFormat::usableNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+
+    QTest::newRow("plain") << u"Léa"_qs << true;
+    QTest::newRow("two spaces") << u"  "_qs << true;
+    QTest::newRow("null") << u"null"_qs << true;
+    QTest::newRow("hidden") << u".hidden"_qs << true;
+    QTest::newRow("three dots") << u"..."_qs << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("dot") << u"."_qs << false;
+    QTest::newRow("dot dot") << u".."_qs << false;
+    QTest::newRow("slash inside") << u"a/b"_qs << false;
+    QTest::newRow("slash alone") << u"/"_qs << false;
+    QTest::newRow("NUL inside") << u"a"_qs + QChar::Null + u"b"_qs << false;
+    // 120 characters either way: only the UTF-8 byte count tells them apart.
+    QTest::newRow("239 bytes") << QString(119, u'é') + u'a' << true;
+    QTest::newRow("240 bytes") << QString(120, u'é') << false;
+    // The safe rewrite's temporary files are never players.
+    QTest::newRow("temporary file") << u".tikomar-tmp-a1B2c3"_qs << false;
+    QTest::newRow("temporary prefix alone") << u".tikomar-tmp-"_qs << false;
+    QTest::newRow("near the prefix") << u".tikomar-tm"_qs << true;
+}
+
+void TestPlayerFileFormat::usableNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    QCOMPARE(isUsableName(name), usable);
+}
+
+void TestPlayerFileFormat::linesAreDecodedAsBestTheyCanBe_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("UTF-8") << QByteArray("Tes r\xc3\xa9sultats :") << u"Tes résultats :"_qs;
+    QTest::newRow("Latin-1") << QByteArray("Tes r\xe9sultats :") << u"Tes résultats :"_qs;
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("a\xc3") << u"a\u00c3"_qs;
+    QTest::newRow("ASCII") << QByteArray("12") << u"12"_qs;
+    QTest::newRow("NUL") << QByteArrayLiteral("1\x00"
+                                              "2")
+                         << u"1"_qs + QChar::Null + u"2"_qs;
+    QTest::newRow("replacement character written as UTF-8")
+        << QByteArray("\xef\xbf\xbd") << u"\ufffd"_qs;
+}
+
+void TestPlayerFileFormat::linesAreDecodedAsBestTheyCanBe()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, text);
+    QCOMPARE(decodeLine(line), text);
+    QCOMPARE(shownLine(line), text);
+}
+
+void TestPlayerFileFormat::overlongLinesAreShownCut()
+{
+    const QByteArray longest(1000, 'a');
+    QCOMPARE(shownLine(longest), QString(1000, u'a'));
+    QCOMPARE(shownLine(longest + 'b'), QString(1000, u'a') + u'…');
+    QCOMPARE(shownLine(QByteArray(10'000'000, 'c')), QString(1000, u'c') + u'…');
+    // A character beyond the first plane is never cut in half.
+    const QByteArray emoji = "\xf0\x9f\x98\x80";
+    QCOMPARE(shownLine(QByteArray(999, 'a') + emoji + 'b'), QString(999, u'a') + u'…');
+}
+
+void TestPlayerFileFormat::systemReasonsAreFrench_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no space") << ENOSPC << u"il n'y a plus de place sur le disque"_qs;
+    QTest::newRow("permission") << EACCES << u"permission refusée"_qs;
+    QTest::newRow("operation not permitted") << EPERM << u"permission refusée"_qs;
+    QTest::newRow("read-only file system")
+        << EROFS << u"le système de fichiers est en lecture seule"_qs;
+    QTest::newRow("missing") << ENOENT << u"fichier ou dossier introuvable"_qs;
+    QTest::newRow("too large") << EFBIG << u"fichier trop volumineux"_qs;
+    QTest::newRow("anything else") << ENOEXEC << u"erreur du système n° 8 (ENOEXEC)"_qs;
+}
+
+void TestPlayerFileFormat::systemReasonsAreFrench()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(systemReason(error), reason);
+}
+
+QTEST_GUILESS_MAIN(TestPlayerFileFormat)
+#include "test_player_file_format.moc"

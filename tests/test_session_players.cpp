@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Whole sessions about the players: registering and choosing them, and a second run of the
+// program that finds every player as the first one left them.
+
+#include "tests/played_session.h"
+
+#include <QTemporaryDir>
+
+class SessionPlayersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void registeringPlayersThenChoosingOne()
+    {
+        PlayedSession session;
+        MainWindow& window = session.window;
+        PLAY(session.open());
+        QCOMPARE(itemsOf(session.chooser()), QStringList());
+        QCOMPARE(session.chooser()->currentText(), choicePrompt);
+
+        PLAY(session.registerPlayer(u"Marie"_qs));
+        QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
+        PLAY(session.registerPlayer(u"Léo"_qs));
+        PLAY(session.registerPlayer(u"anne"_qs));
+        // Sorted without regard to case: the lower-case name does not go last.
+        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+        PLAY(session.checkFolderHoldsOnly({u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+
+        // Registering chooses nobody: the window still waits for a player.
+        QCOMPARE(session.newPlayerBox()->text(), u"anne"_qs);
+        QVERIFY(!session.fixture.core().player());
+        QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
+        QVERIFY(!session.button(u"playButton"_qs)->isEnabled());
+        QCOMPARE(session.shownFile(), QStringList());
+
+        // A name already taken is refused and leaves the file as it was.
+        PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_qs));
+        PLAY(session.click(session.button(u"registerButton"_qs)));
+        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
+
+        PLAY(session.choosePlayer(u"Marie"_qs));
+        QCOMPARE(
+            window.windowTitle(),
+            u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_qs);
+        QCOMPARE(session.shownFile(), (QStringList{u"*_*"_qs, u"1"_qs, u"Tes résultats :"_qs}));
+        QCOMPARE(session.exercise().level(), 1);
+        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
+        PLAY(session.checkFolderHoldsOnly({u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+    }
+
+    void aSecondRunFindsEveryPlayerAsLeft()
+    {
+        const QByteArray marieFile = QByteArrayLiteral(
+            "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
+        const QByteArray leoFile = QByteArrayLiteral(
+            "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 2 points.");
+        QTemporaryDir classroom;
+        QVERIFY(classroom.isValid());
+        QStringList marieLeft;
+        QStringList leoLeft;
+        {
+            PlayedSession first(classroom.path());
+            MainWindow& window = first.window;
+            PLAY(first.open());
+            PLAY(first.registerPlayer(u"Marie"_qs));
+            PLAY(first.registerPlayer(u"Léo"_qs));
+            PLAY(first.choosePlayer(u"Marie"_qs));
+            PLAY(first.playSeriesToTheEnd(21));
+            marieLeft = first.shownFile();
+            PLAY(first.click(first.button(u"otherPlayerButton"_qs)));
+            PLAY(first.choosePlayer(u"Léo"_qs));
+            PLAY(first.click(first.button(u"playButton"_qs)));
+            PLAY(first.pressStart());
+            PLAY(first.scorePoints(2));
+            PLAY(first.choose(nextLevel));
+            leoLeft = first.shownFile();
+            // Back to the player choice before the next series starts: nothing to record.
+            PLAY(first.choose(u"Changer de joueur"_qs));
+            QVERIFY(first.isShown(u"playerPanel"_qs));
+            QVERIFY(!first.isShown(u"startButton"_qs));
+            QVERIFY(!first.button(u"playButton"_qs)->isEnabled());
+            QVERIFY(window.close());
+            QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
+            QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
+        }
+
+        PlayedSession second(classroom.path());
+        MainWindow& window = second.window;
+        PLAY(second.open());
+        QCOMPARE(itemsOf(second.chooser()), (QStringList{u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(second.chooser()->currentText(), choicePrompt);
+        QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
+        QVERIFY(!second.button(u"playButton"_qs)->isEnabled());
+
+        PLAY(second.choosePlayer(u"Marie"_qs));
+        QCOMPARE(second.shownFile(), marieLeft);
+        QCOMPARE(second.shownFile(), linesOf(marieFile));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
+        PLAY(second.checkReachable(second.button(u"playButton"_qs)));
+
+        PLAY(second.choosePlayer(u"Léo"_qs));
+        QCOMPARE(second.shownFile(), leoLeft);
+        QCOMPARE(second.shownFile(), linesOf(leoFile));
+        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 2));
+
+        QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
+        PLAY(second.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+    }
+};
+
+QTEST_MAIN(SessionPlayersTest)
+#include "test_session_players.moc"

@@ -1,0 +1,241 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Whole sessions about the series: played to the end and the level raised, continued, left by
+// a level command or a change of player, and quitted from the menu.
+
+#include "tests/played_session.h"
+
+#include <QTimer>
+
+namespace {
+
+const QString endOfSeries = u"Bravo ! C'est fini pour cette fois."_qs;
+const QColor gaugeBackground(170, 16, 170);
+const QColor timeBar(0, 255, 0);
+// A point low in the time bar, away from the score written across the middle of the gauge.
+const QPoint lowInTheBar(10, 465);
+
+} // namespace
+
+class SessionSeriesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aSeriesOfTwentyOnePointsRaisesTheLevel()
+    {
+        PlayedSession session;
+        MainWindow& window = session.window;
+        PLAY(session.open());
+        PLAY(session.registerPlayer(u"Marie"_qs));
+        PLAY(session.choosePlayer(u"Marie"_qs));
+        // A registration puts the chooser back to its prompt; Marie stays the one loaded.
+        PLAY(session.registerPlayer(u"Léo"_qs));
+        QCOMPARE(session.fixture.core().player()->name, u"Marie"_qs);
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
+        QCOMPARE(session.shownFile(), linesOf(registeredFile));
+
+        PLAY(session.click(session.button(u"playButton"_qs)));
+        PLAY(session.checkDemonstration(u"Marie"_qs, 1));
+        QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
+        // Enter checks nothing while the demonstration is shown.
+        QLineEdit* answerBox = session.answerBox();
+        const QString demonstration = answerBox->text();
+        QTest::keyClick(answerBox, Qt::Key_Return);
+        QCOMPARE(answerBox->text(), demonstration);
+        QCOMPARE(session.exercise().score(), 0);
+        QCOMPARE(session.answerBoxColour(), QColor(Qt::white));
+        QVERIFY(!session.isShown(u"wrongMark"_qs));
+
+        PLAY(session.pressStart());
+        // A leading zero is wrong, and so is another number; the question waits.
+        PLAY(session.answerWrong(u'0' + QString::number(session.target()), Confirm::EnterKey));
+        PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::VerifyButton));
+        PLAY(session.answerRight(Confirm::EnterKey));
+        PLAY(session.scorePoints(9));
+        PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
+        PLAY(session.scorePoints(11));
+        QCOMPARE(session.exercise().score(), 21);
+        QVERIFY(!session.isShown(u"endPanel"_qs));
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
+
+        PLAY(session.tickToEnd());
+        QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
+        QVERIFY(session.isShown(u"endPanel"_qs));
+        PLAY(session.checkReachable(session.button(u"continueButton"_qs)));
+        QVERIFY(!answerBox->isEnabled());
+        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
+        QCOMPARE(session.gaugeColourAt(lowInTheBar), timeBar);
+        QCOMPARE(session.exercise().level(), 2);
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
+                 QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
+                                   "Niveau 1 - nombres 1 à 17 : 21 points."));
+        QCOMPARE(session.shownFile(),
+                 (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
+                              u"Niveau 1 - nombres 1 à 17 : 21 points."_qs}));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
+        QCOMPARE(session.chooser()->currentText(), u"Marie"_qs);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), registeredFile);
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+    }
+
+    void continuingThenChangingPlayerMidSeries()
+    {
+        PlayedSession session;
+        MainWindow& window = session.window;
+        PLAY(session.openWithMarieAndLeo());
+        PLAY(session.choosePlayer(u"Marie"_qs));
+        PLAY(session.playSeriesToTheEnd(21));
+        const QByteArray firstSeries = QByteArrayLiteral(
+            "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
+        QCOMPARE(playerFileBytes(u"Marie"_qs), firstSeries);
+
+        PLAY(session.click(session.button(u"continueButton"_qs)));
+        QVERIFY(!session.isShown(u"endPanel"_qs));
+        PLAY(session.checkDemonstration(u"Marie"_qs, 2));
+        QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
+
+        PLAY(session.pressStart());
+        PLAY(session.scorePoints(3));
+        QVERIFY(session.fixture.core().isClockRunning());
+        PLAY(session.choose(u"Changer de joueur"_qs));
+        QVERIFY(!session.fixture.core().isClockRunning());
+        QVERIFY(!session.answerBox()->isEnabled());
+        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
+                 firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
+        QCOMPARE(session.shownFile(),
+                 (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
+                              u"Niveau 1 - nombres 1 à 17 : 21 points."_qs,
+                              u"Niveau 2 - nombres 1 à 22 : 3 points."_qs}));
+        QVERIFY(session.isShown(u"playerPanel"_qs));
+        QVERIFY(!session.isShown(u"startButton"_qs));
+        QVERIFY(!session.isShown(u"endPanel"_qs));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
+        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+    }
+
+    void levelCommandsRecordTheSeriesBeingLeft_data()
+    {
+        QTest::addColumn<int>("startLevel");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("next without points") << 1 << 0 << nextLevel << 2 << registeredFile;
+        QTest::newRow("next with points")
+            << 1 << 4 << nextLevel << 2
+            << QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
+                                 "Niveau 1 - nombres 1 à 17 : 4 points.");
+        QTest::newRow("next from level 7")
+            << 7 << 5 << nextLevel << 8
+            << QByteArrayLiteral("Niveau atteint :\n8\nTes résultats :\n"
+                                 "Niveau 7 - nombres 18 à 47 : 5 points.");
+        QTest::newRow("next at level 16") << 16 << 3 << nextLevel << 16 << registeredFile;
+        QTest::newRow("previous without points") << 3 << 0 << previousLevel << 2 << registeredFile;
+        QTest::newRow("previous with points")
+            << 3 << 2 << previousLevel << 2
+            << QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
+                                 "Niveau 3 - nombres 3 à 27 : 2 points.");
+        QTest::newRow("previous at level 1") << 1 << 3 << previousLevel << 1 << registeredFile;
+    }
+
+    void levelCommandsRecordTheSeriesBeingLeft()
+    {
+        QFETCH(int, startLevel);
+        QFETCH(int, points);
+        QFETCH(QString, command);
+        QFETCH(int, level);
+        QFETCH(QByteArray, file);
+        PlayedSession session;
+        MainWindow& window = session.window;
+        PLAY(session.openWithMarieAndLeo());
+        PLAY(session.choosePlayer(u"Léo"_qs));
+        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
+        PLAY(session.click(session.button(u"playButton"_qs)));
+        // Climbing before any point is scored records nothing.
+        for (int climbed = 1; climbed < startLevel; ++climbed)
+            PLAY(session.choose(nextLevel));
+        PLAY(session.checkDemonstration(u"Léo"_qs, startLevel));
+        QCOMPARE(playerFileBytes(u"Léo"_qs), registeredFile);
+
+        PLAY(session.pressStart());
+        PLAY(session.scorePoints(points));
+        const int target = session.target();
+        const int pointer = session.pointer()->x();
+        PLAY(session.choose(command));
+
+        QCOMPARE(session.exercise().level(), level);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), file);
+        QCOMPARE(session.shownFile(), linesOf(file));
+        if (level == startLevel) {
+            // At its bound the command does nothing: the series goes on.
+            QVERIFY(session.fixture.core().isClockRunning());
+            QCOMPARE(session.exercise().score(), points);
+            QVERIFY(session.exercise().isQuestionOpen());
+            QCOMPARE(session.target(), target);
+            QCOMPARE(session.pointer()->x(), pointer);
+            QVERIFY(!session.isShown(u"startButton"_qs));
+            QVERIFY(session.answerBox()->isEnabled());
+            QVERIFY(session.button(u"checkButton"_qs)->isEnabled());
+            QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, startLevel));
+        } else {
+            PLAY(session.checkDemonstration(u"Léo"_qs, level));
+        }
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+    }
+
+    void leavingAfterTheEndThenQuittingMidSeries()
+    {
+        PlayedSession session;
+        MainWindow& window = session.window;
+        PLAY(session.openWithMarieAndLeo());
+        PLAY(session.choosePlayer(u"Léo"_qs));
+        PLAY(session.playSeriesToTheEnd(5));
+        const QByteArray ended = QByteArrayLiteral(
+            "Niveau atteint :\n1\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 5 points.");
+        QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
+        QCOMPARE(session.exercise().level(), 1);
+
+        // "Autre joueur" records nothing more and keeps the player loaded.
+        PLAY(session.click(session.button(u"otherPlayerButton"_qs)));
+        QVERIFY(!session.isShown(u"endPanel"_qs));
+        QVERIFY(session.isShown(u"playerPanel"_qs));
+        QCOMPARE(session.chooser()->currentText(), u"Léo"_qs);
+        QCOMPARE(session.shownFile(), linesOf(ended));
+        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
+        QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
+        QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
+
+        // "Jouer" plays on at once; "Quitter" in the menu records the series on screen once.
+        PLAY(session.click(session.button(u"playButton"_qs)));
+        PLAY(session.checkDemonstration(u"Léo"_qs, 1));
+        PLAY(session.pressStart());
+        PLAY(session.scorePoints(2));
+        const QByteArray quitted =
+            ended + QByteArrayLiteral("\nNiveau 1 - nombres 1 à 17 : 2 points.");
+        QAction* quit = session.menuCommand(u"Quitter"_qs);
+        QVERIFY(quit);
+        QTimer::singleShot(0, quit, &QAction::trigger);
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, &stillRunning,
+                [] { QCoreApplication::exit(EXIT_FAILURE); });
+        stillRunning.start(5000);
+        QCOMPARE(QCoreApplication::exec(), EXIT_SUCCESS);
+        QCOMPARE(playerFileBytes(u"Léo"_qs), quitted);
+
+        // Leaving the event loop leaves the window open; closing it writes nothing more.
+        QVERIFY(window.isVisible());
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(playerFileBytes(u"Léo"_qs), quitted);
+        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+    }
+};
+
+QTEST_MAIN(SessionSeriesTest)
+#include "test_session_series.moc"
