@@ -4,10 +4,11 @@
 // The teacher's window on the fixture's two machines: the table shows what the teacher reads and
 // sorts by any column, a chosen child's chart appears, and the export and the PDF land on disk.
 
-#include "class_fixture.h"
 #include "classview/child_chart.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
+#include "tests/class_fixture.h"
+#include "tests/file_helpers.h"
 
 #include <QAbstractSeries>
 #include <QCategoryAxis>
@@ -33,12 +34,6 @@ QStringList columnTexts(const QAbstractItemModel& model, Column column)
     for (int row = 0; row < model.rowCount(); ++row)
         texts.append(model.index(row, int(column)).data().toString());
     return texts;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 template <typename T> T* seriesNamed(QChart* chart, const QString& name)

@@ -5,6 +5,7 @@
 // come back as a reason instead of an exception, and tolerant reading.
 
 #include "core/journal.h"
+#include "tests/file_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +21,6 @@
 #endif
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QDateTime at(const char* iso)
 {

@@ -44,12 +44,6 @@ void showActive(MainWindow& window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-bool isShown(const WindowFixture& fixture, const QString& name)
-{
-    const QWidget* control = fixture.find(name);
-    return control && !control->isHidden();
-}
-
 QPushButton* button(const WindowFixture& fixture, const QString& name)
 {
     return fixture.find<QPushButton>(name);

@@ -26,12 +26,6 @@ QColor answerBoxColour(const WindowFixture& fixture)
     return fixture.answerBox()->palette().color(QPalette::Base);
 }
 
-bool isShown(const WindowFixture& fixture, const QString& name)
-{
-    const QWidget* control = fixture.find(name);
-    return control && !control->isHidden();
-}
-
 // Shows the window and makes it active, as it is for a child at the keyboard.
 void showForTyping(WindowFixture& fixture)
 {

@@ -11,12 +11,6 @@
 
 namespace {
 
-bool isShown(const WindowFixture& fixture, const QString& name)
-{
-    const QWidget* control = fixture.find(name);
-    return control && !control->isHidden();
-}
-
 } // namespace
 
 class SeriesRecordingTest : public QObject {

@@ -26,12 +26,6 @@ void playTom(WindowFixture& fixture, int points)
     answerRight(fixture, points);
 }
 
-bool isShown(const WindowFixture& fixture, const QString& name)
-{
-    const QWidget* control = fixture.find(name);
-    return control && !control->isHidden();
-}
-
 // How many pixels of the ruler, as the screen shows the window, differ from the picture of the
 // ruler that starts at `rulerStart`; the pixels under the pointer are left out.
 int pixelsUnlikeTheRuler(WindowFixture& fixture, int rulerStart)

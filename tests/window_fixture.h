@@ -155,6 +155,13 @@ private:
     std::unique_ptr<MainWindow> form;
 };
 
+// The control of that name exists and is not hidden.
+inline bool isShown(const WindowFixture& fixture, const QString& name)
+{
+    const QWidget* control = fixture.find(name);
+    return control && !control->isHidden();
+}
+
 // The steps of a child.
 
 // The child types a name into the chooser: the window loads it.
