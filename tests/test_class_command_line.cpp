@@ -4,7 +4,7 @@
 // The built tikomar-classe run as a script would run it: --csv writes the class to standard
 // output without a display, tells unreadable files on standard error, and never writes a file.
 
-#include "class_fixture.h"
+#include "tests/class_fixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
