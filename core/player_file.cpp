@@ -3,6 +3,7 @@
 
 #include "core/player_file.h"
 
+#include "core/decimal.h"
 #include "core/posix_file.h"
 
 #include <QFile>
@@ -82,21 +83,18 @@ QString shownLine(QByteArrayView line)
 
 int parseLevel(const QString& line)
 {
-    // toInt() alone would let surrounding spaces through.
-    const bool hasSign = line.startsWith(u'+') || line.startsWith(u'-');
-    const QStringView digits = QStringView(line).sliced(hasSign ? 1 : 0);
-    const bool decimal =
-        !digits.isEmpty() &&
-        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    bool inRange = false;
-    const int level = decimal ? line.toInt(&inRange) : 0;
-    if (!inRange) {
+    // A level line may also carry a plus sign, which results and journals never do.
+    const bool plus = line.startsWith(u'+');
+    const QStringView rest = QStringView(line).sliced(plus ? 1 : 0);
+    const std::optional<int> level =
+        plus && rest.startsWith(u'-') ? std::nullopt : decimal::parse(rest);
+    if (!level) {
         // A NUL would end the message where the error box reads it.
         const QString shown = QString(line).replace(QChar::Null, u'\u2400');
         throw InvalidInteger(
             (u'"' + shown + u"\" is an invalid integer"_qs).toUtf8().toStdString());
     }
-    return level;
+    return *level;
 }
 
 QByteArray createdContent(const QString& levelText)
