@@ -78,7 +78,9 @@ private slots:
                                               start.addSecs(qint64(s) * 3600 * 5)};
                     lines.append(playerfile::resultLine(series.level, series.first, series.last,
                                                         series.points));
-                    journalBytes += journal::line(series);
+                    // The line this series takes: the two header lines, "Tes résultats :", then
+                    // one per series.
+                    journalBytes += journal::line({series, 4 + s});
                     if (points >= 21 && level < 16)
                         ++level;
                 }
@@ -86,7 +88,7 @@ private slots:
                 // The file as registered, then rewritten with every series but the last.
                 const playerfile::Lines old((u"*_*\n1\n"_qs + lines.join(u'\n')).toUtf8());
                 QVERIFY(writeFile(folder + u'/' + name,
-                                  playerfile::rewrittenContent(level, old, last)));
+                                  playerfile::rewrittenContent(level, old, {last})));
                 QVERIFY(writeFile(journal::pathFor(folder, name), journalBytes));
             }
         }

@@ -80,7 +80,7 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
         return labels.join(u", "_qs);
     }
     case Column::Problem:
-        return child.problems.join(u" ; "_qs);
+        return (child.problems + child.remarks).join(u" ; "_qs);
     case Column::Trend:
     case Column::Count:
         break;

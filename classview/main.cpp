@@ -60,7 +60,7 @@ int writeCsv(const QStringList& folders)
         return EXIT_FAILURE;
     const QList<classrecords::ChildRecord> children = classrecords::mergeByChild(readings);
     for (const classrecords::ChildRecord& child : children) {
-        for (const QString& problem : child.problems)
+        for (const QString& problem : child.problems + child.remarks)
             say(child.name + u" : "_qs + problem);
     }
     const QByteArray csv = classexport::classCsv(children);

@@ -94,20 +94,36 @@ std::optional<SeriesResult> parseResultLine(QStringView line)
     return reader.finished() ? std::optional(series) : std::nullopt;
 }
 
-void dateFromJournal(QList<SeriesResult>& series, const QList<SeriesResult>& journal)
+void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>& journal)
 {
-    qsizetype s = series.size();
-    qsizetype j = journal.size();
-    while (s > 0 && j > 0 && series[s - 1].sameResult(journal[j - 1])) {
+    QHash<int, const journal::Entry*> latestByLine;
+    QList<const journal::Entry*> unnumbered;
+    for (const journal::Entry& entry : journal) {
+        if (entry.line > 0)
+            latestByLine.insert(entry.line, &entry);
+        else
+            unnumbered.append(&entry);
+    }
+    qsizetype firstNumbered = series.size();
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const journal::Entry* entry = latestByLine.value(series[i].line);
+        if (entry && entry->series.sameResult(series[i].series)) {
+            series[i].series.playedAt = entry->series.playedAt;
+            firstNumbered = std::min(firstNumbered, i);
+        }
+    }
+    qsizetype s = firstNumbered;
+    qsizetype j = unnumbered.size();
+    while (s > 0 && j > 0 && series[s - 1].series.sameResult(unnumbered[j - 1]->series)) {
         --s;
         --j;
-        series[s].playedAt = journal[j].playedAt;
+        series[s].series.playedAt = unnumbered[j]->series.playedAt;
     }
 }
 
 PlayerReading readPlayer(const QString& folder, const QString& name)
 {
-    PlayerReading reading{name, folder, std::nullopt, {}, {}};
+    PlayerReading reading{name, folder, std::nullopt, {}, {}, {}};
     playerfile::Lines lines;
     try {
         lines = playerfile::readLines(QDir(folder).filePath(name));
@@ -122,12 +138,18 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
         reading.problem = u"Niveau illisible à la ligne 2 : « %1 »"_qs.arg(levelLine);
     }
     constexpr qsizetype headerLines = 2;
-    reading.series.reserve(lines.size());
+    QList<NumberedSeries> numbered;
+    numbered.reserve(lines.size());
     for (qsizetype i = headerLines; i < lines.size(); ++i) {
         if (const auto series = parseResultLine(playerfile::decodeLine(lines.at(i))))
-            reading.series.append(*series);
+            numbered.append({*series, int(i + 1)});
     }
-    dateFromJournal(reading.series, journal::read(folder, name));
+    journal::Reading journal = journal::read(folder, name);
+    reading.journalProblem = journal.problem;
+    dateFromJournal(numbered, journal.entries);
+    reading.series.reserve(numbered.size());
+    for (const NumberedSeries& series : numbered)
+        reading.series.append(series.series);
     return reading;
 }
 
@@ -192,7 +214,7 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
             auto found = indexOf.constFind(player.name);
             if (found == indexOf.constEnd()) {
                 found = indexOf.insert(player.name, children.size());
-                children.append({player.name, {}, std::nullopt, {}, {}});
+                children.append({player.name, {}, std::nullopt, {}, {}, {}});
                 seriesBySource.emplaceBack();
                 problemsBySource.emplaceBack();
             }
@@ -203,6 +225,8 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
                     std::max(child.level.value_or(std::numeric_limits<int>::min()), *player.level);
             seriesBySource[*found].append(player.series);
             problemsBySource[*found].append(player.problem);
+            if (!player.journalProblem.isEmpty())
+                child.remarks.append(player.journalProblem);
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {

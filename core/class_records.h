@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/journal.h"
 #include "core/series_result.h"
 
 #include <QList>
@@ -21,6 +22,7 @@ struct PlayerReading {
     std::optional<int> level;   // line 2, when it is a decimal integer
     QList<SeriesResult> series; // the result lines in file order, dated where the journal agrees
     QString problem;            // why the file or its level line could not be read
+    QString journalProblem;     // why the journal could not be read wholly
 };
 
 // One players' folder: its player files, or why it could not be listed.
@@ -37,6 +39,7 @@ struct ChildRecord {
     std::optional<int> level;   // the highest level read from those files
     QList<SeriesResult> series; // every series of every source, see mergeSeries()
     QStringList problems;       // one per file that could not be read wholly
+    QStringList remarks;        // one per journal that could not be read wholly
 };
 
 // The series of a result line "Niveau 1 - nombres 1 à 17 : 25 points.", undated, or nothing for
@@ -44,9 +47,18 @@ struct ChildRecord {
 // decodes.
 std::optional<SeriesResult> parseResultLine(QStringView line);
 
-// Dates `series` from `journal`: the longest run of journal lines that ends the journal and
-// matches the last series one for one. Older series stay undated: a date is never guessed.
-void dateFromJournal(QList<SeriesResult>& series, const QList<SeriesResult>& journal);
+// A result line of a player file and the line it stands on, counted from 1.
+struct NumberedSeries {
+    SeriesResult series;
+    int line = 0;
+};
+
+// Dates `series` from `journal`. A journal line that names its line of the player file dates the
+// series there when the results agree, the latest such line winning. Lines of earlier versions,
+// which named none, date the series before the first one dated so: the longest run of them that
+// ends those lines and matches the last of those series one for one. Any other series stays
+// undated: a date is never guessed.
+void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>& journal);
 
 // One player file of `folder`, with its journal. Never throws: a problem is told in `problem`.
 PlayerReading readPlayer(const QString& folder, const QString& name);

@@ -4,7 +4,7 @@
 
 #include "core/csv.h"
 #include "core/decimal.h"
-#include "core/player_file.h"
+#include "core/posix_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,98 +15,150 @@
 
 #include <cerrno>
 
+using namespace Qt::StringLiterals;
+
 namespace journal {
 namespace {
 
 constexpr mode_t folderMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
 constexpr mode_t fileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+// Longer than any line Tikomar writes by far: anything longer is not a journal line.
+constexpr qsizetype maxLineBytes = 256;
+constexpr qsizetype columns = 5;
 
-QString failure(const QString& what, const QString& path)
+QString failure(const QString& what, const QString& path, int error = errno)
 {
-    return what.arg(path) + u" : "_qs + playerfile::systemReason(errno);
+    return what.arg(path) + u" : "_s + playerfile::systemReason(error);
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
+// Whether a journal of `size` bytes ends its last line; a byte that cannot be read counts as
+// a line end, so that nothing is added on a guess.
+bool endsItsLastLine(int fd, off_t size)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        done += written;
-    }
-    return true;
+    char last = '\n';
+    return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n' || last == '\r';
+}
+
+std::optional<Entry> parseLine(QByteArrayView text)
+{
+    std::optional<Entry> entry;
+    if (text.size() > maxLineBytes)
+        return entry;
+    csv::forEachRecord(text, [&entry](const QList<QByteArrayView>& fields) {
+        if (fields.size() < columns)
+            return;
+        const auto level = decimal::parse(fields[1]), first = decimal::parse(fields[2]),
+                   last = decimal::parse(fields[3]), points = decimal::parse(fields[4]);
+        if (!level || !first || !last || !points)
+            return;
+        const std::optional<int> line = fields.size() > columns ? decimal::parse(fields[5]) : 0;
+        entry = Entry{{*level, *first, *last, *points, csv::parseIsoDateTime(fields[0])},
+                      line.value_or(0)};
+    });
+    return entry;
 }
 
 } // namespace
 
 QString pathFor(const QString& playersFolder, const QString& name)
 {
-    return QDir(playersFolder).filePath(folderName + u'/' + name + u".csv"_qs);
+    return QDir(playersFolder).filePath(folderName + u'/' + name + u".csv"_s);
 }
 
-QByteArray line(const SeriesResult& series)
+QByteArray line(const Entry& entry)
 {
+    const SeriesResult& series = entry.series;
     return csv::record({csv::isoDateTime(series.playedAt), QString::number(series.level),
                         QString::number(series.first), QString::number(series.last),
-                        QString::number(series.points)});
+                        QString::number(series.points), QString::number(entry.line)});
 }
 
 std::optional<QString> append(const QString& playersFolder, const QString& name,
-                              const SeriesResult& series)
+                              const QList<Entry>& entries)
 {
     if (!playerfile::isUsableName(name))
-        return u"Pas de journal pour le nom « %1 »"_qs.arg(name);
+        return u"Pas de journal pour le nom « %1 »"_s.arg(name);
 
     const QString folder = QDir(playersFolder).filePath(folderName);
     if (::mkdir(QFile::encodeName(folder).constData(), folderMode) != 0 && errno != EEXIST)
-        return failure(u"Impossible de créer le dossier du journal « %1 »"_qs, folder);
+        return failure(u"Impossible de créer le dossier du journal « %1 »"_s, folder);
 
     const QString path = pathFor(playersFolder, name);
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, fileMode);
-    if (fd < 0)
-        return failure(u"Impossible d'ouvrir le journal « %1 »"_qs, path);
-
-    // A new (or empty) journal starts with its header, in the same write as its first line.
+    playerfile::Descriptor file(
+        ::open(QFile::encodeName(path).constData(),
+               O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, fileMode));
+    if (!file.isOpen())
+        return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
     struct stat status = {};
-    QByteArray bytes = line(series);
-    if (::fstat(fd, &status) == 0 && status.st_size == 0)
-        bytes.prepend(header);
-    const bool written = writeAll(fd, bytes);
-    const QString writeFailure =
-        written ? QString() : failure(u"Impossible d'écrire dans le journal « %1 »"_qs, path);
-    if (::close(fd) != 0 && written)
-        return failure(u"Impossible de fermer le journal « %1 »"_qs, path);
-    if (!written)
-        return writeFailure;
+    if (::fstat(file.get(), &status) != 0)
+        return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
+    if (!S_ISREG(status.st_mode))
+        return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path,
+                       playerfile::notRegularFile);
+
+    QByteArray bytes;
+    if (status.st_size == 0)
+        bytes = header;
+    else if (!endsItsLastLine(file.get(), status.st_size))
+        bytes = "\n";
+    for (const Entry& entry : entries)
+        bytes += line(entry);
+    if (!playerfile::writeAll(file.get(), bytes))
+        return failure(u"Impossible d'écrire dans le journal « %1 »"_s, path);
+    if (::close(file.release()) != 0)
+        return failure(u"Impossible de fermer le journal « %1 »"_s, path);
     return std::nullopt;
 }
 
-QList<SeriesResult> parse(const QByteArray& bytes)
+QList<Entry> parse(QByteArrayView bytes)
 {
-    constexpr qsizetype columns = 5;
-    QList<SeriesResult> entries;
-    entries.reserve(bytes.count('\n'));
-    csv::forEachRecord(bytes, [&entries](const QList<QByteArrayView>& fields) {
-        if (fields.size() < columns)
-            return;
-        const auto level = decimal::parse(fields[1]), first = decimal::parse(fields[2]),
-                   last = decimal::parse(fields[3]), points = decimal::parse(fields[4]);
-        if (level && first && last && points)
-            entries.append({*level, *first, *last, *points, csv::parseIsoDateTime(fields[0])});
-    });
+    QList<Entry> entries;
+    playerfile::Lines lines{bytes.toByteArray()};
+    entries.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (const std::optional<Entry> entry = parseLine(lines.at(i)))
+            entries.append(*entry);
+    }
     return entries;
 }
 
-QList<SeriesResult> read(const QString& playersFolder, const QString& name)
+Reading read(const QString& playersFolder, const QString& name)
 {
-    QFile file(pathFor(playersFolder, name));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = pathFor(playersFolder, name);
+    const playerfile::Descriptor file(
+        playerfile::openRegularFile(path, {.followLinks = false, .retryVanished = false}));
+    if (!file.isOpen() && errno == ENOENT)
         return {};
-    return parse(file.readAll());
+    const QString cannotRead = u"Impossible de lire le journal « %1 »"_s;
+    struct stat status = {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        return {{}, failure(cannotRead, path)};
+
+    // A journal too large to be real is read from its end, where the latest series are.
+    const bool tooLarge = status.st_size > maxReadBytes;
+    const off_t start = tooLarge ? status.st_size - maxReadBytes : 0;
+    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, maxReadBytes)), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(file.get(), bytes.data() + done, bytes.size() - done,
+                                    start + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {{}, failure(cannotRead, path)};
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    if (!tooLarge)
+        return {parse(bytes), {}};
+    // The first line read is likely a piece of one.
+    const qsizetype firstEnd = bytes.indexOf('\n');
+    return {parse(QByteArrayView(bytes).sliced(firstEnd < 0 ? bytes.size() : firstEnd + 1)),
+            u"Le journal « %1 » dépasse %2 Mio : seules ses dernières séries sont lues."_s.arg(
+                path)
+                .arg(maxReadBytes / (1024 * 1024))};
 }
 
 } // namespace journal

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/player_file.h"
 #include "core/series_result.h"
 
 #include <QByteArray>
@@ -12,35 +13,56 @@
 
 // Each player's journal: one dated CSV line per recorded series, appended beside the player
 // files so that it travels with the players' folder. Player files themselves carry no dates.
+// Each line names the line of the player file that records its series, so that a date always
+// goes to its own series, even when two series have the same result.
 namespace journal {
 
 // Inside the players' folder, since the journal must go where the folder goes (a share, a
-// key); a folder is never a player and its name cannot be registered.
-inline const QString folderName = QStringLiteral(".journal");
+// key); its name is reserved and never a player.
+inline const QString& folderName = playerfile::journalFolderName;
 
-// The first line of every journal.
+// The first line of every new journal. Journals of earlier versions have no "ligne" column.
 inline const QByteArray header =
-    QByteArrayLiteral("date,niveau,premier nombre,dernier nombre,points\n");
+    QByteArrayLiteral("date,niveau,premier nombre,dernier nombre,points,ligne\n");
+
+// Far beyond any real journal (a line is about 45 bytes): only the last part of a larger one is
+// read.
+constexpr qint64 maxReadBytes = 8 * 1024 * 1024;
+
+// One dated series and the line of the player file that records it, counted from 1; 0 for the
+// lines of earlier versions, which did not say.
+struct Entry {
+    SeriesResult series;
+    int line = 0;
+};
 
 // players/.journal/NAME.csv
 QString pathFor(const QString& playersFolder, const QString& name);
 
-// One journal line: the date with its offset, then level, first number, last number, points.
-QByteArray line(const SeriesResult& series);
+// One journal line: the date with its offset, level, first number, last number, points, line.
+QByteArray line(const Entry& entry);
 
-// Appends the series to the player's journal, creating the journal's folder and file (with its
-// header) when missing. One write with O_APPEND, no sync: a journal must never hold up the
-// recording. Returns nothing on success, otherwise the reason in French; it never throws.
-// A name that is not a usable player name, or a journal file that is a symbolic link, is
-// refused.
+// Appends the entries to the player's journal in one write, creating the journal's folder and
+// file (with its header) when missing. A last line left without its end (a disk that filled up)
+// is ended first, so that it never runs into the new ones; appends of several machines are
+// kept apart by the player's recording lock, which the caller holds. No sync: a journal must
+// never hold up the recording. Returns nothing on success, otherwise the reason in French; it
+// never throws. A name that is not a usable player name, or a journal that is a symbolic link or
+// not a regular file, is refused.
 std::optional<QString> append(const QString& playersFolder, const QString& name,
-                              const SeriesResult& series);
+                              const QList<Entry>& entries);
 
-// The series of journal bytes, oldest first. Reads what it can: the header and any line whose
-// numbers cannot be read are skipped; a date that cannot be read leaves the series undated.
-QList<SeriesResult> parse(const QByteArray& bytes);
+// The entries of journal bytes, oldest first. Reads what it can: the header, lines far longer
+// than any journal line and lines whose numbers cannot be read are skipped; a date that cannot be
+// read leaves the series undated.
+QList<Entry> parse(QByteArrayView bytes);
 
-// The player's journal, or nothing when there is none or it cannot be read.
-QList<SeriesResult> read(const QString& playersFolder, const QString& name);
+// The player's journal, and why it could not be read wholly, if so. A missing journal is empty
+// without a problem.
+struct Reading {
+    QList<Entry> entries;
+    QString problem;
+};
+Reading read(const QString& playersFolder, const QString& name);
 
 } // namespace journal

@@ -3,9 +3,17 @@
 
 #include "core/levels.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace levels {
+
+int levelToStore(int loaded, int wanted, std::optional<int> onDisk)
+{
+    if (!onDisk || wanted < loaded)
+        return wanted;
+    return wanted > loaded ? std::max(wanted, *onDisk) : *onDisk;
+}
 
 std::optional<PictureRange> pictureRange(int level)
 {

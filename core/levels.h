@@ -36,6 +36,12 @@ constexpr int levelUpScore = 21;
 // The level after `level`; the largest level that fits stays where it is.
 int raised(int level);
 
+// The level a recording stores when it finds `onDisk` in the player's file (nothing when that
+// line cannot be read), the session having loaded `loaded` and now playing at `wanted`. Another
+// machine may have raised the level meanwhile: a rise here never undoes one there, a session
+// that changed nothing keeps what is on the disk, and a level lowered on purpose stays lowered.
+int levelToStore(int loaded, int wanted, std::optional<int> onDisk);
+
 // The row of the level table, or nothing for a level outside 1 to 16.
 std::optional<PictureRange> pictureRange(int level);
 

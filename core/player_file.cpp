@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace playerfile {
 namespace {
@@ -31,7 +33,7 @@ const QString cannotRead = QStringLiteral("Impossible de lire le fichier « %1 �
 
 bool isReservedName(const QString& name)
 {
-    return name.startsWith(temporaryPrefix);
+    return name.startsWith(reservedPrefix) || name == journalFolderName;
 }
 
 bool isUsableName(const QString& name)
@@ -102,11 +104,11 @@ QByteArray createdContent(const QString& levelText)
     return (u"*_*\n"_qs + levelText + u"\nTes résultats :\n"_qs).toUtf8();
 }
 
-QByteArray rewrittenContent(int level, const Lines& old, const QString& resultLine)
+QByteArray rewrittenContent(int level, const Lines& old, const QStringList& resultLines)
 {
     constexpr qsizetype headerLines = 2;
     const QByteArray header = "Niveau atteint :\n" + QByteArray::number(level) + '\n';
-    const QByteArray last = resultLine.toUtf8();
+    const QByteArray last = resultLines.join(u'\n').toUtf8();
     qsizetype size = header.size() + last.size();
     for (qsizetype i = headerLines; i < old.size(); ++i)
         size += old.at(i).size() + 1;
@@ -145,6 +147,10 @@ QString systemReason(int error)
         return u"un élément du chemin n'est pas un dossier"_qs;
     case EIO:
         return u"erreur d'entrée-sortie"_qs;
+    case notRegularFile:
+        return u"ce n'est pas un fichier ordinaire"_qs;
+    case ELOOP:
+        return u"c'est un lien symbolique"_qs;
     default:
         const char* name = ::strerrorname_np(error);
         return u"erreur du système n° %1 (%2)"_qs.arg(error).arg(
@@ -158,13 +164,39 @@ bool isPlayerFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-Lines readLines(const QString& path)
+int openRegularFile(const QString& path, OpenOptions options)
+{
+    // A file renamed into place by another machine can be missing for a moment on some shares.
+    constexpr int attempts = 5;
+    constexpr std::chrono::milliseconds pause{20};
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (options.followLinks ? 0 : O_NOFOLLOW);
+    int fd = -1;
+    for (int attempt = 1; (fd = ::open(name.constData(), flags)) < 0; ++attempt) {
+        if (errno != ENOENT || !options.retryVanished || attempt == attempts)
+            return -1;
+        std::this_thread::sleep_for(pause);
+    }
+    struct stat status = {};
+    const int error = ::fstat(fd, &status) != 0 ? errno
+                      : S_ISREG(status.st_mode) ? 0
+                      : S_ISDIR(status.st_mode) ? EISDIR
+                                                : notRegularFile;
+    if (error == 0)
+        return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+namespace {
+
+Lines readOpenFile(const QString& path, const Descriptor& file)
 {
     const QString tooLarge = u"il dépasse %1 Mio et ne peut pas être le fichier d'un joueur"_qs.arg(
         maxFileBytes / (1024 * 1024));
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     struct stat status = {};
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+    if (::fstat(file.get(), &status) != 0)
         throw fileError(cannotRead, path, systemReason(errno));
     if (status.st_size > maxFileBytes)
         throw fileError(cannotRead, path, tooLarge);
@@ -187,6 +219,26 @@ Lines readLines(const QString& path)
             throw fileError(cannotRead, path, tooLarge);
     }
     return Lines(std::move(bytes));
+}
+
+} // namespace
+
+Lines readLines(const QString& path)
+{
+    const Descriptor file(openRegularFile(path));
+    if (!file.isOpen())
+        throw fileError(cannotRead, path, systemReason(errno));
+    return readOpenFile(path, file);
+}
+
+std::optional<Lines> readLinesIfPresent(const QString& path)
+{
+    const Descriptor file(openRegularFile(path));
+    if (!file.isOpen() && errno == ENOENT)
+        return std::nullopt;
+    if (!file.isOpen())
+        throw fileError(cannotRead, path, systemReason(errno));
+    return readOpenFile(path, file);
 }
 
 } // namespace playerfile

@@ -7,16 +7,26 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 // One player's file: a few lines in the players' folder, written in UTF-8 (older systems wrote
 // Latin-1). This layer knows their format and reads and rewrites them; it never shows anything.
 namespace playerfile {
 
-// Every entry of the players' folder counts as a player, except the temporary files of the safe
-// rewrite, which all carry this prefix when they have a name at all.
+// Every entry of the players' folder counts as a player, except Tikomar's own files there, whose
+// names all start with this prefix: the temporary files of the safe rewrite (when they have a
+// name at all), the recording locks and the marks of who plays where. The longest prefix leaves
+// room for the longest player name within a file name's 255 bytes.
+inline const QString reservedPrefix = QStringLiteral(".tikomar-");
 inline const QString temporaryPrefix = QStringLiteral(".tikomar-tmp-");
+inline const QString lockPrefix = QStringLiteral(".tikomar-lock-");
+inline const QString presencePrefix = QStringLiteral(".tikomar-play-");
+// The folder of the players' journals, also reserved.
+inline const QString journalFolderName = QStringLiteral(".journal");
 
 // Far beyond any real player's file (100,000 results take 4 MB): a larger file is refused
 // before it is read.
@@ -33,7 +43,7 @@ struct InvalidInteger : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// True for the names of the safe rewrite's temporary files.
+// True for the names of Tikomar's own files in the players' folder.
 bool isReservedName(const QString& name);
 
 // A name that can be a player's file name: not empty, neither "." nor "..", no '/' nor NUL, not
@@ -77,8 +87,8 @@ int parseLevel(const QString& line);
 QByteArray createdContent(const QString& levelText);
 
 // The bytes of a rewritten file: the reached-level heading, the level, the old file's lines from
-// the third on, byte for byte, then the new result line without a line end.
-QByteArray rewrittenContent(int level, const Lines& old, const QString& resultLine);
+// the third on, byte for byte, then the new result lines, the last without a line end.
+QByteArray rewrittenContent(int level, const Lines& old, const QStringList& resultLines);
 
 // The French words for a system error number.
 QString systemReason(int error);
@@ -86,8 +96,25 @@ QString systemReason(int error);
 // True when `path` names a regular file (or a link to one): a folder is not a player.
 bool isPlayerFile(const QString& path);
 
-// The lines of a player file. Throws FileError when it cannot be read or is larger than
-// maxFileBytes.
+// The lines of a player file. Throws FileError when it cannot be read, is not a regular file (a
+// FIFO or a device is never opened in a way that could wait) or is larger than maxFileBytes. A
+// file that vanishes for a moment, as another machine renames its new version into place on a
+// shared folder, is tried again briefly before it is called missing.
 Lines readLines(const QString& path);
+// The same, but nothing when the file is missing for good.
+std::optional<Lines> readLinesIfPresent(const QString& path);
+
+// The system has no error number for "not a regular file": this one, unused by files otherwise,
+// stands for it, and systemReason() words it.
+constexpr int notRegularFile = EMEDIUMTYPE;
+
+struct OpenOptions {
+    bool followLinks = true;   // false refuses a symbolic link (ELOOP)
+    bool retryVanished = true; // for files that another machine renames into place
+};
+// Opens `path` for reading without ever waiting on a FIFO or a device: the descriptor of a
+// regular file, or -1 with errno set (EISDIR for a folder, notRegularFile for anything else that
+// is not a regular file).
+int openRegularFile(const QString& path, OpenOptions options = {});
 
 } // namespace playerfile

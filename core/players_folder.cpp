@@ -4,7 +4,10 @@
 #include "core/players_folder.h"
 
 #include "core/folders.h"
+#include "core/journal.h"
+#include "core/levels.h"
 #include "core/player_file.h"
+#include "core/recording_lock.h"
 #include "core/safe_rewrite.h"
 
 #include <QCollator>
@@ -13,6 +16,8 @@
 #include <QLocale>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 FrenchOrder::FrenchOrder() : collator(QLocale(QLocale::French, QLocale::France))
 {
@@ -56,9 +61,9 @@ bool PlayersFolder::canRegister(const QString& name) const
     return !entry.exists() && !entry.isSymLink();
 }
 
-void PlayersFolder::registerPlayer(const QString& name) const
+std::optional<QString> PlayersFolder::registerPlayer(const QString& name) const
 {
-    playerfile::replaceFile(folder + name, playerfile::createdContent(u"1"_qs));
+    return playerfile::replaceFile(folder + name, playerfile::createdContent(u"1"_s));
 }
 
 std::optional<Player> PlayersFolder::load(const QString& name) const
@@ -71,11 +76,37 @@ std::optional<Player> PlayersFolder::load(const QString& name) const
     return player;
 }
 
-Player PlayersFolder::record(const Player& player, int level, const SeriesResult& series) const
+PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
+                                              const QList<SeriesResult>& series) const
 {
-    const QString line =
-        playerfile::resultLine(series.level, series.first, series.last, series.points);
-    QByteArray content = playerfile::rewrittenContent(level, player.lines, line);
-    playerfile::replaceFile(folder + player.name, content);
-    return {player.name, level, playerfile::Lines(std::move(content))};
+    const QString path = folder + loaded.name;
+    const playerfile::RecordingLock lock(folder, loaded.name, path);
+    const playerfile::Lines onDisk = playerfile::readLinesIfPresent(path).value_or(loaded.lines);
+    std::optional<int> levelOnDisk;
+    try {
+        levelOnDisk = playerfile::parseLevel(playerfile::decodeLine(onDisk.value(1)));
+    } catch (const playerfile::InvalidInteger&) {
+        // The level line is rewritten whole: what it held matters no more.
+    }
+    const int stored = levels::levelToStore(loaded.level, level, levelOnDisk);
+
+    QStringList lines;
+    QList<journal::Entry> dated;
+    // The two header lines, the lines kept, then the new ones, counted from 1.
+    const int firstNewLine = int(2 + std::max<qsizetype>(onDisk.size() - 2, 0)) + 1;
+    for (const SeriesResult& played : series) {
+        lines.append(playerfile::resultLine(played.level, played.first, played.last, played.points));
+        dated.append({played, firstNewLine + int(dated.size())});
+    }
+    QByteArray content = playerfile::rewrittenContent(stored, onDisk, lines);
+
+    playerfile::Rewrite rewrite(path, content);
+    // Dated before the file takes its content: a series in the file always has its line. A line
+    // for a series that never reached the file names a line that a later series takes again
+    // with its own result, and the later line wins.
+    const std::optional<QString> journalFailure = journal::append(folder, loaded.name, dated);
+    const std::optional<QString> folderNotSynced = rewrite.commit();
+    return {{loaded.name, stored, playerfile::Lines(std::move(content))},
+            journalFailure,
+            folderNotSynced};
 }

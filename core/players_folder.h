@@ -54,16 +54,28 @@ public:
     // A new name is taken unless it is empty, a single space, one of the panel's texts,
     // already an entry of the folder, or not usable as a file name.
     bool canRegister(const QString& name) const;
-    // Creates the new player's file at level 1. Throws playerfile::FileError.
-    void registerPlayer(const QString& name) const;
+    // Creates the new player's file at level 1. Throws playerfile::FileError. Returns what went
+    // wrong once the file was made (its folder's sync), if anything.
+    std::optional<QString> registerPlayer(const QString& name) const;
 
     // The player of that name, or nothing when the folder holds no player file of that name.
     // Throws playerfile::FileError or playerfile::InvalidInteger.
     std::optional<Player> load(const QString& name) const;
-    // Rewrites the player's file: `level` as the level reached, the lines after the file's two
-    // header lines as they were, then the line of `series`. Returns the player as the file now
-    // reads. Throws playerfile::FileError.
-    Player record(const Player& player, int level, const SeriesResult& series) const;
+    // What a recording wrote.
+    struct Recorded {
+        Player player; // as the file now reads
+        // What went wrong once the series were safe: the journal, the folder's sync.
+        std::optional<QString> journalFailure;
+        std::optional<QString> folderNotSynced;
+    };
+    // Records the series, oldest first, into the file of `loaded` (the player as this machine
+    // last read it), under the player's recording lock: the file is read again from the disk and
+    // the new result lines go after what is there, so that series that another machine recorded
+    // meanwhile stay. The level stored is levels::levelToStore() of the loaded level, `level`
+    // and the disk's. Each series is dated in the player's journal before the file takes its
+    // new content. A file gone from the disk is written anew from `loaded`. Throws
+    // playerfile::FileError when nothing was recorded.
+    Recorded record(const Player& loaded, int level, const QList<SeriesResult>& series) const;
 
 private:
     QString folder;

@@ -8,8 +8,13 @@
 
 #include "core/player_file.h"
 
+#include <QByteArrayView>
+
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <utility>
 
 namespace playerfile {
@@ -37,6 +42,27 @@ public:
 private:
     int m_fd = -1;
 };
+
+// Writes every byte, going on after a signal; false with errno set on failure.
+inline bool writeAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// A file's time as a duration since the epoch, to the nanosecond the file system keeps.
+inline std::chrono::nanoseconds sinceEpoch(const std::timespec& time)
+{
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
 
 inline FileError fileError(const QString& message, const QString& path, const QString& reason)
 {

@@ -100,6 +100,8 @@ template <typename Make> QByteArray atFreshReservedName(const QByteArray& folder
     return {};
 }
 
+} // namespace
+
 // The temporary file of one rewrite, in the target's own folder: the rename that puts it in place
 // never crosses file systems. Nothing is left of it on any way out until that rename.
 class TemporaryFile {
@@ -134,26 +136,23 @@ public:
             ::unlink(m_name.constData());
     }
 
-    void write(const QByteArray& content)
+    // The new bytes, with their mode, on the disk.
+    void write(const QByteArray& content, mode_t mode)
     {
-        qsizetype done = 0;
-        while (done < content.size()) {
-            const ssize_t written =
-                ::write(m_file.get(), content.constData() + done, content.size() - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                fail();
-            done += written;
-        }
+        if (!writeAll(m_file.get(), content))
+            fail();
+        // Some file systems keep no modes (a FAT key): there the mode is only a wish.
+        if (::fchmod(m_file.get(), mode) != 0 && errno != ENOSYS && errno != EPERM &&
+            errno != EOPNOTSUPP)
+            fail();
+        if (::fsync(m_file.get()) != 0)
+            fail();
     }
 
     // Only a file whose bytes are on the disk may take the target's name; rename(2) then swaps
     // the names in one step, replacing a link at the target instead of following it.
-    void renameOver(const QByteArray& target, mode_t mode)
+    void renameOver(const QByteArray& target)
     {
-        if (::fchmod(m_file.get(), mode) != 0 || ::fsync(m_file.get()) != 0)
-            fail();
         if (m_name.isEmpty())
             m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
                 const QByteArray entry = "/proc/self/fd/" + QByteArray::number(m_file.get());
@@ -169,11 +168,12 @@ public:
 
     // Makes the new name itself survive a power cut. Some file systems cannot sync a folder
     // (EINVAL): there the rename is as safe as it can be.
-    void syncFolder() const
+    std::optional<QString> syncFolder() const
     {
         const Descriptor folder(::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen() || (::fsync(folder.get()) != 0 && errno != EINVAL))
-            throw fileError(folderNotSynced, m_path, systemReason(errno));
+            return folderNotSynced.arg(m_path, systemReason(errno));
+        return std::nullopt;
     }
 
 private:
@@ -185,19 +185,52 @@ private:
     Descriptor m_file;
     bool m_renamed = false;
 };
+
+namespace {
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : path.first(std::max<qsizetype>(slash, 1));
+}
+
 } // namespace
 
-void replaceFile(const QString& path, const QByteArray& content)
+Rewrite::Rewrite(const QString& path, const QByteArray& content)
+    : target(QFile::encodeName(path)), mode(modeReplacing(path, target))
 {
-    const QByteArray target = QFile::encodeName(path);
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArray(".") : target.first(std::max<qsizetype>(slash, 1));
-    const mode_t mode = modeReplacing(path, target);
-    TemporaryFile temporary(path, folder);
-    temporary.write(content);
-    temporary.renameOver(target, mode);
-    temporary.syncFolder();
+    temporary = std::make_unique<TemporaryFile>(path, folderOf(target));
+    temporary->write(content, mode);
+}
+
+Rewrite::~Rewrite() = default;
+
+std::optional<QString> Rewrite::commit()
+{
+    temporary->renameOver(target);
+    return temporary->syncFolder();
+}
+
+std::optional<QString> replaceFile(const QString& path, const QByteArray& content)
+{
+    return Rewrite(path, content).commit();
+}
+
+std::optional<std::timespec> folderClock(const QString& folder)
+{
+    Descriptor probe;
+    const QByteArray name = atFreshReservedName(QFile::encodeName(folder), [&probe](const QByteArray& name) {
+        probe.reset(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
+        return probe.isOpen();
+    });
+    if (name.isEmpty())
+        return std::nullopt;
+    struct stat status = {};
+    const bool read = ::fstat(probe.get(), &status) == 0;
+    ::unlink(name.constData());
+    if (!read)
+        return std::nullopt;
+    return status.st_mtim;
 }
 
 FolderEntries listFolder(const QString& folder)
@@ -223,10 +256,11 @@ FolderEntries listFolder(const QString& folder)
 void removeStaleTemporaryFiles(const QString& folder)
 {
     const Listing listing = openListing(folder);
-    if (!listing)
+    const std::optional<std::timespec> now = folderClock(folder);
+    if (!listing || !now)
         return;
-    const QByteArray prefix = temporaryPrefix.toLatin1();
-    const std::time_t staleBefore = std::time(nullptr) - std::chrono::seconds(staleAfter).count();
+    const QByteArray prefix = reservedPrefix.toLatin1();
+    const std::time_t staleBefore = now->tv_sec - std::chrono::seconds(staleAfter).count();
     while (const dirent* entry = ::readdir(listing.get())) {
         struct stat status = {};
         if (QByteArray(entry->d_name).startsWith(prefix) &&

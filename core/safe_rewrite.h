@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <chrono>
+#include <ctime>
+#include <memory>
+#include <optional>
 
 // Player files on disk: the safe rewrite, and the listing of a players' folder that never shows
 // the rewrite's temporary files.
@@ -19,13 +22,41 @@ namespace playerfile {
 // written, by another machine on a shared folder.
 constexpr std::chrono::minutes staleAfter{10};
 
-// Replaces the file at `path` by `content` so that at every moment `path` is either the whole old
-// file or the whole new one. The bytes go to a temporary file in the same folder, unnamed while
-// it is written where the file system allows it, synced, then renamed over `path`; a symbolic
-// link there is replaced, never written through. A regular file keeps its mode and one without
-// write permission for the user is refused; a new file takes 0666 less the umask. Throws
-// FileError, with the old file untouched unless only the final sync of the folder failed.
-void replaceFile(const QString& path, const QByteArray& content);
+class TemporaryFile;
+
+// Replaces the file at `path` by new content so that at every moment `path` is either the whole
+// old file or the whole new one, in two steps so that the caller can act once the new bytes are
+// safe on the disk and before they take the file's name. The bytes go to a temporary file in the
+// same folder, unnamed while it is written where the file system allows it, synced, then renamed
+// over `path`; a symbolic link there is replaced, never written through. A regular file keeps its
+// mode (where the file system keeps modes at all) and one without write permission for the user
+// is refused; a new file takes 0666 less the umask.
+class Rewrite {
+public:
+    // Writes and syncs the new content. Throws FileError; `path` is untouched.
+    Rewrite(const QString& path, const QByteArray& content);
+    ~Rewrite();
+    Rewrite(const Rewrite&) = delete;
+    Rewrite& operator=(const Rewrite&) = delete;
+
+    // Gives the new content the file's name. Throws FileError while the old file is still in
+    // place. Once renamed, the new file is there and this never throws: a folder that could not be
+    // synced after the rename comes back as the message that says so.
+    std::optional<QString> commit();
+
+private:
+    std::unique_ptr<TemporaryFile> temporary;
+    QByteArray target;
+    mode_t mode = 0;
+};
+
+// Both steps at once.
+std::optional<QString> replaceFile(const QString& path, const QByteArray& content);
+
+// The time on the clock of the file system that holds `folder`, read from a file just made
+// there: on a share, machines' own clocks may disagree with it and with one another. Nothing
+// when no file can be made there.
+std::optional<std::timespec> folderClock(const QString& folder);
 
 // The entries of a players' folder. Names that Qt cannot turn back into the same bytes are left
 // out, since no path built from them would reach the file; so are the reserved names.
@@ -35,7 +66,8 @@ struct FolderEntries {
 };
 FolderEntries listFolder(const QString& folder);
 
-// Removes the temporary files that a crash left in `folder` once they are stale.
+// Removes what a crash left in `folder` once it is stale by the folder's own clock: temporary
+// files, recording locks and marks of who plays.
 void removeStaleTemporaryFiles(const QString& folder);
 
 } // namespace playerfile

@@ -3,11 +3,12 @@
 
 #include "core/session.h"
 
-#include "core/journal.h"
-
+#include <QLoggingCategory>
 #include <QScopeGuard>
 
-#include <cstdio>
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcSession, "tikomar.session")
 
 Session::Session(PlayersFolder folder, QObject* parent) : QObject(parent), folder(std::move(folder))
 {
@@ -15,16 +16,38 @@ Session::Session(PlayersFolder folder, QObject* parent) : QObject(parent), folde
     connect(&clock, &QTimer::timeout, this, &Session::tick);
 }
 
+Session::~Session()
+{
+    releasePresence();
+}
+
+qsizetype Session::unsavedSeries() const
+{
+    qsizetype count = 0;
+    for (const Unsaved& player : unsaved)
+        count += player.series.size();
+    return count;
+}
+
 void Session::choosePlayer(const QString& name)
 {
+    if (!current || current->name != name)
+        releasePresence();
     // Nobody plays until a file has been read whole, even when reading this one fails.
     current.reset();
+    elsewhere.reset();
     playable = false;
     const auto announce = qScopeGuard([this] { emit playerChanged(); });
-    current = folder.load(name);
+    try {
+        current = folder.load(name);
+    } catch (const std::runtime_error& error) {
+        emit problem(QString::fromUtf8(error.what()));
+        return;
+    }
     if (current) {
         series.setLevel(current->level);
         playable = true;
+        elsewhere = presence::playedElsewhere(folder.path(), name);
     }
 }
 
@@ -32,7 +55,13 @@ bool Session::registerPlayer(const QString& name)
 {
     if (!folder.canRegister(name))
         return false;
-    folder.registerPlayer(name);
+    try {
+        if (const std::optional<QString> warning = folder.registerPlayer(name))
+            emit problem(*warning);
+    } catch (const playerfile::FileError& error) {
+        emit problem(QString::fromUtf8(error.what()));
+        return false;
+    }
     return true;
 }
 
@@ -41,6 +70,11 @@ void Session::prepareSeries()
     clock.stop();
     series.prepareSeries();
     playable = false;
+    if (current) {
+        if (!playingSince.isValid())
+            playingSince = QDateTime::currentDateTime();
+        presence::claim(folder.path(), current->name, playingSince);
+    }
     emit seriesPrepared();
 }
 
@@ -92,32 +126,85 @@ void Session::changeLevel(int step)
     prepareSeries();
 }
 
-void Session::recordBeforeLeaving()
+std::optional<QString> Session::recordBeforeLeaving()
 {
-    recordSeries(series.level());
+    keepSeries(series.level());
+    if (unsaved.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> failure = writeUnsaved();
+    if (!failure)
+        return std::nullopt;
+    return *failure + u"\n\nSi vous quittez Tikomar maintenant, %1 série(s) non enregistrée(s) "
+                      u"seront perdues."_s.arg(unsavedSeries());
 }
 
 void Session::recordSeries(int levelPlayed)
 {
-    if (current && !series.isRecorded()) {
-        if (auto result = series.result(levelPlayed)) {
-            current = folder.record(*current, series.level(), *result);
-            result->playedAt = QDateTime::currentDateTime();
-            journalSeries(*result);
-            playable = true;
-            emit playerRecorded();
-        }
+    // Series kept after a failure are tried again, even when this one has nothing to record.
+    keepSeries(levelPlayed);
+    if (unsaved.isEmpty())
+        return;
+    if (const std::optional<QString> failure = writeUnsaved()) {
+        const qsizetype count = unsavedSeries();
+        emit problem(*failure + u"\n\n"_s +
+                     (count == 1 ? u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_s
+                                 : u"Ces %1 séries sont gardées : Tikomar les enregistrera avec la "
+                                   u"prochaine."_s.arg(count)));
     }
-    series.markRecorded();
 }
 
-void Session::journalSeries(const SeriesResult& recorded)
+void Session::keepSeries(int levelPlayed)
 {
-    const std::optional<QString> failure = journal::append(folder.path(), current->name, recorded);
-    // The player file holds the series: a journal that cannot be written never stops the child,
-    // and the teacher's terminal hears of it once.
-    if (failure && !journalFailureTold) {
-        journalFailureTold = true;
-        std::fputs(u"tikomar : %1\n"_qs.arg(*failure).toUtf8().constData(), stderr);
+    std::optional<SeriesResult> result =
+        !series.isRecorded() && current ? series.result(levelPlayed) : std::nullopt;
+    series.markRecorded();
+    if (!result)
+        return;
+    // Dated when it ends, even if it reaches the file only with a later series.
+    result->playedAt = QDateTime::currentDateTime();
+    Unsaved& player = unsaved[current->name];
+    player.loaded = *current;
+    player.level = series.level();
+    player.series.append(*result);
+}
+
+std::optional<QString> Session::writeUnsaved()
+{
+    std::optional<QString> firstFailure;
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        PlayersFolder::Recorded recorded;
+        try {
+            recorded = folder.record(it->loaded, it->level, it->series);
+        } catch (const playerfile::FileError& error) {
+            if (!firstFailure)
+                firstFailure = QString::fromUtf8(error.what());
+            ++it;
+            continue;
+        }
+        it = unsaved.erase(it);
+        // After the rename the file on the disk is the truth, whatever else failed.
+        if (current && current->name == recorded.player.name) {
+            current = recorded.player;
+            series.setLevel(current->level);
+            playable = true;
+            presence::claim(folder.path(), current->name, playingSince);
+            emit playerRecorded();
+        }
+        if (recorded.journalFailure && !journalFailureTold) {
+            // The player file holds the series: a journal that cannot be written never stops the
+            // child, and the teacher's terminal hears of it once.
+            journalFailureTold = true;
+            qCWarning(lcSession).noquote() << *recorded.journalFailure;
+        }
+        if (recorded.folderNotSynced)
+            emit problem(*recorded.folderNotSynced);
     }
+    return firstFailure;
+}
+
+void Session::releasePresence()
+{
+    if (current && playingSince.isValid())
+        presence::release(folder.path(), current->name);
+    playingSince = QDateTime();
 }

@@ -5,7 +5,9 @@
 
 #include "core/exercise.h"
 #include "core/players_folder.h"
+#include "core/presence.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -13,8 +15,8 @@
 
 // A child's session at Tikomar: who plays, the series on screen and the series clock, with the
 // commands the child gives. It says what changed through its signals and never touches a widget.
-// Errors of the player files come out as exceptions of the commands that met them; what the
-// command changed before stays changed.
+// A player file that cannot be read or written never ends a command: the command goes on, and
+// problem() tells why. A series that could not be recorded is kept and recorded with the next.
 class Session : public QObject {
     Q_OBJECT
 
@@ -23,19 +25,24 @@ public:
     static constexpr int clockInterval = 800;
 
     explicit Session(PlayersFolder folder = PlayersFolder(), QObject* parent = nullptr);
+    ~Session() override;
 
     const PlayersFolder& players() const { return folder; }
     Exercise& exercise() { return series; }
     const Exercise& exercise() const { return series; }
     // The player whose file was loaded whole; nobody plays until then.
     const std::optional<Player>& player() const { return current; }
+    // Another machine that plays the player loaded, as the folder told when they were chosen.
+    const std::optional<presence::Elsewhere>& playedElsewhere() const { return elsewhere; }
     // "Jouer" can prepare a series: a player was loaded since the last series was prepared.
     bool canPlay() const { return playable; }
     bool isClockRunning() const { return clock.isActive(); }
+    // Series played but not yet in their player's file.
+    qsizetype unsavedSeries() const;
 
     // The chooser shows `name`: that player's file is loaded, or nobody plays when there is none.
     void choosePlayer(const QString& name);
-    // False when the name is refused.
+    // False when the name is refused or the file could not be made.
     bool registerPlayer(const QString& name);
 
     // "Jouer" and "Continuer".
@@ -50,8 +57,9 @@ public:
     // "Niveau précédent" (-1) and "Niveau suivant" (+1): the series left is recorded and a new
     // one is prepared at the new level.
     void changeLevel(int step);
-    // Closing or quitting records the series on screen.
-    void recordBeforeLeaving();
+    // Closing or quitting records the series on screen. When some series could not be recorded,
+    // the message that says so: they are lost if Tikomar ends now.
+    std::optional<QString> recordBeforeLeaving();
 
 signals:
     // Another player was loaded, or nobody plays any more.
@@ -67,18 +75,35 @@ signals:
     void seriesStopped();
     // The last tick: the series is recorded once every handler of this signal has returned.
     void seriesEnded();
+    // A player file could not be read or written; the French message names it and says why, and
+    // what became of the series.
+    void problem(const QString& message);
 
 private:
+    // Series of one player not yet in their file, with the player as last read and the level to
+    // store.
+    struct Unsaved {
+        Player loaded;
+        int level = 0;
+        QList<SeriesResult> series;
+    };
+
     // Passes the series on screen to the player's file under `levelPlayed`; nothing is written
     // without points, without a player, or twice for one series.
     void recordSeries(int levelPlayed);
-    // Appends the series just recorded, with its date, to the player's journal.
-    void journalSeries(const SeriesResult& recorded);
+    // Keeps the series on screen among the unsaved ones, dated now, under the same conditions.
+    void keepSeries(int levelPlayed);
+    // Writes every player's unsaved series; the message of the first failure, if any.
+    std::optional<QString> writeUnsaved();
+    void releasePresence();
 
     PlayersFolder folder;
     Exercise series;
     QTimer clock;
     std::optional<Player> current;
+    std::optional<presence::Elsewhere> elsewhere;
+    QDateTime playingSince; // since "Jouer" for the player loaded; invalid before
+    QHash<QString, Unsaved> unsaved;
     bool playable = false;
     bool journalFailureTold = false;
 };

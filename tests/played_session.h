@@ -302,12 +302,16 @@ public:
         QVERIFY(isShown(u"endPanel"_qs));
     }
 
-    // Nothing but the players' own files in the players' folder, beside it only that folder, and
-    // in the journals' folder only the journals of those players.
+    // Nothing but the players' own files in the players' folder (and the mark of the player
+    // being played), beside it only that folder, and in the journals' folder only the journals of
+    // those players.
     void checkFolderHoldsOnly(const QStringList& players)
     {
         QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
         QStringList entries = entriesOf(u"Eleves/TALUG1"_qs);
+        entries.removeIf([&players](const QString& entry) {
+            return entry.startsWith(u".tikomar-play-") && players.contains(entry.sliced(14));
+        });
         if (entries.removeOne(u".journal"_qs)) {
             for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_qs))
                 QVERIFY2(journal.endsWith(u".csv") && players.contains(journal.chopped(4)),

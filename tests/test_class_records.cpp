@@ -20,6 +20,8 @@
 
 using namespace classrecords;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString& fixture = classFixture;
@@ -128,40 +130,67 @@ void TestClassRecords::resultLineIsRead()
 void TestClassRecords::journalDatesOnlyTheMatchingLastSeries_data()
 {
     QTest::addColumn<QList<int>>("filePoints");
-    QTest::addColumn<QList<int>>("journalPoints");
+    QTest::addColumn<QStringList>("journalLines");
     QTest::addColumn<QStringList>("dated");
 
-    // Journal line i is dated 2026-03-0(i+1) at 10:00 UTC.
+    // The file's series stand on lines 4, 5, 6... Journal line i is dated 2026-03-0(i+1) at 10:00
+    // UTC and reads "points" (an earlier version's line) or "points:line of the file".
     QTest::newRow("journal began later")
-        << QList{5, 6, 7, 8} << QList{7, 8}
-        << QStringList{u"5"_qs, u"6"_qs, u"7@2026-03-01T10:00:00Z"_qs,
-                       u"8@2026-03-02T10:00:00Z"_qs};
-    QTest::newRow("one journal line lost: older series stay undated")
-        << QList{5, 6, 7, 8} << QList{5, 6, 8}
-        << QStringList{u"5"_qs, u"6"_qs, u"7"_qs, u"8@2026-03-03T10:00:00Z"_qs};
+        << QList{5, 6, 7, 8} << QStringList{u"7"_s, u"8"_s}
+        << QStringList{u"5"_s, u"6"_s, u"7@2026-03-01T10:00:00Z"_s, u"8@2026-03-02T10:00:00Z"_s};
+    QTest::newRow("earlier version, one journal line lost: older series stay undated")
+        << QList{5, 6, 7, 8} << QStringList{u"5"_s, u"6"_s, u"8"_s}
+        << QStringList{u"5"_s, u"6"_s, u"7"_s, u"8@2026-03-03T10:00:00Z"_s};
     QTest::newRow("file restored from a backup: no date is guessed")
-        << QList{5, 6} << QList{5, 6, 7} << QStringList{u"5"_qs, u"6"_qs};
+        << QList{5, 6} << QStringList{u"5"_s, u"6"_s, u"7"_s} << QStringList{u"5"_s, u"6"_s};
     QTest::newRow("journal longer at its start")
-        << QList{6, 7} << QList{1, 2, 6, 7}
-        << QStringList{u"6@2026-03-03T10:00:00Z"_qs, u"7@2026-03-04T10:00:00Z"_qs};
-    QTest::newRow("no journal") << QList{5} << QList<int>() << QStringList{u"5"_qs};
+        << QList{6, 7} << QStringList{u"1"_s, u"2"_s, u"6"_s, u"7"_s}
+        << QStringList{u"6@2026-03-03T10:00:00Z"_s, u"7@2026-03-04T10:00:00Z"_s};
+    QTest::newRow("no journal") << QList{5} << QStringList() << QStringList{u"5"_s};
+
+    QTest::newRow("one numbered line lost: only its series is undated")
+        << QList{5, 6, 7, 8} << QStringList{u"5:4"_s, u"6:5"_s, u"8:7"_s}
+        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"6@2026-03-02T10:00:00Z"_s, u"7"_s,
+                       u"8@2026-03-03T10:00:00Z"_s};
+    QTest::newRow("equal results never take one another's date")
+        << QList{5, 5, 5} << QStringList{u"5:4"_s, u"5:6"_s}
+        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"5"_s, u"5@2026-03-02T10:00:00Z"_s};
+    QTest::newRow("a series that never reached the file gives way to the next on its line")
+        << QList{5, 9} << QStringList{u"5:4"_s, u"7:5"_s, u"9:5"_s}
+        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"9@2026-03-03T10:00:00Z"_s};
+    QTest::newRow("the same series written again: the latest line wins")
+        << QList{5, 7} << QStringList{u"5:4"_s, u"7:5"_s, u"7:5"_s}
+        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"7@2026-03-03T10:00:00Z"_s};
+    QTest::newRow("file changed by hand: a line that disagrees dates nothing")
+        << QList{5, 6} << QStringList{u"5:4"_s, u"9:5"_s}
+        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"6"_s};
+    QTest::newRow("earlier version's lines, then numbered ones")
+        << QList{5, 6, 7, 8} << QStringList{u"5"_s, u"6"_s, u"7:6"_s, u"8:7"_s}
+        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"6@2026-03-02T10:00:00Z"_s,
+                       u"7@2026-03-03T10:00:00Z"_s, u"8@2026-03-04T10:00:00Z"_s};
 }
 
 void TestClassRecords::journalDatesOnlyTheMatchingLastSeries()
 {
     QFETCH(QList<int>, filePoints);
-    QFETCH(QList<int>, journalPoints);
+    QFETCH(QStringList, journalLines);
     QFETCH(QStringList, dated);
 
-    QList<SeriesResult> file;
+    QList<NumberedSeries> file;
     for (int points : filePoints)
-        file.append(series(points));
-    QList<SeriesResult> journal;
-    for (qsizetype i = 0; i < journalPoints.size(); ++i)
-        journal.append({1, 1, 17, journalPoints[i],
-                        QDateTime(QDate(2026, 3, int(i) + 1), QTime(10, 0), Qt::UTC)});
+        file.append({series(points), int(file.size()) + 4});
+    QList<journal::Entry> journal;
+    for (qsizetype i = 0; i < journalLines.size(); ++i) {
+        const QStringList pointsAndLine = journalLines[i].split(u':');
+        journal.append({{1, 1, 17, pointsAndLine[0].toInt(),
+                         QDateTime(QDate(2026, 3, int(i) + 1), QTime(10, 0), Qt::UTC)},
+                        pointsAndLine.value(1).toInt()});
+    }
     dateFromJournal(file, journal);
-    QCOMPARE(pointsAndDates(file), dated);
+    QList<SeriesResult> result;
+    for (const NumberedSeries& numbered : file)
+        result.append(numbered.series);
+    QCOMPARE(pointsAndDates(result), dated);
 }
 
 void TestClassRecords::sourcesInterleaveByDate()

@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -32,17 +35,44 @@ SeriesResult series(int level, int first, int last, int points, const char* iso)
     return {level, first, last, points, at(iso)};
 }
 
-bool sameEntries(const QList<SeriesResult>& a, const QList<SeriesResult>& b)
+journal::Entry entry(int level, int first, int last, int points, const char* iso, int line = 0)
+{
+    return {series(level, first, last, points, iso), line};
+}
+
+bool sameEntries(const QList<journal::Entry>& a, const QList<journal::Entry>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.sameResult(y) && x.playedAt == y.playedAt &&
-               x.playedAt.offsetFromUtc() == y.playedAt.offsetFromUtc();
+        return x.series.sameResult(y.series) && x.series.playedAt == y.series.playedAt &&
+               x.series.playedAt.isValid() == y.series.playedAt.isValid() &&
+               x.series.playedAt.offsetFromUtc() == y.series.playedAt.offsetFromUtc() &&
+               x.line == y.line;
     });
+}
+
+// Runs `work` in a child process; false when it had not ended after a few seconds, as a FIFO
+// opened the blocking way would make it wait for ever.
+template <typename Work> bool endsInTime(Work work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(EXIT_SUCCESS);
+    }
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+        ::usleep(50'000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(SeriesResult)
+Q_DECLARE_METATYPE(journal::Entry)
 
 class TestJournal : public QObject {
     Q_OBJECT
@@ -55,28 +85,32 @@ private slots:
     void appendFailureIsReturnedNotThrown_data();
     void appendFailureIsReturnedNotThrown();
     void appendFailingWriteKeepsEarlierLines();
+    void appendEndsATornLastLineFirst();
     void parseReadsWhatItCan_data();
     void parseReadsWhatItCan();
     void readOfMissingJournalIsEmpty();
+    void oddJournalsNeverHangNorExhaustMemory();
+    void hugeJournalIsReadFromItsEnd();
 };
 
 void TestJournal::lineIsExact_data()
 {
-    QTest::addColumn<SeriesResult>("entry");
+    QTest::addColumn<journal::Entry>("entry");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("winter in Paris") << series(1, 1, 17, 25, "2026-01-14T10:23:45+01:00")
-                                     << QByteArray("2026-01-14T10:23:45+01:00,1,1,17,25\n");
+    QTest::newRow("winter in Paris") << entry(1, 1, 17, 25, "2026-01-14T10:23:45+01:00", 4)
+                                     << QByteArray("2026-01-14T10:23:45+01:00,1,1,17,25,4\n");
     QTest::newRow("UTC is written as an offset")
-        << series(16, 1, 107, 30, "2026-06-01T08:00:00Z")
-        << QByteArray("2026-06-01T08:00:00+00:00,16,1,107,30\n");
-    QTest::newRow("half-hour offset west") << series(3, 3, 27, -2, "2026-03-14T23:59:59-03:30")
-                                           << QByteArray("2026-03-14T23:59:59-03:30,3,3,27,-2\n");
+        << entry(16, 1, 107, 30, "2026-06-01T08:00:00Z", 120)
+        << QByteArray("2026-06-01T08:00:00+00:00,16,1,107,30,120\n");
+    QTest::newRow("half-hour offset west")
+        << entry(3, 3, 27, -2, "2026-03-14T23:59:59-03:30", 5)
+        << QByteArray("2026-03-14T23:59:59-03:30,3,3,27,-2,5\n");
 }
 
 void TestJournal::lineIsExact()
 {
-    QFETCH(SeriesResult, entry);
+    QFETCH(journal::Entry, entry);
     QFETCH(QByteArray, line);
     QCOMPARE(journal::line(entry), line);
 }
@@ -88,28 +122,28 @@ void TestJournal::appendStartsWithHeaderThenAddsOneLineEach()
     QVERIFY(QDir().mkpath(players));
     const QString name = u"Dupont, \"Zaz\""_qs;
 
-    QCOMPARE(journal::append(players, name, series(1, 1, 17, 25, "2026-03-02T09:15:00+01:00")),
-             std::nullopt);
-    QCOMPARE(journal::append(players, name, series(2, 1, 22, 3, "2026-03-02T09:17:10+01:00")),
-             std::nullopt);
+    const journal::Entry first = entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00", 4);
+    const journal::Entry second = entry(2, 1, 22, 3, "2026-03-02T09:17:10+01:00", 5);
+    const journal::Entry third = entry(2, 1, 22, 30, "2026-03-02T09:19:00+01:00", 6);
+    QCOMPARE(journal::append(players, name, {first}), std::nullopt);
+    QCOMPARE(journal::append(players, name, {second, third}), std::nullopt);
 
     const QString path = players + u"/.journal/Dupont, \"Zaz\".csv"_qs;
     QCOMPARE(journal::pathFor(players, name), path);
-    QCOMPARE(contentOf(path), QByteArray("date,niveau,premier nombre,dernier nombre,points\n"
-                                         "2026-03-02T09:15:00+01:00,1,1,17,25\n"
-                                         "2026-03-02T09:17:10+01:00,2,1,22,3\n"));
+    QCOMPARE(contentOf(path), QByteArray("date,niveau,premier nombre,dernier nombre,points,ligne\n"
+                                         "2026-03-02T09:15:00+01:00,1,1,17,25,4\n"
+                                         "2026-03-02T09:17:10+01:00,2,1,22,3,5\n"
+                                         "2026-03-02T09:19:00+01:00,2,1,22,30,6\n"));
     // The journal's folder is no player: nothing else appeared beside the player files.
     QCOMPARE(QDir(players).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QVERIFY(sameEntries(journal::read(players, name),
-                        {series(1, 1, 17, 25, "2026-03-02T09:15:00+01:00"),
-                         series(2, 1, 22, 3, "2026-03-02T09:17:10+01:00")}));
+    const journal::Reading reading = journal::read(players, name);
+    QVERIFY(sameEntries(reading.entries, {first, second, third}));
+    QCOMPARE(reading.problem, QString());
 
     // A journal left empty (a crash right after its creation) still gets its header.
     QVERIFY(writeFile(journal::pathFor(players, u"Léa"_qs), {}));
-    QCOMPARE(journal::append(players, u"Léa"_qs, series(1, 1, 17, 4, "2026-03-03T11:00:00+01:00")),
-             std::nullopt);
-    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_qs)),
-             journal::header + "2026-03-03T11:00:00+01:00,1,1,17,4\n");
+    QCOMPARE(journal::append(players, u"Léa"_qs, {first}), std::nullopt);
+    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_qs)), journal::header + journal::line(first));
 }
 
 void TestJournal::appendThroughLinkedPlayersFolderOnAnotherFileSystem()
@@ -123,12 +157,12 @@ void TestJournal::appendThroughLinkedPlayersFolderOnAnotherFileSystem()
     const QString link = root.filePath(u"TALUG1"_qs);
     QVERIFY(QFile::link(elsewhere.path(), link));
 
-    const SeriesResult played = series(4, 8, 32, 21, "2026-03-12T14:05:00+01:00");
-    QCOMPARE(journal::append(link, u"Noé"_qs, played), std::nullopt);
+    const journal::Entry played = entry(4, 8, 32, 21, "2026-03-12T14:05:00+01:00", 4);
+    QCOMPARE(journal::append(link, u"Noé"_qs, {played}), std::nullopt);
     QCOMPARE(contentOf(elsewhere.filePath(u".journal/Noé.csv"_qs)),
              journal::header + journal::line(played));
     QVERIFY(QFileInfo(link).isSymLink());
-    QVERIFY(sameEntries(journal::read(link, u"Noé"_qs), {played}));
+    QVERIFY(sameEntries(journal::read(link, u"Noé"_qs).entries, {played}));
 }
 
 void TestJournal::appendFailureIsReturnedNotThrown_data()
@@ -145,6 +179,8 @@ void TestJournal::appendFailureIsReturnedNotThrown_data()
         << u"entry-folder"_qs << u"Léa"_qs << u"Impossible d'ouvrir le journal"_qs;
     QTest::newRow("journal is a link")
         << u"entry-link"_qs << u"Léa"_qs << u"Impossible d'ouvrir le journal"_qs;
+    QTest::newRow("journal is a FIFO")
+        << u"entry-fifo"_qs << u"Léa"_qs << u"Impossible d'ouvrir le journal"_qs;
     QTest::newRow("name with a slash")
         << u"folder"_qs << u"../Léa"_qs << u"Pas de journal pour le nom « ../Léa »"_qs;
     QTest::newRow("empty name") << u"folder"_qs << QString() << u"Pas de journal pour le nom"_qs;
@@ -171,10 +207,14 @@ void TestJournal::appendFailureIsReturnedNotThrown()
         QVERIFY(writeFile(target, "untouched"));
         QVERIFY(QFile::link(target, journals + u"/Léa.csv"_qs));
     }
+    if (setUp == u"entry-fifo") {
+        QVERIFY(QDir().mkpath(journals));
+        QCOMPARE(::mkfifo(QFile::encodeName(journals + u"/Léa.csv"_qs).constData(), 0644), 0);
+    }
 
     std::optional<QString> reason;
     try {
-        reason = journal::append(players, name, series(1, 1, 17, 25, "2026-03-02T09:15:00+01:00"));
+        reason = journal::append(players, name, {entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00")});
     } catch (...) {
         QFAIL("append threw");
     }
@@ -189,8 +229,8 @@ void TestJournal::appendFailingWriteKeepsEarlierLines()
 {
     QTemporaryDir root;
     const QString players = root.path();
-    const SeriesResult first = series(1, 1, 17, 25, "2026-03-02T09:15:00+01:00");
-    QCOMPARE(journal::append(players, u"Léa"_qs, first), std::nullopt);
+    const journal::Entry first = entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00", 4);
+    QCOMPARE(journal::append(players, u"Léa"_qs, {first}), std::nullopt);
     const QByteArray before = contentOf(journal::pathFor(players, u"Léa"_qs));
 
     // A file-size limit at the journal's size makes the next write fail as a full disk would.
@@ -201,7 +241,7 @@ void TestJournal::appendFailingWriteKeepsEarlierLines()
     tight.rlim_cur = rlim_t(before.size());
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     const auto reason =
-        journal::append(players, u"Léa"_qs, series(1, 1, 17, 26, "2026-03-02T09:17:00+01:00"));
+        journal::append(players, u"Léa"_qs, {entry(1, 1, 17, 26, "2026-03-02T09:17:00+01:00", 5)});
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
@@ -210,16 +250,40 @@ void TestJournal::appendFailingWriteKeepsEarlierLines()
     QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_qs)), before);
 }
 
+void TestJournal::appendEndsATornLastLineFirst()
+{
+    // A disk that filled up in the middle of an append left half a line without its end.
+    QTemporaryDir root;
+    const QString path = journal::pathFor(root.path(), u"Léa"_qs);
+    const QByteArray whole = journal::header + "2026-12-17T07:20:00+00:00,1,1,17,12,4\n";
+    QVERIFY(QDir().mkpath(root.filePath(u".journal"_qs)));
+    QVERIFY(writeFile(path, whole + "2026-12-17T07:25:00+00:00,1,1,1"));
+
+    const journal::Entry next = entry(1, 1, 17, 22, "2026-12-17T07:27:43+00:00", 6);
+    QCOMPARE(journal::append(root.path(), u"Léa"_qs, {next}), std::nullopt);
+
+    // The new line stands alone; the torn one is skipped; the older date stays.
+    QCOMPARE(contentOf(path),
+             whole + "2026-12-17T07:25:00+00:00,1,1,1\n" + journal::line(next));
+    QVERIFY(sameEntries(journal::read(root.path(), u"Léa"_qs).entries,
+                        {entry(1, 1, 17, 12, "2026-12-17T07:20:00+00:00", 4), next}));
+}
+
 void TestJournal::parseReadsWhatItCan_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QList<SeriesResult>>("entries");
+    QTest::addColumn<QList<journal::Entry>>("entries");
 
-    const SeriesResult a = series(1, 1, 17, 25, "2026-03-02T09:15:00+01:00");
-    const SeriesResult b = series(2, 1, 22, -3, "2026-03-02T09:17:10+01:00");
+    const journal::Entry a = entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00");
+    const journal::Entry b = entry(2, 1, 22, -3, "2026-03-02T09:17:10+01:00");
     const QByteArray lines = "2026-03-02T09:15:00+01:00,1,1,17,25\n"
                              "2026-03-02T09:17:10+01:00,2,1,22,-3\n";
-    QTest::newRow("as written") << journal::header + lines << QList{a, b};
+    QTest::newRow("earlier version, as written")
+        << "date,niveau,premier nombre,dernier nombre,points\n" + lines << QList{a, b};
+    QTest::newRow("earlier lines, then numbered ones")
+        << "date,niveau,premier nombre,dernier nombre,points\n" + lines +
+               "2026-03-02T09:19:00+01:00,2,1,22,21,7\n"
+        << QList{a, b, entry(2, 1, 22, 21, "2026-03-02T09:19:00+01:00", 7)};
     QTest::newRow("no header, CRLF, no last end")
         << QByteArray("2026-03-02T09:15:00+01:00,1,1,17,25\r\n"
                       "2026-03-02T09:17:10+01:00,2,1,22,-3")
@@ -235,33 +299,73 @@ void TestJournal::parseReadsWhatItCan_data()
     QTest::newRow("broken lines skipped")
         << journal::header + "garbage\n2026-03-02T09:15:00+01:00,1,x,17,25\n1,2\n" + lines
         << QList{a, b};
+    QTest::newRow("a line far too long is no journal line")
+        << lines.first(35) + QByteArray(100'000, ',') + "\n" + lines.mid(36) << QList{b};
     QTest::newRow("unreadable date leaves the series undated")
         << QByteArray("hier,1,1,17,25\n2026-02-30T09:15:00+01:00,2,1,22,-3\n")
-        << QList{SeriesResult{1, 1, 17, 25, {}}, SeriesResult{2, 1, 22, -3, {}}};
+        << QList{journal::Entry{{1, 1, 17, 25, {}}, 0}, journal::Entry{{2, 1, 22, -3, {}}, 0}};
     QTest::newRow("other ISO shapes")
         << QByteArray("2026-03-02T08:15:00Z,1,1,17,25\n2026-03-02T09:17:10.250+01:00,2,1,22,-3\n")
-        << QList{SeriesResult{1, 1, 17, 25, at("2026-03-02T08:15:00Z")},
-                 SeriesResult{2, 1, 22, -3, at("2026-03-02T09:17:10.250+01:00")}};
+        << QList{journal::Entry{{1, 1, 17, 25, at("2026-03-02T08:15:00Z")}, 0},
+                 journal::Entry{{2, 1, 22, -3, at("2026-03-02T09:17:10.250+01:00")}, 0}};
 }
 
 void TestJournal::parseReadsWhatItCan()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QList<SeriesResult>, entries);
-    const QList<SeriesResult> parsed = journal::parse(bytes);
-    QCOMPARE(parsed.size(), entries.size());
-    for (qsizetype i = 0; i < parsed.size(); ++i) {
-        QVERIFY2(parsed[i].sameResult(entries[i]), qPrintable(QString::number(i)));
-        QCOMPARE(parsed[i].playedAt, entries[i].playedAt);
-        QCOMPARE(parsed[i].playedAt.isValid(), entries[i].playedAt.isValid());
-    }
+    QFETCH(QList<journal::Entry>, entries);
+    QVERIFY(sameEntries(journal::parse(bytes), entries));
 }
 
 void TestJournal::readOfMissingJournalIsEmpty()
 {
     QTemporaryDir root;
-    QVERIFY(journal::read(root.path(), u"Léa"_qs).isEmpty());
-    QVERIFY(journal::read(root.filePath(u"absent"_qs), u"Léa"_qs).isEmpty());
+    for (const QString& folder : {root.path(), root.filePath(u"absent"_qs)}) {
+        const journal::Reading reading = journal::read(folder, u"Léa"_qs);
+        QVERIFY(reading.entries.isEmpty());
+        QCOMPARE(reading.problem, QString());
+    }
+}
+
+void TestJournal::oddJournalsNeverHangNorExhaustMemory()
+{
+    // Anything that can write to a share can leave these where a journal should be.
+    QTemporaryDir root;
+    const QString journals = root.filePath(u".journal"_qs);
+    QVERIFY(QDir().mkpath(journals));
+    QCOMPARE(::mkfifo(QFile::encodeName(journals + u"/Fifo.csv"_qs).constData(), 0644), 0);
+    QVERIFY(QFile::link(u"/dev/zero"_qs, journals + u"/Zero.csv"_qs));
+    QVERIFY(QDir().mkpath(journals + u"/Folder.csv"_qs));
+
+    for (const QString& name : {u"Fifo"_qs, u"Zero"_qs, u"Folder"_qs}) {
+        journal::Reading reading;
+        // A tight address space: reading /dev/zero for ever would fail it rather than the machine.
+        QVERIFY2(endsInTime([&] {
+                     rlimit memory = {1ul << 30, 1ul << 30};
+                     ::setrlimit(RLIMIT_AS, &memory);
+                     const journal::Reading inChild = journal::read(root.path(), name);
+                     ::_exit(inChild.entries.isEmpty() && !inChild.problem.isEmpty() ? 0 : 1);
+                 }),
+                 qPrintable(name));
+        reading = journal::read(root.path(), name);
+        QVERIFY2(reading.problem.startsWith(u"Impossible de lire le journal"_qs),
+                 qPrintable(reading.problem));
+    }
+}
+
+void TestJournal::hugeJournalIsReadFromItsEnd()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(u".journal"_qs)));
+    const journal::Entry last = entry(3, 3, 27, 22, "2026-12-17T08:00:00+01:00", 9);
+    QByteArray bytes = journal::header;
+    bytes += QByteArray(journal::maxReadBytes, ',');
+    bytes += '\n' + journal::line(last);
+    QVERIFY(writeFile(journal::pathFor(root.path(), u"Léa"_qs), bytes));
+
+    const journal::Reading reading = journal::read(root.path(), u"Léa"_qs);
+    QVERIFY(sameEntries(reading.entries, {last}));
+    QVERIFY2(reading.problem.contains(u"dépasse 8 Mio"_qs), qPrintable(reading.problem));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

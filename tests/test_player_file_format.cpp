@@ -49,23 +49,28 @@ void TestPlayerFileFormat::createdContentIsExact()
 void TestPlayerFileFormat::rewrittenContentIsExact()
 {
     const QByteArray first =
-        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), resultLine(1, 1, 17, 25));
+        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {resultLine(1, 1, 17, 25)});
     QCOMPARE(first, QByteArray("Niveau atteint :\n2\nTes résultats :\n"
                                "Niveau 1 - nombres 1 à 17 : 25 points."));
 
     // The next rewrite carries everything after the level, as the program does.
-    const QByteArray second = rewrittenContent(3, Lines(first), resultLine(2, 1, 22, -4));
+    const QByteArray second = rewrittenContent(3, Lines(first), {resultLine(2, 1, 22, -4)});
     QCOMPARE(second, QByteArray("Niveau atteint :\n3\nTes résultats :\n"
                                 "Niveau 1 - nombres 1 à 17 : 25 points.\n"
                                 "Niveau 2 - nombres 1 à 22 : -4 points."));
 
     // A file of fewer than three lines carries nothing.
-    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), u"r"_qs), QByteArray("Niveau atteint :\n1\nr"));
-    QCOMPARE(rewrittenContent(1, Lines(), u"r"_qs), QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_qs}), QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines(), {u"r"_qs}), QByteArray("Niveau atteint :\n1\nr"));
+
+    // Several series at once, as when an earlier one could not be recorded: one line each, in
+    // order, the last without a line end.
+    QCOMPARE(rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {u"a"_qs, u"b"_qs}),
+             QByteArray("Niveau atteint :\n2\nTes résultats :\na\nb"));
 
     // Carried lines keep their bytes, whatever they are.
     const QByteArray latin1 = rewrittenContent(
-        4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")), u"à"_qs);
+        4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")), {u"à"_qs});
     QCOMPARE(latin1, QByteArrayLiteral("Niveau atteint :\n4\nTes r\xe9sultats :\n\xff\x00\xc3\n"
                                        "\xc3\xa0"));
 }
@@ -210,10 +215,14 @@ void TestPlayerFileFormat::usableNames_data()
     // 120 characters either way: only the UTF-8 byte count tells them apart.
     QTest::newRow("239 bytes") << QString(119, u'é') + u'a' << true;
     QTest::newRow("240 bytes") << QString(120, u'é') << false;
-    // The safe rewrite's temporary files are never players.
+    // Tikomar's own files in the players' folder are never players.
     QTest::newRow("temporary file") << u".tikomar-tmp-a1B2c3"_qs << false;
     QTest::newRow("temporary prefix alone") << u".tikomar-tmp-"_qs << false;
-    QTest::newRow("near the prefix") << u".tikomar-tm"_qs << true;
+    QTest::newRow("recording lock") << u".tikomar-lock-Léa"_qs << false;
+    QTest::newRow("mark of who plays") << u".tikomar-play-Léa"_qs << false;
+    QTest::newRow("journal folder") << u".journal"_qs << false;
+    QTest::newRow("near the prefix") << u".tikomar"_qs << true;
+    QTest::newRow("near the journal") << u".journal2"_qs << true;
 }
 
 void TestPlayerFileFormat::usableNames()

@@ -97,6 +97,9 @@ void TestPlayerFileOnDisk::readLinesFailure_data()
 
     QTest::newRow("missing file") << u"players/Personne"_qs << u"fichier ou dossier introuvable"_qs;
     QTest::newRow("folder") << u"players/Max"_qs << u"c'est un dossier"_qs;
+    // Opened without waiting for a writer that never comes.
+    QTest::newRow("FIFO") << u"players/Fifo"_qs << u"ce n'est pas un fichier ordinaire"_qs;
+    QTest::newRow("device") << u"players/Zero"_qs << u"ce n'est pas un fichier ordinaire"_qs;
 }
 
 void TestPlayerFileOnDisk::readLinesFailure()
@@ -106,6 +109,9 @@ void TestPlayerFileOnDisk::readLinesFailure()
     Fixture fixture;
     QVERIFY(fixture.prepare());
     const QString path = fixture.root.filePath(name);
+    QCOMPARE(::mkfifo(QFile::encodeName(fixture.root.filePath(u"players/Fifo"_qs)).constData(), 0644),
+             0);
+    QVERIFY(QFile::link(u"/dev/zero"_qs, fixture.root.filePath(u"players/Zero"_qs)));
 
     const std::optional<QString> message = messageThrown<FileError>([&] { readLines(path); });
     QCOMPARE(message, u"Impossible de lire le fichier « %1 » : %2."_qs.arg(path, reason));
@@ -176,7 +182,7 @@ void TestPlayerFileOnDisk::replaceFileReplacesWholeFile()
     QVERIFY(writeFile(fixture.player, QByteArray(1000, 'x')));
     QVERIFY(setPermissions(fixture.player, 0640));
     const QByteArray content =
-        rewrittenContent(2, Lines(fixture.oldContent), resultLine(1, 1, 17, 25));
+        rewrittenContent(2, Lines(fixture.oldContent), {resultLine(1, 1, 17, 25)});
 
     {
         // The file keeps its own mode, whatever the umask.

@@ -113,6 +113,7 @@ private slots:
     {
         SessionInFolder in;
         QSignalSpy changes(&in.session, &Session::playerChanged);
+        QSignalSpy problems(&in.session, &Session::problem);
         in.write(u"Marie"_qs, "*_*\n4\nTes r\xc3\xa9sultats :\n");
         in.write(u"Bad"_qs, "*_*\nabc\n");
         in.session.choosePlayer(u"Marie"_qs);
@@ -123,7 +124,9 @@ private slots:
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
         in.session.choosePlayer(u"Marie"_qs);
-        QVERIFY_THROWS_EXCEPTION(playerfile::InvalidInteger, in.session.choosePlayer(u"Bad"_qs));
+        in.session.choosePlayer(u"Bad"_qs);
+        QCOMPARE(problems.count(), 1);
+        QCOMPARE(problems.at(0).at(0).toString(), u"\"abc\" is an invalid integer"_qs);
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
         QCOMPARE(changes.count(), 4);
@@ -164,18 +167,42 @@ private slots:
         QVERIFY(!in.session.canPlay());
     }
 
-    void aFailedRecordingLeavesTheSeriesToRecord()
+    // A recording that fails never ends the command: the child is told, and the series waits
+    // to be written with the next one, whichever way that one ends.
+    void aFailedRecordingKeepsTheSeriesForTheNext()
     {
         SessionInFolder in;
         in.write(u"Tom"_qs, registered);
         in.session.choosePlayer(u"Tom"_qs);
+        QSignalSpy problems(&in.session, &Session::problem);
         in.score(5);
         // Tom's file has become a folder: the rewrite cannot replace it.
         QVERIFY(QFile::remove(in.folder.path() + u"Tom"_qs));
         QVERIFY(QDir(in.folder.path()).mkpath(u"Tom/keep"_qs));
-        QVERIFY_THROWS_EXCEPTION(playerfile::FileError, in.session.recordBeforeLeaving());
-        QVERIFY(!in.session.exercise().isRecorded());
+        in.tickToTheEnd();
+        QCOMPARE(problems.count(), 1);
+        QVERIFY2(problems.at(0).at(0).toString().endsWith(
+                     u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_qs),
+                 qPrintable(problems.at(0).at(0).toString()));
+        QCOMPARE(in.session.unsavedSeries(), 1);
+        QVERIFY(in.session.exercise().isRecorded());
         QVERIFY(QFileInfo(in.folder.path() + u"Tom/keep"_qs).isDir());
+
+        // Quitting now would lose it: the message says so.
+        const std::optional<QString> leaving = in.session.recordBeforeLeaving();
+        QVERIFY(leaving && leaving->contains(u"1 série(s) non enregistrée(s) seront perdues"_qs));
+
+        // The file is back: the next series brings both.
+        QVERIFY(QDir(in.folder.path() + u"Tom"_qs).removeRecursively());
+        in.write(u"Tom"_qs, registered);
+        in.score(7);
+        in.session.changePlayer();
+        QCOMPARE(in.bytesOf(u"Tom"_qs), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
+                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
+        QCOMPARE(in.session.unsavedSeries(), 0);
+        QCOMPARE(in.session.recordBeforeLeaving(), std::nullopt);
+        QCOMPARE(problems.count(), 1);
     }
 
     // The journal dates each series beside the player file; when it cannot be written, the

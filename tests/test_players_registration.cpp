@@ -122,7 +122,9 @@ private slots:
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        QCOMPARE(entries(), (QStringList{u".journal"_qs, u"Marie"_qs, u"Zoé"_qs}));
+        // Beside the files, the mark that says Marie is played here.
+        QCOMPARE(entries(),
+                 (QStringList{u".journal"_qs, u".tikomar-play-Marie"_qs, u"Marie"_qs, u"Zoé"_qs}));
         QCOMPARE(chooserOf(fixture)->currentText(), u"Marie"_qs);
     }
 

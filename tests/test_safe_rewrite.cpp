@@ -40,6 +40,7 @@ struct Script {
     int stopAt = 0;             // the step, counted from 1, that crashes or fails; 0 for none
     bool crash = false;         // kill the process there rather than fail the call
     std::vector<std::string> steps;
+    int error = ENOSPC; // what the failing call says
 };
 Script script;
 
@@ -53,7 +54,7 @@ bool stopsAt(const char* step)
         return false;
     if (script.crash)
         ::kill(::getpid(), SIGKILL);
-    errno = ENOSPC;
+    errno = script.error;
     return true;
 }
 
@@ -125,7 +126,7 @@ int __wrap_close(int fd)
     const int closed = __real_close(fd);
     if (!fails)
         return closed;
-    errno = ENOSPC;
+    errno = script.error;
     return -1;
 }
 
@@ -169,7 +170,7 @@ struct Fixture {
                writeFile(players + u"/Léa"_qs, oldContent);
     }
 
-    void rewrite() { replaceFile(target, newContent); }
+    std::optional<QString> rewrite() { return replaceFile(target, newContent); }
 };
 
 void addStepRows()
@@ -249,7 +250,7 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            script = {true, !unnamed, stopAt, true, {}};
+            script = {true, !unnamed, stopAt, true, {}, ENOSPC};
             fixture.rewrite();
             ::_exit(EXIT_SUCCESS);
         }
@@ -272,6 +273,38 @@ private slots:
         QCOMPARE(entriesOf(fixture.players), left);
     }
 
+    void modeIsOnlyAWishWhereTheFileSystemKeepsNone_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("recorded");
+        // A FAT key through FUSE, a share mounted without modes; a real failure still stops.
+        QTest::newRow("ENOSYS") << ENOSYS << true;
+        QTest::newRow("EPERM") << EPERM << true;
+        QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << true;
+        QTest::newRow("EIO") << EIO << false;
+    }
+
+    void modeIsOnlyAWishWhereTheFileSystemKeepsNone()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, recorded);
+        Fixture fixture;
+        QVERIFY(fixture.prepare(u"Léa"_qs));
+        const QByteArray before = contentOf(fixture.target);
+        const int chmodStep =
+            int(std::find(unnamedSteps.begin(), unnamedSteps.end(), "chmod") - unnamedSteps.begin()) + 1;
+        script = {true, false, chmodStep, false, {}, error};
+        std::optional<QString> thrown;
+        try {
+            QCOMPARE(fixture.rewrite(), std::nullopt);
+        } catch (const FileError& failure) {
+            thrown = QString::fromUtf8(failure.what());
+        }
+        script.armed = false;
+        QCOMPARE(thrown.has_value(), !recorded);
+        QCOMPARE(contentOf(fixture.target), recorded ? fixture.newContent : before);
+    }
+
     void failureAtAnyStepLeavesNothingBehind_data() { addStepRows(); }
 
     void failureAtAnyStepLeavesNothingBehind()
@@ -283,10 +316,12 @@ private slots:
         QVERIFY(fixture.prepare(name));
         const QByteArray before = contentOf(fixture.target);
 
-        script = {true, !unnamed, stopAt, false, {}};
+        script = {true, !unnamed, stopAt, false, {}, ENOSPC};
         std::optional<QString> message;
         try {
-            fixture.rewrite();
+            // Once renamed, what failed is told, not thrown: the new file is there.
+            message = fixture.rewrite();
+            QVERIFY(stopAt > renameStep(unnamed) || !message);
         } catch (const FileError& error) {
             message = QString::fromUtf8(error.what());
         }

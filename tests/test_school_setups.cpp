@@ -129,7 +129,8 @@ private slots:
             QCOMPARE(playerFileBytes(u"Marie"_qs),
                      QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                                 "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-            QCOMPARE(entriesOf(playersFolder), (QStringList{u".journal"_qs, u"Marie"_qs}));
+            QCOMPARE(entriesOf(playersFolder),
+                     (QStringList{u".journal"_qs, u".tikomar-play-Marie"_qs, u"Marie"_qs}));
             QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
 
             // A class folder that cannot be written: the box says why, in French.
@@ -138,7 +139,8 @@ private slots:
             QCOMPARE(fixture.dialogs->errors,
                      QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Zoe » : "
                                  u"permission refusée."_qs});
-            QCOMPARE(entriesOf(playersFolder), (QStringList{u".journal"_qs, u"Marie"_qs}));
+            QCOMPARE(entriesOf(playersFolder),
+                     (QStringList{u".journal"_qs, u".tikomar-play-Marie"_qs, u"Marie"_qs}));
         }
         QVERIFY(setPermissions(playersFolder, 0755));
         QVERIFY(setPermissions(u"Eleves"_qs, 0755));
@@ -164,11 +166,12 @@ private slots:
         fixture.command(u"changePlayerAction"_qs)->trigger();
         QCOMPARE(fixture.dialogs->errors,
                  QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
-                             u"fichier est en lecture seule."_qs});
+                             u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
+                             u"l'enregistrera avec la prochaine."_qs});
         QCOMPARE(playerFileBytes(u"Marie"_qs), createdFile);
         QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
-        QCOMPARE(entriesOf(playersFolder), QStringList{u"Marie"_qs});
-        QVERIFY(!fixture.exercise().isRecorded());
+        QCOMPARE(entriesOf(playersFolder), (QStringList{u".tikomar-play-Marie"_qs, u"Marie"_qs}));
+        QCOMPARE(fixture.core().unsavedSeries(), 1);
 
         // Once the teacher lets it be written again, the same series is recorded.
         QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0640));

@@ -242,8 +242,9 @@ private slots:
         window.close();
         QCOMPARE(fixture.dialogs->errors.size(), 1);
         QVERIFY(fixture.dialogs->errors.front().contains(u"Tom"_qs));
+        QVERIFY(fixture.dialogs->errors.front().contains(u"seront perdues"_qs));
         QCOMPARE(window.isVisible(), goOn);
-        QVERIFY(!fixture.exercise().isRecorded());
+        QCOMPARE(fixture.core().unsavedSeries(), 1);
         QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_qs).isDir());
         QCOMPARE(QDir(playersFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"Tom"_qs});

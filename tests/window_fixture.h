@@ -126,7 +126,9 @@ public:
 
     ~WindowFixture()
     {
+        // The session leaves the players' folder as it found it, relative to the working folder.
         form.reset();
+        session.reset();
         QDir::setCurrent(QDir::tempPath());
     }
 

@@ -23,6 +23,23 @@
 #include <QStyle>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "10 h 42", or "le 16/12 à 10 h 42" when it was another day.
+QString sinceText(const QDateTime& since)
+{
+    if (!since.isValid())
+        return u"un moment"_s;
+    const QString time = since.time().toString(u"H' h 'mm"_s);
+    if (since.date() == QDate::currentDate())
+        return time;
+    return u"le %1 à %2"_s.arg(since.date().toString(u"dd/MM"_s), time);
+}
+
+} // namespace
+
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), session(session), layout(Layout::builtIn()),
       dialogs(std::make_unique<MessageBoxDialogs>())
@@ -65,31 +82,28 @@ void MainWindow::setDialogs(std::unique_ptr<Dialogs> replacement)
     dialogs = std::move(replacement);
 }
 
-template <typename Command> void MainWindow::guarded(Command&& command)
-{
-    try {
-        command();
-    } catch (const std::exception& error) {
-        if (!goOnAfter(error))
-            QCoreApplication::exit(EXIT_FAILURE);
-    }
-}
-
-bool MainWindow::goOnAfter(const std::exception& error)
+bool MainWindow::goOnAfter(const QString& problem)
 {
     // Events still arrive while the box waits for the child (a chooser that loads again as it
     // loses the focus): one error shows one box.
     if (errorBoxOpen)
         return true;
     const QScopedValueRollback<bool> open(errorBoxOpen, true);
-    return dialogs->goOnAfterError(this, QString::fromUtf8(error.what()));
+    return dialogs->goOnAfterError(this, problem);
+}
+
+void MainWindow::leave()
+{
+    // Series that could not be recorded are lost if Tikomar ends: the user may stay instead.
+    const std::optional<QString> failure = session.recordBeforeLeaving();
+    if (!failure || !goOnAfter(*failure))
+        QCoreApplication::exit(EXIT_SUCCESS);
 }
 
 void MainWindow::connectMenu()
 {
     const auto command = [this](const char* name, auto work) {
-        connect(findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, work] { guarded(work); });
+        connect(findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this, work);
     };
     command("previousLevelAction", [this] { session.changeLevel(-1); });
     command("nextLevelAction", [this] { session.changeLevel(+1); });
@@ -97,11 +111,8 @@ void MainWindow::connectMenu()
         session.changePlayer();
         showPlayerChoice();
     });
-    command("quitAction", [this] {
-        session.recordBeforeLeaving();
-        // Leaves the event loop without closing the window, so nothing is recorded twice.
-        QCoreApplication::exit(EXIT_SUCCESS);
-    });
+    // Leaves the event loop without closing the window, so nothing is recorded twice.
+    command("quitAction", [this] { leave(); });
     command("aboutAction", [this] {
         dialogs->message(this,
                          u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_qs);
@@ -110,16 +121,16 @@ void MainWindow::connectMenu()
 
 void MainWindow::connectSession()
 {
-    connect(playerPanel, &PlayerPanel::playerChosen, this,
-            [this](const QString& name) { guarded([&] { session.choosePlayer(name); }); });
+    connect(playerPanel, &PlayerPanel::playerChosen, &session, &Session::choosePlayer);
     connect(playerPanel, &PlayerPanel::registrationAsked, this, [this](const QString& name) {
-        guarded([&] {
-            if (session.registerPlayer(name))
-                refreshPlayers();
-        });
+        if (session.registerPlayer(name))
+            refreshPlayers();
     });
-    connect(playerPanel, &PlayerPanel::playClicked, this,
-            [this] { guarded([this] { session.prepareSeries(); }); });
+    connect(playerPanel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
+    connect(&session, &Session::problem, this, [this](const QString& problem) {
+        if (!goOnAfter(problem))
+            QCoreApplication::exit(EXIT_FAILURE);
+    });
 
     connect(&session, &Session::playerChanged, this, &MainWindow::showPlayer);
     connect(&session, &Session::playerRecorded, this, [this] {
@@ -163,13 +174,10 @@ ExerciseArea& MainWindow::exerciseArea()
         area->stackUnder(ending ? static_cast<QWidget*>(ending) : playerPanel);
         area->show();
         connect(area, &ExerciseArea::startClicked, this, [this] {
-            guarded([this] {
-                area->showSeriesStarted();
-                session.startSeries();
-            });
+            area->showSeriesStarted();
+            session.startSeries();
         });
-        connect(area, &ExerciseArea::answerSubmitted, this,
-                [this](const QString& answer) { guarded([&] { session.check(answer); }); });
+        connect(area, &ExerciseArea::answerSubmitted, &session, &Session::check);
     }
     return *area;
 }
@@ -179,8 +187,7 @@ EndPanel& MainWindow::endPanel()
     if (!ending) {
         ending = new EndPanel(layout, centralWidget());
         ending->stackUnder(playerPanel);
-        connect(ending, &EndPanel::continueClicked, this,
-                [this] { guarded([this] { session.prepareSeries(); }); });
+        connect(ending, &EndPanel::continueClicked, &session, &Session::prepareSeries);
         connect(ending, &EndPanel::otherPlayerClicked, this, [this] {
             ending->hide();
             playerPanel->showReady();
@@ -201,6 +208,12 @@ void MainWindow::showPlayer()
 {
     const auto& player = session.player();
     playerPanel->showPlayerFile(player ? player->lines : playerfile::Lines());
+    const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
+    playerPanel->showNotice(
+        player && elsewhere
+            ? u"Attention : %1 joue aussi sur le poste « %2 » depuis %3."_s.arg(
+                  player->name, elsewhere->host, sinceText(elsewhere->since))
+            : QString());
     playerPanel->setPlayable(session.canPlay());
     writeCaption();
 }
@@ -287,11 +300,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    try {
-        session.recordBeforeLeaving();
-        event->accept();
-    } catch (const std::exception& error) {
-        // The series could not be recorded: the user decides whether to stay or leave anyway.
-        event->setAccepted(!goOnAfter(error));
-    }
+    // Series that could not be recorded: the user decides whether to stay or leave anyway.
+    const std::optional<QString> failure = session.recordBeforeLeaving();
+    event->setAccepted(!failure || !goOnAfter(*failure));
 }

@@ -37,10 +37,10 @@ protected:
 private:
     void connectMenu();
     void connectSession();
-    // Runs a command; an error it meets is shown in the error box instead of reaching Qt.
-    template <typename Command> void guarded(Command&& command);
-    // Asks whether to go on after an error; false means the user chose to quit.
-    bool goOnAfter(const std::exception& error);
+    // Asks whether to go on after a problem; false means the user chose to quit.
+    bool goOnAfter(const QString& problem);
+    // "Quitter": records the series on screen, then ends unless the user stays after a failure.
+    void leave();
 
     // The exercise area and the end panel are made when a series first needs them, so that the
     // window opens with only what its first screen shows.

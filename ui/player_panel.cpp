@@ -76,6 +76,13 @@ PlayerPanel::PlayerPanel(const Layout& layout, QWidget* parent) : QFrame(parent)
     for (QPushButton* button : {playButton, registerButton})
         button->setAutoDefault(true);
     layout.applyTabOrder({chooser, playButton, newPlayerBox, registerButton, fileView});
+    // Below "Jouer", across the left half of the panel.
+    notice = new QLabel(this);
+    notice->setObjectName(u"notice"_qs);
+    notice->setGeometry(16, 452, 430, 50);
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    notice->hide();
 
     connect(chooser, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!settingChooserText)
@@ -127,6 +134,12 @@ void PlayerPanel::showPlayerFile(const playerfile::Lines& lines)
 void PlayerPanel::setPlayable(bool playable)
 {
     playButton->setEnabled(playable);
+}
+
+void PlayerPanel::showNotice(const QString& text)
+{
+    notice->setText(text);
+    notice->setVisible(!text.isEmpty());
 }
 
 void PlayerPanel::showReady()

@@ -11,6 +11,7 @@
 class Layout;
 class PlayerFileModel;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -32,6 +33,8 @@ public:
     void showPlayerFile(const playerfile::Lines& lines);
     // "Jouer" can be pressed.
     void setPlayable(bool playable);
+    // A line under "Jouer" for the child and the teacher; empty hides it.
+    void showNotice(const QString& text);
     // Shown, with the focus in the chooser.
     void showReady();
 
@@ -51,6 +54,7 @@ private:
     QPushButton* playButton = nullptr;
     QLineEdit* newPlayerBox = nullptr;
     QListView* fileView = nullptr;
+    QLabel* notice = nullptr;
     PlayerFileModel* fileModel = nullptr;
     bool settingChooserText = false;
 };

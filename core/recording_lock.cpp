@@ -1,0 +1,149 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/recording_lock.h"
+
+#include "core/player_file.h"
+#include "core/posix_file.h"
+#include "core/safe_rewrite.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSysInfo>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace playerfile {
+namespace {
+
+constexpr qsizetype smallFileBytes = 4096;
+constexpr mode_t lockMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+
+const QString cannotLock = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.");
+
+// The folder's clock, read once when a wait begins and followed by this machine's steady clock:
+// a lock's age is judged by the clock that dated it.
+class FolderTime {
+public:
+    explicit FolderTime(const QString& folder) : start(folderClock(folder)) { elapsed.start(); }
+    std::optional<std::chrono::nanoseconds> now() const
+    {
+        if (!start)
+            return std::nullopt;
+        return sinceEpoch(*start) + std::chrono::nanoseconds(elapsed.nsecsElapsed());
+    }
+
+private:
+    std::optional<std::timespec> start;
+    QElapsedTimer elapsed;
+};
+
+} // namespace
+
+Holder Holder::thisProcess()
+{
+    return {QSysInfo::machineHostName(), qint64(::getpid())};
+}
+
+QByteArray Holder::mark() const
+{
+    return host.toUtf8() + '\n' + QByteArray::number(pid) + '\n';
+}
+
+std::optional<Holder> Holder::fromMark(const QByteArray& mark)
+{
+    const QList<QByteArray> lines = mark.split('\n');
+    bool isNumber = false;
+    const qint64 pid = lines.value(1).toLongLong(&isNumber);
+    if (lines.size() < 3 || !isNumber)
+        return std::nullopt;
+    return Holder{QString::fromUtf8(lines[0]), pid};
+}
+
+bool Holder::hasEnded() const
+{
+    return host == QSysInfo::machineHostName() && pid > 0 && ::kill(pid_t(pid), 0) != 0 &&
+           errno == ESRCH;
+}
+
+std::optional<QByteArray> readSmallFile(const QByteArray& path)
+{
+    const Descriptor file(openRegularFile(QFile::decodeName(path), {.followLinks = false, .retryVanished = false}));
+    if (!file.isOpen())
+        return std::nullopt;
+    QByteArray bytes(smallFileBytes, Qt::Uninitialized);
+    const ssize_t got = ::read(file.get(), bytes.data(), bytes.size());
+    if (got < 0)
+        return std::nullopt;
+    bytes.truncate(got);
+    return bytes;
+}
+
+RecordingLock::RecordingLock(const QString& folder, const QString& name, const QString& path)
+    : lockPath(QFile::encodeName(QDir(folder).filePath(lockPrefix + name)))
+{
+    const QByteArray mark = Holder::thisProcess().mark();
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<FolderTime> folderTime;
+    for (;;) {
+        const Descriptor lock(::open(lockPath.constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, lockMode));
+        if (lock.isOpen()) {
+            // Who holds it is only told to whoever waits: a lock whose mark could not be written
+            // still locks.
+            writeAll(lock.get(), mark);
+            struct stat mine = {};
+            ::fstat(lock.get(), &mine);
+            identity = {mine.st_dev, mine.st_ino};
+            return;
+        }
+        if (errno != EEXIST)
+            throw fileError(cannotLock, path, systemReason(errno));
+
+        struct stat status = {};
+        if (::lstat(lockPath.constData(), &status) != 0)
+            continue; // given back in the meantime
+        const std::optional<Holder> holder = Holder::fromMark(readSmallFile(lockPath).value_or(""));
+        if (!folderTime)
+            folderTime.emplace(folder);
+        const std::optional<std::chrono::nanoseconds> now = folderTime->now();
+        const bool stale = (holder && holder->hasEnded()) ||
+                           (now && *now - sinceEpoch(status.st_mtim) > lockStaleAfter);
+        if (stale) {
+            // Taken over only if it is still the lock judged stale: a new one made in between by
+            // another machine stays.
+            struct stat again = {};
+            if (::lstat(lockPath.constData(), &again) == 0 && again.st_ino == status.st_ino &&
+                again.st_dev == status.st_dev)
+                ::unlink(lockPath.constData());
+            continue;
+        }
+        if (std::chrono::milliseconds(waited.elapsed()) > lockWaitAtMost) {
+            const QString who = holder ? u"le poste « %1 »"_qs.arg(holder->host)
+                                       : u"un autre poste"_qs;
+            throw fileError(cannotLock, path,
+                            u"%1 l'enregistre en ce moment ; réessayez dans un instant"_qs.arg(who));
+        }
+        // Machines that wait together do not all come back at the same moment.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(10 + QRandomGenerator::global()->bounded(30)));
+    }
+}
+
+RecordingLock::~RecordingLock()
+{
+    // A lock held so long that another machine took it over is that machine's now.
+    struct stat status = {};
+    if (::lstat(lockPath.constData(), &status) == 0 &&
+        std::pair(status.st_dev, status.st_ino) == identity)
+        ::unlink(lockPath.constData());
+}
+
+} // namespace playerfile
