@@ -85,13 +85,16 @@ std::optional<QByteArray> readSmallFile(const QByteArray& path)
     return bytes;
 }
 
-RecordingLock::RecordingLock(const QString& folder, const QString& name, const QString& path)
+RecordingLock::RecordingLock(const QString& folder, const QString& name, const QString& path,
+                             std::chrono::milliseconds waitAtMost)
     : lockPath(QFile::encodeName(QDir(folder).filePath(lockPrefix + name)))
 {
     const QByteArray mark = Holder::thisProcess().mark();
     QElapsedTimer waited;
     waited.start();
     std::optional<FolderTime> folderTime;
+    constexpr int refusalAttempts = 3;
+    int refusalsWithoutLock = 0;
     for (;;) {
         const Descriptor lock(::open(lockPath.constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, lockMode));
@@ -104,12 +107,19 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             identity = {mine.st_dev, mine.st_ino};
             return;
         }
-        if (errno != EEXIST)
-            throw fileError(cannotLock, path, systemReason(errno));
-
+        const int error = errno;
         struct stat status = {};
-        if (::lstat(lockPath.constData(), &status) != 0)
+        const bool held = ::lstat(lockPath.constData(), &status) == 0;
+        // SFTP shares (sshfs) refuse an existing name with EPERM rather than EEXIST: a refusal
+        // with the lock there is a lock held, and one without it may be a lock given back in
+        // between, tried a few times before it counts as refused.
+        const bool refused = error == EPERM || error == EACCES;
+        if (!held && refused && ++refusalsWithoutLock < refusalAttempts)
+            continue;
+        if (!held && error == EEXIST)
             continue; // given back in the meantime
+        if (!held || (error != EEXIST && !refused))
+            throw fileError(cannotLock, path, systemReason(error));
         const std::optional<Holder> holder = Holder::fromMark(readSmallFile(lockPath).value_or(""));
         if (!folderTime)
             folderTime.emplace(folder);
@@ -125,7 +135,7 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
                 ::unlink(lockPath.constData());
             continue;
         }
-        if (std::chrono::milliseconds(waited.elapsed()) > lockWaitAtMost) {
+        if (std::chrono::milliseconds(waited.elapsed()) > waitAtMost) {
             const QString who = holder ? u"le poste « %1 »"_qs.arg(holder->host)
                                        : u"un autre poste"_qs;
             throw fileError(cannotLock, path,

@@ -42,7 +42,8 @@ public:
     // Takes the lock of player `name` in `folder`, waiting while another machine holds it; a
     // stale lock, or one left by a process of this machine that has ended, is taken over.
     // Throws FileError naming the player file `path` when it cannot be taken.
-    RecordingLock(const QString& folder, const QString& name, const QString& path);
+    RecordingLock(const QString& folder, const QString& name, const QString& path,
+                  std::chrono::milliseconds waitAtMost = lockWaitAtMost);
     // Gives the lock back.
     ~RecordingLock();
     RecordingLock(const RecordingLock&) = delete;

@@ -22,6 +22,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   fonts-liberation2 fonts-urw-base35 fontconfig
   xvfb xauth x11-utils xdotool imagemagick openbox
+  openssh-server sshfs bindfs faketime
   dpkg-dev file
   lintian reuse appstream
 )

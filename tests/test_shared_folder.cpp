@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// One players' folder shared by several machines: the same child recorded by two sessions loses
+// nothing and keeps the highest level earned, the recording lock waits for another machine and
+// takes over what a stopped one left, a child played elsewhere is told, and odd entries in the
+// folder never hang the reading of a class. Machines as separate processes are in
+// test_machines.
+
+#include "core/class_records.h"
+#include "core/levels.h"
+#include "core/player_file.h"
+#include "core/recording_lock.h"
+#include "core/session.h"
+#include "tests/file_helpers.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray registered = "*_*\n3\nTes r\xc3\xa9sultats :\n";
+
+// A series of `points` right answers, ended by its clock.
+void playSeries(Session& session, int points)
+{
+    session.prepareSeries();
+    session.startSeries();
+    for (int point = 0; point < points; ++point)
+        session.check(QString::number(session.exercise().question().number()));
+    while (session.isClockRunning())
+        session.tick();
+}
+
+struct SharedFolder {
+    SharedFolder() { QVERIFY(QDir().mkpath(path)); }
+
+    QByteArray bytesOf(const QString& name) const { return contentOf(path + name); }
+    // A machine of the class: its own session over the same folder.
+    std::unique_ptr<Session> machine() const
+    {
+        auto session = std::make_unique<Session>(PlayersFolder(path));
+        session->exercise().setTimeCount([] { return 0; });
+        return session;
+    }
+    // A mark as another machine leaves it, `age` old.
+    void markedByAnotherMachine(const QString& file, std::chrono::seconds age) const
+    {
+        QVERIFY(writeFile(path + file, "poste-12\n4242\n2026-12-17T09:05:00+01:00\n"));
+        QVERIFY(setModificationTime(path + file, age));
+    }
+
+    QTemporaryDir root;
+    QString path = root.filePath(u"TALUG1/"_s);
+};
+
+// Runs `work` in a child process; false when it had not ended well after a few seconds.
+template <typename Work> bool endsInTime(Work work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+        ::usleep(50'000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
+}
+
+} // namespace
+
+class TestSharedFolder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void levelStoredNeverUndoesAnotherMachine_data()
+    {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("onDisk"); // 0: the line cannot be read
+        QTest::addColumn<int>("stored");
+        QTest::newRow("nothing changed anywhere") << 3 << 3 << 3 << 3;
+        QTest::newRow("risen elsewhere, nothing here") << 3 << 3 << 4 << 4;
+        QTest::newRow("risen here") << 3 << 4 << 3 << 4;
+        QTest::newRow("risen here and elsewhere") << 3 << 4 << 4 << 4;
+        QTest::newRow("risen here, higher elsewhere") << 3 << 4 << 6 << 6;
+        QTest::newRow("lowered here on purpose") << 4 << 3 << 5 << 3;
+        QTest::newRow("level line unreadable on disk") << 3 << 3 << 0 << 3;
+        QTest::newRow("last level passed") << 16 << 17 << 16 << 17;
+    }
+
+    void levelStoredNeverUndoesAnotherMachine()
+    {
+        QFETCH(int, loaded);
+        QFETCH(int, wanted);
+        QFETCH(int, onDisk);
+        QFETCH(int, stored);
+        QCOMPARE(levels::levelToStore(loaded, wanted, onDisk ? std::optional(onDisk) : std::nullopt),
+                 stored);
+    }
+
+    // The same child at two machines, each recording onto the copy it loaded: nothing is lost.
+    void theSameChildOnTwoMachinesLosesNothing()
+    {
+        SharedFolder folder;
+        QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
+        const auto a = folder.machine();
+        const auto b = folder.machine();
+        a->choosePlayer(u"Léa"_s);
+        b->choosePlayer(u"Léa"_s);
+
+        playSeries(*b, 25); // level 3 to 4 at b
+        playSeries(*a, 10); // a still had level 3
+        playSeries(*b, 11);
+        QCOMPARE(folder.bytesOf(u"Léa"_s),
+                 QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.\n"
+                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 10 points.\n"
+                            "Niveau 4 - nombres 8 \xc3\xa0 32 : 11 points."));
+        // a follows the file: its next series is at the level earned at b.
+        QCOMPARE(a->exercise().level(), 4);
+        QCOMPARE(a->player()->lines.size(), 5);
+
+        // A level lowered on purpose stays lowered, whatever the other machine loaded.
+        a->prepareSeries();
+        a->startSeries();
+        a->check(QString::number(a->exercise().question().number()));
+        a->changeLevel(-1);
+        QVERIFY(folder.bytesOf(u"Léa"_s).startsWith("Niveau atteint :\n3\n"));
+
+        // Each line of the journal names its own line of the file.
+        const journal::Reading journal = journal::read(folder.path, u"Léa"_s);
+        QList<int> lines;
+        for (const journal::Entry& entry : journal.entries)
+            lines.append(entry.line);
+        QCOMPARE(lines, (QList{4, 5, 6, 7}));
+        const classrecords::PlayerReading reading = classrecords::readPlayer(folder.path, u"Léa"_s);
+        QCOMPARE(reading.series.size(), 4);
+        for (const SeriesResult& series : reading.series)
+            QVERIFY(series.playedAt.isValid());
+    }
+
+    void aLockHeldByAnotherMachineIsWaitedFor()
+    {
+        SharedFolder folder;
+        folder.markedByAnotherMachine(u".tikomar-lock-Léa"_s, std::chrono::seconds(0));
+        std::optional<QString> message;
+        try {
+            const playerfile::RecordingLock lock(folder.path, u"Léa"_s, folder.path + u"Léa"_s,
+                                                 std::chrono::milliseconds(200));
+        } catch (const playerfile::FileError& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1Léa » : le poste « poste-12 » "
+                          u"l'enregistre en ce moment ; réessayez dans un instant."_s.arg(folder.path));
+        QVERIFY(QFileInfo::exists(folder.path + u".tikomar-lock-Léa"_s));
+    }
+
+    void aLockLeftBehindIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<int>("age");
+        QTest::newRow("another machine, stale")
+            << QByteArray("poste-12\n4242\n") << int(playerfile::lockStaleAfter.count()) + 5;
+        // A process of this machine that has ended frees its lock at once.
+        QTest::newRow("this machine, process ended")
+            << (QSysInfo::machineHostName().toUtf8() + "\n999999999\n") << 0;
+        QTest::newRow("unreadable, stale") << QByteArray("garbage") << 3600;
+    }
+
+    void aLockLeftBehindIsTakenOver()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(int, age);
+        SharedFolder folder;
+        const QString lockFile = folder.path + u".tikomar-lock-Léa"_s;
+        QVERIFY(writeFile(lockFile, mark));
+        QVERIFY(setModificationTime(lockFile, std::chrono::seconds(age)));
+        {
+            const playerfile::RecordingLock lock(folder.path, u"Léa"_s, folder.path + u"Léa"_s,
+                                                 std::chrono::milliseconds(200));
+            QVERIFY(contentOf(lockFile).startsWith(QSysInfo::machineHostName().toUtf8()));
+        }
+        QVERIFY(!QFileInfo::exists(lockFile));
+    }
+
+    void aChildPlayedElsewhereIsTold()
+    {
+        SharedFolder folder;
+        QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
+        const auto here = folder.machine();
+
+        folder.markedByAnotherMachine(u".tikomar-play-Léa"_s, std::chrono::seconds(30));
+        here->choosePlayer(u"Léa"_s);
+        QVERIFY(here->playedElsewhere());
+        QCOMPARE(here->playedElsewhere()->host, u"poste-12"_s);
+        QCOMPARE(here->playedElsewhere()->since,
+                 QDateTime::fromString(u"2026-12-17T09:05:00+01:00"_s, Qt::ISODate));
+        QVERIFY(here->canPlay()); // told, never blocked
+
+        // A mark not refreshed for a while is a machine that stopped playing.
+        folder.markedByAnotherMachine(u".tikomar-play-Léa"_s,
+                                      std::chrono::seconds(presence::freshFor) + std::chrono::seconds(5));
+        here->choosePlayer(u"Léa"_s);
+        QVERIFY(!here->playedElsewhere());
+
+        // Playing here marks the child; another machine of the class sees it; the mark goes
+        // when this one moves on.
+        here->prepareSeries();
+        QVERIFY(contentOf(folder.path + u".tikomar-play-Léa"_s)
+                    .startsWith(QSysInfo::machineHostName().toUtf8()));
+        here->choosePlayer(u"Personne"_s);
+        QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-play-Léa"_s));
+    }
+
+    void reservedNamesAreNeverPlayers()
+    {
+        SharedFolder folder;
+        for (const QString& name : {u"Léa"_s, u".tikomar-lock-Léa"_s, u".tikomar-play-Léa"_s,
+                                    u".tikomar-tmp-abcdef"_s, u".journal"_s})
+            QVERIFY(writeFile(folder.path + name, registered));
+        const PlayersFolder players(folder.path);
+        QCOMPARE(players.playerNames(), QStringList{u"Léa"_s});
+        for (const QString& name : {u".tikomar-lock-Zoé"_s, u".tikomar-play-Zoé"_s, u".journal"_s})
+            QVERIFY2(!players.canRegister(name), qPrintable(name));
+    }
+
+    // A FIFO or a device where a player file or a journal should be never hangs the reading of
+    // the class, and a journal that is far too big does not fill the memory.
+    void oddEntriesNeverHangTheClass()
+    {
+        SharedFolder folder;
+        QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
+        QVERIFY(QDir().mkpath(folder.path + u".journal"_s));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.path + u"Tube"_s).constData(), 0644), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.path + u".journal/Léa.csv"_s).constData(), 0644),
+                 0);
+        QVERIFY(QFile::link(u"/dev/zero"_s, folder.path + u"Zero"_s));
+
+        QVERIFY(endsInTime([&folder] {
+            const rlimit memory = {rlim_t(1) << 30, rlim_t(1) << 30};
+            ::setrlimit(RLIMIT_AS, &memory);
+            const QList<classrecords::ChildRecord> children =
+                classrecords::mergeByChild(classrecords::readFolders({folder.path}));
+            return children.size() == 3;
+        }));
+        const QList<classrecords::ChildRecord> children =
+            classrecords::mergeByChild(classrecords::readFolders({folder.path}));
+        QCOMPARE(children.size(), 3);
+        QCOMPARE(children[0].name, u"Léa"_s);
+        QCOMPARE(children[0].problems, QStringList());
+        QVERIFY2(children[0].remarks.value(0).startsWith(u"Impossible de lire le journal"_s),
+                 qPrintable(children[0].remarks.join(u'|')));
+        for (const classrecords::ChildRecord& odd : {children[1], children[2]})
+            QVERIFY2(odd.problems.value(0).endsWith(u"ce n'est pas un fichier ordinaire."_s),
+                     qPrintable(odd.problems.join(u'|')));
+
+        // Tikomar itself lists such an entry but finds no player file there.
+        const auto session = folder.machine();
+        session->choosePlayer(u"Tube"_s);
+        QVERIFY(!session->player());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedFolder)
+#include "test_shared_folder.moc"
