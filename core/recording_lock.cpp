@@ -124,8 +124,12 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
         if (!folderTime)
             folderTime.emplace(folder);
         const std::optional<std::chrono::nanoseconds> now = folderTime->now();
-        const bool stale = (holder && holder->hasEnded()) ||
-                           (now && *now - sinceEpoch(status.st_mtim) > lockStaleAfter);
+        const auto age = now ? std::optional(*now - sinceEpoch(status.st_mtim)) : std::nullopt;
+        // A lock of this very process was left by a recording whose removal failed: this
+        // process records one player at a time.
+        const bool stale = (holder && (holder->hasEnded() || *holder == Holder::thisProcess())) ||
+                           (age && *age > (holder ? std::chrono::nanoseconds(lockStaleAfter)
+                                                  : unnamedLockStaleAfter));
         if (stale) {
             // Taken over only if it is still the lock judged stale: a new one made in between by
             // another machine stays.

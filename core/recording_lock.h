@@ -19,6 +19,9 @@ namespace playerfile {
 // A rewrite takes milliseconds, a slow share a few seconds: a lock this old by the folder's own
 // clock was left by a machine that stopped while it held it.
 constexpr std::chrono::seconds lockStaleAfter{30};
+// A lock names its holder as soon as it is made: one still without a name this long after was
+// made by a machine that stopped right then.
+constexpr std::chrono::seconds unnamedLockStaleAfter{3};
 // How long a recording waits for another machine before it gives up and says so.
 constexpr std::chrono::seconds lockWaitAtMost{10};
 
@@ -40,7 +43,8 @@ struct Holder {
 class RecordingLock {
 public:
     // Takes the lock of player `name` in `folder`, waiting while another machine holds it; a
-    // stale lock, or one left by a process of this machine that has ended, is taken over.
+    // stale lock, or one left by a process of this machine that has ended (or by this process,
+    // when it could not remove it), is taken over.
     // Throws FileError naming the player file `path` when it cannot be taken.
     RecordingLock(const QString& folder, const QString& name, const QString& path,
                   std::chrono::milliseconds waitAtMost = lockWaitAtMost);

@@ -181,6 +181,9 @@ private slots:
         QTest::newRow("this machine, process ended")
             << (QSysInfo::machineHostName().toUtf8() + "\n999999999\n") << 0;
         QTest::newRow("unreadable, stale") << QByteArray("garbage") << 3600;
+        // Its maker stopped between making it and naming itself in it.
+        QTest::newRow("empty, a few seconds old")
+            << QByteArray() << int(playerfile::unnamedLockStaleAfter.count()) + 1;
     }
 
     void aLockLeftBehindIsTakenOver()

@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A recording stopped at each of its system calls, the lock, the reading again, the journal and
+// the rewrite together: a forked machine killed there, or the call failing. The player file is
+// whole, old or new; a series in the file is always dated as itself, never as another; the next
+// recording takes over what a killed machine left at once; and a series that failed is recorded
+// once with the next, never lost nor written twice, even when only the folder's sync failed.
+
+#include "core/class_records.h"
+#include "core/recording_lock.h"
+#include "core/session.h"
+#include "tests/file_helpers.h"
+#include "tests/system_call_script.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray twoSeries = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
+                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.\n"
+                             "Niveau 2 - nombres 1 \xc3\xa0 22 : 9 points.";
+const QByteArray journalOfTwo = "date,niveau,premier nombre,dernier nombre,points,ligne\n"
+                                "2026-12-01T09:00:00+01:00,1,1,17,25,4\n"
+                                "2026-12-02T09:00:00+01:00,2,1,22,9,5\n";
+const SeriesResult nine{2, 1, 22, 9, {}};
+
+// Léa's file with two dated series, in a players' folder of its own.
+struct Fixture {
+    Fixture()
+    {
+        QVERIFY(QDir().mkpath(path + u".journal"_s));
+        QVERIFY(writeFile(path + u"Léa"_s, twoSeries));
+        QVERIFY(writeFile(path + u".journal/Léa.csv"_s, journalOfTwo));
+    }
+
+    Player loaded() const { return *PlayersFolder(path).load(u"Léa"_s); }
+    QByteArray file() const { return contentOf(path + u"Léa"_s); }
+    QByteArray withLines(const QList<int>& points) const
+    {
+        QByteArray bytes = twoSeries;
+        for (int p : points)
+            bytes += "\nNiveau 2 - nombres 1 \xc3\xa0 22 : " + QByteArray::number(p) + " points.";
+        return bytes;
+    }
+
+    // Series in the file are dated as themselves: the first two as the journal says, any later
+    // one with a date of today, or not at all.
+    void checkDates(const QDateTime& start) const
+    {
+        const classrecords::PlayerReading reading = classrecords::readPlayer(path, u"Léa"_s);
+        QVERIFY(reading.series.size() >= 2);
+        QCOMPARE(reading.series[0].playedAt,
+                 QDateTime::fromString(u"2026-12-01T09:00:00+01:00"_s, Qt::ISODate));
+        QCOMPARE(reading.series[1].playedAt,
+                 QDateTime::fromString(u"2026-12-02T09:00:00+01:00"_s, Qt::ISODate));
+        for (qsizetype i = 2; i < reading.series.size(); ++i)
+            QVERIFY(!reading.series[i].playedAt.isValid() ||
+                    reading.series[i].playedAt.secsTo(start) <= 1);
+    }
+
+    QTemporaryDir root;
+    QString path = root.path() + u"/"_s;
+};
+
+SeriesResult played(int points)
+{
+    return {2, 1, 22, points, QDateTime::currentDateTime()};
+}
+
+// The steps of one recording with nothing failing.
+std::vector<std::string> recordingSteps()
+{
+    Fixture fixture;
+    const Player loaded = fixture.loaded();
+    script = {true, true, 0, false, {}, ENOSPC};
+    PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
+    script.armed = false;
+    return script.steps;
+}
+
+void addStepRows()
+{
+    QTest::addColumn<int>("stopAt");
+    const std::vector<std::string> steps = recordingSteps();
+    for (size_t step = 0; step < steps.size(); ++step)
+        QTest::addRow("%zu %s", step + 1, steps[step].c_str()) << int(step + 1);
+}
+
+} // namespace
+
+class TestRecordingSteps : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { script = {}; }
+
+    void stepsOfARecording()
+    {
+        // The lock first, the journal before the rename, the lock given back last.
+        const std::vector<std::string> steps = recordingSteps();
+        QVERIFY(steps.size() > 10);
+        QCOMPARE(steps.front(), "create named");
+        QCOMPARE(steps.back(), "unlink");
+        const auto rename = std::find(steps.begin(), steps.end(), "rename");
+        QVERIFY(rename != steps.end());
+        QVERIFY(std::count(steps.begin(), rename, "write") >= 3); // lock, journal, content
+    }
+
+    void killedAtAnyStep_data() { addStepRows(); }
+
+    void killedAtAnyStep()
+    {
+        QFETCH(int, stopAt);
+        Fixture fixture;
+        const QDateTime start = QDateTime::currentDateTime();
+        const pid_t machine = ::fork();
+        QVERIFY(machine >= 0);
+        if (machine == 0) {
+            const Player loaded = fixture.loaded();
+            script = {true, true, stopAt, true, {}, ENOSPC};
+            PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
+            ::_exit(EXIT_SUCCESS);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(machine, &status, 0), machine);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the machine never got there");
+
+        const bool written = fixture.file() == fixture.withLines({11});
+        QVERIFY(written || fixture.file() == twoSeries);
+        fixture.checkDates(start);
+        if (written) // dated before the rename: a series in the file has its journal line
+            QVERIFY(classrecords::readPlayer(fixture.path, u"Léa"_s).series[2].playedAt.isValid());
+
+        // The next machine takes over soon whatever the killed one held (a lock it made but
+        // could not yet name, after a few seconds), and its series takes the next line whatever
+        // the killed one left in the journal.
+        QElapsedTimer clock;
+        clock.start();
+        PlayersFolder(fixture.path).record(fixture.loaded(), 2, {played(12)});
+        QVERIFY(std::chrono::milliseconds(clock.elapsed()) <
+                playerfile::unnamedLockStaleAfter + std::chrono::seconds(2));
+        QCOMPARE(fixture.file(), written ? fixture.withLines({11, 12}) : fixture.withLines({12}));
+        fixture.checkDates(start);
+        const classrecords::PlayerReading reading = classrecords::readPlayer(fixture.path, u"Léa"_s);
+        QVERIFY(reading.series.last().playedAt.isValid());
+    }
+
+    void failingAtAnyStep_data() { addStepRows(); }
+
+    void failingAtAnyStep()
+    {
+        QFETCH(int, stopAt);
+        Fixture fixture;
+        const QDateTime start = QDateTime::currentDateTime();
+        Session session{PlayersFolder(fixture.path)};
+        session.exercise().setTimeCount([] { return 0; });
+        session.choosePlayer(u"Léa"_s);
+        QSignalSpy problems(&session, &Session::problem);
+        const auto score = [&session](int points) {
+            session.prepareSeries();
+            session.startSeries();
+            for (int point = 0; point < points; ++point)
+                session.check(QString::number(session.exercise().question().number()));
+        };
+
+        score(11);
+        script = {true, true, stopAt, false, {}, ENOSPC};
+        session.changePlayer();
+        script.armed = false;
+        const bool written = fixture.file() == fixture.withLines({11});
+        QVERIFY(written || fixture.file() == twoSeries);
+        // Told when it failed; kept until it is in the file.
+        QCOMPARE(session.unsavedSeries(), written ? 0 : 1);
+        QVERIFY(written || problems.count() == 1);
+        if (written && problems.count() == 1)
+            QVERIFY2(problems.at(0).at(0).toString().contains(u"a été enregistré"_s),
+                     qPrintable(problems.at(0).at(0).toString()));
+        // The session follows the file on the disk.
+        QCOMPARE(session.player()->lines.size(), written ? 6 : 5);
+        fixture.checkDates(start);
+
+        score(12);
+        session.changePlayer();
+        QCOMPARE(fixture.file(), fixture.withLines({11, 12}));
+        QCOMPARE(session.unsavedSeries(), 0);
+        fixture.checkDates(start);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordingSteps)
+#include "test_recording_steps.moc"
