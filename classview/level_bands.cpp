@@ -15,14 +15,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor levelColour(0xb0, 0x40, 0x90);
+const QColor labelColour = levelColour.darker(130);
 // The tint of level 1 and how much deeper each level above it is.
 constexpr double firstLevelAlpha = 0.05;
 constexpr double alphaPerLevel = 0.014;
 constexpr double boundaryAlpha = 0.45;
 // Between the band's edges and its label, and above the label, in scene pixels.
 constexpr qreal labelPadding = 5.0;
-// Below the bands, above the chart's background and plot area, under its grid and its series.
+// The bands above the chart's background and under its grid; their labels above the grid, so
+// that no line crosses them, and under the series, so that they never hide a point.
 constexpr qreal bandsZValue = 0.5;
+constexpr qreal labelsZValue = 3.5;
+const QColor labelBackground(255, 255, 255, 220);
 
 QList<LevelBands::Run> runsOf(const QList<SeriesResult>& series)
 {
@@ -35,6 +39,38 @@ QList<LevelBands::Run> runsOf(const QList<SeriesResult>& series)
     }
     return runs;
 }
+
+// The labels of the bands, drawn in a layer of their own.
+class BandLabels : public QGraphicsItem {
+public:
+    BandLabels(QChart& chart, const LevelBands& bands, const QFont& font)
+        : QGraphicsItem(&chart), m_chart(chart), m_bands(bands), m_font(font)
+    {
+        setZValue(labelsZValue);
+    }
+
+    void plotAreaChanged() { prepareGeometryChange(); }
+
+    QRectF boundingRect() const override { return m_chart.plotArea(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->save();
+        painter->setFont(m_font);
+        for (const LevelBands::Label& label : m_bands.labels()) {
+            painter->fillRect(label.area.adjusted(-labelPadding / 2, 0, labelPadding / 2, 0),
+                              labelBackground);
+            painter->setPen(labelColour);
+            painter->drawText(label.area, Qt::AlignCenter, label.text);
+        }
+        painter->restore();
+    }
+
+private:
+    QChart& m_chart;
+    const LevelBands& m_bands;
+    QFont m_font;
+};
 
 QColor bandColour(int level)
 {
@@ -55,7 +91,11 @@ LevelBands::LevelBands(QChart& chart, const QList<SeriesResult>& series, double 
     m_font.setPixelSize(QFontInfo(font).pixelSize());
     setZValue(bandsZValue);
     setAcceptHoverEvents(true);
-    connect(&chart, &QChart::plotAreaChanged, this, [this] { prepareGeometryChange(); });
+    auto* labels = new BandLabels(chart, *this, m_font); // the chart owns it
+    connect(&chart, &QChart::plotAreaChanged, this, [this, labels] {
+        prepareGeometryChange();
+        labels->plotAreaChanged();
+    });
 }
 
 QList<QRectF> LevelBands::bands() const
@@ -111,10 +151,6 @@ void LevelBands::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     painter->setPen(QPen(boundary, 1.0));
     for (qsizetype i = 1; i < areas.size(); ++i)
         painter->drawLine(areas[i].topLeft(), areas[i].bottomLeft());
-    painter->setFont(m_font);
-    painter->setPen(levelColour.darker(130));
-    for (const Label& label : labels())
-        painter->drawText(label.area, Qt::AlignCenter, label.text);
     painter->restore();
 }
 
