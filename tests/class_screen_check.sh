@@ -129,17 +129,19 @@ chart_is_drawn() { [ "$(chart_pixels)" -gt 200 ]; }
 retry chart_is_drawn || fail "choosing a child drew no chart"
 save_screenshot child-chart.png
 
-# The chosen child's page: "Fichier" > "Fiche de l'élève…", then a file name in the dialog.
+# The chosen child's page: "Fichier" > "Fiche de l'élève…", then a file name in the dialog,
+# typed on the keyboard as the teacher would, into whatever has the focus.
 page="$scratch/fiche.pdf"
-xdotool key --window "$window" alt+f
+xdotool key alt+f
 sleep 0.3
 xdotool key f
 dialog=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
     --name "^Enregistrer la fiche de l'élève en PDF\$" | head -n 1) || true
 [ -n "$dialog" ] || fail "\"Fiche de l'élève…\" opened no file dialog"
-xdotool key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" "$page"
-xdotool key --window "$dialog" Return
+sleep 0.3
+xdotool key ctrl+a
+xdotool type "$page"
+xdotool key Return
 retry test -s "$page" || fail "the child's page was not written to $page"
 text=$(pdftotext -raw "$page" -)
 grep -q "^Léa$" <<<"$text" || fail "the child's page does not name Léa: $text"
