@@ -51,6 +51,15 @@ QString folderKey(const QString& folder)
     return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
 }
 
+// Folders as the status bar names them, each apart from the text around it.
+QString folderList(const QStringList& folders)
+{
+    QStringList shown;
+    for (const QString& folder : folders)
+        shown.append(bidi::isolated(QDir::toNativeSeparators(folder)));
+    return shown.join(u", "_s);
+}
+
 } // namespace
 
 ClassWindow::ClassWindow(QWidget* parent)
@@ -172,7 +181,7 @@ void ClassWindow::openFolders(const QStringList& folders, Opening opening)
             toRead.append(folder);
         }
     }
-    m_status->setText(u"Lecture de %1…"_s.arg(toRead.join(u", "_s)));
+    m_status->setText(u"Lecture de %1…"_s.arg(folderList(toRead)));
     m_reading.setFuture(QtConcurrent::run(&m_readingThread, [kept, toRead] {
         Reading reading{kept + classrecords::readFolders(toRead), {}};
         reading.children = classrecords::mergeByChild(reading.folders);
@@ -203,7 +212,7 @@ void ClassWindow::finishReading()
         if (folder.problem.isEmpty())
             m_folders.append(folder);
         else
-            problems.append(folder.problem);
+            problems.append(bidi::isolated(folder.problem));
     }
     m_model->setChildren(std::move(reading.children));
     m_table->setColumnHidden(int(Column::Sources), m_folders.size() < 2);
@@ -252,12 +261,9 @@ void ClassWindow::updateStatus()
         return;
     }
     const qsizetype children = m_model->children().size();
-    QStringList folders;
-    for (const QString& folder : openFolderList())
-        folders.append(bidi::isolated(QDir::toNativeSeparators(folder)));
     m_status->setText(u"%1 élève%2 – %3"_s.arg(children)
                           .arg(children > 1 ? u"s"_s : QString())
-                          .arg(folders.join(u", "_s)));
+                          .arg(folderList(openFolderList())));
 }
 
 void ClassWindow::updateActions()

@@ -3,7 +3,8 @@
 
 // What the teacher hands out, read back as the reader gets it: a child's page in PDF holds that
 // child alone, the class report has its heading, numbered pages, whole titles and remarks, the
-// unreadable row in its colour and no empty chart; and a chart's level labels never overlap.
+// unreadable row in its colour and no empty chart; and a chart's level labels never overlap, while
+// every band names its level under the pointer.
 
 #include "classview/child_chart.h"
 #include "classview/class_window.h"
@@ -116,6 +117,26 @@ private slots:
         QVERIFY(!labels.isEmpty());
         QCOMPARE(labels.first().text, u"niveau 1"_s);
         QVERIFY(labels.first().area.left() > plot.left());
+    }
+
+    // A band too narrow for its label still names its level under the pointer.
+    void bandNamesItsLevelUnderThePointer()
+    {
+        ChildChartView view;
+        view.resize(420, 400);
+        view.showChild(restlessChild());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        LevelBands* bands = levelBandsOf(*view.chart());
+        QVERIFY(bands);
+        const QList<QRectF> areas = bands->bands();
+        const auto pointAt = [&](qsizetype band) {
+            return view.mapFromScene(bands->mapToScene(areas[band].center()));
+        };
+        QTest::mouseMove(view.viewport(), pointAt(0));
+        QCOMPARE(bands->toolTip(), u"Niveau 1 : séries 1 à 10"_s);
+        QTest::mouseMove(view.viewport(), pointAt(12));
+        QCOMPARE(bands->toolTip(), u"Niveau 13 : série 22"_s);
     }
 
     void childPageHoldsThatChildAlone()

@@ -207,7 +207,8 @@ private slots:
 
         window->openFolders({fixture + u"/absent"_s}, ClassWindow::Opening::Replace);
         QVERIFY(finished.wait(10000));
-        QCOMPARE(warnings, QStringList{u"Le dossier « %1/absent » n'existe pas."_s.arg(fixture)});
+        QCOMPARE(warnings, QStringList{bidi::isolated(
+                               u"Le dossier « %1/absent » n'existe pas."_s.arg(fixture))});
         QCOMPARE(window->sortedTable()->rowCount(), 0);
     }
 
