@@ -8,12 +8,16 @@
 
 #include <memory>
 
+class LevelBands;
 class QChart;
 
 // One child's progress: the points of every series in order, the dates of the journal on the
-// top axis, the score that opens the next level, and the level of each series on the right axis
-// with a label where it changes.
+// top axis, the score that opens the next level, and the level of each series as bands behind
+// the points.
 std::unique_ptr<QChart> makeChildChart(const classrecords::ChildRecord& child);
+
+// The level bands of a chart made by makeChildChart, or none for a child without series.
+LevelBands* levelBandsOf(const QChart& chart);
 
 // The chart of the child chosen in the class table.
 class ChildChartView : public QChartView {

@@ -7,8 +7,11 @@
 class QAbstractItemModel;
 class QPagedPaintDevice;
 
-// The class report for the class council and the parents, on a printer or in a PDF: the class
-// table as `table` shows it (its columns and its order), then one block per child of
-// `children`, taken in the same order, with their chart.
+// The class report for the class council, on a printer or in a PDF. A heading names the class
+// `folders`, the period of the series and the day it is printed; then the class table as `table`
+// shows it, with its `columns` in its order, titles and remarks wrapped and never cut, rows of
+// unreadable files in their colour; then the chart of each child of `children` who has played,
+// two a page, in the same order. Every page is numbered.
 void paintClassReport(QPagedPaintDevice& device, const QAbstractItemModel& table,
-                      const QList<classrecords::ChildRecord>& children);
+                      const QList<int>& columns, const QList<classrecords::ChildRecord>& children,
+                      const QStringList& folders);

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/class_table_model.h"
 
+#include "core/bidi.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QDir>
 #include <QLocale>
 
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 using classrecords::ChildRecord;
 
@@ -25,14 +29,20 @@ const SeriesResult* lastSeries(const ChildRecord& child)
 
 QString folderLabel(const QString& folder)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+    return bidi::isolated(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+}
+
+// Tooltips are rich text as soon as they look like markup: a name is shown as written.
+QString plainToolTip(const QString& text)
+{
+    return text.isEmpty() ? QString() : u"<p>"_s + text.toHtmlEscaped() + u"</p>"_s;
 }
 
 } // namespace
 
 QString frenchDateTime(const QDateTime& moment)
 {
-    return moment.isValid() ? french.toString(moment, u"dd/MM/yyyy HH:mm"_qs) : QString();
+    return moment.isValid() ? french.toString(moment, u"dd/MM/yyyy HH:mm"_s) : QString();
 }
 
 void ClassTableModel::setChildren(QList<ChildRecord> children)
@@ -57,7 +67,7 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
     const SeriesResult* last = lastSeries(child);
     switch (column) {
     case Column::Name:
-        return child.name;
+        return bidi::isolated(child.name);
     case Column::Level:
         return child.level ? QVariant(*child.level) : QVariant();
     case Column::SeriesPlayed:
@@ -77,10 +87,14 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
         QStringList labels;
         for (const QString& source : child.sources)
             labels.append(folderLabel(source));
-        return labels.join(u", "_qs);
+        return labels.join(u", "_s);
     }
-    case Column::Problem:
-        return (child.problems + child.remarks).join(u" ; "_qs);
+    case Column::Problem: {
+        QStringList problems;
+        for (const QString& problem : child.problems + child.remarks)
+            problems.append(bidi::isolated(problem));
+        return problems.join(u" ; "_s);
+    }
     case Column::Trend:
     case Column::Count:
         break;
@@ -132,8 +146,9 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return display(child, column);
     case Qt::ToolTipRole:
-        return column == Column::Problem || column == Column::Sources ? display(child, column)
-                                                                      : QVariant();
+        return column == Column::Problem || column == Column::Sources
+                   ? plainToolTip(display(child, column).toString())
+                   : QVariant();
     case SortRole:
         return sortKey(index.row(), column);
     case TrendRole:
@@ -155,16 +170,16 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList titles = {
-        u"Élève"_qs,
-        u"Niveau"_qs,
-        u"Séries"_qs,
-        u"Dernière série"_qs,
-        u"Jouée le"_qs,
-        u"Meilleure"_qs,
-        u"Moyenne des 5 dernières"_qs,
-        u"Tendance"_qs,
-        u"Remarque"_qs,
-        u"Dossier"_qs,
+        u"Élève"_s,
+        u"Niveau"_s,
+        u"Séries"_s,
+        u"Dernière série"_s,
+        u"Jouée le"_s,
+        u"Meilleure"_s,
+        u"Moyenne des 5 dernières"_s,
+        u"Tendance"_s,
+        u"Remarque"_s,
+        u"Dossier"_s,
     };
     return titles.value(section);
 }

@@ -3,9 +3,11 @@
 #include "classview/class_window.h"
 
 #include "classview/child_chart.h"
+#include "classview/child_page.h"
 #include "classview/class_report.h"
 #include "classview/class_table_model.h"
 #include "classview/trend_line.h"
+#include "core/bidi.h"
 #include "core/class_export.h"
 
 #include <QAction>
@@ -29,6 +31,8 @@
 #include <QToolBar>
 #include <QtConcurrent/QtConcurrentRun>
 
+using namespace Qt::StringLiterals;
+
 using classrecords::ChildRecord;
 using classrecords::FolderReading;
 using Column = ClassTableModel::Column;
@@ -47,6 +51,15 @@ QString folderKey(const QString& folder)
     return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
 }
 
+// Folders as the status bar names them, each apart from the text around it.
+QString folderList(const QStringList& folders)
+{
+    QStringList shown;
+    for (const QString& folder : folders)
+        shown.append(bidi::isolated(QDir::toNativeSeparators(folder)));
+    return shown.join(u", "_s);
+}
+
 } // namespace
 
 ClassWindow::ClassWindow(QWidget* parent)
@@ -54,9 +67,14 @@ ClassWindow::ClassWindow(QWidget* parent)
       m_sorted(new QSortFilterProxyModel(this)), m_table(new QTableView),
       m_chart(new ChildChartView), m_status(new QLabel)
 {
-    warn = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    warn = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText); // names and folders are shown as written
+        box.exec();
+    };
+    m_status->setTextFormat(Qt::PlainText);
     m_readingThread.setMaxThreadCount(1);
-    setWindowTitle(u"Tikomar – suivi de la classe"_qs);
+    setWindowTitle(u"Tikomar – suivi de la classe"_s);
     resize(initialSize);
 
     m_sorted->setSourceModel(m_model);
@@ -84,8 +102,8 @@ ClassWindow::ClassWindow(QWidget* parent)
     setCentralWidget(splitter);
     statusBar()->addWidget(m_status, 1);
 
-    QMenu* fileMenu = menuBar()->addMenu(u"&Fichier"_qs);
-    QToolBar* toolBar = addToolBar(u"Actions"_qs);
+    QMenu* fileMenu = menuBar()->addMenu(u"&Fichier"_s);
+    QToolBar* toolBar = addToolBar(u"Actions"_s);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolBar->setMovable(false);
     const auto addAction = [&](const QString& text, const QKeySequence& keys, auto handler,
@@ -97,26 +115,45 @@ ClassWindow::ClassWindow(QWidget* parent)
     };
     m_openingActions = {
         addAction(
-            u"&Ouvrir un dossier…"_qs, QKeySequence::Open,
+            u"&Ouvrir un dossier…"_s, QKeySequence::Open,
             [this] { chooseFolder(Opening::Replace); }, true),
         addAction(
-            u"&Ajouter un dossier…"_qs, QKeySequence(u"Ctrl+D"_qs),
+            u"&Ajouter un dossier…"_s, QKeySequence(u"Ctrl+D"_s),
             [this] { chooseFolder(Opening::Add); }, true),
     };
     fileMenu->addSeparator();
     toolBar->addSeparator();
     m_actionsNeedingChildren = {
         addAction(
-            u"&Exporter en CSV…"_qs, QKeySequence(u"Ctrl+E"_qs), [this] { chooseCsvFile(); }, true),
+            u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s), [this] { chooseCsvFile(); }, true),
         addAction(
-            u"Enregistrer en &PDF…"_qs, QKeySequence(u"Ctrl+Shift+P"_qs),
+            u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s),
             [this] { choosePdfFile(); }, true),
         addAction(
-            u"&Imprimer…"_qs, QKeySequence::Print, [this] { print(); }, true),
+            u"&Imprimer…"_s, QKeySequence::Print,
+            [this] {
+                print(QPageLayout::Landscape,
+                      [this](QPagedPaintDevice& device) { printReport(device); });
+            },
+            true),
+    };
+    fileMenu->addSeparator();
+    toolBar->addSeparator();
+    m_actionsNeedingAChild = {
+        addAction(
+            u"&Fiche de l'élève…"_s, QKeySequence(), [this] { chooseChildPdfFile(); },
+            true),
+        addAction(
+            u"Imprimer la fic&he de l'élève…"_s, QKeySequence(),
+            [this] {
+                print(QPageLayout::Portrait,
+                      [this](QPagedPaintDevice& device) { printChildPage(device); });
+            },
+            true),
     };
     fileMenu->addSeparator();
     addAction(
-        u"&Quitter"_qs, QKeySequence::Quit, [this] { close(); }, false);
+        u"&Quitter"_s, QKeySequence::Quit, [this] { close(); }, false);
 
     connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &ClassWindow::finishReading);
     updateStatus();
@@ -144,7 +181,7 @@ void ClassWindow::openFolders(const QStringList& folders, Opening opening)
             toRead.append(folder);
         }
     }
-    m_status->setText(u"Lecture de %1…"_qs.arg(toRead.join(u", "_qs)));
+    m_status->setText(u"Lecture de %1…"_s.arg(folderList(toRead)));
     m_reading.setFuture(QtConcurrent::run(&m_readingThread, [kept, toRead] {
         Reading reading{kept + classrecords::readFolders(toRead), {}};
         reading.children = classrecords::mergeByChild(reading.folders);
@@ -175,7 +212,7 @@ void ClassWindow::finishReading()
         if (folder.problem.isEmpty())
             m_folders.append(folder);
         else
-            problems.append(folder.problem);
+            problems.append(bidi::isolated(folder.problem));
     }
     m_model->setChildren(std::move(reading.children));
     m_table->setColumnHidden(int(Column::Sources), m_folders.size() < 2);
@@ -203,23 +240,30 @@ void ClassWindow::selectRow(int row)
 
 void ClassWindow::showSelectedChild()
 {
-    if (const ChildRecord* child = childAtRow(m_table->currentIndex().row()))
+    if (const ChildRecord* child = selectedChild())
         m_chart->showChild(*child);
     else
         m_chart->showNobody();
+    updateActions();
+}
+
+const ChildRecord* ClassWindow::selectedChild() const
+{
+    return childAtRow(m_table->currentIndex().row());
 }
 
 void ClassWindow::updateStatus()
 {
+    statusBar()->clearMessage();
     if (m_folders.isEmpty()) {
         m_status->setText(u"Aucun dossier de joueurs ouvert : « Fichier » > « Ouvrir un "
-                          u"dossier… »."_qs);
+                          u"dossier… »."_s);
         return;
     }
     const qsizetype children = m_model->children().size();
-    m_status->setText(u"%1 élève%2 – %3"_qs.arg(children)
-                          .arg(children > 1 ? u"s"_qs : QString())
-                          .arg(QDir::toNativeSeparators(openFolderList().join(u", "_qs))));
+    m_status->setText(u"%1 élève%2 – %3"_s.arg(children)
+                          .arg(children > 1 ? u"s"_s : QString())
+                          .arg(folderList(openFolderList())));
 }
 
 void ClassWindow::updateActions()
@@ -228,6 +272,8 @@ void ClassWindow::updateActions()
         action->setEnabled(!isReading());
     for (QAction* action : std::as_const(m_actionsNeedingChildren))
         action->setEnabled(!isReading() && !m_model->children().isEmpty());
+    for (QAction* action : std::as_const(m_actionsNeedingAChild))
+        action->setEnabled(!isReading() && selectedChild());
 }
 
 QList<ChildRecord> ClassWindow::childrenInTableOrder() const
@@ -238,39 +284,78 @@ QList<ChildRecord> ClassWindow::childrenInTableOrder() const
     return children;
 }
 
-bool ClassWindow::exportCsv(const QString& path)
+bool ClassWindow::exportCsv(const QString& path, csv::Dialect dialect)
 {
     QSaveFile file(path);
-    const QByteArray bytes = classexport::classCsv(m_model->children());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const QByteArray bytes = classexport::classCsv(m_model->children(), dialect);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        tellWritten(u"Classe exportée"_s, path);
         return true;
-    warn(u"Impossible d'enregistrer « %1 » : %2"_qs.arg(path, file.errorString()));
+    }
+    warn(u"Impossible d'enregistrer « %1 » : %2"_s.arg(path, file.errorString()));
     return false;
 }
 
-bool ClassWindow::savePdf(const QString& path)
+bool ClassWindow::savePdfFile(const QString& path, QPageLayout::Orientation orientation,
+                              const std::function<void(QPagedPaintDevice&)>& paint,
+                              const QString& what)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         {
             QPdfWriter writer(&file);
             writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageOrientation(QPageLayout::Landscape);
+            writer.setPageOrientation(orientation);
             writer.setResolution(pdfResolution);
             writer.setTitle(windowTitle());
-            writer.setCreator(u"tikomar-classe"_qs);
-            printReport(writer);
+            writer.setCreator(u"tikomar-classe"_s);
+            paint(writer);
         }
-        if (file.error() == QFileDevice::NoError && file.commit())
+        if (file.error() == QFileDevice::NoError && file.commit()) {
+            tellWritten(what, path);
             return true;
+        }
     }
-    warn(u"Impossible d'enregistrer « %1 » : %2"_qs.arg(path, file.errorString()));
+    warn(u"Impossible d'enregistrer « %1 » : %2"_s.arg(path, file.errorString()));
     return false;
+}
+
+bool ClassWindow::savePdf(const QString& path)
+{
+    return savePdfFile(
+        path, QPageLayout::Landscape, [this](QPagedPaintDevice& device) { printReport(device); },
+        u"Bilan de la classe enregistré"_s);
+}
+
+bool ClassWindow::saveChildPdf(const QString& path)
+{
+    if (!selectedChild())
+        return false;
+    return savePdfFile(
+        path, QPageLayout::Portrait, [this](QPagedPaintDevice& device) { printChildPage(device); },
+        u"Fiche de l'élève enregistrée"_s);
+}
+
+void ClassWindow::tellWritten(const QString& what, const QString& path)
+{
+    statusBar()->showMessage(
+        u"%1 dans « %2 »."_s.arg(what, bidi::isolated(QDir::toNativeSeparators(path))));
 }
 
 void ClassWindow::printReport(QPagedPaintDevice& device) const
 {
-    paintClassReport(device, *m_sorted, childrenInTableOrder());
+    QList<int> columns;
+    for (int column = 0; column < m_sorted->columnCount(); ++column) {
+        if (!m_table->isColumnHidden(column))
+            columns.append(column);
+    }
+    paintClassReport(device, *m_sorted, columns, childrenInTableOrder(), openFolderList());
+}
+
+void ClassWindow::printChildPage(QPagedPaintDevice& device) const
+{
+    if (const ChildRecord* child = selectedChild())
+        paintChildPage(device, *child);
 }
 
 void ClassWindow::chooseFolder(Opening opening)
@@ -278,8 +363,8 @@ void ClassWindow::chooseFolder(Opening opening)
     const QString start = m_folders.isEmpty() ? QDir::currentPath() : m_folders.last().folder;
     const QString folder = QFileDialog::getExistingDirectory(
         this,
-        opening == Opening::Add ? u"Ajouter un dossier de joueurs"_qs
-                                : u"Ouvrir un dossier de joueurs"_qs,
+        opening == Opening::Add ? u"Ajouter un dossier de joueurs"_s
+                                : u"Ouvrir un dossier de joueurs"_s,
         start);
     if (!folder.isEmpty())
         openFolders({folder}, opening);
@@ -287,28 +372,51 @@ void ClassWindow::chooseFolder(Opening opening)
 
 void ClassWindow::chooseCsvFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, u"Exporter la classe en CSV"_qs,
-                                                      QDir::home().filePath(u"classe.csv"_qs),
-                                                      u"Fichiers CSV (*.csv)"_qs);
+    const QString french = u"Tableur en français : points-virgules, UTF-8 avec BOM (*.csv)"_s;
+    const QString standard = u"CSV standard : virgules, UTF-8 (*.csv)"_s;
+    QString chosen = french;
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"Exporter la classe en CSV"_s, QDir::home().filePath(u"classe.csv"_s),
+        french + u";;"_s + standard, &chosen);
     if (!path.isEmpty())
-        exportCsv(path);
+        exportCsv(path, chosen == standard ? csv::Dialect::Standard
+                                           : csv::Dialect::FrenchSpreadsheet);
 }
 
 void ClassWindow::choosePdfFile()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, u"Enregistrer le bilan de la classe en PDF"_qs,
-        QDir::home().filePath(u"classe.pdf"_qs), u"Documents PDF (*.pdf)"_qs);
+        this, u"Enregistrer le bilan de la classe en PDF"_s,
+        QDir::home().filePath(u"classe.pdf"_s), u"Documents PDF (*.pdf)"_s);
     if (!path.isEmpty())
         savePdf(path);
 }
 
-void ClassWindow::print()
+void ClassWindow::chooseChildPdfFile()
+{
+    const ChildRecord* child = selectedChild();
+    if (!child)
+        return;
+    // A name may hold characters a file name had better not: only visible ones are proposed.
+    QString name;
+    for (const QChar c : child->name) {
+        if (c.isPrint() && c != u'/')
+            name += c;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"Enregistrer la fiche de l'élève en PDF"_s,
+        QDir::home().filePath(u"Fiche %1.pdf"_s.arg(name)), u"Documents PDF (*.pdf)"_s);
+    if (!path.isEmpty())
+        saveChildPdf(path);
+}
+
+void ClassWindow::print(QPageLayout::Orientation orientation,
+                        const std::function<void(QPagedPaintDevice&)>& paint)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageOrientation(orientation);
     printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        printReport(printer);
+        paint(printer);
 }

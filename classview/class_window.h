@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/class_records.h"
+#include "core/csv.h"
 
 #include <QFutureWatcher>
+#include <QPageLayout>
 #include <QMainWindow>
 #include <QThreadPool>
 
@@ -39,10 +41,15 @@ public:
     const classrecords::ChildRecord* childAtRow(int row) const;
     void selectRow(int row);
 
-    // Each returns false, after telling why, when the file could not be written.
-    bool exportCsv(const QString& path);
+    // Each returns false, after telling why, when the file could not be written, and says in
+    // the status bar where it was written.
+    bool exportCsv(const QString& path, csv::Dialect dialect);
     bool savePdf(const QString& path);
+    bool saveChildPdf(const QString& path);
     void printReport(QPagedPaintDevice& device) const;
+    // The page of the child chosen in the table; none while no child is chosen.
+    void printChildPage(QPagedPaintDevice& device) const;
+    const classrecords::ChildRecord* selectedChild() const;
 
     QTableView* tableView() const { return m_table; }
     ChildChartView* chartView() const { return m_chart; }
@@ -65,11 +72,17 @@ private:
     void updateStatus();
     void updateActions();
     QList<classrecords::ChildRecord> childrenInTableOrder() const;
+    // Writes a PDF through `paint`, then tells where it went.
+    bool savePdfFile(const QString& path, QPageLayout::Orientation orientation,
+                     const std::function<void(QPagedPaintDevice&)>& paint, const QString& what);
+    void tellWritten(const QString& what, const QString& path);
 
     void chooseFolder(Opening opening);
     void chooseCsvFile();
     void choosePdfFile();
-    void print();
+    void chooseChildPdfFile();
+    void print(QPageLayout::Orientation orientation,
+               const std::function<void(QPagedPaintDevice&)>& paint);
 
     QList<classrecords::FolderReading> m_folders;
     // Not Qt's global pool: that one also helps paint the window, which must stay responsive.
@@ -81,5 +94,6 @@ private:
     ChildChartView* m_chart = nullptr;
     QLabel* m_status = nullptr;
     QList<QAction*> m_actionsNeedingChildren;
+    QList<QAction*> m_actionsNeedingAChild;
     QList<QAction*> m_openingActions;
 };

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString csvOptionName = QStringLiteral("csv");
@@ -25,23 +27,23 @@ const QString helpOptionName = QStringLiteral("help");
 void describe(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
-        u"Suivi de la classe : le niveau et les résultats de chaque élève qui joue à Tikomar."_qs);
+        u"Suivi de la classe : le niveau et les résultats de chaque élève qui joue à Tikomar."_s);
     // Qt's own help option describes itself in English whatever the translation.
-    parser.addOption({{u"h"_qs, helpOptionName}, u"Afficher cette aide."_qs});
+    parser.addOption({{u"h"_s, helpOptionName}, u"Afficher cette aide."_s});
     parser.addVersionOption();
     parser.addOption({csvOptionName,
                       u"Écrire toutes les séries de la classe en CSV sur la sortie standard, "
-                      u"sans ouvrir de fenêtre."_qs});
+                      u"sans ouvrir de fenêtre."_s});
     parser.addPositionalArgument(
-        u"dossiers"_qs,
-        u"Les dossiers de joueurs à lire, réunis par nom d'élève (par défaut %1)."_qs.arg(
+        u"dossiers"_s,
+        u"Les dossiers de joueurs à lire, réunis par nom d'élève (par défaut %1)."_s.arg(
             PlayersFolder::defaultPath),
-        u"[DOSSIER...]"_qs);
+        u"[DOSSIER...]"_s);
 }
 
 void say(const QString& text)
 {
-    std::fputs(qPrintable(u"tikomar-classe : "_qs + text + u'\n'), stderr);
+    std::fputs(qPrintable(u"tikomar-classe : "_s + text + u'\n'), stderr);
 }
 
 // The CSV of the folders on standard output. A folder that cannot be read stops it before
@@ -61,12 +63,12 @@ int writeCsv(const QStringList& folders)
     const QList<classrecords::ChildRecord> children = classrecords::mergeByChild(readings);
     for (const classrecords::ChildRecord& child : children) {
         for (const QString& problem : child.problems + child.remarks)
-            say(child.name + u" : "_qs + problem);
+            say(child.name + u" : "_s + problem);
     }
-    const QByteArray csv = classexport::classCsv(children);
+    const QByteArray csv = classexport::classCsv(children, csv::Dialect::Standard);
     const bool written = std::fwrite(csv.constData(), 1, csv.size(), stdout) == size_t(csv.size());
     if (std::fflush(stdout) != 0 || !written) {
-        say(u"impossible d'écrire sur la sortie standard."_qs);
+        say(u"impossible d'écrire sur la sortie standard."_s);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -83,15 +85,15 @@ int main(int argc, char* argv[])
     QCommandLineParser firstLook;
     describe(firstLook);
     const bool windowed = firstLook.parse(arguments) && !firstLook.isSet(csvOptionName) &&
-                          !firstLook.isSet(helpOptionName) && !firstLook.isSet(u"version"_qs);
+                          !firstLook.isSet(helpOptionName) && !firstLook.isSet(u"version"_s);
     const std::unique_ptr<QCoreApplication> application =
         windowed ? std::make_unique<QApplication>(argc, argv)
                  : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(u"tikomar-classe"_qs);
+    QCoreApplication::setApplicationName(u"tikomar-classe"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(TIKOMAR_VERSION));
 
     QTranslator qtFrench;
-    if (qtFrench.load(QLocale(QLocale::French, QLocale::France), u"qtbase"_qs, u"_"_qs,
+    if (qtFrench.load(QLocale(QLocale::French, QLocale::France), u"qtbase"_s, u"_"_s,
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtFrench);
 
@@ -109,9 +111,9 @@ int main(int argc, char* argv[])
     if (parser.isSet(csvOptionName))
         return writeCsv(folders);
 
-    QApplication::setStyle(u"Fusion"_qs);
-    QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar.Classe"_qs);
-    QApplication::setWindowIcon(QIcon::fromTheme(u"org.tikomar.Tikomar"_qs));
+    QApplication::setStyle(u"Fusion"_s);
+    QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar.Classe"_s);
+    QApplication::setWindowIcon(QIcon::fromTheme(u"org.tikomar.Tikomar"_s));
     ClassWindow window;
     window.show();
     window.openFolders(folders, ClassWindow::Opening::Replace);

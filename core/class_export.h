@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/class_records.h"
+#include "core/csv.h"
 
 #include <QByteArray>
 
@@ -10,11 +11,9 @@
 // whatever folders the children come from.
 namespace classexport {
 
-inline const QByteArray header =
-    QByteArrayLiteral("élève,série,date,niveau,premier nombre,dernier nombre,points\n");
-
-// The header, then for each child in the given order each series in order, numbered from 1;
-// the date column is empty where no journal tells it.
-QByteArray classCsv(const QList<classrecords::ChildRecord>& children);
+// The header "élève, série, date, niveau, premier nombre, dernier nombre, points", then for each
+// child in the given order each series in order, numbered from 1; the date column is empty where
+// no journal tells it. Names are written harmless (see csv::exportRecord).
+QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect);
 
 } // namespace classexport

@@ -2,16 +2,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/csv.h"
 
+#include "core/bidi.h"
+
 #include <cstdlib>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace csv {
 namespace {
 
-bool needsQuotes(const QString& field)
+// The field, quoted when it holds the separator, a quote or a line end.
+void appendField(QString& line, const QString& field, QChar separator)
 {
-    return field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-           field.contains(u'\r');
+    if (field.contains(separator) || field.contains(u'"') || field.contains(u'\n') ||
+        field.contains(u'\r'))
+        line += u'"' + QString(field).replace(u'"', u"\"\""_s) + u'"';
+    else
+        line += field;
+}
+
+// Spreadsheets compute a cell that starts with a sign; some after blanks or invisible
+// characters, some from the full-width signs of East Asian input, and a leading tab or line
+// end can hide the sign from the eye.
+bool spreadsheetWouldCompute(const QString& text)
+{
+    if (text.startsWith(u'\t') || text.startsWith(u'\r') || text.startsWith(u'\n'))
+        return true;
+    for (const QChar c : text) {
+        if (c.isSpace() || c.category() == QChar::Other_Format)
+            continue;
+        return u"=+-@\uff1d\uff0b\uff0d\uff20"_s.contains(c);
+    }
+    return false;
+}
+
+QString harmlessText(const QString& text)
+{
+    const QString contained = bidi::hasDirectionalControls(text) ? bidi::isolated(text) : text;
+    return spreadsheetWouldCompute(contained) ? u'\'' + contained : contained;
 }
 
 // The number written by `digits` characters from `at`, or nothing if one of them is no digit.
@@ -35,13 +64,37 @@ QByteArray record(const QStringList& fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += u',';
-        const QString& field = fields[i];
-        if (needsQuotes(field))
-            line += u'"' + QString(field).replace(u'"', u"\"\""_qs) + u'"';
-        else
-            line += field;
+        appendField(line, fields[i], u',');
     }
     line += u'\n';
+    return line.toUtf8();
+}
+
+QByteArray exportStart(Dialect dialect)
+{
+    return dialect == Dialect::FrenchSpreadsheet ? QByteArrayLiteral("\xef\xbb\xbf") : QByteArray();
+}
+
+QByteArray exportRecord(const QList<Cell>& cells, Dialect dialect)
+{
+    const QChar separator = dialect == Dialect::FrenchSpreadsheet ? u';' : u',';
+    const auto text = [dialect](const Cell& cell) {
+        if (const auto* typed = std::get_if<QString>(&cell))
+            return harmlessText(*typed);
+        if (const auto* number = std::get_if<qint64>(&cell))
+            return QString::number(*number);
+        const QDateTime& moment = std::get<QDateTime>(cell);
+        if (dialect == Dialect::Standard || !moment.isValid())
+            return isoDateTime(moment);
+        return moment.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    };
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        appendField(line, text(cells[i]), separator);
+    }
+    line += u"\r\n"_s;
     return line.toUtf8();
 }
 
@@ -100,8 +153,8 @@ QString isoDateTime(const QDateTime& moment)
         return {};
     const int offset = moment.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
-    return moment.toString(u"yyyy-MM-ddTHH:mm:ss"_qs) + (offset < 0 ? u'-' : u'+') +
-           u"%1:%2"_qs.arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
+    return moment.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + (offset < 0 ? u'-' : u'+') +
+           u"%1:%2"_s.arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 QDateTime parseIsoDateTime(QByteArrayView text)

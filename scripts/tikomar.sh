@@ -21,7 +21,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   fonts-liberation2 fonts-urw-base35 fontconfig
-  xvfb xauth x11-utils xdotool imagemagick openbox
+  xvfb xauth x11-utils xdotool imagemagick openbox poppler-utils
   openssh-server sshfs bindfs faketime
   dpkg-dev file
   lintian reuse appstream

@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build as a package would and opens tikomar-classe, as its menu entry does, in a
 # fresh X server from a folder that holds a class of twelve children: checks that the class
-# table fills and that choosing a child draws their chart.
+# table fills, that choosing a child draws their chart, and that "Fiche de l'élève…" writes that
+# child's page, as the teacher would, through the menu and the file dialog.
 #   tests/class_screen_check.sh BUILD
-#   tests/class_screen_check.sh BUILD --save-screenshots FOLDER   also writes class-table.png
-#                                                                 and child-chart.png
+#   tests/class_screen_check.sh BUILD --save-screenshots FOLDER   also writes class-table.png,
+#                                                                 child-chart.png and
+#                                                                 child-page.png
 set -euo pipefail
 
 usage="usage: $0 BUILD [--save-screenshots FOLDER]"
@@ -26,7 +28,7 @@ program_name=tikomar-classe
 # shellcheck source=tests/x_check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_check.sh"
 
-require_tools cmake Xvfb xdotool import convert awk
+require_tools cmake Xvfb xdotool import convert awk pdftotext pdftoppm
 
 # --- A class: twelve children, 20 to 70 series each since September, the later ones in the
 # journal, as when the journal arrived during the year --------------------------------------
@@ -127,4 +129,28 @@ chart_is_drawn() { [ "$(chart_pixels)" -gt 200 ]; }
 retry chart_is_drawn || fail "choosing a child drew no chart"
 save_screenshot child-chart.png
 
-echo "class_screen_check: the class table and a child's chart show"
+# The chosen child's page: "Fichier" > "Fiche de l'élève…", then a file name in the dialog,
+# typed on the keyboard as the teacher would, into whatever has the focus.
+page="$scratch/fiche.pdf"
+xdotool key alt+f
+sleep 0.3
+xdotool key f
+dialog=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
+    --name "^Enregistrer la fiche de l'élève en PDF\$" | head -n 1) || true
+[ -n "$dialog" ] || fail "\"Fiche de l'élève…\" opened no file dialog"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type "$page"
+xdotool key Return
+retry test -s "$page" || fail "the child's page was not written to $page"
+text=$(pdftotext -raw "$page" -)
+grep -q "^Léa$" <<<"$text" || fail "the child's page does not name Léa: $text"
+for other in Adam Émile Zoé; do
+    ! grep -q "$other" <<<"$text" || fail "Léa's page names $other"
+done
+if [ -n "$screenshots" ]; then
+    pdftoppm -png -r 70 -singlefile "$page" "$scratch/page"
+    convert "$scratch/page.png" -strip "$screenshots/child-page.png"
+fi
+
+echo "class_screen_check: the class table, a child's chart and the child's page show"

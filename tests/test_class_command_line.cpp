@@ -5,6 +5,7 @@
 // output without a display, tells unreadable files on standard error, and never writes a file.
 
 #include "tests/class_fixture.h"
+#include "tests/file_helpers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,9 +32,9 @@ Run run(const QStringList& arguments, const QString& workingFolder = QDir::curre
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(u"DISPLAY"_qs);
-    environment.remove(u"WAYLAND_DISPLAY"_qs);
-    environment.remove(u"QT_QPA_PLATFORM"_qs);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
@@ -68,7 +71,7 @@ private slots:
     void csvOfTwoFoldersWithoutDisplay()
     {
         const QByteArray before = fingerprint(fixture);
-        const Run result = run({u"--csv"_qs, fixture + u"/poste-a"_qs, fixture + u"/poste-b/"_qs});
+        const Run result = run({u"--csv"_s, fixture + u"/poste-a"_s, fixture + u"/poste-b/"_s});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, classFixtureCsv);
         QCOMPARE(result.err, QByteArray("tikomar-classe : Hugo : Niveau illisible à la ligne 2 : "
@@ -79,24 +82,48 @@ private slots:
     void csvReadsThePlayersFolderOfTheWorkingFolder()
     {
         QTemporaryDir work;
-        QVERIFY(QDir().mkpath(work.filePath(u"Eleves/TALUG1"_qs)));
+        QVERIFY(QDir().mkpath(work.filePath(u"Eleves/TALUG1"_s)));
         QVERIFY(
-            QFile::copy(fixture + u"/poste-b/anne"_qs, work.filePath(u"Eleves/TALUG1/anne"_qs)));
+            QFile::copy(fixture + u"/poste-b/anne"_s, work.filePath(u"Eleves/TALUG1/anne"_s)));
         QVERIFY(
-            QFile::copy(fixture + u"/poste-b/Émile"_qs, work.filePath(u"Eleves/TALUG1/Émile"_qs)));
-        const Run result = run({u"--csv"_qs}, work.path());
+            QFile::copy(fixture + u"/poste-b/Émile"_s, work.filePath(u"Eleves/TALUG1/Émile"_s)));
+        const Run result = run({u"--csv"_s}, work.path());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out,
-                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points\n"
-                            "Émile,1,,1,1,17,22\n"
-                            "Émile,2,,2,1,22,9\n"));
+                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points\r\n"
+                            "Émile,1,,1,1,17,22\r\n"
+                            "Émile,2,,2,1,22,9\r\n"));
         QCOMPARE(result.err, QByteArray());
+    }
+
+    // Anyone who can write to the share names a file: what the script hands to a spreadsheet is
+    // never computed and never reorders the row.
+    void csvOfHostileNamesIsHarmless()
+    {
+        QTemporaryDir players;
+        const QByteArray file = "Niveau atteint :\n2\nTes résultats :\n"
+                                "Niveau 1 - nombres 1 à 17 : 21 points.";
+        for (const QString& name : {u"=1+1"_s, u"-2"_s, u"@SUM(A1)"_s, u"\t=1+1"_s, u"\r=1+1"_s,
+                                    u"=HYPERLINK(\"http:∕∕x\";\"clic\")"_s, u"\u202eZoé"_s})
+            QVERIFY(writeFile(players.filePath(name), file));
+        const Run result = run({u"--csv"_s, players.path()});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.out,
+                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points\r\n"
+                            "'\t=1+1,1,,1,1,17,21\r\n"
+                            "\"'\r=1+1\",1,,1,1,17,21\r\n"
+                            "'-2,1,,1,1,17,21\r\n"
+                            "'@SUM(A1),1,,1,1,17,21\r\n"
+                            "'=1+1,1,,1,1,17,21\r\n"
+                            "\"'=HYPERLINK(\"\"http:∕∕x\"\";\"\"clic\"\")\",1,,1,1,17,21\r\n"
+                            "\u2068\u202eZoé\u202c\u2069,1,,1,1,17,21\r\n"));
     }
 
     void missingFolderFailsBeforeWritingAnything()
     {
         QTemporaryDir work;
-        const Run result = run({u"--csv"_qs, u"absent"_qs, fixture + u"/poste-b"_qs}, work.path());
+        const Run result = run({u"--csv"_s, u"absent"_s, fixture + u"/poste-b"_s}, work.path());
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.err, QByteArray("tikomar-classe : Le dossier « absent » n'existe pas.\n"));
@@ -104,13 +131,13 @@ private slots:
 
     void helpAndMistakesNeedNoDisplay()
     {
-        const Run help = run({u"--help"_qs});
+        const Run help = run({u"--help"_s});
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.out.contains("--csv"), help.out.constData());
         QVERIFY(help.out.contains("sans ouvrir de fenêtre"));
         QVERIFY(help.out.contains("Afficher cette aide."));
 
-        const Run mistake = run({u"--cvs"_qs});
+        const Run mistake = run({u"--cvs"_s});
         QCOMPARE(mistake.exitCode, 1);
         QVERIFY2(mistake.err.contains("--cvs") || mistake.err.contains("cvs"),
                  mistake.err.constData());

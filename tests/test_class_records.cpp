@@ -14,19 +14,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 #ifdef QT_WIDGETS_LIB
 #error "the class records are tested without widgets"
 #endif
 
 using namespace classrecords;
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 const QString& fixture = classFixture;
-const QString postA = fixture + u"/poste-a"_qs;
-const QString postB = fixture + u"/poste-b"_qs;
+const QString postA = fixture + u"/poste-a"_s;
+const QString postB = fixture + u"/poste-b"_s;
 
 QDateTime at(const char* iso)
 {
@@ -51,7 +51,7 @@ QStringList pointsAndDates(const QList<SeriesResult>& list)
 // What the class table shows for one child, one text per column.
 QString rowOf(const ChildRecord& child)
 {
-    const auto text = [](const auto& value) { return value ? QString::number(*value) : u"-"_qs; };
+    const auto text = [](const auto& value) { return value ? QString::number(*value) : u"-"_s; };
     const QDateTime lastDate = child.series.isEmpty() ? QDateTime() : child.series.last().playedAt;
     const std::optional<int> lastPointsValue =
         child.series.isEmpty() ? std::nullopt : std::optional(child.series.last().points);
@@ -63,11 +63,11 @@ QString rowOf(const ChildRecord& child)
                        text(child.level),
                        QString::number(child.series.size()),
                        text(lastPointsValue),
-                       lastDate.isValid() ? lastDate.toString(Qt::ISODate) : u"-"_qs,
+                       lastDate.isValid() ? lastDate.toString(Qt::ISODate) : u"-"_s,
                        text(bestPoints(child)),
                        text(meanOfLast(child, 5)),
                        child.problems.join(u'|')}
-        .join(u" | "_qs);
+        .join(u" | "_s);
 }
 
 } // namespace
@@ -95,24 +95,24 @@ void TestClassRecords::resultLineIsRead_data()
     QTest::addColumn<bool>("read");
     QTest::addColumn<QList<int>>("numbers");
 
-    QTest::newRow("as written") << u"Niveau 1 - nombres 1 à 17 : 25 points."_qs << true
+    QTest::newRow("as written") << u"Niveau 1 - nombres 1 à 17 : 25 points."_s << true
                                 << QList{1, 1, 17, 25};
     QTest::newRow("negative and large")
-        << u"Niveau 16 - nombres 1 à 107 : -12 points."_qs << true << QList{16, 1, 107, -12};
+        << u"Niveau 16 - nombres 1 à 107 : -12 points."_s << true << QList{16, 1, 107, -12};
     QTest::newRow("Latin-1 à decoded as UTF-8")
         << QString::fromUtf8("Niveau 2 - nombres 1 \xe0 22 : 9 points.") << true
         << QList{2, 1, 22, 9};
-    QTest::newRow("heading") << u"Tes résultats :"_qs << false << QList<int>();
-    QTest::newRow("level line") << u"3"_qs << false << QList<int>();
+    QTest::newRow("heading") << u"Tes résultats :"_s << false << QList<int>();
+    QTest::newRow("level line") << u"3"_s << false << QList<int>();
     QTest::newRow("trailing space")
-        << u"Niveau 1 - nombres 1 à 17 : 25 points. "_qs << false << QList<int>();
+        << u"Niveau 1 - nombres 1 à 17 : 25 points. "_s << false << QList<int>();
     QTest::newRow("other separator")
-        << u"Niveau 1 - nombres 1 a 17 : 25 points."_qs << false << QList<int>();
+        << u"Niveau 1 - nombres 1 a 17 : 25 points."_s << false << QList<int>();
     QTest::newRow("missing number")
-        << u"Niveau 1 - nombres  à 17 : 25 points."_qs << false << QList<int>();
-    QTest::newRow("lone minus") << u"Niveau - - nombres 1 à 17 : 25 points."_qs << false
+        << u"Niveau 1 - nombres  à 17 : 25 points."_s << false << QList<int>();
+    QTest::newRow("lone minus") << u"Niveau - - nombres 1 à 17 : 25 points."_s << false
                                 << QList<int>();
-    QTest::newRow("beyond int") << u"Niveau 1 - nombres 1 à 17 : 99999999999 points."_qs << false
+    QTest::newRow("beyond int") << u"Niveau 1 - nombres 1 à 17 : 99999999999 points."_s << false
                                 << QList<int>();
 }
 
@@ -200,9 +200,9 @@ void TestClassRecords::sourcesInterleaveByDate()
     const QList<SeriesResult> machineB = {series(10), series(20, "2026-03-01T09:00:00+01:00"),
                                           series(30, "2026-03-05T09:00:00+01:00")};
     QCOMPARE(pointsAndDates(mergeSeries({machineA, machineB})),
-             (QStringList{u"1"_qs, u"10"_qs, u"20@2026-03-01T09:00:00+01:00"_qs,
-                          u"2@2026-03-02T09:00:00+01:00"_qs, u"30@2026-03-05T09:00:00+01:00"_qs,
-                          u"3@2026-03-09T09:00:00+01:00"_qs}));
+             (QStringList{u"1"_s, u"10"_s, u"20@2026-03-01T09:00:00+01:00"_s,
+                          u"2@2026-03-02T09:00:00+01:00"_s, u"30@2026-03-05T09:00:00+01:00"_s,
+                          u"3@2026-03-09T09:00:00+01:00"_s}));
     QCOMPARE(pointsAndDates(mergeSeries({machineA})), pointsAndDates(machineA));
 }
 
@@ -219,56 +219,59 @@ void TestClassRecords::fixtureClassTable()
     // French order: case and accents come after the letters. The reserved temporary file, the
     // old subfolder and the journal folder are nobody.
     const QStringList expected = {
-        u"anne | poste-b | 1 | 0 | - | - | - | - | "_qs,
-        u"Dupont, \"Zaz\" | poste-a | 1 | 2 | 15 | 2026-03-10T10:05:00+01:00 | 15 | 11 | "_qs,
-        u"Émile | poste-b | 2 | 2 | 9 | - | 22 | 15.5 | "_qs,
-        u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | Niveau illisible à la ligne 2 : « abc »"_qs,
-        u"Léa | poste-a+poste-b | 4 | 4 | 12 | 2026-03-09T09:20:30+01:00 | 25 | 21 | "_qs,
-        u"Noé | poste-a | 20 | 1 | 30 | - | 30 | 30 | "_qs,
+        u"anne | poste-b | 1 | 0 | - | - | - | - | "_s,
+        u"Dupont, \"Zaz\" | poste-a | 1 | 2 | 15 | 2026-03-10T10:05:00+01:00 | 15 | 11 | "_s,
+        u"Émile | poste-b | 2 | 2 | 9 | - | 22 | 15.5 | "_s,
+        u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | Niveau illisible à la ligne 2 : « abc »"_s,
+        u"Léa | poste-a+poste-b | 4 | 4 | 12 | 2026-03-09T09:20:30+01:00 | 25 | 21 | "_s,
+        u"Noé | poste-a | 20 | 1 | 30 | - | 30 | 30 | "_s,
     };
     QCOMPARE(rows, expected);
 
     // Léa's series from both machines, in the order she played them.
     const ChildRecord lea = mergeByChild(folders)[4];
     QCOMPARE(pointsAndDates(lea.series),
-             (QStringList{u"25"_qs, u"23@2026-03-02T09:15:00+01:00"_qs,
-                          u"24@2026-03-05T14:00:00+01:00"_qs, u"12@2026-03-09T09:20:30+01:00"_qs}));
+             (QStringList{u"25"_s, u"23@2026-03-02T09:15:00+01:00"_s,
+                          u"24@2026-03-05T14:00:00+01:00"_s, u"12@2026-03-09T09:20:30+01:00"_s}));
     QCOMPARE(lea.series[2].level, 3);
 }
 
 void TestClassRecords::fixtureClassCsvBytes()
 {
-    const QByteArray csv = classexport::classCsv(mergeByChild(readFolders({postA, postB})));
-    QCOMPARE(csv, classFixtureCsv);
+    const QList<ChildRecord> children = mergeByChild(readFolders({postA, postB}));
+    QCOMPARE(classexport::classCsv(children, csv::Dialect::Standard), classFixtureCsv);
+    QCOMPARE(classexport::classCsv(children, csv::Dialect::FrenchSpreadsheet),
+             classFixtureFrenchCsv);
     // The columns do not depend on the folders: one machine alone gives the same header.
-    QVERIFY(classexport::classCsv(mergeByChild(readFolders({postB})))
-                .startsWith(classexport::header + "Émile,1,,1,1,17,22\n"));
+    const QByteArray header = classFixtureCsv.left(classFixtureCsv.indexOf('\n') + 1);
+    QVERIFY(classexport::classCsv(mergeByChild(readFolders({postB})), csv::Dialect::Standard)
+                .startsWith(header + "Émile,1,,1,1,17,22\r\n"));
 }
 
 void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
 {
     QTemporaryDir root;
-    QVERIFY(QFile::link(root.filePath(u"nowhere"_qs), root.filePath(u"Paul"_qs)));
-    QFile empty(root.filePath(u"Zoé"_qs));
+    QVERIFY(QFile::link(root.filePath(u"nowhere"_s), root.filePath(u"Paul"_s)));
+    QFile empty(root.filePath(u"Zoé"_s));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
 
     const QList<ChildRecord> children = mergeByChild(readFolders({root.path()}));
     QCOMPARE(children.size(), 2);
-    QCOMPARE(children[0].name, u"Paul"_qs);
+    QCOMPARE(children[0].name, u"Paul"_s);
     QCOMPARE(children[0].level, std::nullopt);
     QCOMPARE(children[0].problems.size(), 1);
-    QVERIFY2(children[0].problems[0].startsWith(u"Impossible de lire le fichier"_qs),
+    QVERIFY2(children[0].problems[0].startsWith(u"Impossible de lire le fichier"_s),
              qPrintable(children[0].problems[0]));
-    QCOMPARE(children[1].name, u"Zoé"_qs);
-    QCOMPARE(children[1].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_qs});
+    QCOMPARE(children[1].name, u"Zoé"_s);
+    QCOMPARE(children[1].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_s});
 }
 
 void TestClassRecords::missingFolderIsToldAndOthersStillRead()
 {
-    const QString missing = fixture + u"/poste-z"_qs;
+    const QString missing = fixture + u"/poste-z"_s;
     const QList<FolderReading> folders = readFolders({missing, postB});
-    QCOMPARE(folders[0].problem, u"Le dossier « %1 » n'existe pas."_qs.arg(missing));
+    QCOMPARE(folders[0].problem, u"Le dossier « %1 » n'existe pas."_s.arg(missing));
     QCOMPARE(folders[1].players.size(), 3);
     QCOMPARE(mergeByChild(folders).size(), 3);
 }

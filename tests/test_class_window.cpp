@@ -2,25 +2,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The teacher's window on the fixture's two machines: the table shows what the teacher reads and
-// sorts by any column, a chosen child's chart appears, and the export and the PDF land on disk.
+// sorts by any column, a chosen child's chart appears, the exports land on disk and the window
+// says where, and no name reorders the text that follows it.
 
 #include "classview/child_chart.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
+#include "classview/level_bands.h"
+#include "core/bidi.h"
 #include "tests/class_fixture.h"
+#include "tests/class_window_fixture.h"
 #include "tests/file_helpers.h"
 
 #include <QAbstractSeries>
+#include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFile>
 #include <QLineSeries>
-#include <QScatterSeries>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
 
 using Column = ClassTableModel::Column;
 
@@ -34,6 +42,15 @@ QStringList columnTexts(const QAbstractItemModel& model, Column column)
     for (int row = 0; row < model.rowCount(); ++row)
         texts.append(model.index(row, int(column)).data().toString());
     return texts;
+}
+
+// Names as the table shows them: each in its own bidi isolate.
+QStringList isolated(const QStringList& names)
+{
+    QStringList shown;
+    for (const QString& name : names)
+        shown.append(name.isEmpty() ? name : bidi::isolated(name));
+    return shown;
 }
 
 template <typename T> T* seriesNamed(QChart* chart, const QString& name)
@@ -51,46 +68,36 @@ class TestClassWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        window = std::make_unique<ClassWindow>();
-        warnings.clear();
-        window->warn = [this](const QString& text) { warnings.append(text); };
-        QSignalSpy finished(window.get(), &ClassWindow::folderReadingFinished);
-        window->openFolders({fixture + u"/poste-a"_qs, fixture + u"/poste-b"_qs},
-                            ClassWindow::Opening::Replace);
-        QVERIFY(finished.wait(10000));
-    }
+    void init() { QVERIFY(opened.open({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s})); }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { opened.window.reset(); }
 
     void tableShowsEveryChildInFrenchOrder()
     {
         const QAbstractItemModel& table = *window->sortedTable();
         QCOMPARE(table.rowCount(), 6);
         QCOMPARE(columnTexts(table, Column::Name),
-                 (QStringList{u"anne"_qs, u"Dupont, \"Zaz\""_qs, u"Émile"_qs, u"Hugo"_qs, u"Léa"_qs,
-                              u"Noé"_qs}));
+                 isolated({u"anne"_s, u"Dupont, \"Zaz\""_s, u"Émile"_s, u"Hugo"_s, u"Léa"_s,
+                           u"Noé"_s}));
         QCOMPARE(columnTexts(table, Column::Level),
-                 (QStringList{u"1"_qs, u"1"_qs, u"2"_qs, QString(), u"4"_qs, u"20"_qs}));
+                 (QStringList{u"1"_s, u"1"_s, u"2"_s, QString(), u"4"_s, u"20"_s}));
         QCOMPARE(columnTexts(table, Column::SeriesPlayed),
-                 (QStringList{u"0"_qs, u"2"_qs, u"2"_qs, u"1"_qs, u"4"_qs, u"1"_qs}));
+                 (QStringList{u"0"_s, u"2"_s, u"2"_s, u"1"_s, u"4"_s, u"1"_s}));
         QCOMPARE(columnTexts(table, Column::LastPoints),
-                 (QStringList{QString(), u"15"_qs, u"9"_qs, u"8"_qs, u"12"_qs, u"30"_qs}));
+                 (QStringList{QString(), u"15"_s, u"9"_s, u"8"_s, u"12"_s, u"30"_s}));
         QCOMPARE(columnTexts(table, Column::LastDate),
-                 (QStringList{QString(), u"10/03/2026 10:05"_qs, QString(), QString(),
-                              u"09/03/2026 09:20"_qs, QString()}));
+                 (QStringList{QString(), u"10/03/2026 10:05"_s, QString(), QString(),
+                              u"09/03/2026 09:20"_s, QString()}));
         QCOMPARE(columnTexts(table, Column::Best),
-                 (QStringList{QString(), u"15"_qs, u"22"_qs, u"8"_qs, u"25"_qs, u"30"_qs}));
+                 (QStringList{QString(), u"15"_s, u"22"_s, u"8"_s, u"25"_s, u"30"_s}));
         QCOMPARE(
             columnTexts(table, Column::MeanOfLastFive),
-            (QStringList{QString(), u"11,0"_qs, u"15,5"_qs, u"8,0"_qs, u"21,0"_qs, u"30,0"_qs}));
-        QCOMPARE(
-            columnTexts(table, Column::Problem),
-            (QStringList{QString(), QString(), QString(),
-                         u"Niveau illisible à la ligne 2 : « abc »"_qs, QString(), QString()}));
+            (QStringList{QString(), u"11,0"_s, u"15,5"_s, u"8,0"_s, u"21,0"_s, u"30,0"_s}));
+        QCOMPARE(columnTexts(table, Column::Problem),
+                 isolated({QString(), QString(), QString(),
+                           u"Niveau illisible à la ligne 2 : « abc »"_s, QString(), QString()}));
         QCOMPARE(table.index(4, int(Column::Sources)).data().toString(),
-                 fixture + u"/poste-a, "_qs + fixture + u"/poste-b"_qs);
+                 isolated({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}).join(u", "_s));
         QVERIFY(!window->tableView()->isColumnHidden(int(Column::Sources)));
         QCOMPARE(
             table.index(4, int(Column::Trend)).data(ClassTableModel::TrendRole).value<QList<int>>(),
@@ -106,38 +113,38 @@ private slots:
 
         QTest::newRow("name, descending")
             << Column::Name << Qt::DescendingOrder
-            << QStringList{u"Noé"_qs, u"Léa"_qs, u"Hugo"_qs, u"Émile"_qs, u"Dupont, \"Zaz\""_qs,
-                           u"anne"_qs};
+            << QStringList{u"Noé"_s, u"Léa"_s, u"Hugo"_s, u"Émile"_s, u"Dupont, \"Zaz\""_s,
+                           u"anne"_s};
         QTest::newRow("level: unreadable first")
             << Column::Level << Qt::AscendingOrder
-            << QStringList{u"Hugo"_qs,  u"anne"_qs, u"Dupont, \"Zaz\""_qs,
-                           u"Émile"_qs, u"Léa"_qs,  u"Noé"_qs};
+            << QStringList{u"Hugo"_s,  u"anne"_s, u"Dupont, \"Zaz\""_s,
+                           u"Émile"_s, u"Léa"_s,  u"Noé"_s};
         QTest::newRow("series played")
             << Column::SeriesPlayed << Qt::DescendingOrder
-            << QStringList{u"Léa"_qs, u"Dupont, \"Zaz\""_qs, u"Émile"_qs, u"Hugo"_qs, u"Noé"_qs,
-                           u"anne"_qs};
+            << QStringList{u"Léa"_s, u"Dupont, \"Zaz\""_s, u"Émile"_s, u"Hugo"_s, u"Noé"_s,
+                           u"anne"_s};
         QTest::newRow("last points")
             << Column::LastPoints << Qt::DescendingOrder
-            << QStringList{u"Noé"_qs, u"Dupont, \"Zaz\""_qs, u"Léa"_qs, u"Émile"_qs, u"Hugo"_qs,
-                           u"anne"_qs};
+            << QStringList{u"Noé"_s, u"Dupont, \"Zaz\""_s, u"Léa"_s, u"Émile"_s, u"Hugo"_s,
+                           u"anne"_s};
         QTest::newRow("date, by moment not by text")
             << Column::LastDate << Qt::DescendingOrder
-            << QStringList{u"Dupont, \"Zaz\""_qs, u"Léa"_qs,  u"anne"_qs,
-                           u"Émile"_qs,           u"Hugo"_qs, u"Noé"_qs};
+            << QStringList{u"Dupont, \"Zaz\""_s, u"Léa"_s,  u"anne"_s,
+                           u"Émile"_s,           u"Hugo"_s, u"Noé"_s};
         QTest::newRow("best") << Column::Best << Qt::AscendingOrder
-                              << QStringList{u"anne"_qs,  u"Hugo"_qs, u"Dupont, \"Zaz\""_qs,
-                                             u"Émile"_qs, u"Léa"_qs,  u"Noé"_qs};
+                              << QStringList{u"anne"_s,  u"Hugo"_s, u"Dupont, \"Zaz\""_s,
+                                             u"Émile"_s, u"Léa"_s,  u"Noé"_s};
         QTest::newRow("mean of the last five")
             << Column::MeanOfLastFive << Qt::DescendingOrder
-            << QStringList{u"Noé"_qs,  u"Léa"_qs, u"Émile"_qs, u"Dupont, \"Zaz\""_qs,
-                           u"Hugo"_qs, u"anne"_qs};
+            << QStringList{u"Noé"_s,  u"Léa"_s, u"Émile"_s, u"Dupont, \"Zaz\""_s,
+                           u"Hugo"_s, u"anne"_s};
         QTest::newRow("trend: falling first")
             << Column::Trend << Qt::AscendingOrder
-            << QStringList{u"anne"_qs,  u"Hugo"_qs, u"Noé"_qs,
-                           u"Émile"_qs, u"Léa"_qs,  u"Dupont, \"Zaz\""_qs};
+            << QStringList{u"anne"_s,  u"Hugo"_s, u"Noé"_s,
+                           u"Émile"_s, u"Léa"_s,  u"Dupont, \"Zaz\""_s};
         QTest::newRow("remark") << Column::Problem << Qt::DescendingOrder
-                                << QStringList{u"Hugo"_qs,  u"anne"_qs, u"Dupont, \"Zaz\""_qs,
-                                               u"Émile"_qs, u"Léa"_qs,  u"Noé"_qs};
+                                << QStringList{u"Hugo"_s,  u"anne"_s, u"Dupont, \"Zaz\""_s,
+                                               u"Émile"_s, u"Léa"_s,  u"Noé"_s};
     }
 
     void everyColumnSorts()
@@ -146,26 +153,31 @@ private slots:
         QFETCH(Qt::SortOrder, order);
         QFETCH(QStringList, names);
         window->tableView()->sortByColumn(int(column), order);
-        QCOMPARE(columnTexts(*window->sortedTable(), Column::Name), names);
+        QCOMPARE(columnTexts(*window->sortedTable(), Column::Name), isolated(names));
     }
 
     void choosingAChildShowsTheirChart()
     {
         window->tableView()->sortByColumn(int(Column::Name), Qt::AscendingOrder);
         window->selectRow(4);
-        QCOMPARE(window->childAtRow(4)->name, u"Léa"_qs);
+        QCOMPARE(window->childAtRow(4)->name, u"Léa"_s);
         QChart* chart = window->chartView()->chart();
-        QCOMPARE(chart->title(), u"Léa – niveau 4"_qs);
+        QCOMPARE(chart->title(), bidi::isolated(u"Léa"_s) + u" – niveau 4"_s);
 
-        auto* points = seriesNamed<QLineSeries>(chart, u"Points de chaque série"_qs);
+        auto* points = seriesNamed<QLineSeries>(chart, u"Points de chaque série"_s);
         QVERIFY(points);
         QCOMPARE(points->points(), (QList<QPointF>{{1, 25}, {2, 23}, {3, 24}, {4, 12}}));
-        auto* threshold = seriesNamed<QLineSeries>(chart, u"21 points : niveau suivant"_qs);
+        auto* threshold = seriesNamed<QLineSeries>(chart, u"21 points : niveau suivant"_s);
         QVERIFY(threshold);
         QCOMPARE(threshold->at(0).y(), 21.0);
-        auto* changes = seriesNamed<QScatterSeries>(chart, u"Changement de niveau"_qs);
-        QVERIFY(changes);
-        QCOMPARE(changes->points(), (QList<QPointF>{{0.5, 1}, {1.5, 2}, {2.5, 3}}));
+        // The levels are bands behind the points, one for each run of series at a level.
+        const LevelBands* bands = levelBandsOf(*chart);
+        QVERIFY(bands);
+        QCOMPARE(bands->runs().size(), 3);
+        QCOMPARE(bands->runs()[2].level, 3);
+        QCOMPARE(bands->runs()[2].first, 2);
+        QCOMPARE(bands->runs()[2].last, 3);
+        QCOMPARE(chart->series().size(), 2);
 
         // The dates the journals know label the top axis at the series they belong to.
         const QList<QAbstractAxis*> top = chart->axes(Qt::Horizontal, threshold);
@@ -173,53 +185,94 @@ private slots:
         auto* dates = qobject_cast<QCategoryAxis*>(top.first());
         QVERIFY(dates);
         QCOMPARE(dates->categoriesLabels(),
-                 (QStringList{u"02/03/26"_qs, u"05/03/26"_qs, u"09/03/26"_qs}));
-        QCOMPARE(dates->endValue(u"02/03/26"_qs), 2.0);
+                 (QStringList{u"02/03/26"_s, u"05/03/26"_s, u"09/03/26"_s}));
+        QCOMPARE(dates->endValue(u"02/03/26"_s), 2.0);
 
         window->selectRow(0);
         QCOMPARE(window->chartView()->chart()->title(),
-                 u"anne – niveau 1 – aucune série enregistrée"_qs);
+                 bidi::isolated(u"anne"_s) + u" – niveau 1 – aucune série enregistrée"_s);
+        QVERIFY(!levelBandsOf(*window->chartView()->chart()));
     }
 
     void addingAFolderReadsOnlyThatFolder()
     {
         QTemporaryDir other;
-        QVERIFY(QFile::copy(fixture + u"/poste-b/anne"_qs, other.filePath(u"Zoé"_qs)));
+        QVERIFY(QFile::copy(fixture + u"/poste-b/anne"_s, other.filePath(u"Zoé"_s)));
         QSignalSpy finished(window.get(), &ClassWindow::folderReadingFinished);
-        window->openFolders({fixture + u"/poste-a/"_qs, other.path()}, ClassWindow::Opening::Add);
+        window->openFolders({fixture + u"/poste-a/"_s, other.path()}, ClassWindow::Opening::Add);
         QVERIFY(finished.wait(10000));
         QCOMPARE(window->openFolderList(),
-                 (QStringList{fixture + u"/poste-a"_qs, fixture + u"/poste-b"_qs, other.path()}));
+                 (QStringList{fixture + u"/poste-a"_s, fixture + u"/poste-b"_s, other.path()}));
         QCOMPARE(window->sortedTable()->rowCount(), 7);
 
-        window->openFolders({fixture + u"/absent"_qs}, ClassWindow::Opening::Replace);
+        window->openFolders({fixture + u"/absent"_s}, ClassWindow::Opening::Replace);
         QVERIFY(finished.wait(10000));
-        QCOMPARE(warnings, QStringList{u"Le dossier « %1/absent » n'existe pas."_qs.arg(fixture)});
+        QCOMPARE(warnings, QStringList{bidi::isolated(
+                               u"Le dossier « %1/absent » n'existe pas."_s.arg(fixture))});
         QCOMPARE(window->sortedTable()->rowCount(), 0);
     }
 
-    void exportAndPdfLandOnDisk()
+    void exportLandsOnDiskAndSaysWhere()
     {
         QTemporaryDir out;
-        QVERIFY(window->exportCsv(out.filePath(u"classe.csv"_qs)));
-        QCOMPARE(contentOf(out.filePath(u"classe.csv"_qs)), classFixtureCsv);
-
-        QVERIFY(window->savePdf(out.filePath(u"classe.pdf"_qs)));
-        const QByteArray pdf = contentOf(out.filePath(u"classe.pdf"_qs));
-        QVERIFY(pdf.startsWith("%PDF-"));
-        // The class table's page, then three pages of two children each.
-        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 4);
+        const QString french = out.filePath(u"classe.csv"_s);
+        QVERIFY(window->exportCsv(french, csv::Dialect::FrenchSpreadsheet));
+        QCOMPARE(contentOf(french), classFixtureFrenchCsv);
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 u"Classe exportée dans « %1 »."_s.arg(bidi::isolated(french)));
+        QVERIFY(window->exportCsv(out.filePath(u"standard.csv"_s), csv::Dialect::Standard));
+        QCOMPARE(contentOf(out.filePath(u"standard.csv"_s)), classFixtureCsv);
 
         QVERIFY(warnings.isEmpty());
-        QVERIFY(!window->exportCsv(out.filePath(u"absent/classe.csv"_qs)));
+        QVERIFY(!window->exportCsv(out.filePath(u"absent/classe.csv"_s), csv::Dialect::Standard));
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.first().startsWith(u"Impossible d'enregistrer"_qs),
+        QVERIFY2(warnings.first().startsWith(u"Impossible d'enregistrer « %1"_s.arg(out.path())),
                  qPrintable(warnings.first()));
     }
 
+    void childPageNeedsAChosenChild()
+    {
+        const auto enabled = [this](const QString& text) {
+            for (QAction* action : window->findChildren<QAction*>()) {
+                if (action->text() == text)
+                    return action->isEnabled();
+            }
+            return false;
+        };
+        QVERIFY(!enabled(u"&Fiche de l'élève…"_s));
+        QVERIFY(enabled(u"&Exporter en CSV…"_s));
+        window->selectRow(1);
+        QVERIFY(enabled(u"&Fiche de l'élève…"_s));
+        QVERIFY(enabled(u"Imprimer la fic&he de l'élève…"_s));
+    }
+
+    // The text after a hostile name keeps its place: the name's override stays inside the name.
+    void nameCannotReorderWhatFollows()
+    {
+        const QString name = u"\u2069\u202eabc"_s; // a closing isolate first, then an override
+        const QString title = bidi::isolated(name) + u" – niveau 4"_s;
+        QTextLayout layout(title, window->font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qsizetype after = title.indexOf(u"niveau"_s);
+        qreal nameRight = 0;
+        for (qsizetype i = 0; i < after - 3; ++i)
+            nameRight = std::max(nameRight, line.cursorToX(int(i)));
+        for (qsizetype i = after; i < title.size(); ++i)
+            QVERIFY2(line.cursorToX(int(i)) > nameRight, qPrintable(QString::number(i)));
+        // Unisolated, the override reverses what follows: the test can tell.
+        QTextLayout bare(name + u" – niveau 4"_s, window->font());
+        bare.beginLayout();
+        QTextLine bareLine = bare.createLine();
+        bare.endLayout();
+        QVERIFY(bareLine.cursorToX(int(name.size() + 3)) < bareLine.cursorToX(int(name.size())));
+    }
+
 private:
-    std::unique_ptr<ClassWindow> window;
-    QStringList warnings;
+    ClassWindowFixture opened;
+    std::unique_ptr<ClassWindow>& window = opened.window;
+    QStringList& warnings = opened.warnings;
 };
 
 QTEST_MAIN(TestClassWindow)

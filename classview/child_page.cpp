@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classview/child_page.h"
+
+#include "classview/report_painter.h"
+#include "core/bidi.h"
+#include "core/levels.h"
+
+#include <QPagedPaintDevice>
+
+using namespace Qt::StringLiterals;
+
+using classrecords::ChildRecord;
+
+namespace {
+
+constexpr qsizetype lastSeriesShown = 10;
+constexpr qreal largestChartShare = 0.5; // of the page's height
+
+QString levelReached(const ChildRecord& child)
+{
+    if (!child.level)
+        return u"Niveau atteint : illisible dans le fichier de l'élève"_s;
+    if (const auto range = levels::pictureRange(*child.level))
+        return u"Niveau atteint : %1 sur %2, les nombres de %3 à %4"_s.arg(*child.level)
+            .arg(levels::lastLevel)
+            .arg(levels::firstNumber(*range))
+            .arg(levels::lastNumber(*range));
+    return u"Niveau atteint : %1"_s.arg(*child.level);
+}
+
+QString lastSeriesLine(const SeriesResult& last)
+{
+    const QString line = u"Dernière série : %1 points au niveau %2"_s.arg(last.points).arg(last.level);
+    return last.playedAt.isValid() ? line + u", le "_s + frenchDateAndTime(last.playedAt) : line;
+}
+
+ReportPainter::Table lastSeriesTable(const ChildRecord& child)
+{
+    const auto centre = Qt::AlignHCenter;
+    ReportPainter::Table table{{{u"Série"_s, 0.8, centre},
+                                {u"Jouée le"_s, 2.0, Qt::AlignLeft},
+                                {u"Niveau"_s, 0.8, centre},
+                                {u"Nombres"_s, 1.4, Qt::AlignLeft},
+                                {u"Points"_s, 0.8, centre}},
+                               {}};
+    for (qsizetype i = std::max<qsizetype>(0, child.series.size() - lastSeriesShown);
+         i < child.series.size(); ++i) {
+        const SeriesResult& series = child.series[i];
+        table.rows.append(
+            {{{QString::number(i + 1), std::nullopt},
+              {series.playedAt.isValid() ? frenchDateAndTime(series.playedAt) : QString(),
+               std::nullopt},
+              {QString::number(series.level), std::nullopt},
+              {u"de %1 à %2"_s.arg(series.first).arg(series.last), std::nullopt},
+              {QString::number(series.points), std::nullopt}},
+             {}});
+    }
+    return table;
+}
+
+} // namespace
+
+void paintChildPage(QPagedPaintDevice& device, const ChildRecord& child)
+{
+    Period period;
+    period.include(child.series);
+    ReportPainter page(device, u"Tikomar – fiche de l'élève – imprimée le %1"_s.arg(
+                                   frenchDateAndTime(QDateTime::currentDateTime())));
+    page.heading(bidi::isolated(child.name), u"Lire un nombre sur une graduation"_s);
+    page.text(u"Classe : "_s + classFolderNames(child.sources));
+    page.text(u"Période : "_s + period.text());
+    page.text(levelReached(child));
+    if (child.series.isEmpty()) {
+        page.text(u"Aucune série enregistrée."_s);
+        page.finish();
+        return;
+    }
+    page.text(u"Séries jouées : %1"_s.arg(child.series.size()));
+    page.text(lastSeriesLine(child.series.last()));
+    page.skip(page.page().height() * 0.02);
+
+    const ReportPainter::Table table = lastSeriesTable(child);
+    const QString tableTitle = table.rows.size() < child.series.size()
+                                   ? u"Les %1 dernières séries"_s.arg(table.rows.size())
+                                   : u"Toutes les séries"_s;
+    // The chart takes what the table leaves, within reason.
+    const qreal tableRoom = page.tableHeight(table) + page.page().height() * 0.06;
+    page.chart(child, std::min(page.roomLeft() - tableRoom,
+                               page.page().height() * largestChartShare));
+    page.skip(page.page().height() * 0.02);
+    page.text(tableTitle, true);
+    page.table(table);
+    page.finish();
+}

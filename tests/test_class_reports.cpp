@@ -1,0 +1,223 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the teacher hands out, read back as the reader gets it: a child's page in PDF holds that
+// child alone, the class report has its heading, numbered pages, whole titles and remarks, the
+// unreadable row in its colour and no empty chart; and a chart's level labels never overlap, while
+// every band names its level under the pointer.
+
+#include "classview/child_chart.h"
+#include "classview/class_window.h"
+#include "classview/level_bands.h"
+#include "tests/class_fixture.h"
+#include "tests/class_window_fixture.h"
+
+#include <QChart>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using classrecords::ChildRecord;
+
+namespace {
+
+const QString& fixture = classFixture;
+
+// Runs one of poppler's tools; an empty result when it failed.
+QByteArray poppler(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        qFatal("%s is missing: scripts/tikomar.sh installs poppler-utils", qPrintable(tool));
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// The text of each page, in the order it was drawn, ligatures undone and every run of white
+// space made one space, so that a wrapped title reads as one.
+QStringList pagesText(const QString& pdf)
+{
+    const QString text = QString::fromUtf8(poppler(u"pdftotext"_s, {u"-raw"_s, pdf, u"-"_s}))
+                             .normalized(QString::NormalizationForm_KC);
+    QStringList pages = text.split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
+}
+
+// A child whose level changes 16 times: ten series at level 1, one at each level up to 16, then
+// three at 15.
+ChildRecord restlessChild()
+{
+    ChildRecord child;
+    child.name = u"Zoé"_s;
+    child.level = 16;
+    QList<int> levels(10, 1);
+    for (int level = 2; level <= 16; ++level)
+        levels.append(level);
+    levels.append({15, 15, 15});
+    for (qsizetype i = 0; i < levels.size(); ++i)
+        child.series.append({levels[i], 1, 17, int(10 + i % 12), {}});
+    return child;
+}
+
+} // namespace
+
+class TestClassReports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void levelLabelsNeverOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide window") << 1200;
+        QTest::newRow("window") << 800;
+        QTest::newRow("narrow") << 420;
+    }
+
+    void levelLabelsNeverOverlap()
+    {
+        QFETCH(int, width);
+        ChildChartView view;
+        view.resize(width, 400);
+        view.showChild(restlessChild());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QChart& chart = *view.chart();
+        const LevelBands* bands = levelBandsOf(chart);
+        QVERIFY(bands);
+        QCOMPARE(bands->runs().size(), 17);
+        // Levels are bands, not points: the chart draws the points and the threshold, with the
+        // points' axis alone on the side.
+        QCOMPARE(chart.series().size(), 2);
+        QCOMPARE(chart.axes(Qt::Vertical).size(), 1);
+
+        const QList<LevelBands::Label> labels = bands->labels();
+        const QList<QRectF> areas = bands->bands();
+        const QRectF plot = chart.plotArea();
+        QVERIFY(plot.width() > 100);
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QVERIFY2(plot.contains(labels[i].area), qPrintable(labels[i].text));
+            QVERIFY(std::any_of(areas.begin(), areas.end(),
+                                [&](const QRectF& band) { return band.contains(labels[i].area); }));
+            for (qsizetype j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].area.intersects(labels[j].area),
+                         qPrintable(labels[i].text + u" / "_s + labels[j].text));
+        }
+        // The ten series at level 1 always leave room for their label.
+        QVERIFY(!labels.isEmpty());
+        QCOMPARE(labels.first().text, u"niveau 1"_s);
+        QVERIFY(labels.first().area.left() > plot.left());
+    }
+
+    // A band too narrow for its label still names its level under the pointer.
+    void bandNamesItsLevelUnderThePointer()
+    {
+        ChildChartView view;
+        view.resize(420, 400);
+        view.showChild(restlessChild());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        LevelBands* bands = levelBandsOf(*view.chart());
+        QVERIFY(bands);
+        const QList<QRectF> areas = bands->bands();
+        const auto pointAt = [&](qsizetype band) {
+            return view.mapFromScene(bands->mapToScene(areas[band].center()));
+        };
+        QTest::mouseMove(view.viewport(), pointAt(0));
+        QCOMPARE(bands->toolTip(), u"Niveau 1 : séries 1 à 10"_s);
+        QTest::mouseMove(view.viewport(), pointAt(12));
+        QCOMPARE(bands->toolTip(), u"Niveau 13 : série 22"_s);
+    }
+
+    void childPageHoldsThatChildAlone()
+    {
+        ClassWindowFixture opened;
+        QVERIFY(opened.open({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}));
+        ClassWindow& window = *opened.window;
+        QTemporaryDir out;
+        const QString path = out.filePath(u"fiche.pdf"_s);
+        QVERIFY(!window.saveChildPdf(path)); // no child chosen yet
+        QVERIFY(!QFile::exists(path));
+
+        window.selectRow(4);
+        QCOMPARE(window.selectedChild()->name, u"Léa"_s);
+        QVERIFY(window.saveChildPdf(path));
+        QVERIFY(window.statusBar()->currentMessage().startsWith(
+            u"Fiche de l'élève enregistrée dans « "_s));
+        const QStringList pages = pagesText(path);
+        QCOMPARE(pages.size(), 1);
+        const QString& page = pages.first();
+        for (const QString& line :
+             {u"Léa"_s, u"Classe : poste-a, poste-b"_s,
+              u"Période : du 02/03/2026 au 09/03/2026 (et 1 série sans date)"_s,
+              u"Niveau atteint : 4 sur 16, les nombres de 8 à 32"_s,
+              u"Dernière série : 12 points au niveau 3, le 09/03/2026 à 09:20"_s,
+              u"Série Jouée le Niveau Nombres Points"_s,
+              u"4 09/03/2026 à 09:20 3 de 3 à 27 12"_s})
+            QVERIFY2(page.contains(line), qPrintable(line + u"\nnot in\n"_s + page));
+        for (const QString& other : {u"anne"_s, u"Dupont"_s, u"Émile"_s, u"Hugo"_s, u"Noé"_s})
+            QVERIFY2(!page.contains(other), qPrintable(other));
+        QVERIFY(!page.contains(u'…'));
+        QVERIFY(opened.warnings.isEmpty());
+    }
+
+    void classReportIsWholeAndNumbered()
+    {
+        ClassWindowFixture opened;
+        QVERIFY(opened.open({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}));
+        QTemporaryDir out;
+        const QString path = out.filePath(u"classe.pdf"_s);
+        QVERIFY(opened.window->savePdf(path));
+        QCOMPARE(opened.window->statusBar()->currentMessage(),
+                 u"Bilan de la classe enregistré dans « \u2068%1\u2069 »."_s.arg(path));
+
+        // The table's page, then the charts two a page; anne, who never played, has none.
+        const QStringList pages = pagesText(path);
+        QCOMPARE(pages.size(), 4);
+        for (const QString& expected :
+             {u"Suivi de la classe – poste-a, poste-b"_s,
+              u"Période : du 02/03/2026 au 10/03/2026 (et 6 séries sans date) · 6 élèves · "
+              "imprimé le "_s,
+              u"Élève Niveau Séries Dernière série Jouée le Meilleure Moyenne des 5 dernières "
+              "Tendance Remarque Dossier"_s,
+              u"Hugo 1 8 8 8,0 Niveau illisible à la ligne 2 : « abc »"_s})
+            QVERIFY2(pages[0].contains(expected), qPrintable(expected + u"\nnot in\n"_s + pages[0]));
+        const QList<QStringList> chartsOnPage = {
+            {}, {u"Dupont, \"Zaz\""_s, u"Émile"_s}, {u"Hugo"_s, u"Léa"_s}, {u"Noé"_s}};
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            QVERIFY2(pages[p].contains(u"Page %1 sur 4"_s.arg(p + 1)), qPrintable(pages[p]));
+            QVERIFY(!pages[p].contains(u'…'));
+            for (const QString& name : chartsOnPage[p])
+                QVERIFY2(pages[p].contains(name), qPrintable(name));
+            if (p > 0)
+                QVERIFY(!pages[p].contains(u"anne"_s));
+        }
+
+        // Hugo's row, whose file has an unreadable level, is as orange on paper as on screen.
+        const QString image = out.filePath(u"page"_s);
+        poppler(u"pdftoppm"_s,
+                {u"-r"_s, u"30"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s,
+                 path, image});
+        const QImage page(image + u".png"_s);
+        QVERIFY(!page.isNull());
+        qsizetype orange = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                orange += page.pixelColor(x, y) == QColor(0xff, 0xe4, 0xc4) ? 1 : 0;
+        }
+        QVERIFY2(orange > page.width() * 2, qPrintable(QString::number(orange)));
+    }
+};
+
+QTEST_MAIN(TestClassReports)
+#include "test_class_reports.moc"
