@@ -4,6 +4,7 @@
 // Series at the window and what they leave in the player file: the timed series, the start
 // button, the level commands and the change of player; nothing written for nobody.
 
+#include "tests/file_helpers.h"
 #include "tests/players_window.h"
 #include "tests/window_fixture.h"
 
@@ -53,6 +54,38 @@ private slots:
         QVERIFY(QDateTime::fromString(QString::fromUtf8(journal[1].split(',').first()), Qt::ISODate)
                     .isValid());
         QVERIFY(journal[3].isEmpty());
+    }
+
+    // The series clock records the series at its end, outside any command: a file that cannot be
+    // written by then (frozen during the series, a share gone) is told after "Bravo", Tikomar
+    // goes on, and the series is recorded with the next one.
+    void theClocksRecordingFailingIsToldAndTheSeriesKept()
+    {
+        WindowFixture fixture;
+        registerAndChoose(fixture, u"Marie"_qs);
+        startSeries(fixture);
+        answerRight(fixture, 5);
+        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0444));
+        tickToTheEnd(fixture);
+        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
+        QCOMPARE(fixture.dialogs->errors,
+                 QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
+                             u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
+                             u"l'enregistrera avec la prochaine."_qs});
+        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QVERIFY(isShown(fixture, u"continueButton"_qs));
+
+        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0644));
+        click(fixture, u"continueButton"_qs);
+        click(fixture, u"startButton"_qs);
+        answerRight(fixture, 6);
+        tickToTheEnd(fixture);
+        QCOMPARE(playerFileBytes(u"Marie"_qs),
+                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 6 points."));
+        QCOMPARE(fixture.dialogs->errors.size(), 1);
+        QCOMPARE(shownFile(fixture).size(), 5);
     }
 
     // A series prepared from the menu after a load that failed or found no file is played by
