@@ -5,6 +5,7 @@
 // come back as a reason instead of an exception, and tolerant reading.
 
 #include "core/journal.h"
+#include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
 
 #include <QDir>
@@ -48,26 +49,6 @@ bool sameEntries(const QList<journal::Entry>& a, const QList<journal::Entry>& b)
                x.series.playedAt.offsetFromUtc() == y.series.playedAt.offsetFromUtc() &&
                x.line == y.line;
     });
-}
-
-// Runs `work` in a child process; false when it had not ended after a few seconds, as a FIFO
-// opened the blocking way would make it wait for ever.
-template <typename Work> bool endsInTime(Work work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        work();
-        ::_exit(EXIT_SUCCESS);
-    }
-    for (int waited = 0; waited < 100; ++waited) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
-        ::usleep(50'000);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return false;
 }
 
 } // namespace
@@ -338,16 +319,12 @@ void TestJournal::oddJournalsNeverHangNorExhaustMemory()
     QVERIFY(QDir().mkpath(journals + u"/Folder.csv"_qs));
 
     for (const QString& name : {u"Fifo"_qs, u"Zero"_qs, u"Folder"_qs}) {
-        journal::Reading reading;
-        // A tight address space: reading /dev/zero for ever would fail it rather than the machine.
         QVERIFY2(endsInTime([&] {
-                     rlimit memory = {1ul << 30, 1ul << 30};
-                     ::setrlimit(RLIMIT_AS, &memory);
                      const journal::Reading inChild = journal::read(root.path(), name);
-                     ::_exit(inChild.entries.isEmpty() && !inChild.problem.isEmpty() ? 0 : 1);
+                     return inChild.entries.isEmpty() && !inChild.problem.isEmpty();
                  }),
                  qPrintable(name));
-        reading = journal::read(root.path(), name);
+        const journal::Reading reading = journal::read(root.path(), name);
         QVERIFY2(reading.problem.startsWith(u"Impossible de lire le journal"_qs),
                  qPrintable(reading.problem));
     }

@@ -12,6 +12,7 @@
 #include "core/player_file.h"
 #include "core/recording_lock.h"
 #include "core/session.h"
+#include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
 
 #include <QDir>
@@ -63,24 +64,6 @@ struct SharedFolder {
     QTemporaryDir root;
     QString path = root.filePath(u"TALUG1/"_s);
 };
-
-// Runs `work` in a child process; false when it had not ended well after a few seconds.
-template <typename Work> bool endsInTime(Work work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    for (int waited = 0; waited < 100; ++waited) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
-        ::usleep(50'000);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return false;
-}
 
 } // namespace
 
@@ -256,8 +239,6 @@ private slots:
         QVERIFY(QFile::link(u"/dev/zero"_s, folder.path + u"Zero"_s));
 
         QVERIFY(endsInTime([&folder] {
-            const rlimit memory = {rlim_t(1) << 30, rlim_t(1) << 30};
-            ::setrlimit(RLIMIT_AS, &memory);
             const QList<classrecords::ChildRecord> children =
                 classrecords::mergeByChild(classrecords::readFolders({folder.path}));
             return children.size() == 3;
