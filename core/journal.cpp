@@ -28,7 +28,7 @@ constexpr qsizetype columns = 5;
 
 QString failure(const QString& what, const QString& path, int error = errno)
 {
-    return what.arg(path) + u" : "_s + playerfile::systemReason(error);
+    return what.arg(path) + u" : "_s + playerfile::systemReason(error) + u'.';
 }
 
 // Whether a journal of `size` bytes ends its last line; a byte that cannot be read counts as
