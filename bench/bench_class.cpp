@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
@@ -22,7 +23,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -44,6 +49,15 @@ qint64 processorMilliseconds()
     timespec now = {};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The memory the process holds now.
+qint64 residentBytes()
+{
+    QFile statm(u"/proc/self/statm"_qs);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -75,7 +89,7 @@ private slots:
                 for (int s = 0; s < seriesPerChild; ++s) {
                     const int points = 8 + (s * 7 + k * 3 + c) % 20;
                     const SeriesResult series{level, 1, 17 + level, points,
-                                              start.addSecs(qint64(s) * 3600 * 5)};
+                                              Moment::fromDateTime(start.addSecs(qint64(s) * 3600 * 5))};
                     lines.append(playerfile::resultLine(series.level, series.first, series.last,
                                                         series.points));
                     // The line this series takes: the two header lines, "Tes résultats :", then
@@ -109,8 +123,39 @@ private slots:
         QVERIFY(children.first().series.last().playedAt.isValid());
     }
 
+    // The class as CSV for scripts, by the program itself, beside the floor: the same files read
+    // line by line by plain C++, doing nothing with the lines.
+    void exportingTheSchool()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qsizetype lines = 0;
+        for (const QString& folder : folders) {
+            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+                for (const QString& path :
+                     {folder + u'/' + name, journal::pathFor(folder, name)}) {
+                    std::ifstream file(QFile::encodeName(path).toStdString());
+                    for (std::string line; std::getline(file, line);)
+                        ++lines;
+                }
+            }
+        }
+        const qint64 floor = clock.elapsed();
+
+        QProcess csv;
+        csv.setStandardOutputFile(QProcess::nullDevice());
+        clock.restart();
+        csv.start(QStringLiteral(TIKOMAR_CLASSE), QStringList{u"--csv"_qs} + folders);
+        QVERIFY(csv.waitForFinished(120'000));
+        const qint64 exported = clock.elapsed();
+        QCOMPARE(csv.exitCode(), 0);
+        qInfo("--csv: %lld ms; line-reading floor: %lld ms for %lld lines; ratio %.1f", exported,
+              floor, qlonglong(lines), double(exported) / double(std::max<qint64>(floor, 1)));
+    }
+
     void openingInTheWindow()
     {
+        const qint64 residentBefore = residentBytes();
         ClassWindow window;
         window.show();
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
@@ -134,8 +179,9 @@ private slots:
         QCoreApplication::processEvents(); // the table's first paint after the reset
         heartbeat.stop();
         qInfo("window: %d children shown %lld ms after the folders were asked for; "
-              "longest pause of the event loop meanwhile: %lld ms",
-              window.sortedTable()->rowCount(), opened, longestPause);
+              "longest pause of the event loop meanwhile: %lld ms; the class holds %.1f MiB",
+              window.sortedTable()->rowCount(), opened, longestPause,
+              double(residentBytes() - residentBefore) / (1024 * 1024));
         QCOMPARE(window.sortedTable()->rowCount(), classCount * childrenPerClass);
 
         int row = 0;

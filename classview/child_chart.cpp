@@ -64,7 +64,7 @@ QCategoryAxis* datesAxis(QChart& chart, const ChildRecord& child, double low, do
     QDate previousDay;
     double previousAt = -minimumGap;
     for (qsizetype i = 0; i < child.series.size(); ++i) {
-        const QDateTime& moment = child.series[i].playedAt;
+        const QDateTime moment = child.series[i].playedAt.toDateTime();
         const double at = double(i + 1);
         if (!moment.isValid() || moment.date() == previousDay || at - previousAt < minimumGap)
             continue;

@@ -32,7 +32,7 @@ QString levelReached(const ChildRecord& child)
 QString lastSeriesLine(const SeriesResult& last)
 {
     const QString line = u"Dernière série : %1 points au niveau %2"_s.arg(last.points).arg(last.level);
-    return last.playedAt.isValid() ? line + u", le "_s + frenchDateAndTime(last.playedAt) : line;
+    return last.playedAt.isValid() ? line + u", le "_s + frenchDateAndTime(last.playedAt.toDateTime()) : line;
 }
 
 ReportPainter::Table lastSeriesTable(const ChildRecord& child)
@@ -49,7 +49,7 @@ ReportPainter::Table lastSeriesTable(const ChildRecord& child)
         const SeriesResult& series = child.series[i];
         table.rows.append(
             {{{QString::number(i + 1), std::nullopt},
-              {series.playedAt.isValid() ? frenchDateAndTime(series.playedAt) : QString(),
+              {series.playedAt.isValid() ? frenchDateAndTime(series.playedAt.toDateTime()) : QString(),
                std::nullopt},
               {QString::number(series.level), std::nullopt},
               {u"de %1 à %2"_s.arg(series.first).arg(series.last), std::nullopt},

@@ -75,7 +75,7 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
     case Column::LastPoints:
         return last ? QVariant(last->points) : QVariant();
     case Column::LastDate:
-        return last ? frenchDateTime(last->playedAt) : QString();
+        return last ? frenchDateTime(last->playedAt.toDateTime()) : QString();
     case Column::Best:
         return classrecords::bestPoints(child) ? QVariant(*classrecords::bestPoints(child))
                                                : QVariant();

@@ -72,10 +72,11 @@ void Period::include(const QList<SeriesResult>& series)
             ++m_undated;
             continue;
         }
-        if (!m_first.isValid() || s.playedAt < m_first)
-            m_first = s.playedAt;
-        if (!m_last.isValid() || s.playedAt > m_last)
-            m_last = s.playedAt;
+        const QDateTime moment = s.playedAt.toDateTime();
+        if (!m_first.isValid() || moment < m_first)
+            m_first = moment;
+        if (!m_last.isValid() || moment > m_last)
+            m_last = moment;
     }
 }
 

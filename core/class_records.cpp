@@ -16,38 +16,39 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
 namespace classrecords {
 namespace {
 
-// Reads a result line from left to right; every step fails once one has failed.
+// Reads the bytes of a result line from left to right; every step fails once one has failed.
 class LineReader {
 public:
-    explicit LineReader(QStringView line) : m_rest(line) {}
+    explicit LineReader(QByteArrayView line) : m_rest(line) {}
 
-    bool literal(QStringView text)
+    // One of `texts`, the first that matches.
+    void literal(std::initializer_list<QByteArrayView> texts)
     {
-        m_ok = m_ok && m_rest.startsWith(text);
-        if (m_ok)
-            m_rest = m_rest.sliced(text.size());
-        return m_ok;
-    }
-
-    bool oneOf(QChar a, QChar b)
-    {
-        m_ok = m_ok && !m_rest.isEmpty() && (m_rest.front() == a || m_rest.front() == b);
-        if (m_ok)
-            m_rest = m_rest.sliced(1);
-        return m_ok;
+        if (!m_ok)
+            return;
+        for (const QByteArrayView text : texts) {
+            // Compared in place: a school's folder holds a million of these lines.
+            if (m_rest.size() >= text.size() &&
+                std::memcmp(m_rest.data(), text.data(), size_t(text.size())) == 0) {
+                m_rest = m_rest.sliced(text.size());
+                return;
+            }
+        }
+        m_ok = false;
     }
 
     int number()
     {
-        const bool negative = m_ok && m_rest.startsWith(u'-');
+        const bool negative = m_ok && m_rest.startsWith('-');
         qsizetype length = negative ? 1 : 0;
-        while (length < m_rest.size() && m_rest[length] >= u'0' && m_rest[length] <= u'9')
+        while (length < m_rest.size() && m_rest[length] >= '0' && m_rest[length] <= '9')
             ++length;
         const std::optional<int> value = m_ok ? decimal::parse(m_rest.first(length)) : std::nullopt;
         m_ok = value.has_value();
@@ -59,12 +60,9 @@ public:
     bool finished() const { return m_ok && m_rest.isEmpty(); }
 
 private:
-    QStringView m_rest;
+    QByteArrayView m_rest;
     bool m_ok = true;
 };
-
-// What a Latin-1 "à" becomes when the line is decoded as UTF-8.
-constexpr QChar replacementCharacter = QChar::ReplacementCharacter;
 
 // Player files are read on a pool of their own: Qt's global pool also helps paint the window,
 // which must never wait behind a school's worth of files.
@@ -76,37 +74,38 @@ QThreadPool& readingPool()
 
 } // namespace
 
-std::optional<SeriesResult> parseResultLine(QStringView line)
+std::optional<SeriesResult> parseResultLine(QByteArrayView line)
 {
     LineReader reader(line);
     SeriesResult series;
-    reader.literal(u"Niveau ");
+    reader.literal({"Niveau "});
     series.level = reader.number();
-    reader.literal(u" - nombres ");
+    reader.literal({" - nombres "});
     series.first = reader.number();
-    reader.literal(u" ");
-    reader.oneOf(u'à', replacementCharacter);
-    reader.literal(u" ");
+    // "à" in UTF-8, in Latin-1, or as the replacement character a recoding left.
+    reader.literal({" \xc3\xa0 ", " \xe0 ", " \xef\xbf\xbd "});
     series.last = reader.number();
-    reader.literal(u" : ");
+    reader.literal({" : "});
     series.points = reader.number();
-    reader.literal(u" points.");
+    reader.literal({" points."});
     return reader.finished() ? std::optional(series) : std::nullopt;
 }
 
 void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>& journal)
 {
-    QHash<int, const journal::Entry*> latestByLine;
+    // By line of the file: a journal line naming a line the file does not have dates nothing.
+    const int lines = series.isEmpty() ? 0 : series.last().line;
+    QList<const journal::Entry*> latestByLine(lines + 1, nullptr);
     QList<const journal::Entry*> unnumbered;
     for (const journal::Entry& entry : journal) {
-        if (entry.line > 0)
-            latestByLine.insert(entry.line, &entry);
-        else
+        if (entry.line <= 0)
             unnumbered.append(&entry);
+        else if (entry.line <= lines)
+            latestByLine[entry.line] = &entry;
     }
     qsizetype firstNumbered = series.size();
     for (qsizetype i = 0; i < series.size(); ++i) {
-        const journal::Entry* entry = latestByLine.value(series[i].line);
+        const journal::Entry* entry = latestByLine[series[i].line];
         if (entry && entry->series.sameResult(series[i].series)) {
             series[i].series.playedAt = entry->series.playedAt;
             firstNumbered = std::min(firstNumbered, i);
@@ -141,7 +140,7 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     QList<NumberedSeries> numbered;
     numbered.reserve(lines.size());
     for (qsizetype i = headerLines; i < lines.size(); ++i) {
-        if (const auto series = parseResultLine(playerfile::decodeLine(lines.at(i))))
+        if (const auto series = parseResultLine(lines.at(i)))
             numbered.append({*series, int(i + 1)});
     }
     journal::Reading journal = journal::read(folder, name);
@@ -183,12 +182,14 @@ QList<FolderReading> readFolders(const QStringList& folders)
 
 QList<SeriesResult> mergeSeries(const QList<QList<SeriesResult>>& sources)
 {
+    // Most children play on one machine: their list is shared with its reading, not copied.
+    if (sources.size() == 1)
+        return sources.front();
     QList<SeriesResult> merged;
     QList<qsizetype> next(sources.size(), 0);
+    // An undated series has no moment, before any.
     const auto earlier = [](const SeriesResult& a, const SeriesResult& b) {
-        if (!a.playedAt.isValid() || !b.playedAt.isValid())
-            return !a.playedAt.isValid() && b.playedAt.isValid();
-        return a.playedAt < b.playedAt;
+        return a.playedAt.isBefore(b.playedAt);
     };
     for (;;) {
         qsizetype chosen = -1;

@@ -4,8 +4,7 @@
 
 #include "core/bidi.h"
 
-#include <cstdlib>
-#include <optional>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -43,19 +42,6 @@ QString harmlessText(const QString& text)
     return spreadsheetWouldCompute(contained) ? u'\'' + contained : contained;
 }
 
-// The number written by `digits` characters from `at`, or nothing if one of them is no digit.
-std::optional<int> digitsAt(QByteArrayView text, qsizetype at, qsizetype digits)
-{
-    int value = 0;
-    for (qsizetype i = at; i < at + digits; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 QByteArray record(const QStringList& fields)
@@ -75,27 +61,46 @@ QByteArray exportStart(Dialect dialect)
     return dialect == Dialect::FrenchSpreadsheet ? QByteArrayLiteral("\xef\xbb\xbf") : QByteArray();
 }
 
+char separator(Dialect dialect)
+{
+    return dialect == Dialect::FrenchSpreadsheet ? ';' : ',';
+}
+
+QByteArray exportText(const QString& text, Dialect dialect)
+{
+    QString field;
+    appendField(field, harmlessText(text), QChar::fromLatin1(separator(dialect)));
+    return field.toUtf8();
+}
+
+char* writeExportNumber(char* at, qint64 number)
+{
+    return std::to_chars(at, at + Moment::maxTextLength, number).ptr;
+}
+
+char* writeExportMoment(char* at, const Moment& moment, Dialect dialect)
+{
+    return dialect == Dialect::Standard ? moment.writeIso(at) : moment.writeClockTime(at);
+}
+
 QByteArray exportRecord(const QList<Cell>& cells, Dialect dialect)
 {
-    const QChar separator = dialect == Dialect::FrenchSpreadsheet ? u';' : u',';
-    const auto text = [dialect](const Cell& cell) {
-        if (const auto* typed = std::get_if<QString>(&cell))
-            return harmlessText(*typed);
-        if (const auto* number = std::get_if<qint64>(&cell))
-            return QString::number(*number);
-        const QDateTime& moment = std::get<QDateTime>(cell);
-        if (dialect == Dialect::Standard || !moment.isValid())
-            return isoDateTime(moment);
-        return moment.toString(u"yyyy-MM-dd HH:mm:ss"_s);
-    };
-    QString line;
+    QByteArray row;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
-            line += separator;
-        appendField(line, text(cells[i]), separator);
+            row += separator(dialect);
+        if (const auto* typed = std::get_if<QString>(&cells[i])) {
+            row += exportText(*typed, dialect);
+        } else {
+            char text[Moment::maxTextLength];
+            const auto* number = std::get_if<qint64>(&cells[i]);
+            char* end = number ? writeExportNumber(text, *number)
+                               : writeExportMoment(text, std::get<Moment>(cells[i]), dialect);
+            row.append(text, end - text);
+        }
     }
-    line += u"\r\n"_s;
-    return line.toUtf8();
+    row += "\r\n";
+    return row;
 }
 
 void forEachRecord(QByteArrayView bytes,
@@ -145,40 +150,6 @@ void forEachRecord(QByteArrayView bytes,
         if (!blank)
             onRecord(fields);
     }
-}
-
-QString isoDateTime(const QDateTime& moment)
-{
-    if (!moment.isValid())
-        return {};
-    const int offset = moment.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return moment.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + (offset < 0 ? u'-' : u'+') +
-           u"%1:%2"_s.arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
-}
-
-QDateTime parseIsoDateTime(QByteArrayView text)
-{
-    // The journal's own shape is read by hand: a school's shared folder holds a million of
-    // these, and the general parser is many times slower.
-    constexpr qsizetype ownShapeLength = 25;
-    if (text.size() == ownShapeLength && text[4] == '-' && text[7] == '-' && text[10] == 'T' &&
-        text[13] == ':' && text[16] == ':' && (text[19] == '+' || text[19] == '-') &&
-        text[22] == ':') {
-        const auto year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2),
-                   day = digitsAt(text, 8, 2), hour = digitsAt(text, 11, 2),
-                   minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2),
-                   offsetHours = digitsAt(text, 20, 2), offsetMinutes = digitsAt(text, 23, 2);
-        if (year && month && day && hour && minute && second && offsetHours && offsetMinutes) {
-            const int offset = (text[19] == '-' ? -60 : 60) * (*offsetHours * 60 + *offsetMinutes);
-            const QDate date(*year, *month, *day);
-            const QTime time(*hour, *minute, *second);
-            if (date.isValid() && time.isValid())
-                return QDateTime(date, time, Qt::OffsetFromUTC, offset);
-            return {};
-        }
-    }
-    return QDateTime::fromString(QString::fromUtf8(text), Qt::ISODate);
 }
 
 } // namespace csv

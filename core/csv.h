@@ -4,7 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDateTime>
+#include "core/moment.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -30,8 +31,8 @@ enum class Dialect {
 };
 
 // One cell of an export: text that someone typed, which may be hostile; a whole number; or a
-// moment, empty when invalid. Numbers and moments reach the spreadsheet as numbers and dates.
-using Cell = std::variant<QString, qint64, QDateTime>;
+// moment, empty when none. Numbers and moments reach the spreadsheet as numbers and dates.
+using Cell = std::variant<QString, qint64, Moment>;
 
 // What an export file starts with: the byte order mark, for the dialect that wants one.
 QByteArray exportStart(Dialect dialect);
@@ -42,18 +43,19 @@ QByteArray exportStart(Dialect dialect);
 // as a formula gets a leading apostrophe.
 QByteArray exportRecord(const QList<Cell>& cells, Dialect dialect);
 
+// The pieces of exportRecord(), for exports of a million rows that write each name once: the
+// dialect's separator, a text cell as it is written, and a number or a moment written at `at`
+// (room for Moment::maxTextLength characters), which return the end.
+char separator(Dialect dialect);
+QByteArray exportText(const QString& text, Dialect dialect);
+char* writeExportNumber(char* at, qint64 number);
+char* writeExportMoment(char* at, const Moment& moment, Dialect dialect);
+
 // Calls `onRecord` with the fields of each record of CSV bytes, as views that stay valid during
 // the call only: a school's journals hold a million lines, read without a copy of each field.
 // Accepts LF, CRLF and lone CR line ends and line ends inside quoted fields; skips blank lines;
 // never fails: text after a closing quote is kept.
 void forEachRecord(QByteArrayView bytes,
                    const std::function<void(const QList<QByteArrayView>&)>& onRecord);
-
-// "2026-03-14T10:23:45+01:00": second precision, and always a numeric offset so that a reader
-// in another time zone knows the child's own clock time. Empty for an invalid moment.
-QString isoDateTime(const QDateTime& moment);
-
-// The moment of an ISO 8601 date and time (UTF-8), or an invalid one.
-QDateTime parseIsoDateTime(QByteArrayView text);
 
 } // namespace csv

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 
 using namespace Qt::StringLiterals;
@@ -39,23 +41,50 @@ bool endsItsLastLine(int fd, off_t size)
     return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n' || last == '\r';
 }
 
+// The fields of a journal line that count; later versions may add more.
+using Fields = std::array<QByteArrayView, columns + 1>;
+
+std::optional<Entry> entryOf(const Fields& fields, qsizetype count)
+{
+    if (count < columns)
+        return std::nullopt;
+    const auto level = decimal::parse(fields[1]), first = decimal::parse(fields[2]),
+               last = decimal::parse(fields[3]), points = decimal::parse(fields[4]);
+    if (!level || !first || !last || !points)
+        return std::nullopt;
+    const std::optional<int> line = count > columns ? decimal::parse(fields[5]) : 0;
+    return Entry{{*level, *first, *last, *points, Moment::fromIso(fields[0])}, line.value_or(0)};
+}
+
 std::optional<Entry> parseLine(QByteArrayView text)
 {
-    std::optional<Entry> entry;
     if (text.size() > maxLineBytes)
+        return std::nullopt;
+    // Tikomar never quotes a journal field: a line without quotes is split as it stands, and
+    // one that a spreadsheet saved with quotes is read as CSV.
+    if (text.contains('"')) {
+        std::optional<Entry> entry;
+        csv::forEachRecord(text, [&entry](const QList<QByteArrayView>& record) {
+            Fields quoted;
+            const qsizetype count = std::min<qsizetype>(record.size(), quoted.size());
+            std::copy_n(record.begin(), count, quoted.begin());
+            entry = entryOf(quoted, count);
+        });
         return entry;
-    csv::forEachRecord(text, [&entry](const QList<QByteArrayView>& fields) {
-        if (fields.size() < columns)
-            return;
-        const auto level = decimal::parse(fields[1]), first = decimal::parse(fields[2]),
-                   last = decimal::parse(fields[3]), points = decimal::parse(fields[4]);
-        if (!level || !first || !last || !points)
-            return;
-        const std::optional<int> line = fields.size() > columns ? decimal::parse(fields[5]) : 0;
-        entry = Entry{{*level, *first, *last, *points, csv::parseIsoDateTime(fields[0])},
-                      line.value_or(0)};
-    });
-    return entry;
+    }
+    Fields fields;
+    qsizetype count = 0;
+    const char* const begin = text.data();
+    const char* start = begin;
+    for (const char* c = begin; c != begin + text.size() && count < qsizetype(fields.size()); ++c) {
+        if (*c == ',') {
+            fields[count++] = QByteArrayView(start, c - start);
+            start = c + 1;
+        }
+    }
+    if (count < qsizetype(fields.size()))
+        fields[count++] = QByteArrayView(start, begin + text.size() - start);
+    return entryOf(fields, count);
 }
 
 } // namespace
@@ -68,7 +97,7 @@ QString pathFor(const QString& playersFolder, const QString& name)
 QByteArray line(const Entry& entry)
 {
     const SeriesResult& series = entry.series;
-    return csv::record({csv::isoDateTime(series.playedAt), QString::number(series.level),
+    return csv::record({QString::fromLatin1(series.playedAt.iso()), QString::number(series.level),
                         QString::number(series.first), QString::number(series.last),
                         QString::number(series.points), QString::number(entry.line)});
 }

@@ -51,19 +51,27 @@ QString resultLine(int level, int first, int last, int points)
 
 Lines::Lines(QByteArray bytes) : m_bytes(std::move(bytes))
 {
-    const QByteArrayView all = m_bytes;
+    // Line feeds are looked for with memchr, and carriage returns only within each line: a
+    // school's folder holds two million lines, nearly all ended by a lone line feed.
+    const char* const all = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    const auto next = [all](char c, qsizetype from, qsizetype to) {
+        const void* found = std::memchr(all + from, c, size_t(to - from));
+        return found ? static_cast<const char*>(found) - all : to;
+    };
     qsizetype start = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const char c = all[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        m_lines.append(all.sliced(start, i - start));
-        if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    while (start < size) {
+        const qsizetype feed = next('\n', start, size);
+        // A carriage return ends a line by itself, or with the line feed right after it.
+        qsizetype ret = next('\r', start, feed);
+        while (ret < feed && ret + 1 != feed) {
+            m_lines.append(QByteArrayView(all + start, ret - start));
+            start = ret + 1;
+            ret = next('\r', start, feed);
+        }
+        m_lines.append(QByteArrayView(all + start, (ret < feed ? ret : feed) - start));
+        start = feed + 1;
     }
-    if (start < all.size())
-        m_lines.append(all.sliced(start));
 }
 
 QString decodeLine(QByteArrayView line)

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/presence.h"
 
-#include "core/csv.h"
+#include "core/moment.h"
 #include "core/player_file.h"
 #include "core/posix_file.h"
 #include "core/recording_lock.h"
@@ -43,7 +43,7 @@ std::optional<Elsewhere> playedElsewhere(const QString& folder, const QString& n
     const std::optional<std::timespec> now = playerfile::folderClock(folder);
     if (!now || playerfile::sinceEpoch(*now) - playerfile::sinceEpoch(status.st_mtim) > freshFor)
         return std::nullopt;
-    return Elsewhere{holder->host, csv::parseIsoDateTime(mark.split('\n').value(2))};
+    return Elsewhere{holder->host, Moment::fromIso(mark.split('\n').value(2)).toDateTime()};
 }
 
 void claim(const QString& folder, const QString& name, const QDateTime& since)
@@ -51,7 +51,7 @@ void claim(const QString& folder, const QString& name, const QDateTime& since)
     if (!playerfile::isUsableName(name))
         return;
     const QByteArray mark = playerfile::Holder::thisProcess().mark() +
-                            csv::isoDateTime(since).toUtf8() + '\n';
+                            Moment::fromDateTime(since).iso() + '\n';
     const playerfile::Descriptor file(::open(
         markPath(folder, name).constData(),
         O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, markMode));

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDateTime>
+#include "core/moment.h"
 
 // One recorded series: what its result line says, and when it was played if that is known.
 struct SeriesResult {
@@ -10,7 +10,7 @@ struct SeriesResult {
     int first = 0;
     int last = 0;
     int points = 0;
-    QDateTime playedAt; // invalid when no journal line tells the date
+    Moment playedAt; // none when no journal line tells the date
 
     // The same series as far as the player file can tell: the date is not part of it.
     bool sameResult(const SeriesResult& other) const

@@ -161,7 +161,7 @@ void Session::keepSeries(int levelPlayed)
     if (!result)
         return;
     // Dated when it ends, even if it reaches the file only with a later series.
-    result->playedAt = QDateTime::currentDateTime();
+    result->playedAt = Moment::now();
     Unsaved& player = unsaved[current->name];
     player.loaded = *current;
     player.level = series.level();

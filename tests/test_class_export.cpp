@@ -27,7 +27,7 @@ const QString pdf = u"\u202c"_s;
 
 SeriesResult series(int level, int points, const QDateTime& playedAt = {})
 {
-    return {level, 1, 17, points, playedAt};
+    return {level, 1, 17, points, Moment::fromDateTime(playedAt)};
 }
 
 } // namespace

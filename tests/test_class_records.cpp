@@ -28,14 +28,9 @@ const QString& fixture = classFixture;
 const QString postA = fixture + u"/poste-a"_s;
 const QString postB = fixture + u"/poste-b"_s;
 
-QDateTime at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
 SeriesResult series(int points, const char* iso = nullptr)
 {
-    return {1, 1, 17, points, iso ? at(iso) : QDateTime()};
+    return {1, 1, 17, points, iso ? Moment::fromIso(iso) : Moment()};
 }
 
 // A series as "points@date", "points" when undated: enough to compare orders and dates.
@@ -44,7 +39,7 @@ QStringList pointsAndDates(const QList<SeriesResult>& list)
     QStringList out;
     for (const SeriesResult& s : list)
         out.append(QString::number(s.points) +
-                   (s.playedAt.isValid() ? u'@' + s.playedAt.toString(Qt::ISODate) : QString()));
+                   (s.playedAt.isValid() ? u'@' + QString::fromLatin1(s.playedAt.iso()) : QString()));
     return out;
 }
 
@@ -52,7 +47,8 @@ QStringList pointsAndDates(const QList<SeriesResult>& list)
 QString rowOf(const ChildRecord& child)
 {
     const auto text = [](const auto& value) { return value ? QString::number(*value) : u"-"_s; };
-    const QDateTime lastDate = child.series.isEmpty() ? QDateTime() : child.series.last().playedAt;
+    const QDateTime lastDate =
+        child.series.isEmpty() ? QDateTime() : child.series.last().playedAt.toDateTime();
     const std::optional<int> lastPointsValue =
         child.series.isEmpty() ? std::nullopt : std::optional(child.series.last().points);
     QStringList sources;
@@ -91,34 +87,40 @@ private slots:
 
 void TestClassRecords::resultLineIsRead_data()
 {
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("read");
     QTest::addColumn<QList<int>>("numbers");
 
-    QTest::newRow("as written") << u"Niveau 1 - nombres 1 à 17 : 25 points."_s << true
-                                << QList{1, 1, 17, 25};
+    QTest::newRow("as written") << QByteArray("Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.")
+                                << true << QList{1, 1, 17, 25};
     QTest::newRow("negative and large")
-        << u"Niveau 16 - nombres 1 à 107 : -12 points."_s << true << QList{16, 1, 107, -12};
-    QTest::newRow("Latin-1 à decoded as UTF-8")
-        << QString::fromUtf8("Niveau 2 - nombres 1 \xe0 22 : 9 points.") << true
+        << QByteArray("Niveau 16 - nombres 1 \xc3\xa0 107 : -12 points.") << true
+        << QList{16, 1, 107, -12};
+    QTest::newRow("Latin-1 à") << QByteArray("Niveau 2 - nombres 1 \xe0 22 : 9 points.") << true
+                               << QList{2, 1, 22, 9};
+    QTest::newRow("à recoded as the replacement character")
+        << QByteArray("Niveau 2 - nombres 1 \xef\xbf\xbd 22 : 9 points.") << true
         << QList{2, 1, 22, 9};
-    QTest::newRow("heading") << u"Tes résultats :"_s << false << QList<int>();
-    QTest::newRow("level line") << u"3"_s << false << QList<int>();
+    QTest::newRow("heading") << QByteArray("Tes r\xc3\xa9sultats :") << false << QList<int>();
+    QTest::newRow("level line") << QByteArray("3") << false << QList<int>();
     QTest::newRow("trailing space")
-        << u"Niveau 1 - nombres 1 à 17 : 25 points. "_s << false << QList<int>();
+        << QByteArray("Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points. ") << false << QList<int>();
     QTest::newRow("other separator")
-        << u"Niveau 1 - nombres 1 a 17 : 25 points."_s << false << QList<int>();
+        << QByteArray("Niveau 1 - nombres 1 a 17 : 25 points.") << false << QList<int>();
+    QTest::newRow("half of a UTF-8 à")
+        << QByteArray("Niveau 1 - nombres 1 \xc3 17 : 25 points.") << false << QList<int>();
     QTest::newRow("missing number")
-        << u"Niveau 1 - nombres  à 17 : 25 points."_s << false << QList<int>();
-    QTest::newRow("lone minus") << u"Niveau - - nombres 1 à 17 : 25 points."_s << false
-                                << QList<int>();
-    QTest::newRow("beyond int") << u"Niveau 1 - nombres 1 à 17 : 99999999999 points."_s << false
-                                << QList<int>();
+        << QByteArray("Niveau 1 - nombres  \xc3\xa0 17 : 25 points.") << false << QList<int>();
+    QTest::newRow("lone minus") << QByteArray("Niveau - - nombres 1 \xc3\xa0 17 : 25 points.")
+                                << false << QList<int>();
+    QTest::newRow("beyond int")
+        << QByteArray("Niveau 1 - nombres 1 \xc3\xa0 17 : 99999999999 points.") << false
+        << QList<int>();
 }
 
 void TestClassRecords::resultLineIsRead()
 {
-    QFETCH(QString, line);
+    QFETCH(QByteArray, line);
     QFETCH(bool, read);
     QFETCH(QList<int>, numbers);
     const auto parsed = parseResultLine(line);
@@ -137,37 +139,37 @@ void TestClassRecords::journalDatesOnlyTheMatchingLastSeries_data()
     // UTC and reads "points" (an earlier version's line) or "points:line of the file".
     QTest::newRow("journal began later")
         << QList{5, 6, 7, 8} << QStringList{u"7"_s, u"8"_s}
-        << QStringList{u"5"_s, u"6"_s, u"7@2026-03-01T10:00:00Z"_s, u"8@2026-03-02T10:00:00Z"_s};
+        << QStringList{u"5"_s, u"6"_s, u"7@2026-03-01T10:00:00+00:00"_s, u"8@2026-03-02T10:00:00+00:00"_s};
     QTest::newRow("earlier version, one journal line lost: older series stay undated")
         << QList{5, 6, 7, 8} << QStringList{u"5"_s, u"6"_s, u"8"_s}
-        << QStringList{u"5"_s, u"6"_s, u"7"_s, u"8@2026-03-03T10:00:00Z"_s};
+        << QStringList{u"5"_s, u"6"_s, u"7"_s, u"8@2026-03-03T10:00:00+00:00"_s};
     QTest::newRow("file restored from a backup: no date is guessed")
         << QList{5, 6} << QStringList{u"5"_s, u"6"_s, u"7"_s} << QStringList{u"5"_s, u"6"_s};
     QTest::newRow("journal longer at its start")
         << QList{6, 7} << QStringList{u"1"_s, u"2"_s, u"6"_s, u"7"_s}
-        << QStringList{u"6@2026-03-03T10:00:00Z"_s, u"7@2026-03-04T10:00:00Z"_s};
+        << QStringList{u"6@2026-03-03T10:00:00+00:00"_s, u"7@2026-03-04T10:00:00+00:00"_s};
     QTest::newRow("no journal") << QList{5} << QStringList() << QStringList{u"5"_s};
 
     QTest::newRow("one numbered line lost: only its series is undated")
         << QList{5, 6, 7, 8} << QStringList{u"5:4"_s, u"6:5"_s, u"8:7"_s}
-        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"6@2026-03-02T10:00:00Z"_s, u"7"_s,
-                       u"8@2026-03-03T10:00:00Z"_s};
+        << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"6@2026-03-02T10:00:00+00:00"_s, u"7"_s,
+                       u"8@2026-03-03T10:00:00+00:00"_s};
     QTest::newRow("equal results never take one another's date")
         << QList{5, 5, 5} << QStringList{u"5:4"_s, u"5:6"_s}
-        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"5"_s, u"5@2026-03-02T10:00:00Z"_s};
+        << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"5"_s, u"5@2026-03-02T10:00:00+00:00"_s};
     QTest::newRow("a series that never reached the file gives way to the next on its line")
         << QList{5, 9} << QStringList{u"5:4"_s, u"7:5"_s, u"9:5"_s}
-        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"9@2026-03-03T10:00:00Z"_s};
+        << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"9@2026-03-03T10:00:00+00:00"_s};
     QTest::newRow("the same series written again: the latest line wins")
         << QList{5, 7} << QStringList{u"5:4"_s, u"7:5"_s, u"7:5"_s}
-        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"7@2026-03-03T10:00:00Z"_s};
+        << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"7@2026-03-03T10:00:00+00:00"_s};
     QTest::newRow("file changed by hand: a line that disagrees dates nothing")
         << QList{5, 6} << QStringList{u"5:4"_s, u"9:5"_s}
-        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"6"_s};
+        << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"6"_s};
     QTest::newRow("earlier version's lines, then numbered ones")
         << QList{5, 6, 7, 8} << QStringList{u"5"_s, u"6"_s, u"7:6"_s, u"8:7"_s}
-        << QStringList{u"5@2026-03-01T10:00:00Z"_s, u"6@2026-03-02T10:00:00Z"_s,
-                       u"7@2026-03-03T10:00:00Z"_s, u"8@2026-03-04T10:00:00Z"_s};
+        << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"6@2026-03-02T10:00:00+00:00"_s,
+                       u"7@2026-03-03T10:00:00+00:00"_s, u"8@2026-03-04T10:00:00+00:00"_s};
 }
 
 void TestClassRecords::journalDatesOnlyTheMatchingLastSeries()
@@ -183,7 +185,8 @@ void TestClassRecords::journalDatesOnlyTheMatchingLastSeries()
     for (qsizetype i = 0; i < journalLines.size(); ++i) {
         const QStringList pointsAndLine = journalLines[i].split(u':');
         journal.append({{1, 1, 17, pointsAndLine[0].toInt(),
-                         QDateTime(QDate(2026, 3, int(i) + 1), QTime(10, 0), Qt::UTC)},
+                         Moment::fromDateTime(
+                             QDateTime(QDate(2026, 3, int(i) + 1), QTime(10, 0), Qt::UTC))},
                         pointsAndLine.value(1).toInt()});
     }
     dateFromJournal(file, journal);

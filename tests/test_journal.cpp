@@ -26,9 +26,9 @@
 
 namespace {
 
-QDateTime at(const char* iso)
+Moment at(const char* iso)
 {
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+    return Moment::fromIso(iso);
 }
 
 SeriesResult series(int level, int first, int last, int points, const char* iso)
@@ -45,8 +45,6 @@ bool sameEntries(const QList<journal::Entry>& a, const QList<journal::Entry>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.series.sameResult(y.series) && x.series.playedAt == y.series.playedAt &&
-               x.series.playedAt.isValid() == y.series.playedAt.isValid() &&
-               x.series.playedAt.offsetFromUtc() == y.series.playedAt.offsetFromUtc() &&
                x.line == y.line;
     });
 }

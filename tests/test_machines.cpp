@@ -74,7 +74,7 @@ FileScores scoresOf(const QString& path)
     FileScores scores;
     const playerfile::Lines lines = playerfile::readLines(path);
     for (qsizetype i = 3; i < lines.size(); ++i) {
-        const auto series = classrecords::parseResultLine(playerfile::decodeLine(lines.at(i)));
+        const auto series = classrecords::parseResultLine(lines.at(i));
         scores.whole = scores.whole && series.has_value();
         if (series)
             scores.points.append(series->points);
@@ -92,7 +92,7 @@ void checkJournal(const QString& folder, const QString& name)
     QSet<int> dated;
     for (const journal::Entry& entry : reading.entries) {
         const auto series =
-            classrecords::parseResultLine(playerfile::decodeLine(lines.value(entry.line - 1)));
+            classrecords::parseResultLine(lines.value(entry.line - 1));
         QVERIFY2(series && series->sameResult(entry.series), qPrintable(journal::line(entry)));
         dated.insert(entry.line);
     }

@@ -57,13 +57,11 @@ struct Fixture {
     {
         const classrecords::PlayerReading reading = classrecords::readPlayer(path, u"Léa"_s);
         QVERIFY(reading.series.size() >= 2);
-        QCOMPARE(reading.series[0].playedAt,
-                 QDateTime::fromString(u"2026-12-01T09:00:00+01:00"_s, Qt::ISODate));
-        QCOMPARE(reading.series[1].playedAt,
-                 QDateTime::fromString(u"2026-12-02T09:00:00+01:00"_s, Qt::ISODate));
+        QCOMPARE(reading.series[0].playedAt.iso(), QByteArray("2026-12-01T09:00:00+01:00"));
+        QCOMPARE(reading.series[1].playedAt.iso(), QByteArray("2026-12-02T09:00:00+01:00"));
         for (qsizetype i = 2; i < reading.series.size(); ++i)
             QVERIFY(!reading.series[i].playedAt.isValid() ||
-                    reading.series[i].playedAt.secsTo(start) <= 1);
+                    start.secsTo(reading.series[i].playedAt.toDateTime()) >= -1);
     }
 
     QTemporaryDir root;
@@ -72,7 +70,7 @@ struct Fixture {
 
 SeriesResult played(int points)
 {
-    return {2, 1, 22, points, QDateTime::currentDateTime()};
+    return {2, 1, 22, points, Moment::now()};
 }
 
 // The steps of one recording with nothing failing.
