@@ -67,6 +67,7 @@ void Exercise::prepareSeries()
     applyLevel();
     points = 0;
     clockTicks = 0;
+    currentSeriesTicks = nextSeriesTicks;
     currentPhase = Phase::Demonstration;
     recorded = false;
     raisedFrom.reset();
@@ -94,7 +95,7 @@ Exercise::Answer Exercise::check(const QString& answer)
 bool Exercise::tick()
 {
     ++clockTicks;
-    if (clockTicks != ticksPerSeries)
+    if (clockTicks != currentSeriesTicks)
         return false;
     currentPhase = Phase::Ended;
     questionOpen = false;

@@ -26,6 +26,7 @@ public:
     };
     enum class Answer { Right, Wrong, NoQuestion };
 
+    // An 80-second series; a child given one third more time plays longer.
     static constexpr int ticksPerSeries = 100;
     // The count that picks each question's ruler moves on every 456 ms.
     static constexpr int timeCountInterval = 456;
@@ -44,6 +45,13 @@ public:
     Phase phase() const { return currentPhase; }
     int score() const { return points; }
     int ticks() const { return clockTicks; }
+    // Ticks the series lasts: ticksPerSeries, or more with extra time; taken at the next
+    // preparation.
+    void setSeriesTicks(int ticks) { nextSeriesTicks = ticks; }
+    int seriesTicks() const { return currentSeriesTicks; }
+    // How far the clock has gone, from 0 to 100 whatever the length of the series: the time bar
+    // reaches the top at the series' end.
+    int clockPercent() const { return clockTicks * 100 / currentSeriesTicks; }
     const questions::Question& question() const { return shown; }
     const questions::RecentTargets& recentTargets() const { return recent; }
     // A question of a running series waits for its answer.
@@ -86,6 +94,8 @@ private:
     Phase currentPhase = Phase::NotStarted;
     int points = 0;
     int clockTicks = 0;
+    int nextSeriesTicks = ticksPerSeries;
+    int currentSeriesTicks = ticksPerSeries;
     questions::Question shown;
     questions::RecentTargets recent;
     bool questionOpen = false;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +43,14 @@ bool endsItsLastLine(int fd, off_t size)
 }
 
 // The fields of a journal line that count; later versions may add more.
-using Fields = std::array<QByteArrayView, columns + 1>;
+using Fields = std::array<QByteArrayView, columns + 3>;
+constexpr std::array<std::pair<SeriesEnd, QByteArrayView>, 5> endWords = {{
+    {SeriesEnd::Full, "complete"},
+    {SeriesEnd::PreviousLevel, "niveau-precedent"},
+    {SeriesEnd::NextLevel, "niveau-suivant"},
+    {SeriesEnd::ChangePlayer, "changement-de-joueur"},
+    {SeriesEnd::Leaving, "fermeture"},
+}};
 
 std::optional<Entry> entryOf(const Fields& fields, qsizetype count)
 {
@@ -53,7 +61,11 @@ std::optional<Entry> entryOf(const Fields& fields, qsizetype count)
     if (!level || !first || !last || !points)
         return std::nullopt;
     const std::optional<int> line = count > columns ? decimal::parse(fields[5]) : 0;
-    return Entry{{*level, *first, *last, *points, Moment::fromIso(fields[0])}, line.value_or(0)};
+    const std::optional<int> seconds = count > columns + 2 ? decimal::parse(fields[7]) : 0;
+    return Entry{{*level, *first, *last, *points, Moment::fromIso(fields[0]),
+                  count > columns + 1 ? endOfWord(fields[6]) : SeriesEnd::Unknown,
+                  qint16(std::clamp(seconds.value_or(0), 0, int(SHRT_MAX)))},
+                 line.value_or(0)};
 }
 
 std::optional<Entry> parseLine(QByteArrayView text)
@@ -89,6 +101,24 @@ std::optional<Entry> parseLine(QByteArrayView text)
 
 } // namespace
 
+QByteArrayView endWord(SeriesEnd end)
+{
+    for (const auto& [known, word] : endWords) {
+        if (known == end)
+            return word;
+    }
+    return {};
+}
+
+SeriesEnd endOfWord(QByteArrayView word)
+{
+    for (const auto& [end, known] : endWords) {
+        if (known == word)
+            return end;
+    }
+    return SeriesEnd::Unknown;
+}
+
 QString pathFor(const QString& playersFolder, const QString& name)
 {
     return QDir(playersFolder).filePath(folderName + u'/' + name + u".csv"_s);
@@ -99,7 +129,9 @@ QByteArray line(const Entry& entry)
     const SeriesResult& series = entry.series;
     return csv::record({QString::fromLatin1(series.playedAt.iso()), QString::number(series.level),
                         QString::number(series.first), QString::number(series.last),
-                        QString::number(series.points), QString::number(entry.line)});
+                        QString::number(series.points), QString::number(entry.line),
+                        QString::fromLatin1(endWord(series.ending)),
+                        QString::number(series.seconds)});
 }
 
 std::optional<QString> append(const QString& playersFolder, const QString& name,

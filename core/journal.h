@@ -21,9 +21,13 @@ namespace journal {
 // key); its name is reserved and never a player.
 inline const QString& folderName = playerfile::journalFolderName;
 
-// The first line of every new journal. Journals of earlier versions have no "ligne" column.
+// The first line of every new journal. Journals of earlier versions lack the last columns.
 inline const QByteArray header =
-    QByteArrayLiteral("date,niveau,premier nombre,dernier nombre,points,ligne\n");
+    QByteArrayLiteral("date,niveau,premier nombre,dernier nombre,points,ligne,fin,secondes\n");
+
+// The words of the "fin" column, and back; Unknown for an empty or unknown word.
+QByteArrayView endWord(SeriesEnd end);
+SeriesEnd endOfWord(QByteArrayView word);
 
 // Far beyond any real journal (a line is about 45 bytes): only the last part of a larger one is
 // read.
@@ -39,7 +43,8 @@ struct Entry {
 // players/.journal/NAME.csv
 QString pathFor(const QString& playersFolder, const QString& name);
 
-// One journal line: the date with its offset, level, first number, last number, points, line.
+// One journal line: the date with its offset, level, first number, last number, points, line,
+// how the series ended and how many seconds it lasted.
 QByteArray line(const Entry& entry);
 
 // Appends the entries to the player's journal in one write, creating the journal's folder and

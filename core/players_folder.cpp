@@ -61,9 +61,9 @@ bool PlayersFolder::canRegister(const QString& name) const
     return !entry.exists() && !entry.isSymLink();
 }
 
-std::optional<QString> PlayersFolder::registerPlayer(const QString& name) const
+std::optional<QString> PlayersFolder::registerPlayer(const QString& name, int level) const
 {
-    return playerfile::replaceFile(folder + name, playerfile::createdContent(u"1"_s));
+    return playerfile::replaceFile(folder + name, playerfile::createdContent(QString::number(level)));
 }
 
 std::optional<Player> PlayersFolder::load(const QString& name) const

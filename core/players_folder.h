@@ -54,9 +54,9 @@ public:
     // A new name is taken unless it is empty, a single space, one of the panel's texts,
     // already an entry of the folder, or not usable as a file name.
     bool canRegister(const QString& name) const;
-    // Creates the new player's file at level 1. Throws playerfile::FileError. Returns what went
+    // Creates the new player's file at `level`. Throws playerfile::FileError. Returns what went
     // wrong once the file was made (its folder's sync), if anything.
-    std::optional<QString> registerPlayer(const QString& name) const;
+    std::optional<QString> registerPlayer(const QString& name, int level = 1) const;
 
     // The player of that name, or nothing when the folder holds no player file of that name.
     // Throws playerfile::FileError or playerfile::InvalidInteger.

@@ -48,15 +48,28 @@ void Session::choosePlayer(const QString& name)
         series.setLevel(current->level);
         playable = true;
         elsewhere = presence::playedElsewhere(folder.path(), name);
+        readSettings();
     }
+}
+
+void Session::readSettings()
+{
+    // A file that cannot be read gives the defaults: the class view tells the teacher why.
+    const classsettings::Settings read = classsettings::read(folder.path()).settings;
+    if (read == classSettings)
+        return;
+    classSettings = read;
+    emit settingsChanged();
 }
 
 bool Session::registerPlayer(const QString& name)
 {
-    if (!folder.canRegister(name))
+    readSettings();
+    if (classSettings.registrationClosed || !folder.canRegister(name))
         return false;
     try {
-        if (const std::optional<QString> warning = folder.registerPlayer(name))
+        if (const std::optional<QString> warning =
+                folder.registerPlayer(name, classSettings.startingLevel))
             emit problem(*warning);
     } catch (const playerfile::FileError& error) {
         emit problem(QString::fromUtf8(error.what()));
@@ -68,6 +81,11 @@ bool Session::registerPlayer(const QString& name)
 void Session::prepareSeries()
 {
     clock.stop();
+    const bool extraTime = current && classSettings.hasExtraTime(current->name);
+    series.setSeriesTicks(extraTime ? (Exercise::ticksPerSeries * classsettings::extraTimeNumerator +
+                                       classsettings::extraTimeDenominator - 1) /
+                                          classsettings::extraTimeDenominator
+                                    : Exercise::ticksPerSeries);
     series.prepareSeries();
     playable = false;
     if (current) {
@@ -105,7 +123,7 @@ void Session::tick()
     clock.stop();
     emit seriesStopped();
     emit seriesEnded();
-    recordSeries(series.raiseLevelIfEarned());
+    recordSeries(series.raiseLevelIfEarned(), SeriesEnd::Full);
 }
 
 void Session::changePlayer()
@@ -113,22 +131,22 @@ void Session::changePlayer()
     clock.stop();
     series.interrupt();
     emit seriesStopped();
-    recordSeries(series.raiseLevelIfEarned());
+    recordSeries(series.raiseLevelIfEarned(), SeriesEnd::ChangePlayer);
 }
 
 void Session::changeLevel(int step)
 {
     const int left = series.level();
-    if (!series.stepLevel(step))
+    if (classSettings.levelCommandsLocked || !series.stepLevel(step))
         return;
     emit seriesStopped();
-    recordSeries(left);
+    recordSeries(left, step < 0 ? SeriesEnd::PreviousLevel : SeriesEnd::NextLevel);
     prepareSeries();
 }
 
 std::optional<QString> Session::recordBeforeLeaving()
 {
-    keepSeries(series.level());
+    keepSeries(series.level(), SeriesEnd::Leaving);
     if (unsaved.isEmpty())
         return std::nullopt;
     const std::optional<QString> failure = writeUnsaved();
@@ -138,10 +156,10 @@ std::optional<QString> Session::recordBeforeLeaving()
                       u"seront perdues."_s.arg(unsavedSeries());
 }
 
-void Session::recordSeries(int levelPlayed)
+void Session::recordSeries(int levelPlayed, SeriesEnd end)
 {
     // Series kept after a failure are tried again, even when this one has nothing to record.
-    keepSeries(levelPlayed);
+    keepSeries(levelPlayed, end);
     if (unsaved.isEmpty())
         return;
     if (const std::optional<QString> failure = writeUnsaved()) {
@@ -153,7 +171,7 @@ void Session::recordSeries(int levelPlayed)
     }
 }
 
-void Session::keepSeries(int levelPlayed)
+void Session::keepSeries(int levelPlayed, SeriesEnd end)
 {
     std::optional<SeriesResult> result =
         !series.isRecorded() && current ? series.result(levelPlayed) : std::nullopt;
@@ -162,6 +180,8 @@ void Session::keepSeries(int levelPlayed)
         return;
     // Dated when it ends, even if it reaches the file only with a later series.
     result->playedAt = Moment::now();
+    result->ending = end;
+    result->seconds = qint16(secondsOf(series.ticks()));
     Unsaved& player = unsaved[current->name];
     player.loaded = *current;
     player.level = series.level();

@@ -5,6 +5,7 @@
 
 #include "core/exercise.h"
 #include "core/players_folder.h"
+#include "core/class_settings.h"
 #include "core/presence.h"
 
 #include <QHash>
@@ -39,6 +40,12 @@ public:
     bool isClockRunning() const { return clock.isActive(); }
     // Series played but not yet in their player's file.
     qsizetype unsavedSeries() const;
+    // The class's settings, as the players' folder last told them.
+    const classsettings::Settings& settings() const { return classSettings; }
+    // Reads the class's settings again; settingsChanged() says when they changed.
+    void readSettings();
+    // The seconds a series lasts with the clock's ticks.
+    static constexpr int secondsOf(int ticks) { return ticks * clockInterval / 1000; }
 
     // The chooser shows `name`: that player's file is loaded, or nobody plays when there is none.
     void choosePlayer(const QString& name);
@@ -78,6 +85,8 @@ signals:
     // A player file could not be read or written; the French message names it and says why, and
     // what became of the series.
     void problem(const QString& message);
+    // The class's settings changed: the level commands, the registration.
+    void settingsChanged();
 
 private:
     // Series of one player not yet in their file, with the player as last read and the level to
@@ -88,11 +97,11 @@ private:
         QList<SeriesResult> series;
     };
 
-    // Passes the series on screen to the player's file under `levelPlayed`; nothing is written
-    // without points, without a player, or twice for one series.
-    void recordSeries(int levelPlayed);
+    // Passes the series on screen to the player's file under `levelPlayed`, saying how it ended;
+    // nothing is written without points, without a player, or twice for one series.
+    void recordSeries(int levelPlayed, SeriesEnd end);
     // Keeps the series on screen among the unsaved ones, dated now, under the same conditions.
-    void keepSeries(int levelPlayed);
+    void keepSeries(int levelPlayed, SeriesEnd end);
     // Writes every player's unsaved series; the message of the first failure, if any.
     std::optional<QString> writeUnsaved();
     void releasePresence();
@@ -104,6 +113,7 @@ private:
     std::optional<presence::Elsewhere> elsewhere;
     QDateTime playingSince; // since "Jouer" for the player loaded; invalid before
     QHash<QString, Unsaved> unsaved;
+    classsettings::Settings classSettings;
     bool playable = false;
     bool journalFailureTold = false;
 };

@@ -36,15 +36,20 @@ SeriesResult series(int level, int first, int last, int points, const char* iso)
     return {level, first, last, points, at(iso)};
 }
 
-journal::Entry entry(int level, int first, int last, int points, const char* iso, int line = 0)
+journal::Entry entry(int level, int first, int last, int points, const char* iso, int line = 0,
+                     SeriesEnd end = SeriesEnd::Unknown, int seconds = 0)
 {
-    return {series(level, first, last, points, iso), line};
+    SeriesResult played = series(level, first, last, points, iso);
+    played.ending = end;
+    played.seconds = qint16(seconds);
+    return {played, line};
 }
 
 bool sameEntries(const QList<journal::Entry>& a, const QList<journal::Entry>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.series.sameResult(y.series) && x.series.playedAt == y.series.playedAt &&
+               x.series.ending == y.series.ending && x.series.seconds == y.series.seconds &&
                x.line == y.line;
     });
 }
@@ -77,14 +82,24 @@ void TestJournal::lineIsExact_data()
     QTest::addColumn<journal::Entry>("entry");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("winter in Paris") << entry(1, 1, 17, 25, "2026-01-14T10:23:45+01:00", 4)
-                                     << QByteArray("2026-01-14T10:23:45+01:00,1,1,17,25,4\n");
-    QTest::newRow("UTC is written as an offset")
-        << entry(16, 1, 107, 30, "2026-06-01T08:00:00Z", 120)
-        << QByteArray("2026-06-01T08:00:00+00:00,16,1,107,30,120\n");
-    QTest::newRow("half-hour offset west")
-        << entry(3, 3, 27, -2, "2026-03-14T23:59:59-03:30", 5)
-        << QByteArray("2026-03-14T23:59:59-03:30,3,3,27,-2,5\n");
+    QTest::newRow("winter in Paris, a whole series")
+        << entry(1, 1, 17, 25, "2026-01-14T10:23:45+01:00", 4, SeriesEnd::Full, 80)
+        << QByteArray("2026-01-14T10:23:45+01:00,1,1,17,25,4,complete,80\n");
+    QTest::newRow("UTC is written as an offset; extra time")
+        << entry(16, 1, 107, 30, "2026-06-01T08:00:00Z", 120, SeriesEnd::Full, 107)
+        << QByteArray("2026-06-01T08:00:00+00:00,16,1,107,30,120,complete,107\n");
+    QTest::newRow("half-hour offset west; left for the next level")
+        << entry(3, 3, 27, -2, "2026-03-14T23:59:59-03:30", 5, SeriesEnd::NextLevel, 12)
+        << QByteArray("2026-03-14T23:59:59-03:30,3,3,27,-2,5,niveau-suivant,12\n");
+    QTest::newRow("left for the level below")
+        << entry(3, 3, 27, 2, "2026-03-14T23:59:59+01:00", 5, SeriesEnd::PreviousLevel, 4)
+        << QByteArray("2026-03-14T23:59:59+01:00,3,3,27,2,5,niveau-precedent,4\n");
+    QTest::newRow("another player chosen")
+        << entry(3, 3, 27, 2, "2026-03-14T23:59:59+01:00", 5, SeriesEnd::ChangePlayer, 30)
+        << QByteArray("2026-03-14T23:59:59+01:00,3,3,27,2,5,changement-de-joueur,30\n");
+    QTest::newRow("Tikomar closed")
+        << entry(3, 3, 27, 16, "2026-03-14T23:59:59+01:00", 5, SeriesEnd::Leaving, 15)
+        << QByteArray("2026-03-14T23:59:59+01:00,3,3,27,16,5,fermeture,15\n");
 }
 
 void TestJournal::lineIsExact()
@@ -109,10 +124,11 @@ void TestJournal::appendStartsWithHeaderThenAddsOneLineEach()
 
     const QString path = players + u"/.journal/Dupont, \"Zaz\".csv"_qs;
     QCOMPARE(journal::pathFor(players, name), path);
-    QCOMPARE(contentOf(path), QByteArray("date,niveau,premier nombre,dernier nombre,points,ligne\n"
-                                         "2026-03-02T09:15:00+01:00,1,1,17,25,4\n"
-                                         "2026-03-02T09:17:10+01:00,2,1,22,3,5\n"
-                                         "2026-03-02T09:19:00+01:00,2,1,22,30,6\n"));
+    QCOMPARE(contentOf(path),
+             QByteArray("date,niveau,premier nombre,dernier nombre,points,ligne,fin,secondes\n"
+                        "2026-03-02T09:15:00+01:00,1,1,17,25,4,,0\n"
+                        "2026-03-02T09:17:10+01:00,2,1,22,3,5,,0\n"
+                        "2026-03-02T09:19:00+01:00,2,1,22,30,6,,0\n"));
     // The journal's folder is no player: nothing else appeared beside the player files.
     QCOMPARE(QDir(players).entryList(QDir::Files | QDir::Hidden), QStringList());
     const journal::Reading reading = journal::read(players, name);
@@ -259,6 +275,16 @@ void TestJournal::parseReadsWhatItCan_data()
                              "2026-03-02T09:17:10+01:00,2,1,22,-3\n";
     QTest::newRow("earlier version, as written")
         << "date,niveau,premier nombre,dernier nombre,points\n" + lines << QList{a, b};
+    QTest::newRow("lines of each version, and of a later one with more columns")
+        << QByteArray("2026-03-02T09:15:00+01:00,1,1,17,25\n"
+                      "2026-03-02T09:17:10+01:00,2,1,22,-3,5\n"
+                      "2026-03-02T09:19:00+01:00,2,1,22,21,6,niveau-suivant,40\n"
+                      "2026-03-02T09:21:00+01:00,2,1,22,9,7,complete,80,plus tard\n"
+                      "2026-03-02T09:23:00+01:00,2,1,22,9,8,inconnue,x\n")
+        << QList{a, entry(2, 1, 22, -3, "2026-03-02T09:17:10+01:00", 5),
+                 entry(2, 1, 22, 21, "2026-03-02T09:19:00+01:00", 6, SeriesEnd::NextLevel, 40),
+                 entry(2, 1, 22, 9, "2026-03-02T09:21:00+01:00", 7, SeriesEnd::Full, 80),
+                 entry(2, 1, 22, 9, "2026-03-02T09:23:00+01:00", 8)};
     QTest::newRow("earlier lines, then numbered ones")
         << "date,niveau,premier nombre,dernier nombre,points\n" + lines +
                "2026-03-02T09:19:00+01:00,2,1,22,21,7\n"

@@ -47,10 +47,11 @@ private slots:
         // Each recorded series is dated in Marie's journal, beside her file.
         const QList<QByteArray> journal = playerFileBytes(u".journal/Marie.csv"_qs).split('\n');
         QCOMPARE(journal.size(), 4);
-        QCOMPARE(journal[0], QByteArray("date,niveau,premier nombre,dernier nombre,points,ligne"));
-        // Each names the line of the file that records its series.
-        QVERIFY(journal[1].endsWith(",1,1,17,25,4"));
-        QVERIFY(journal[2].endsWith(",2,1,22,12,5"));
+        QCOMPARE(journal[0],
+                 QByteArray("date,niveau,premier nombre,dernier nombre,points,ligne,fin,secondes"));
+        // Each names the line of the file that records its series, and how it ended.
+        QVERIFY(journal[1].endsWith(",1,1,17,25,4,complete,80"));
+        QVERIFY(journal[2].endsWith(",2,1,22,12,5,complete,80"));
         QVERIFY(QDateTime::fromString(QString::fromUtf8(journal[1].split(',').first()), Qt::ISODate)
                     .isValid());
         QVERIFY(journal[3].isEmpty());
