@@ -22,10 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString shownFolder(const QString& folder)
-{
-    return bidi::isolated(QDir::toNativeSeparators(QDir::cleanPath(folder)));
-}
+constexpr int nameDialogWidth = 420;
 
 QString shownFiles(const QStringList& files)
 {
@@ -44,11 +41,11 @@ ClassListActions::ClassListActions(ClassWindow* window)
       m_retire(new QAction(u"Re&tirer l'élève de la classe…"_s, this)),
       m_restore(new QAction(u"R&estaurer un élève…"_s, this))
 {
-    confirm = [window](const QString& question) {
+    confirm = [window](const QString& question, const QString& action) {
         QMessageBox box(QMessageBox::Question, window->windowTitle(), question,
                         QMessageBox::Ok | QMessageBox::Cancel, window);
         box.setTextFormat(Qt::PlainText);
-        box.button(QMessageBox::Ok)->setText(u"Continuer"_s);
+        box.button(QMessageBox::Ok)->setText(action);
         box.button(QMessageBox::Cancel)->setText(u"Annuler"_s);
         box.setDefaultButton(QMessageBox::Cancel);
         return box.exec() == QMessageBox::Ok;
@@ -122,7 +119,8 @@ bool ClassListActions::renameChild(const QString& folder, const QString& name,
                      bidi::isolated(name), bidi::isolated(newName),
                      files.size() > 1 ? u"Son fichier et son journal changeront de nom"_s
                                       : u"Son fichier changera de nom"_s,
-                     shownFiles(files))))
+                     shownFiles(files)),
+                 u"Renommer"_s))
         return false;
     const roster::Change change = roster::rename(folder, name, newName);
     readAgain(folder, change.made ? newName : name);
@@ -138,12 +136,13 @@ bool ClassListActions::retireChild(const QString& folder, const QString& name)
     }
     const QStringList files = roster::filesOf(folder, name);
     if (!confirm(u"Retirer « %1 » de la classe ?\n\n%2, sans être effacés, dans « %3 » :\n%4\n\n"
-                 u"« Restaurer un élève… » l'y remettra."_s.arg(
+                 u"« Élèves » > « Restaurer un élève… » l'y remettra."_s.arg(
                      bidi::isolated(name),
                      files.size() > 1 ? u"Son fichier et son journal seront mis de côté"_s
                                       : u"Son fichier sera mis de côté"_s,
-                     shownFolder(QDir(folder).filePath(roster::retiredFolderName)),
-                     shownFiles(files))))
+                     bidi::isolated(roster::shown(QDir(folder).filePath(roster::retiredFolderName))),
+                     shownFiles(files)),
+                 u"Retirer"_s))
         return false;
     const roster::Change change = roster::retire(folder, name);
     readAgain(folder, {});
@@ -203,14 +202,13 @@ void ClassListActions::askNewName()
     const std::optional<QString> folder = folderOf(*child);
     if (!folder)
         return;
-    bool given = false;
-    const QString newName =
-        QInputDialog::getText(m_window, u"Renommer l'élève"_s,
-                              u"Nouveau nom de « %1 » :"_s.arg(bidi::isolated(name)),
-                              QLineEdit::Normal, name, &given)
-            .trimmed();
-    if (given)
-        renameChild(*folder, name, newName);
+    QInputDialog dialog(m_window);
+    dialog.setWindowTitle(u"Renommer l'élève"_s);
+    dialog.setLabelText(u"Nouveau nom de « %1 » :"_s.arg(bidi::isolated(name)));
+    dialog.setTextValue(name);
+    dialog.resize(nameDialogWidth, dialog.sizeHint().height());
+    if (dialog.exec() == QDialog::Accepted)
+        renameChild(*folder, name, dialog.textValue().trimmed());
 }
 
 void ClassListActions::askRetire()
@@ -231,7 +229,7 @@ void ClassListActions::askRestore()
         return;
     const QList<roster::RetiredChild> retired = roster::retiredChildren(*folder);
     if (retired.isEmpty()) {
-        tell(u"Aucun élève n'a été retiré de « %1 »."_s.arg(shownFolder(*folder)));
+        tell(u"Aucun élève n'a été retiré de « %1 »."_s.arg(bidi::isolated(roster::shown(*folder))));
         return;
     }
     RestoreDialog dialog(

@@ -49,7 +49,8 @@ public:
     std::optional<QString> folderOf(const classrecords::ChildRecord& child) const;
 
     // Every question and message goes through these, so that tests answer them.
-    std::function<bool(const QString& question)> confirm;
+    // The question, and the word of the button that goes ahead ("Renommer").
+    std::function<bool(const QString& question, const QString& action)> confirm;
     std::function<void(const QString& text)> tell;
     std::function<std::optional<QString>(const QStringList& folders, const QString& question)>
         chooseFolder;

@@ -23,6 +23,9 @@ namespace {
 constexpr QSize reportSize(760, 520);
 constexpr QSize restoreSize(620, 420);
 constexpr int widestName = 260;
+constexpr int narrowestName = 160;
+constexpr int reportMargins = 60; // the dialog's and the table's frames, and a scroll bar
+
 
 // "3 élèves", "1 élève", "aucun élève".
 QString countOfChildren(qsizetype count)
@@ -104,12 +107,17 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
             m_table->setItem(row, column, items[column]);
         }
     }
+    // Reasons are read whole: the last column wraps them.
+    m_table->setWordWrap(true);
     m_table->resizeColumnsToContents();
     m_table->setColumnWidth(1, std::min(m_table->columnWidth(1), widestName));
+    m_table->setColumnWidth(2, reportSize.width() - m_table->columnWidth(0) -
+                                   m_table->columnWidth(1) - reportMargins);
+    m_table->resizeRowsToContents();
 
     QStringList summary{
-        u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(QDir::toNativeSeparators(listFile)),
-                                       bidi::isolated(QDir::toNativeSeparators(folder))),
+        u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(roster::shown(listFile)),
+                                       bidi::isolated(roster::shown(folder))),
         u"%1 inscrit%2, %3 déjà inscrit%4, %5 refusé%6."_s.arg(countOfChildren(added))
             .arg(added > 1 ? u"s"_s : QString())
             .arg(countOfChildren(already))
@@ -157,7 +165,7 @@ RestoreDialog::RestoreDialog(QList<roster::RetiredChild> children, Refusal refus
         m_table->setItem(row, 2, cell(child.hasJournal ? u"oui"_s : u"non"_s));
     }
     m_table->resizeColumnsToContents();
-    m_table->setColumnWidth(0, std::min(m_table->columnWidth(0), widestName));
+    m_table->setColumnWidth(0, std::clamp(m_table->columnWidth(0), narrowestName, widestName));
     m_reason->setStyleSheet(u"color: #a04000;"_s);
     m_buttons->button(QDialogButtonBox::Ok)->setText(u"Restaurer"_s);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -26,6 +27,12 @@
 using namespace Qt::StringLiterals;
 
 namespace roster {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
 namespace {
 
 // The moment a child was retired, as its folder among the retired is named.
@@ -37,10 +44,6 @@ QString withSlash(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(path));
-}
 
 std::optional<struct stat> entryStatus(const QString& path)
 {
@@ -394,8 +397,8 @@ Change retire(const QString& folder, const QString& name)
     } catch (const playerfile::FileError& error) {
         return refused(what, QString::fromUtf8(error.what()));
     }
-    return {true, u"« %1 » ne fait plus partie de la classe : %2 dans « %3 ». « Restaurer un "
-                  u"élève… » l'y remet."_s.arg(
+    return {true, u"« %1 » ne fait plus partie de la classe : %2 dans « %3 ». « Élèves » > "
+                  u"« Restaurer un élève… » l'y remet."_s.arg(
                       name,
                       filesOf(place, name).size() > 1 ? u"son fichier et son journal sont"_s
                                                       : u"son fichier est"_s,

@@ -65,8 +65,9 @@ private slots:
         QVERIFY(writeFile(folder + u"Hugo"_s, registered));
         QVERIFY(opened.open({folder}));
         actions = opened.window->classList();
-        actions->confirm = [this](const QString& question) {
+        actions->confirm = [this](const QString& question, const QString& action) {
             questions.append(question);
+            confirmingButtons.append(action);
             return answer;
         };
         actions->tell = [this](const QString& text) { told.append(text); };
@@ -80,6 +81,7 @@ private slots:
     {
         opened.window.reset();
         questions.clear();
+        confirmingButtons.clear();
         told.clear();
         imported.reset();
         answer = true;
@@ -129,7 +131,7 @@ private slots:
                  u"« %1 » dans « %2 » :\n1 élève inscrit, 1 élève déjà inscrit, 3 élèves "
                  u"refusés.\nLa première ligne, « %3 », est un titre de colonne : elle a été "
                  u"ignorée.\nLe fichier n'est pas en UTF-8 : il a été lu en Latin-1 (Windows)."_s
-                     .arg(bidi::isolated(listFile), bidi::isolated(folder),
+                     .arg(bidi::isolated(listFile), bidi::isolated(root->filePath(u"TALUG1"_s)),
                           bidi::isolated(u"Elève"_s)));
         const QTableWidget& table = *imported->table();
         QCOMPARE(column(table, 0), (QStringList{u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
@@ -171,6 +173,7 @@ private slots:
                  u"à leur prochain démarrage."_s.arg(
                      bidi::isolated(u"Léa"_s), bidi::isolated(u"Léana"_s),
                      bidi::isolated(folder + u"Léa"_s), bidi::isolated(folder + u".journal/Léa.csv"_s)));
+        QCOMPARE(confirmingButtons, QStringList{u"Renommer"_s});
         QCOMPARE(contentOf(folder + u"Léa"_s), registered);
 
         answer = true;
@@ -200,6 +203,7 @@ private slots:
                      u"côté, sans être effacés, dans « %2 » :"_s.arg(
                          bidi::isolated(u"Léa"_s), bidi::isolated(folder + u".tikomar-retires"_s))),
                  qPrintable(questions.value(0)));
+        QCOMPARE(confirmingButtons, QStringList{u"Retirer"_s});
         QVERIFY(QFileInfo::exists(folder + u"Léa"_s));
         answer = true;
         QVERIFY(actions->retireChild(folder, u"Léa"_s));
@@ -271,6 +275,7 @@ private:
     ClassWindowFixture opened;
     ClassListActions* actions = nullptr;
     QStringList questions;
+    QStringList confirmingButtons;
     QStringList told;
     bool answer = true;
     std::unique_ptr<ImportReportDialog> imported;

@@ -223,7 +223,7 @@ private slots:
         QVERIFY(aside[0].place.startsWith(folder.path + u".tikomar-retires/"_s));
         QCOMPARE(retired.message,
                  u"« Léa » ne fait plus partie de la classe : son fichier et son journal sont "
-                 u"dans « %1 ». « Restaurer un élève… » l'y remet."_s.arg(aside[0].place));
+                 u"dans « %1 ». « Élèves » > « Restaurer un élève… » l'y remet."_s.arg(aside[0].place));
         QCOMPARE(contentOf(aside[0].place + u"/Léa"_s), leaFile);
         QCOMPARE(contentOf(aside[0].place + u"/.journal/Léa.csv"_s), leaJournal);
 
