@@ -45,10 +45,19 @@ QString withSlash(const QString& folder)
 }
 
 
+// The entry at `path` as the share has it now: opening it asks the server, where a stat may
+// answer from what this machine's cache remembers (sshfs, NFS) of a file another machine moved.
+// Never follows a link nor waits on a FIFO. Nothing, with errno set, when there is no entry.
 std::optional<struct stat> entryStatus(const QString& path)
 {
+    const QByteArray name = QFile::encodeName(path);
+    const playerfile::Descriptor entry(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+    if (!entry.isOpen() && (errno == ENOENT || errno == ENOTDIR))
+        return std::nullopt;
+    if (entry.isOpen() ? ::fstat(entry.get(), &status) != 0
+                       : ::lstat(name.constData(), &status) != 0)
         return std::nullopt;
     return status;
 }
