@@ -24,7 +24,6 @@ constexpr QSize reportSize(760, 520);
 constexpr QSize restoreSize(620, 420);
 constexpr int widestName = 260;
 constexpr int narrowestName = 160;
-constexpr int reportMargins = 60; // the dialog's and the table's frames, and a scroll bar
 
 
 // "3 élèves", "1 élève", "aucun élève".
@@ -107,13 +106,15 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
             m_table->setItem(row, column, items[column]);
         }
     }
-    // Reasons are read whole: the last column wraps them.
+    // Reasons are read whole: the last column takes the width left and wraps them, each row as
+    // high as its reason.
     m_table->setWordWrap(true);
-    m_table->resizeColumnsToContents();
+    m_table->resizeColumnToContents(0);
+    m_table->resizeColumnToContents(1);
     m_table->setColumnWidth(1, std::min(m_table->columnWidth(1), widestName));
-    m_table->setColumnWidth(2, reportSize.width() - m_table->columnWidth(0) -
-                                   m_table->columnWidth(1) - reportMargins);
-    m_table->resizeRowsToContents();
+    QHeaderView* rows = m_table->verticalHeader();
+    rows->setMinimumSectionSize(rows->defaultSectionSize());
+    rows->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     QStringList summary{
         u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(roster::shown(listFile)),
