@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <list>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -228,6 +230,33 @@ std::optional<QString> refusalSentence(const QString& what, const std::optional<
     return refused(what, *reason).message;
 }
 
+// Makes a change of the class list under the recording locks of `names`, taken in one order so
+// that two teachers changing the list at once never wait on each other. `refusal` judges it
+// before the locks, since the names say where the locks go, and again once they are held;
+// `make` then moves the files and returns what went wrong. The message of a change made is the
+// caller's to write.
+Change underLocks(const QString& folder, QStringList names, const QString& what,
+                  const std::function<std::optional<QString>()>& refusal,
+                  const std::function<std::optional<QString>()>& make)
+{
+    if (const std::optional<QString> refused = refusal())
+        return {false, *refused};
+    names.sort();
+    names.removeDuplicates();
+    try {
+        std::list<playerfile::RecordingLock> locks;
+        for (const QString& name : std::as_const(names))
+            locks.emplace_back(folder, name, QDir(folder).filePath(name));
+        if (const std::optional<QString> refused = refusal())
+            return {false, *refused};
+        if (const std::optional<QString> failure = make())
+            return {false, what + u".\n"_s + *failure};
+    } catch (const playerfile::FileError& error) {
+        return refused(what, QString::fromUtf8(error.what()));
+    }
+    return {true, {}};
+}
+
 } // namespace
 
 Import importNames(const QString& folder, const namelist::NameList& list)
@@ -328,25 +357,14 @@ std::optional<QString> renameRefusal(const QString& folder, const QString& name,
 
 Change rename(const QString& folder, const QString& name, const QString& newName)
 {
-    const QString what = renameFailure(name, newName);
-    // Judged before the locks too, since the names say where the locks go.
-    if (const std::optional<QString> refusal = renameRefusal(folder, name, newName))
-        return {false, *refusal};
-    try {
-        // Always in the same order, so that two teachers renaming at once never wait on each
-        // other.
-        const auto [first, second] = std::minmax(name, newName);
-        const playerfile::RecordingLock firstLock(folder, first, QDir(folder).filePath(first));
-        const playerfile::RecordingLock secondLock(folder, second, QDir(folder).filePath(second));
-        if (const std::optional<QString> refusal = renameRefusal(folder, name, newName))
-            return {false, *refusal};
-        if (const std::optional<QString> failure = move({folder, name}, {folder, newName}))
-            return {false, what + u".\n"_s + *failure};
-    } catch (const playerfile::FileError& error) {
-        return refused(what, QString::fromUtf8(error.what()));
-    }
-    return {true, u"« %1 » s'appelle maintenant « %2 » : %3."_s.arg(
-                      name, newName, filesOf(folder, newName).join(u", "_s))};
+    Change change = underLocks(
+        folder, {name, newName}, renameFailure(name, newName),
+        [&] { return renameRefusal(folder, name, newName); },
+        [&] { return move({folder, name}, {folder, newName}); });
+    if (change.made)
+        change.message = u"« %1 » s'appelle maintenant « %2 » : %3."_s.arg(
+            name, newName, filesOf(folder, newName).join(u", "_s));
+    return change;
 }
 
 namespace {
@@ -374,18 +392,12 @@ std::optional<QString> retireRefusal(const QString& folder, const QString& name)
 
 Change retire(const QString& folder, const QString& name)
 {
-    const QString what = retireFailure(name);
-    if (const std::optional<QString> refusal = retireRefusal(folder, name))
-        return {false, *refusal};
     const QString retiredFolder = QDir(folder).filePath(retiredFolderName);
     QString place;
-    try {
-        const playerfile::RecordingLock lock(folder, name, QDir(folder).filePath(name));
-        if (const std::optional<QString> refusal = retireRefusal(folder, name))
-            return {false, *refusal};
+    const auto putAside = [&]() -> std::optional<QString> {
+        const QString nothingMoved = u"Rien n'a été déplacé : le dossier « %1 » : %2."_s;
         if (const int error = makeFolder(retiredFolder))
-            return refused(what, u"le dossier « %1 » : %2"_s.arg(shown(retiredFolder),
-                                                                  playerfile::systemReason(error)));
+            return nothingMoved.arg(shown(retiredFolder), playerfile::systemReason(error));
         const QString stamp = QDateTime::currentDateTime().toString(retiredAtFormat);
         for (int attempt = 1; place.isEmpty() && attempt <= retiredFolderAttempts; ++attempt) {
             const QString candidate = QDir(retiredFolder).filePath(
@@ -393,25 +405,29 @@ Change retire(const QString& folder, const QString& name)
             if (::mkdir(QFile::encodeName(candidate).constData(), 0777) == 0)
                 place = candidate;
             else if (errno != EEXIST)
-                return refused(what, u"le dossier « %1 » : %2"_s.arg(
-                                         shown(candidate), playerfile::systemReason(errno)));
+                return nothingMoved.arg(shown(candidate), playerfile::systemReason(errno));
         }
         if (place.isEmpty())
-            return refused(what, u"le dossier « %1 » est plein"_s.arg(shown(retiredFolder)));
-        if (const std::optional<QString> failure = move({folder, name}, {place, name})) {
+            return nothingMoved.arg(shown(retiredFolder), u"il est plein"_s);
+        std::optional<QString> failure = move({folder, name}, {place, name});
+        if (failure) {
             removeIfEmpty(QDir(place).filePath(journal::folderName));
             removeIfEmpty(place);
-            return {false, what + u".\n"_s + *failure};
         }
-    } catch (const playerfile::FileError& error) {
-        return refused(what, QString::fromUtf8(error.what()));
-    }
-    return {true, u"« %1 » ne fait plus partie de la classe : %2 dans « %3 ». « Élèves » > "
-                  u"« Restaurer un élève… » l'y remet."_s.arg(
-                      name,
-                      filesOf(place, name).size() > 1 ? u"son fichier et son journal sont"_s
-                                                      : u"son fichier est"_s,
-                      shown(place))};
+        return failure;
+    };
+    Change change = underLocks(
+        folder, {name}, retireFailure(name), [&] { return retireRefusal(folder, name); },
+        putAside);
+    if (change.made)
+        change.message = u"« %1 » ne fait plus partie de la classe : %2 dans « %3 ». "
+                         u"« Élèves » > « Restaurer un élève… » l'y remet."_s.arg(
+                             name,
+                             filesOf(place, name).size() > 1
+                                 ? u"son fichier et son journal sont"_s
+                                 : u"son fichier est"_s,
+                             shown(place));
+    return change;
 }
 
 QList<RetiredChild> retiredChildren(const QString& folder)
@@ -466,22 +482,17 @@ std::optional<QString> restoreRefusal(const QString& folder, const RetiredChild&
 
 Change restore(const QString& folder, const RetiredChild& child, const QString& asName)
 {
-    const QString what = restoreFailure(child, asName);
-    if (const std::optional<QString> refusal = restoreRefusal(folder, child, asName))
-        return {false, *refusal};
-    try {
-        const playerfile::RecordingLock lock(folder, asName, QDir(folder).filePath(asName));
-        if (const std::optional<QString> refusal = restoreRefusal(folder, child, asName))
-            return {false, *refusal};
-        if (const std::optional<QString> failure = move({child.place, child.name}, {folder, asName}))
-            return {false, what + u".\n"_s + *failure};
-    } catch (const playerfile::FileError& error) {
-        return refused(what, QString::fromUtf8(error.what()));
+    Change change = underLocks(
+        folder, {asName}, restoreFailure(child, asName),
+        [&] { return restoreRefusal(folder, child, asName); },
+        [&] { return move({child.place, child.name}, {folder, asName}); });
+    if (change.made) {
+        removeIfEmpty(QDir(child.place).filePath(journal::folderName));
+        removeIfEmpty(child.place);
+        change.message = u"« %1 » est de retour dans la classe : %2."_s.arg(
+            asName, filesOf(folder, asName).join(u", "_s));
     }
-    removeIfEmpty(QDir(child.place).filePath(journal::folderName));
-    removeIfEmpty(child.place);
-    return {true, u"« %1 » est de retour dans la classe : %2."_s.arg(
-                      asName, filesOf(folder, asName).join(u", "_s))};
+    return change;
 }
 
 } // namespace roster
