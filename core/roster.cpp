@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/roster.h"
 
+#include "core/bidi.h"
 #include "core/journal.h"
 #include "core/player_file.h"
 #include "core/players_folder.h"
@@ -36,6 +37,21 @@ QString shown(const QString& path)
 }
 
 namespace {
+
+// Names and paths in a sentence, each apart from the text around it: anyone who can write to the
+// players' folder chooses names, and their direction controls must not reorder the sentence.
+QString named(const QString& name)
+{
+    return bidi::isolated(name);
+}
+
+QString pathIn(const QString& path)
+{
+    return bidi::isolated(shown(path));
+}
+
+// The child's files as a sentence names them.
+QString filesIn(const QString& folder, const QString& name);
 
 // The moment a child was retired, as its folder among the retired is named.
 const QString retiredAtFormat = QStringLiteral("yyyy-MM-ddTHH-mm-ss");
@@ -132,7 +148,7 @@ std::optional<QString> sourceRefusal(const Place& from)
                                                  : playerfile::notRegularFile;
     if (error == 0)
         return std::nullopt;
-    return u"le fichier « %1 » : %2"_s.arg(shown(from.file()), playerfile::systemReason(error));
+    return u"le fichier « %1 » : %2"_s.arg(pathIn(from.file()), playerfile::systemReason(error));
 }
 
 // Why the child's files cannot take their places at `to`: something is there already. On a file
@@ -141,11 +157,11 @@ std::optional<QString> targetRefusal(const Place& from, const Place& to)
 {
     const std::optional<struct stat> fileThere = entryStatus(to.file());
     if (fileThere && !isSameEntry(fileThere, entryStatus(from.file())))
-        return u"« %1 » existe déjà"_s.arg(shown(to.file()));
+        return u"« %1 » existe déjà"_s.arg(pathIn(to.file()));
     const std::optional<struct stat> journalThere = entryStatus(to.journal());
     if (journalThere && !isSameEntry(journalThere, entryStatus(from.journal())) &&
         entryStatus(from.journal()))
-        return u"le journal « %1 » existe déjà"_s.arg(shown(to.journal()));
+        return u"le journal « %1 » existe déjà"_s.arg(pathIn(to.journal()));
     return std::nullopt;
 }
 
@@ -164,18 +180,18 @@ std::optional<QString> move(const Place& from, const Place& to)
     const QString journalFolder = QFileInfo(to.journal()).path();
     if (const int error = hasJournal ? makeFolder(journalFolder) : 0)
         return nothingMoved.arg(u"le dossier « %1 » : %2"_s.arg(
-            shown(journalFolder), playerfile::systemReason(error)));
+            pathIn(journalFolder), playerfile::systemReason(error)));
 
     if (const int error = renameWithoutReplacing(from.file(), to.file(), sameFile))
         return nothingMoved.arg(u"« %1 » ne peut pas devenir « %2 » : %3"_s.arg(
-            shown(from.file()), shown(to.file()), playerfile::systemReason(error)));
+            pathIn(from.file()), pathIn(to.file()), playerfile::systemReason(error)));
     if (hasJournal) {
         if (const int error = renameWithoutReplacing(from.journal(), to.journal(), sameJournal)) {
             const QString journalStays = u"le journal « %1 » ne peut pas devenir « %2 » : %3"_s.arg(
-                shown(from.journal()), shown(to.journal()), playerfile::systemReason(error));
+                pathIn(from.journal()), pathIn(to.journal()), playerfile::systemReason(error));
             if (const int back = renameWithoutReplacing(to.file(), from.file(), sameFile))
                 return u"Le fichier de l'élève est maintenant « %1 », mais %2 ; il n'a pas pu "
-                       u"être remis à sa place : %3."_s.arg(shown(to.file()), journalStays,
+                       u"être remis à sa place : %3."_s.arg(pathIn(to.file()), journalStays,
                                                             playerfile::systemReason(back));
             syncFolder(from.folder);
             return nothingMoved.arg(journalStays);
@@ -194,7 +210,7 @@ std::optional<QString> playingNow(const QString& folder, const QString& name)
     if (!elsewhere)
         return std::nullopt;
     return u"« %1 » joue en ce moment sur le poste « %2 »%3 : attendez la fin de sa partie"_s.arg(
-        name, elsewhere->host,
+        named(name), named(elsewhere->host),
         elsewhere->since.isValid()
             ? u" (depuis %1)"_s.arg(elsewhere->since.toString(u"HH:mm"_s))
             : QString());
@@ -214,7 +230,7 @@ std::optional<QString> lookalikeOf(const QString& folder, const QString& name,
 
 QString resemblance(const QString& player)
 {
-    return u"ressemble à « %1 »"_s.arg(player);
+    return u"ressemble à « %1 »"_s.arg(named(player));
 }
 
 Change refused(const QString& what, const QString& reason)
@@ -307,6 +323,18 @@ Import importNames(const QString& folder, const namelist::NameList& list)
     return result;
 }
 
+namespace {
+
+QString filesIn(const QString& folder, const QString& name)
+{
+    QStringList files;
+    for (const QString& file : filesOf(folder, name))
+        files.append(bidi::isolated(file));
+    return files.join(u", "_s);
+}
+
+} // namespace
+
 QStringList filesOf(const QString& folder, const QString& name)
 {
     const Place place{folder, name};
@@ -320,7 +348,7 @@ namespace {
 
 QString renameFailure(const QString& name, const QString& newName)
 {
-    return u"Impossible de renommer « %1 » en « %2 »"_s.arg(name, newName);
+    return u"Impossible de renommer « %1 » en « %2 »"_s.arg(named(name), named(newName));
 }
 
 std::optional<QString> renameReason(const QString& folder, const QString& name,
@@ -363,7 +391,7 @@ Change rename(const QString& folder, const QString& name, const QString& newName
         [&] { return move({folder, name}, {folder, newName}); });
     if (change.made)
         change.message = u"« %1 » s'appelle maintenant « %2 » : %3."_s.arg(
-            name, newName, filesOf(folder, newName).join(u", "_s));
+            named(name), named(newName), filesIn(folder, newName));
     return change;
 }
 
@@ -371,7 +399,7 @@ namespace {
 
 QString retireFailure(const QString& name)
 {
-    return u"Impossible de retirer « %1 » de la classe"_s.arg(name);
+    return u"Impossible de retirer « %1 » de la classe"_s.arg(named(name));
 }
 
 std::optional<QString> retireReason(const QString& folder, const QString& name)
@@ -397,7 +425,7 @@ Change retire(const QString& folder, const QString& name)
     const auto putAside = [&]() -> std::optional<QString> {
         const QString nothingMoved = u"Rien n'a été déplacé : le dossier « %1 » : %2."_s;
         if (const int error = makeFolder(retiredFolder))
-            return nothingMoved.arg(shown(retiredFolder), playerfile::systemReason(error));
+            return nothingMoved.arg(pathIn(retiredFolder), playerfile::systemReason(error));
         const QString stamp = QDateTime::currentDateTime().toString(retiredAtFormat);
         for (int attempt = 1; place.isEmpty() && attempt <= retiredFolderAttempts; ++attempt) {
             const QString candidate = QDir(retiredFolder).filePath(
@@ -405,10 +433,10 @@ Change retire(const QString& folder, const QString& name)
             if (::mkdir(QFile::encodeName(candidate).constData(), 0777) == 0)
                 place = candidate;
             else if (errno != EEXIST)
-                return nothingMoved.arg(shown(candidate), playerfile::systemReason(errno));
+                return nothingMoved.arg(pathIn(candidate), playerfile::systemReason(errno));
         }
         if (place.isEmpty())
-            return nothingMoved.arg(shown(retiredFolder), u"il est plein"_s);
+            return nothingMoved.arg(pathIn(retiredFolder), u"il est plein"_s);
         std::optional<QString> failure = move({folder, name}, {place, name});
         if (failure) {
             removeIfEmpty(QDir(place).filePath(journal::folderName));
@@ -422,11 +450,11 @@ Change retire(const QString& folder, const QString& name)
     if (change.made)
         change.message = u"« %1 » ne fait plus partie de la classe : %2 dans « %3 ». "
                          u"« Élèves » > « Restaurer un élève… » l'y remet."_s.arg(
-                             name,
+                             named(name),
                              filesOf(place, name).size() > 1
                                  ? u"son fichier et son journal sont"_s
                                  : u"son fichier est"_s,
-                             shown(place));
+                             pathIn(place));
     return change;
 }
 
@@ -457,8 +485,9 @@ namespace {
 QString restoreFailure(const RetiredChild& child, const QString& asName)
 {
     return asName == child.name
-               ? u"Impossible de restaurer « %1 »"_s.arg(child.name)
-               : u"Impossible de restaurer « %1 » sous le nom « %2 »"_s.arg(child.name, asName);
+               ? u"Impossible de restaurer « %1 »"_s.arg(named(child.name))
+               : u"Impossible de restaurer « %1 » sous le nom « %2 »"_s.arg(named(child.name),
+                                                                             named(asName));
 }
 
 std::optional<QString> restoreReason(const QString& folder, const RetiredChild& child,
@@ -490,7 +519,7 @@ Change restore(const QString& folder, const RetiredChild& child, const QString& 
         removeIfEmpty(QDir(child.place).filePath(journal::folderName));
         removeIfEmpty(child.place);
         change.message = u"« %1 » est de retour dans la classe : %2."_s.arg(
-            asName, filesOf(folder, asName).join(u", "_s));
+            named(asName), filesIn(folder, asName));
     }
     return change;
 }

@@ -9,6 +9,7 @@
 #include "core/players_folder.h"
 #include "core/roster.h"
 #include "tests/file_helpers.h"
+#include "tests/without_isolates.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,7 +240,8 @@ private slots:
         QStringList got;
         for (const roster::ImportedName& name : import.names)
             got.append(u"%1 %2 %3 %4"_s.arg(name.listed.line)
-                           .arg(name.listed.name, outcomeWord(name.outcome), name.reason)
+                           .arg(name.listed.name, outcomeWord(name.outcome),
+                                withoutIsolates(name.reason))
                            .trimmed());
         QCOMPARE(got, outcomes);
         // The FIFO counts as a player, as everywhere.

@@ -14,6 +14,7 @@
 #include "core/players_folder.h"
 #include "tests/class_window_fixture.h"
 #include "tests/file_helpers.h"
+#include "tests/without_isolates.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -70,7 +71,7 @@ private slots:
             confirmingButtons.append(action);
             return answer;
         };
-        actions->tell = [this](const QString& text) { told.append(text); };
+        actions->tell = [this](const QString& text) { told.append(withoutIsolates(text)); };
         actions->showImport = [this](const roster::Import& import, const QString& listFile,
                                      const QString& into) {
             imported = std::make_unique<ImportReportDialog>(import, listFile, into);
@@ -139,7 +140,7 @@ private slots:
                                                 bidi::isolated(u"LEA"_s),
                                                 bidi::isolated(u".cache"_s),
                                                 bidi::isolated(u"Noé"_s)}));
-        QCOMPARE(column(table, 2),
+        QCOMPARE(withoutIsolates(column(table, 2).join(u'|')).split(u'|'),
                  (QStringList{u"inscrit"_s, u"déjà inscrit"_s, u"refusé : ressemble à « Léa »"_s,
                               u"refusé : un nom qui commence par un point est réservé aux "
                               u"fichiers de Tikomar et aux fichiers cachés"_s,
@@ -189,8 +190,8 @@ private slots:
         // A refused name is told at once, without a question.
         QVERIFY(!actions->renameChild(folder, u"Léana"_s, u"HUGO"_s));
         QCOMPARE(questions.size(), 2);
-        QCOMPARE(opened.warnings, QStringList{u"Impossible de renommer « Léana » en « HUGO » : "
-                                              u"ressemble à « Hugo »."_s});
+        QCOMPARE(withoutIsolates(opened.warnings.join(u'\n')),
+                 u"Impossible de renommer « Léana » en « HUGO » : ressemble à « Hugo »."_s);
     }
 
     void aRetiredChildIsRestoredFromTheList()
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(dialog.table()->item(0, 2)->text(), u"oui"_s);
         QCOMPARE(dialog.nameEdit()->text(), u"Léa"_s);
         QVERIFY(!dialog.canRestore());
-        QCOMPARE(dialog.refusalShown(),
+        QCOMPARE(withoutIsolates(dialog.refusalShown()),
                  u"Impossible de restaurer « Léa » : un joueur porte déjà ce nom."_s);
         QTest::keyClicks(dialog.nameEdit(), u" B"_s);
         QVERIFY(dialog.canRestore());

@@ -6,10 +6,12 @@
 // the class view list the same children afterwards, and a move stopped halfway says where each
 // file is. renameat2 is caught with the linker's --wrap so that a test can make it fail.
 
+#include "core/bidi.h"
 #include "core/class_records.h"
 #include "core/players_folder.h"
 #include "core/roster.h"
 #include "tests/file_helpers.h"
+#include "tests/without_isolates.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -58,6 +60,13 @@ const QByteArray leaFile = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
 const QByteArray leaJournal = "date,niveau,premier nombre,dernier nombre,points,ligne\n"
                               "2026-03-02T09:15:00+01:00,1,1,17,25,4\n";
 const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+
+// A change whose message reads as its words, the isolates around names and paths left out.
+roster::Change plainly(roster::Change change)
+{
+    change.message = withoutIsolates(change.message);
+    return change;
+}
 
 // Every entry under a folder with the bytes of each file: the whole state a move may change.
 QStringList stateOf(const QString& folder)
@@ -137,7 +146,7 @@ private slots:
         QFETCH(bool, unsupported);
         const ClassFolder folder;
         renames.unsupported = unsupported;
-        const roster::Change change = roster::rename(folder.path, u"Léa"_s, u"Léana"_s);
+        const roster::Change change = plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
         QVERIFY2(change.made, qPrintable(change.message));
         QCOMPARE(change.message, u"« Léa » s'appelle maintenant « Léana » : %1Léana, "
                                  u"%1.journal/Léana.csv."_s.arg(folder.path));
@@ -160,6 +169,19 @@ private slots:
         QCOMPARE(contentOf(folder.path + u".journal/LÉANA.csv"_s), leaJournal);
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-Léana"_s));
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-LÉANA"_s));
+    }
+
+    // A name holding direction controls cannot reorder the sentence that names it.
+    void namesStandApartInMessages()
+    {
+        const ClassFolder folder;
+        const QString hostile = u"\u202eLéa"_s;
+        const roster::Change change = roster::rename(folder.path, u"Léa"_s, hostile);
+        QVERIFY(change.made);
+        QVERIFY2(change.message.startsWith(u"« %1 » s'appelle maintenant « %2 » : %3, "_s.arg(
+                     bidi::isolated(u"Léa"_s), bidi::isolated(hostile),
+                     bidi::isolated(folder.path + hostile))),
+                 qPrintable(change.message));
     }
 
     void renameRefusesAndChangesNothing_data()
@@ -197,7 +219,7 @@ private slots:
         const ClassFolder folder;
         // Max's mark is fresh, as the machine playing him just wrote it.
         const QStringList before = stateOf(folder.path);
-        const roster::Change change = roster::rename(folder.path, name, newName);
+        const roster::Change change = plainly(roster::rename(folder.path, name, newName));
         QVERIFY(!change.made);
         QVERIFY2(change.message.startsWith(
                      u"Impossible de renommer « %1 » en « %2 »"_s.arg(name, newName)),
@@ -212,7 +234,7 @@ private slots:
     void retiredChildrenComeBack()
     {
         const ClassFolder folder;
-        const roster::Change retired = roster::retire(folder.path, u"Léa"_s);
+        const roster::Change retired = plainly(roster::retire(folder.path, u"Léa"_s));
         QVERIFY2(retired.made, qPrintable(retired.message));
         QCOMPARE(folder.players(), (QStringList{u"Hugo"_s, u"Lien"_s, u"Max"_s, u"Tube"_s}));
         QList<roster::RetiredChild> aside = roster::retiredChildren(folder.path);
@@ -239,7 +261,7 @@ private slots:
         QVERIFY(aside[0].place != aside[1].place);
 
         // The first Léa comes back with her journal; the second cannot take her name.
-        const roster::Change restored = roster::restore(folder.path, aside[1], u"Léa"_s);
+        const roster::Change restored = plainly(roster::restore(folder.path, aside[1], u"Léa"_s));
         QVERIFY2(restored.made, qPrintable(restored.message));
         QCOMPARE(restored.message, u"« Léa » est de retour dans la classe : %1Léa, "
                                    u"%1.journal/Léa.csv."_s.arg(folder.path));
@@ -247,7 +269,7 @@ private slots:
         QCOMPARE(contentOf(folder.path + u".journal/Léa.csv"_s), leaJournal);
         QVERIFY(!QFileInfo::exists(aside[1].place));
         const QStringList before = stateOf(folder.path);
-        const roster::Change taken = roster::restore(folder.path, aside[0], u"Léa"_s);
+        const roster::Change taken = plainly(roster::restore(folder.path, aside[0], u"Léa"_s));
         QVERIFY(!taken.made);
         QCOMPARE(taken.message,
                  u"Impossible de restaurer « Léa » : un joueur porte déjà ce nom."_s);
@@ -276,7 +298,7 @@ private slots:
         QFETCH(QString, reason);
         const ClassFolder folder;
         const QStringList before = stateOf(folder.path);
-        const roster::Change change = roster::retire(folder.path, name);
+        const roster::Change change = plainly(roster::retire(folder.path, name));
         QVERIFY(!change.made);
         QVERIFY2(change.message.startsWith(u"Impossible de retirer « %1 » de la classe"_s.arg(name)),
                  qPrintable(change.message));
@@ -292,7 +314,7 @@ private slots:
             const ClassFolder folder;
             const QStringList before = stateOf(folder.path);
             renames.failing = {2};
-            const roster::Change change = roster::rename(folder.path, u"Léa"_s, u"Léana"_s);
+            const roster::Change change = plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
             QVERIFY(!change.made);
             QCOMPARE(change.message,
                      u"Impossible de renommer « Léa » en « Léana ».\nRien n'a été déplacé : le "
@@ -303,7 +325,7 @@ private slots:
         {
             const ClassFolder folder;
             renames.failing = {2, 3};
-            const roster::Change change = roster::rename(folder.path, u"Léa"_s, u"Léana"_s);
+            const roster::Change change = plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
             QVERIFY(!change.made);
             QCOMPARE(change.message,
                      u"Impossible de renommer « Léa » en « Léana ».\nLe fichier de l'élève est "
@@ -318,7 +340,7 @@ private slots:
             const ClassFolder folder;
             const QStringList before = stateOf(folder.path);
             renames.failing = {2};
-            const roster::Change change = roster::retire(folder.path, u"Léa"_s);
+            const roster::Change change = plainly(roster::retire(folder.path, u"Léa"_s));
             QVERIFY(!change.made);
             QVERIFY2(change.message.contains(u"Rien n'a été déplacé"_s), qPrintable(change.message));
             QCOMPARE(stateWithoutRetired(folder.path), before);
