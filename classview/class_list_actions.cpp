@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -98,7 +99,10 @@ bool ClassListActions::importList(const QString& listFile, const QString& folder
         m_window->warn(reading.problem);
         return false;
     }
+    // Each new file is synced to the disk: a class takes a moment, a school several seconds.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const roster::Import import = roster::importNames(folder, reading.list);
+    QGuiApplication::restoreOverrideCursor();
     readAgain(folder, {});
     showImport(import, listFile, folder);
     return std::ranges::any_of(import.names, [](const roster::ImportedName& name) {
