@@ -63,8 +63,8 @@ ClassListActions::ClassListActions(ClassWindow* window)
         for (const QString& folder : folders)
             shown.append(QDir::toNativeSeparators(folder));
         bool chosen = false;
-        const QString folder = QInputDialog::getItem(window, window->windowTitle(), question,
-                                                     shown, 0, false, &chosen);
+        const QString folder = QInputDialog::getItem(window, window->windowTitle(), question, shown,
+                                                     0, false, &chosen);
         if (!chosen)
             return std::nullopt;
         return folders.value(shown.indexOf(folder));
@@ -139,14 +139,15 @@ bool ClassListActions::retireChild(const QString& folder, const QString& name)
         return false;
     }
     const QStringList files = roster::filesOf(folder, name);
-    if (!confirm(u"Retirer « %1 » de la classe ?\n\n%2, sans être effacés, dans « %3 » :\n%4\n\n"
-                 u"« Élèves » > « Restaurer un élève… » l'y remettra."_s.arg(
-                     bidi::isolated(name),
-                     files.size() > 1 ? u"Son fichier et son journal seront mis de côté"_s
-                                      : u"Son fichier sera mis de côté"_s,
-                     bidi::isolated(roster::shown(QDir(folder).filePath(roster::retiredFolderName))),
-                     shownFiles(files)),
-                 u"Retirer"_s))
+    if (!confirm(
+            u"Retirer « %1 » de la classe ?\n\n%2, sans être effacés, dans « %3 » :\n%4\n\n"
+            u"« Élèves » > « Restaurer un élève… » l'y remettra."_s.arg(
+                bidi::isolated(name),
+                files.size() > 1 ? u"Son fichier et son journal seront mis de côté"_s
+                                 : u"Son fichier sera mis de côté"_s,
+                bidi::isolated(roster::shown(QDir(folder).filePath(roster::retiredFolderName))),
+                shownFiles(files)),
+            u"Retirer"_s))
         return false;
     const roster::Change change = roster::retire(folder, name);
     readAgain(folder, {});
@@ -190,9 +191,9 @@ void ClassListActions::chooseListFile()
         openFolderForChange(u"Dans quel dossier de joueurs inscrire la liste ?"_s);
     if (!folder)
         return;
-    const QString listFile = QFileDialog::getOpenFileName(
-        m_window, u"Importer une liste d'élèves"_s, QDir::homePath(),
-        u"Listes d'élèves (*.txt *.csv);;Tous les fichiers (*)"_s);
+    const QString listFile =
+        QFileDialog::getOpenFileName(m_window, u"Importer une liste d'élèves"_s, QDir::homePath(),
+                                     u"Listes d'élèves (*.txt *.csv);;Tous les fichiers (*)"_s);
     if (!listFile.isEmpty())
         importList(listFile, *folder);
 }
@@ -233,7 +234,8 @@ void ClassListActions::askRestore()
         return;
     const QList<roster::RetiredChild> retired = roster::retiredChildren(*folder);
     if (retired.isEmpty()) {
-        tell(u"Aucun élève n'a été retiré de « %1 »."_s.arg(bidi::isolated(roster::shown(*folder))));
+        tell(
+            u"Aucun élève n'a été retiré de « %1 »."_s.arg(bidi::isolated(roster::shown(*folder))));
         return;
     }
     RestoreDialog dialog(

@@ -25,7 +25,6 @@ constexpr QSize restoreSize(620, 420);
 constexpr int widestName = 260;
 constexpr int narrowestName = 160;
 
-
 // "3 élèves", "1 élève", "aucun élève".
 QString countOfChildren(qsizetype count)
 {
@@ -118,7 +117,7 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
 
     QStringList summary{
         u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(roster::shown(listFile)),
-                                       bidi::isolated(roster::shown(folder))),
+                                      bidi::isolated(roster::shown(folder))),
         u"%1 inscrit%2, %3 déjà inscrit%4, %5 refusé%6."_s.arg(countOfChildren(added))
             .arg(added > 1 ? u"s"_s : QString())
             .arg(countOfChildren(already))
@@ -147,8 +146,7 @@ QString ImportReportDialog::summary() const
     return m_summary->text();
 }
 
-RestoreDialog::RestoreDialog(QList<roster::RetiredChild> children, Refusal refusal,
-                             QWidget* parent)
+RestoreDialog::RestoreDialog(QList<roster::RetiredChild> children, Refusal refusal, QWidget* parent)
     : QDialog(parent), m_children(std::move(children)), m_refusal(std::move(refusal)),
       m_table(readOnlyTable({u"Élève"_s, u"Retiré le"_s, u"Journal"_s})), m_name(new QLineEdit),
       m_reason(plainLabel()),
@@ -160,9 +158,9 @@ RestoreDialog::RestoreDialog(QList<roster::RetiredChild> children, Refusal refus
     for (int row = 0; row < int(m_children.size()); ++row) {
         const roster::RetiredChild& child = m_children[row];
         m_table->setItem(row, 0, cell(bidi::isolated(child.name)));
-        m_table->setItem(row, 1,
-                         cell(child.retiredAt.isValid() ? frenchDateTime(child.retiredAt)
-                                                        : u"date inconnue"_s));
+        m_table->setItem(
+            row, 1,
+            cell(child.retiredAt.isValid() ? frenchDateTime(child.retiredAt) : u"date inconnue"_s));
         m_table->setItem(row, 2, cell(child.hasJournal ? u"oui"_s : u"non"_s));
     }
     m_table->resizeColumnsToContents();

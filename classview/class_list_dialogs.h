@@ -20,8 +20,8 @@ class ImportReportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ImportReportDialog(const roster::Import& import, const QString& listFile,
-                       const QString& folder, QWidget* parent = nullptr);
+    ImportReportDialog(const roster::Import& import, const QString& listFile, const QString& folder,
+                       QWidget* parent = nullptr);
 
     QString summary() const;
     const QTableWidget* table() const { return m_table; }
@@ -38,10 +38,9 @@ class RestoreDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using Refusal = std::function<std::optional<QString>(const roster::RetiredChild&,
-                                                         const QString& asName)>;
-    RestoreDialog(QList<roster::RetiredChild> children, Refusal refusal,
-                  QWidget* parent = nullptr);
+    using Refusal =
+        std::function<std::optional<QString>(const roster::RetiredChild&, const QString& asName)>;
+    RestoreDialog(QList<roster::RetiredChild> children, Refusal refusal, QWidget* parent = nullptr);
 
     const roster::RetiredChild* chosen() const;
     QString asName() const;

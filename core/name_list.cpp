@@ -24,15 +24,14 @@ constexpr QByteArrayView byteOrderMark = "\xef\xbb\xbf";
 bool isColumnTitle(const QString& text)
 {
     static const std::array titles = {
-        u"Nom"_s,          u"Noms"_s,          u"Prénom"_s,         u"Prénoms"_s,
-        u"Élève"_s,        u"Élèves"_s,        u"Nom de l'élève"_s, u"Nom de l’élève"_s,
-        u"Prénom Nom"_s,   u"Nom Prénom"_s,    u"Nom et prénom"_s,  u"Prénom et nom"_s,
-        u"Enfant"_s,       u"Enfants"_s,
+        u"Nom"_s,        u"Noms"_s,       u"Prénom"_s,         u"Prénoms"_s,
+        u"Élève"_s,      u"Élèves"_s,     u"Nom de l'élève"_s, u"Nom de l’élève"_s,
+        u"Prénom Nom"_s, u"Nom Prénom"_s, u"Nom et prénom"_s,  u"Prénom et nom"_s,
+        u"Enfant"_s,     u"Enfants"_s,
     };
     const QString key = sameChildKey(text);
-    return std::ranges::any_of(titles, [&key](const QString& title) {
-        return sameChildKey(title) == key;
-    });
+    return std::ranges::any_of(titles,
+                               [&key](const QString& title) { return sameChildKey(title) == key; });
 }
 
 QString decode(QByteArrayView bytes, bool& readAsLatin1)
@@ -165,8 +164,9 @@ FileReading readFile(const QString& path)
         size += got;
     }
     if (size > maxFileBytes)
-        return {{}, cannotRead.arg(path, u"il dépasse %1 Mio et ne peut pas être une liste "
-                                         u"d'élèves"_s.arg(maxFileBytes / (1024 * 1024)))};
+        return {{},
+                cannotRead.arg(path, u"il dépasse %1 Mio et ne peut pas être une liste "
+                                     u"d'élèves"_s.arg(maxFileBytes / (1024 * 1024)))};
     bytes.truncate(size);
     return {read(bytes), {}};
 }

@@ -107,8 +107,8 @@ std::optional<QString> PlayersFolder::registerPlayer(const QString& name) const
 {
     const QString path = folder + name;
     const auto refuse = [&path](const QString& reason) {
-        return playerfile::FileError(
-            u"Impossible de créer le fichier « %1 » : %2."_s.arg(path, reason).toUtf8().toStdString());
+        const QString message = u"Impossible de créer le fichier « %1 » : %2."_s.arg(path, reason);
+        return playerfile::FileError(message.toUtf8().toStdString());
     };
     // The name decides where its lock goes: it is judged before the lock is taken.
     if (const std::optional<QString> refusal = nameRefusal(name))

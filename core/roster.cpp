@@ -62,7 +62,6 @@ QString withSlash(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-
 // The entry at `path` as the share has it now: opening it asks the server, where a stat may
 // answer from what this machine's cache remembers (sshfs, NFS) of a file another machine moved.
 // Never follows a link nor waits on a FIFO. Nothing, with errno set, when there is no entry.
@@ -141,11 +140,11 @@ struct Place {
 std::optional<QString> sourceRefusal(const Place& from)
 {
     const std::optional<struct stat> file = entryStatus(from.file());
-    const int error = !file                      ? errno
-                      : S_ISREG(file->st_mode)   ? 0
-                      : S_ISLNK(file->st_mode)   ? ELOOP
-                      : S_ISDIR(file->st_mode)   ? EISDIR
-                                                 : playerfile::notRegularFile;
+    const int error = !file                    ? errno
+                      : S_ISREG(file->st_mode) ? 0
+                      : S_ISLNK(file->st_mode) ? ELOOP
+                      : S_ISDIR(file->st_mode) ? EISDIR
+                                               : playerfile::notRegularFile;
     if (error == 0)
         return std::nullopt;
     return u"le fichier « %1 » : %2"_s.arg(pathIn(from.file()), playerfile::systemReason(error));
@@ -179,8 +178,8 @@ std::optional<QString> move(const Place& from, const Place& to)
     const bool sameJournal = isSameEntry(entryStatus(from.journal()), entryStatus(to.journal()));
     const QString journalFolder = QFileInfo(to.journal()).path();
     if (const int error = hasJournal ? makeFolder(journalFolder) : 0)
-        return nothingMoved.arg(u"le dossier « %1 » : %2"_s.arg(
-            pathIn(journalFolder), playerfile::systemReason(error)));
+        return nothingMoved.arg(u"le dossier « %1 » : %2"_s.arg(pathIn(journalFolder),
+                                                                playerfile::systemReason(error)));
 
     if (const int error = renameWithoutReplacing(from.file(), to.file(), sameFile))
         return nothingMoved.arg(u"« %1 » ne peut pas devenir « %2 » : %3"_s.arg(
@@ -211,9 +210,8 @@ std::optional<QString> playingNow(const QString& folder, const QString& name)
         return std::nullopt;
     return u"« %1 » joue en ce moment sur le poste « %2 »%3 : attendez la fin de sa partie"_s.arg(
         named(name), named(elsewhere->host),
-        elsewhere->since.isValid()
-            ? u" (depuis %1)"_s.arg(elsewhere->since.toString(u"HH:mm"_s))
-            : QString());
+        elsewhere->since.isValid() ? u" (depuis %1)"_s.arg(elsewhere->since.toString(u"HH:mm"_s))
+                                   : QString());
 }
 
 // The player other than `except` whose name is another spelling of `name`, if any.
@@ -388,7 +386,9 @@ Change rename(const QString& folder, const QString& name, const QString& newName
     Change change = underLocks(
         folder, {name, newName}, renameFailure(name, newName),
         [&] { return renameRefusal(folder, name, newName); },
-        [&] { return move({folder, name}, {folder, newName}); });
+        [&] {
+            return move({folder, name}, {folder, newName});
+        });
     if (change.made)
         change.message = u"« %1 » s'appelle maintenant « %2 » : %3."_s.arg(
             named(name), named(newName), filesIn(folder, newName));
@@ -428,8 +428,9 @@ Change retire(const QString& folder, const QString& name)
             return nothingMoved.arg(pathIn(retiredFolder), playerfile::systemReason(error));
         const QString stamp = QDateTime::currentDateTime().toString(retiredAtFormat);
         for (int attempt = 1; place.isEmpty() && attempt <= retiredFolderAttempts; ++attempt) {
-            const QString candidate = QDir(retiredFolder).filePath(
-                attempt == 1 ? stamp : u"%1-%2"_s.arg(stamp).arg(attempt));
+            const QString candidate =
+                QDir(retiredFolder)
+                    .filePath(attempt == 1 ? stamp : u"%1-%2"_s.arg(stamp).arg(attempt));
             if (::mkdir(QFile::encodeName(candidate).constData(), 0777) == 0)
                 place = candidate;
             else if (errno != EEXIST)
@@ -445,15 +446,13 @@ Change retire(const QString& folder, const QString& name)
         return failure;
     };
     Change change = underLocks(
-        folder, {name}, retireFailure(name), [&] { return retireRefusal(folder, name); },
-        putAside);
+        folder, {name}, retireFailure(name), [&] { return retireRefusal(folder, name); }, putAside);
     if (change.made)
         change.message = u"« %1 » ne fait plus partie de la classe : %2 dans « %3 ». "
                          u"« Élèves » > « Restaurer un élève… » l'y remet."_s.arg(
                              named(name),
-                             filesOf(place, name).size() > 1
-                                 ? u"son fichier et son journal sont"_s
-                                 : u"son fichier est"_s,
+                             filesOf(place, name).size() > 1 ? u"son fichier et son journal sont"_s
+                                                             : u"son fichier est"_s,
                              pathIn(place));
     return change;
 }
@@ -466,9 +465,11 @@ QList<RetiredChild> retiredChildren(const QString& folder)
         if (entry == u"." || entry == u"..")
             continue;
         const QString place = retired.filePath(entry);
-        const QDateTime at = QDateTime::fromString(entry.left(retiredAtFormat.size()), retiredAtFormat);
+        const QDateTime at =
+            QDateTime::fromString(entry.left(retiredAtFormat.size()), retiredAtFormat);
         for (const QString& name : playerfile::listFolder(place).players)
-            children.append({name, place, at, entryStatus(journal::pathFor(place, name)).has_value()});
+            children.append(
+                {name, place, at, entryStatus(journal::pathFor(place, name)).has_value()});
     }
     const FrenchOrder french;
     std::ranges::sort(children, [&french](const RetiredChild& a, const RetiredChild& b) {
@@ -484,10 +485,9 @@ namespace {
 
 QString restoreFailure(const RetiredChild& child, const QString& asName)
 {
-    return asName == child.name
-               ? u"Impossible de restaurer « %1 »"_s.arg(named(child.name))
-               : u"Impossible de restaurer « %1 » sous le nom « %2 »"_s.arg(named(child.name),
-                                                                             named(asName));
+    return asName == child.name ? u"Impossible de restaurer « %1 »"_s.arg(named(child.name))
+                                : u"Impossible de restaurer « %1 » sous le nom « %2 »"_s.arg(
+                                      named(child.name), named(asName));
 }
 
 std::optional<QString> restoreReason(const QString& folder, const RetiredChild& child,
@@ -514,7 +514,9 @@ Change restore(const QString& folder, const RetiredChild& child, const QString& 
     Change change = underLocks(
         folder, {asName}, restoreFailure(child, asName),
         [&] { return restoreRefusal(folder, child, asName); },
-        [&] { return move({child.place, child.name}, {folder, asName}); });
+        [&] {
+            return move({child.place, child.name}, {folder, asName});
+        });
     if (change.made) {
         removeIfEmpty(QDir(child.place).filePath(journal::folderName));
         removeIfEmpty(child.place);

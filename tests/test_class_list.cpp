@@ -72,32 +72,38 @@ private slots:
         QTest::addColumn<bool>("latin1");
 
         QTest::newRow("one a line, blank lines and spaces")
-            << QByteArray("L\xc3\xa9" "a\n\n   \n  No\xc3\xa9  \nDupont, Zaz\n")
+            << QByteArray("L\xc3\xa9"
+                          "a\n\n   \n  No\xc3\xa9  \nDupont, Zaz\n")
             << QStringList{u"1:Léa"_s, u"4:Noé"_s, u"5:Dupont, Zaz"_s} << QString() << false;
         QTest::newRow("byte order mark, CR LF, no last line end")
-            << QByteArray("\xef\xbb\xbf\xc3\x89mile\r\nL\xc3\xa9" "a")
+            << QByteArray("\xef\xbb\xbf\xc3\x89mile\r\nL\xc3\xa9"
+                          "a")
             << QStringList{u"1:Émile"_s, u"2:Léa"_s} << QString() << false;
-        QTest::newRow("lone CR")
-            << QByteArray("Hugo\rZo\xc3\xa9\r") << QStringList{u"1:Hugo"_s, u"2:Zoé"_s}
-            << QString() << false;
+        QTest::newRow("lone CR") << QByteArray("Hugo\rZo\xc3\xa9\r")
+                                 << QStringList{u"1:Hugo"_s, u"2:Zoé"_s} << QString() << false;
         QTest::newRow("Latin-1, as Windows writes it")
-            << QByteArray("L\xe9" "a\n\x8cnone\nNo\xeb" "l\n")
+            << QByteArray("L\xe9"
+                          "a\n\x8cnone\nNo\xeb"
+                          "l\n")
             << QStringList{u"1:Léa"_s, u"2:Œnone"_s, u"3:Noël"_s} << QString() << true;
         QTest::newRow("school export: semicolons, a header, quotes")
             << QByteArray("Nom;Pr\xc3\xa9nom;Classe\n"
                           "\"Dupont; \"\"Zaz\"\"\";Zaz;CP\n"
-                          "  \"L\xc3\xa9" "a\" ;L\xc3\xa9" "a;CP\n"
+                          "  \"L\xc3\xa9"
+                          "a\" ;L\xc3\xa9"
+                          "a;CP\n"
                           ";sans nom;CP\n")
             << QStringList{u"2:Dupont; \"Zaz\""_s, u"3:Léa"_s} << u"Nom"_s << false;
         QTest::newRow("commas, a line end in a quoted later column")
-            << QByteArray("\xc3\x89l\xc3\xa8ve,Adresse\nHugo,\"1 rue Haute\n75000 Paris\"\nZo\xc3\xa9,\n")
+            << QByteArray(
+                   "\xc3\x89l\xc3\xa8ve,Adresse\nHugo,\"1 rue Haute\n75000 Paris\"\nZo\xc3\xa9,\n")
             << QStringList{u"2:Hugo"_s, u"4:Zoé"_s} << u"Élève"_s << false;
         QTest::newRow("tabs, a header in capitals without accents")
-            << QByteArray("PRENOM\tNOM\nHugo\tMartin\n") << QStringList{u"2:Hugo"_s}
-            << u"PRENOM"_s << false;
+            << QByteArray("PRENOM\tNOM\nHugo\tMartin\n") << QStringList{u"2:Hugo"_s} << u"PRENOM"_s
+            << false;
         QTest::newRow("Latin-1 export with its header")
-            << QByteArray("El\xe8ve;Classe\r\nNo\xe9;CE1\r\n")
-            << QStringList{u"2:Noé"_s} << u"Elève"_s << true;
+            << QByteArray("El\xe8ve;Classe\r\nNo\xe9;CE1\r\n") << QStringList{u"2:Noé"_s}
+            << u"Elève"_s << true;
         QTest::newRow("a title further down is a name")
             << QByteArray("Hugo\nNom\n") << QStringList{u"1:Hugo"_s, u"2:Nom"_s} << QString()
             << false;
@@ -129,9 +135,8 @@ private slots:
         QTest::newRow("one space") << u" "_s << u"le nom est vide"_s;
         QTest::newRow("the chooser's prompt")
             << u"Qui joue ?"_s << u"c'est un texte de l'écran de Tikomar, pas un nom"_s;
-        QTest::newRow("the box's prompt")
-            << u"Inscrire nouveau joueur ici."_s
-            << u"c'est un texte de l'écran de Tikomar, pas un nom"_s;
+        QTest::newRow("the box's prompt") << u"Inscrire nouveau joueur ici."_s
+                                          << u"c'est un texte de l'écran de Tikomar, pas un nom"_s;
         QTest::newRow("a player") << u"Léa"_s << u"un joueur porte déjà ce nom"_s;
         QTest::newRow("a folder") << u"old"_s << u"un dossier porte déjà ce nom"_s;
         QTest::newRow("a FIFO") << u"Tube"_s << u"un fichier porte déjà ce nom"_s;
@@ -147,7 +152,8 @@ private slots:
         QTest::newRow("a tab") << u"L\téa"_s << control;
         QTest::newRow("a line end") << u"Léa\nHugo"_s << control;
         QTest::newRow("NUL") << u"L"_s + QChar::Null << control;
-        QTest::newRow("240 bytes") << QString(120, u'é') << u"le nom est trop long : 240 octets, 239 au plus"_s;
+        QTest::newRow("240 bytes")
+            << QString(120, u'é') << u"le nom est trop long : 240 octets, 239 au plus"_s;
     }
 
     void registrationSaysWhyItRefuses()
@@ -199,21 +205,25 @@ private slots:
         QTest::addColumn<QStringList>("players");  // afterwards
 
         QTest::newRow("one a line, duplicates and other spellings")
-            << QByteArray("Hugo\n\n  Zo\xc3\xa9  \nLEA\nHugo\nZOE\nL\xc3\xa9" "a\n")
-            << QStringList{u"1 Hugo added"_s, u"3 Zoé added"_s,
+            << QByteArray("Hugo\n\n  Zo\xc3\xa9  \nLEA\nHugo\nZOE\nL\xc3\xa9"
+                          "a\n")
+            << QStringList{u"1 Hugo added"_s,
+                           u"3 Zoé added"_s,
                            u"4 LEA refused ressemble à « Léa »"_s,
                            u"5 Hugo refused déjà dans la liste"_s,
-                           u"6 ZOE refused ressemble à « Zoé »"_s, u"7 Léa already"_s}
+                           u"6 ZOE refused ressemble à « Zoé »"_s,
+                           u"7 Léa already"_s}
             << QStringList{u"Hugo"_s, u"Léa"_s, u"Tube"_s, u"Zoé"_s};
-        QTest::newRow("Latin-1 with a header")
-            << QByteArray("Pr\xe9nom\nNo\xe9\nL\xe9" "a\nNo\xe9\n")
-            << QStringList{u"2 Noé added"_s, u"3 Léa already"_s,
-                           u"4 Noé refused déjà dans la liste"_s}
-            << QStringList{u"Léa"_s, u"Noé"_s, u"Tube"_s};
+        QTest::newRow("Latin-1 with a header") << QByteArray("Pr\xe9nom\nNo\xe9\nL\xe9"
+                                                             "a\nNo\xe9\n")
+                                               << QStringList{u"2 Noé added"_s, u"3 Léa already"_s,
+                                                              u"4 Noé refused déjà dans la liste"_s}
+                                               << QStringList{u"Léa"_s, u"Noé"_s, u"Tube"_s};
         QTest::newRow("byte order mark, names that cannot be")
-            << QByteArray("\xef\xbb\xbf\xc3\x89mile\r\nold\r\nTube\r\n.cache\r\nQui joue ?\r\n")
-                   + QString(120, u'é').toUtf8()
-            << QStringList{u"1 Émile added"_s, u"2 old refused un dossier porte déjà ce nom"_s,
+            << QByteArray("\xef\xbb\xbf\xc3\x89mile\r\nold\r\nTube\r\n.cache\r\nQui joue ?\r\n") +
+                   QString(120, u'é').toUtf8()
+            << QStringList{u"1 Émile added"_s,
+                           u"2 old refused un dossier porte déjà ce nom"_s,
                            u"3 Tube already"_s,
                            u"4 .cache refused un nom qui commence par un point est réservé aux "
                            u"fichiers de Tikomar et aux fichiers cachés"_s,
@@ -222,10 +232,10 @@ private slots:
                                QString(120, u'é'))}
             << QStringList{u"Émile"_s, u"Léa"_s, u"Tube"_s};
         QTest::newRow("CSV with quotes")
-            << QByteArray("Nom,Classe\n\"Dupont, \"\"Zaz\"\"\",CP\n\"a/b\",CP\n\"L\xc3\xa9" "a\",CP\n")
+            << QByteArray("Nom,Classe\n\"Dupont, \"\"Zaz\"\"\",CP\n\"a/b\",CP\n\"L\xc3\xa9"
+                          "a\",CP\n")
             << QStringList{u"2 Dupont, \"Zaz\" added"_s,
-                           u"3 a/b refused un nom ne peut pas contenir « / »"_s,
-                           u"4 Léa already"_s}
+                           u"3 a/b refused un nom ne peut pas contenir « / »"_s, u"4 Léa already"_s}
             << QStringList{u"Dupont, \"Zaz\""_s, u"Léa"_s, u"Tube"_s};
     }
 
@@ -239,10 +249,10 @@ private slots:
         const roster::Import import = roster::importNames(folder.path, namelist::read(bytes));
         QStringList got;
         for (const roster::ImportedName& name : import.names)
-            got.append(u"%1 %2 %3 %4"_s.arg(name.listed.line)
-                           .arg(name.listed.name, outcomeWord(name.outcome),
-                                withoutIsolates(name.reason))
-                           .trimmed());
+            got.append(
+                u"%1 %2 %3 %4"_s.arg(name.listed.line)
+                    .arg(name.listed.name, outcomeWord(name.outcome), withoutIsolates(name.reason))
+                    .trimmed());
         QCOMPARE(got, outcomes);
         // The FIFO counts as a player, as everywhere.
         QCOMPARE(PlayersFolder(folder.path).playerNames(), players);

@@ -102,9 +102,9 @@ private slots:
             if (!action->isSeparator())
                 texts.append(action->text());
         }
-        QCOMPARE(texts, (QStringList{u"&Importer une liste d'élèves…"_s, u"&Renommer l'élève…"_s,
-                                     u"Re&tirer l'élève de la classe…"_s,
-                                     u"R&estaurer un élève…"_s}));
+        QCOMPARE(texts,
+                 (QStringList{u"&Importer une liste d'élèves…"_s, u"&Renommer l'élève…"_s,
+                              u"Re&tirer l'élève de la classe…"_s, u"R&estaurer un élève…"_s}));
         // Renaming and retiring act on the chosen child.
         QVERIFY(actions->importAction()->isEnabled());
         QVERIFY(actions->restoreAction()->isEnabled());
@@ -118,7 +118,8 @@ private slots:
     void anImportShowsWhatBecameOfEachName()
     {
         const QString listFile = root->filePath(u"classe.csv"_s);
-        QVERIFY(writeFile(listFile, "El\xe8ve;Classe\r\nNo\xe9;CP\r\nL\xe9" "a;CP\r\nLEA;CP\r\n"
+        QVERIFY(writeFile(listFile, "El\xe8ve;Classe\r\nNo\xe9;CP\r\nL\xe9"
+                                    "a;CP\r\nLEA;CP\r\n"
                                     ".cache;CP\r\nNo\xe9;CP\r\n"));
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
         QVERIFY(actions->importList(listFile, folder));
@@ -128,18 +129,19 @@ private slots:
         QVERIFY(opened.warnings.isEmpty());
 
         QVERIFY(imported);
-        QCOMPARE(imported->summary(),
-                 u"« %1 » dans « %2 » :\n1 élève inscrit, 1 élève déjà inscrit, 3 élèves "
-                 u"refusés.\nLa première ligne, « %3 », est un titre de colonne : elle a été "
-                 u"ignorée.\nLe fichier n'est pas en UTF-8 : il a été lu en Latin-1 (Windows)."_s
-                     .arg(bidi::isolated(listFile), bidi::isolated(root->filePath(u"TALUG1"_s)),
-                          bidi::isolated(u"Elève"_s)));
+        QCOMPARE(
+            imported->summary(),
+            u"« %1 » dans « %2 » :\n1 élève inscrit, 1 élève déjà inscrit, 3 élèves "
+            u"refusés.\nLa première ligne, « %3 », est un titre de colonne : elle a été "
+            u"ignorée.\nLe fichier n'est pas en UTF-8 : il a été lu en Latin-1 (Windows)."_s.arg(
+                bidi::isolated(listFile), bidi::isolated(root->filePath(u"TALUG1"_s)),
+                bidi::isolated(u"Elève"_s)));
         const QTableWidget& table = *imported->table();
         QCOMPARE(column(table, 0), (QStringList{u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
-        QCOMPARE(column(table, 1), (QStringList{bidi::isolated(u"Noé"_s), bidi::isolated(u"Léa"_s),
-                                                bidi::isolated(u"LEA"_s),
-                                                bidi::isolated(u".cache"_s),
-                                                bidi::isolated(u"Noé"_s)}));
+        QCOMPARE(column(table, 1),
+                 (QStringList{bidi::isolated(u"Noé"_s), bidi::isolated(u"Léa"_s),
+                              bidi::isolated(u"LEA"_s), bidi::isolated(u".cache"_s),
+                              bidi::isolated(u"Noé"_s)}));
         QCOMPARE(withoutIsolates(column(table, 2).join(u'|')).split(u'|'),
                  (QStringList{u"inscrit"_s, u"déjà inscrit"_s, u"refusé : ressemble à « Léa »"_s,
                               u"refusé : un nom qui commence par un point est réservé aux "
@@ -173,7 +175,8 @@ private slots:
                  u"  %3\n  %4\n\nLes postes où Tikomar est déjà ouvert montreront le nouveau nom "
                  u"à leur prochain démarrage."_s.arg(
                      bidi::isolated(u"Léa"_s), bidi::isolated(u"Léana"_s),
-                     bidi::isolated(folder + u"Léa"_s), bidi::isolated(folder + u".journal/Léa.csv"_s)));
+                     bidi::isolated(folder + u"Léa"_s),
+                     bidi::isolated(folder + u".journal/Léa.csv"_s)));
         QCOMPARE(confirmingButtons, QStringList{u"Renommer"_s});
         QCOMPARE(contentOf(folder + u"Léa"_s), registered);
 

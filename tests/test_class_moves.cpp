@@ -72,14 +72,16 @@ roster::Change plainly(roster::Change change)
 QStringList stateOf(const QString& folder)
 {
     QStringList state;
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
         const struct stat status = statusOf(path);
         const QString relative = path.mid(folder.size());
-        state.append(S_ISREG(status.st_mode) ? relative + u" = "_s + QString::fromUtf8(contentOf(path))
-                                             : relative);
+        state.append(S_ISREG(status.st_mode)
+                         ? relative + u" = "_s + QString::fromUtf8(contentOf(path))
+                         : relative);
     }
     state.sort();
     return state;
@@ -154,8 +156,8 @@ private slots:
         QCOMPARE(contentOf(folder.path + u".journal/Léana.csv"_s), leaJournal);
         QVERIFY(!QFileInfo::exists(folder.path + u"Léa"_s));
         QVERIFY(!QFileInfo::exists(folder.path + u".journal/Léa.csv"_s));
-        QCOMPARE(folder.players(), (QStringList{u"Hugo"_s, u"Léana"_s, u"Lien"_s, u"Max"_s,
-                                                u"Tube"_s}));
+        QCOMPARE(folder.players(),
+                 (QStringList{u"Hugo"_s, u"Léana"_s, u"Lien"_s, u"Max"_s, u"Tube"_s}));
         // The journal still dates the series, under the new name.
         const classrecords::PlayerReading lea = classrecords::readPlayer(folder.path, u"Léana"_s);
         QCOMPARE(lea.series.value(0).playedAt,
@@ -164,8 +166,8 @@ private slots:
         // A child without a journal; another case of the child's own name.
         QVERIFY(roster::rename(folder.path, u"Hugo"_s, u"Hugô"_s).made);
         QVERIFY(roster::rename(folder.path, u"Léana"_s, u"LÉANA"_s).made);
-        QCOMPARE(folder.players(), (QStringList{u"Hugô"_s, u"LÉANA"_s, u"Lien"_s, u"Max"_s,
-                                                u"Tube"_s}));
+        QCOMPARE(folder.players(),
+                 (QStringList{u"Hugô"_s, u"LÉANA"_s, u"Lien"_s, u"Max"_s, u"Tube"_s}));
         QCOMPARE(contentOf(folder.path + u".journal/LÉANA.csv"_s), leaJournal);
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-Léana"_s));
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-LÉANA"_s));
@@ -189,8 +191,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a player's name") << u"Léa"_s << u"Hugo"_s << u"un joueur porte déjà ce nom"_s;
-        QTest::newRow("a folder's name") << u"Léa"_s << u"old"_s << u"un dossier porte déjà ce nom"_s;
+        QTest::newRow("a player's name")
+            << u"Léa"_s << u"Hugo"_s << u"un joueur porte déjà ce nom"_s;
+        QTest::newRow("a folder's name")
+            << u"Léa"_s << u"old"_s << u"un dossier porte déjà ce nom"_s;
         QTest::newRow("another spelling of a player")
             << u"Léa"_s << u"HUGO"_s << u"ressemble à « Hugo »"_s;
         QTest::newRow("the same name") << u"Léa"_s << u"Léa"_s << u"c'est le même nom"_s;
@@ -243,9 +247,10 @@ private slots:
         QVERIFY(aside[0].hasJournal);
         QVERIFY(qAbs(aside[0].retiredAt.secsTo(QDateTime::currentDateTime())) < 60);
         QVERIFY(aside[0].place.startsWith(folder.path + u".tikomar-retires/"_s));
-        QCOMPARE(retired.message,
-                 u"« Léa » ne fait plus partie de la classe : son fichier et son journal sont "
-                 u"dans « %1 ». « Élèves » > « Restaurer un élève… » l'y remet."_s.arg(aside[0].place));
+        QCOMPARE(
+            retired.message,
+            u"« Léa » ne fait plus partie de la classe : son fichier et son journal sont "
+            u"dans « %1 ». « Élèves » > « Restaurer un élève… » l'y remet."_s.arg(aside[0].place));
         QCOMPARE(contentOf(aside[0].place + u"/Léa"_s), leaFile);
         QCOMPARE(contentOf(aside[0].place + u"/.journal/Léa.csv"_s), leaJournal);
 
@@ -300,8 +305,9 @@ private slots:
         const QStringList before = stateOf(folder.path);
         const roster::Change change = plainly(roster::retire(folder.path, name));
         QVERIFY(!change.made);
-        QVERIFY2(change.message.startsWith(u"Impossible de retirer « %1 » de la classe"_s.arg(name)),
-                 qPrintable(change.message));
+        QVERIFY2(
+            change.message.startsWith(u"Impossible de retirer « %1 » de la classe"_s.arg(name)),
+            qPrintable(change.message));
         QVERIFY2(change.message.contains(reason), qPrintable(change.message));
         // At most the empty folder of the retired is left.
         QCOMPARE(stateWithoutRetired(folder.path), before);
@@ -314,7 +320,8 @@ private slots:
             const ClassFolder folder;
             const QStringList before = stateOf(folder.path);
             renames.failing = {2};
-            const roster::Change change = plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
+            const roster::Change change =
+                plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
             QVERIFY(!change.made);
             QCOMPARE(change.message,
                      u"Impossible de renommer « Léa » en « Léana ».\nRien n'a été déplacé : le "
@@ -325,7 +332,8 @@ private slots:
         {
             const ClassFolder folder;
             renames.failing = {2, 3};
-            const roster::Change change = plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
+            const roster::Change change =
+                plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
             QVERIFY(!change.made);
             QCOMPARE(change.message,
                      u"Impossible de renommer « Léa » en « Léana ».\nLe fichier de l'élève est "
@@ -342,7 +350,8 @@ private slots:
             renames.failing = {2};
             const roster::Change change = plainly(roster::retire(folder.path, u"Léa"_s));
             QVERIFY(!change.made);
-            QVERIFY2(change.message.contains(u"Rien n'a été déplacé"_s), qPrintable(change.message));
+            QVERIFY2(change.message.contains(u"Rien n'a été déplacé"_s),
+                     qPrintable(change.message));
             QCOMPARE(stateWithoutRetired(folder.path), before);
             QVERIFY(roster::retiredChildren(folder.path).isEmpty());
         }
