@@ -231,17 +231,12 @@ QString resemblance(const QString& player)
     return u"ressemble à « %1 »"_s.arg(named(player));
 }
 
-Change refused(const QString& what, const QString& reason)
-{
-    return {false, u"%1 : %2."_s.arg(what, reason)};
-}
-
 // The sentence that tells a refusal, if there is one.
 std::optional<QString> refusalSentence(const QString& what, const std::optional<QString>& reason)
 {
     if (!reason)
         return std::nullopt;
-    return refused(what, *reason).message;
+    return u"%1 : %2."_s.arg(what, *reason);
 }
 
 // Makes a change of the class list under the recording locks of `names`, taken in one order so
@@ -253,20 +248,20 @@ Change underLocks(const QString& folder, QStringList names, const QString& what,
                   const std::function<std::optional<QString>()>& refusal,
                   const std::function<std::optional<QString>()>& make)
 {
-    if (const std::optional<QString> refused = refusal())
-        return {false, *refused};
+    if (const std::optional<QString> sentence = refusal())
+        return {false, *sentence};
     names.sort();
     names.removeDuplicates();
     try {
         std::list<playerfile::RecordingLock> locks;
         for (const QString& name : std::as_const(names))
             locks.emplace_back(folder, name, QDir(folder).filePath(name));
-        if (const std::optional<QString> refused = refusal())
-            return {false, *refused};
+        if (const std::optional<QString> sentence = refusal())
+            return {false, *sentence};
         if (const std::optional<QString> failure = make())
             return {false, what + u".\n"_s + *failure};
     } catch (const playerfile::FileError& error) {
-        return refused(what, QString::fromUtf8(error.what()));
+        return {false, what + u".\n"_s + QString::fromUtf8(error.what())};
     }
     return {true, {}};
 }
@@ -282,7 +277,9 @@ Import importNames(const QString& folder, const namelist::NameList& list)
     QHash<QString, QString> byKey;
     for (const QString& player : players.playerNames()) {
         known.insert(player);
-        byKey.insert(sameChildKey(player), player); // the first in French order stands for all
+        // Of players that already look alike, the first in French order stands for all.
+        if (const QString key = sameChildKey(player); !byKey.contains(key))
+            byKey.insert(key, player);
     }
     const auto refusalOf = [&](const QString& name) -> std::optional<QString> {
         if (folderProblem)
