@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,7 @@ struct RenameScript {
     QList<int> failing;
     int error = EIO;
     bool unsupported = false; // as network shares refuse RENAME_NOREPLACE
+    std::function<void()> before; // looks at the folder as each call begins
 };
 RenameScript renames;
 
@@ -45,6 +47,8 @@ int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char*
                      unsigned int flags)
 {
     ++renames.calls;
+    if (renames.before)
+        renames.before();
     if (renames.failing.contains(renames.calls) || renames.unsupported) {
         errno = renames.unsupported ? EINVAL : renames.error;
         return -1;
@@ -171,6 +175,34 @@ private slots:
         QCOMPARE(contentOf(folder.path + u".journal/LÉANA.csv"_s), leaJournal);
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-Léana"_s));
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-LÉANA"_s));
+    }
+
+    // Every step of a move happens under the recording locks of the names it touches, so that it
+    // never mixes with a recording of another machine; the locks go once it is done.
+    void movesHappenUnderTheChildsLocks()
+    {
+        const ClassFolder folder;
+        QStringList locksSeen;
+        renames.before = [&] {
+            for (const QString& entry : entriesOf(folder.path)) {
+                if (entry.startsWith(u".tikomar-lock-"_s))
+                    locksSeen.append(entry);
+            }
+        };
+        QVERIFY(roster::rename(folder.path, u"Léa"_s, u"Léana"_s).made);
+        QCOMPARE(locksSeen, (QStringList{u".tikomar-lock-Léa"_s, u".tikomar-lock-Léana"_s,
+                                         u".tikomar-lock-Léa"_s, u".tikomar-lock-Léana"_s}));
+        locksSeen.clear();
+        QVERIFY(roster::retire(folder.path, u"Hugo"_s).made);
+        QCOMPARE(locksSeen, QStringList{u".tikomar-lock-Hugo"_s});
+        locksSeen.clear();
+        QVERIFY(roster::restore(folder.path, roster::retiredChildren(folder.path).value(0),
+                                u"Hugo"_s)
+                    .made);
+        QCOMPARE(locksSeen, QStringList{u".tikomar-lock-Hugo"_s});
+        renames.before = nullptr;
+        for (const QString& entry : entriesOf(folder.path))
+            QVERIFY2(!entry.startsWith(u".tikomar-lock-"_s), qPrintable(entry));
     }
 
     // A name holding direction controls cannot reorder the sentence that names it.
