@@ -159,7 +159,7 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         // A child whose file could not be read wholly stands out, so it is not overlooked.
-        return child.problems.isEmpty() ? QVariant() : QBrush(QColor(0xff, 0xe4, 0xc4));
+        return child.problems.isEmpty() ? QVariant() : QBrush(problemGround);
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include "core/class_records.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 // The class table: one row per child, in French order, with the figures a teacher looks at
 // first. Every column gives a sort key in SortRole, so a proxy can sort by any of them.
@@ -29,6 +30,8 @@ public:
     static constexpr int TrendRole = Qt::UserRole + 1; // QList<int>: the last series' points
     static constexpr qsizetype trendLength = 12;
     static constexpr qsizetype meanLength = 5;
+    // The ground of what the teacher must not overlook: a file that could not be read wholly.
+    static inline const QColor problemGround{0xff, 0xe4, 0xc4};
 
     using QAbstractTableModel::QAbstractTableModel;
 

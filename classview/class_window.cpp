@@ -4,6 +4,7 @@
 
 #include "classview/child_chart.h"
 #include "classview/child_page.h"
+#include "classview/class_list_actions.h"
 #include "classview/class_report.h"
 #include "classview/class_table_model.h"
 #include "classview/trend_line.h"
@@ -155,6 +156,14 @@ ClassWindow::ClassWindow(QWidget* parent)
     addAction(
         u"&Quitter"_s, QKeySequence::Quit, [this] { close(); }, false);
 
+    m_classList = new ClassListActions(this);
+    m_classList->addTo(menuBar()->addMenu(u"É&lèves"_s));
+    m_openingActions.append(m_classList->importAction());
+    m_actionsNeedingAChild.append(m_classList->childActions());
+    m_actionsNeedingAFolder.append(m_classList->restoreAction());
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_table->addActions(m_classList->childActions());
+
     connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &ClassWindow::finishReading);
     updateStatus();
     updateActions();
@@ -274,6 +283,8 @@ void ClassWindow::updateActions()
         action->setEnabled(!isReading() && !m_model->children().isEmpty());
     for (QAction* action : std::as_const(m_actionsNeedingAChild))
         action->setEnabled(!isReading() && selectedChild());
+    for (QAction* action : std::as_const(m_actionsNeedingAFolder))
+        action->setEnabled(!isReading() && !m_folders.isEmpty());
 }
 
 QList<ChildRecord> ClassWindow::childrenInTableOrder() const

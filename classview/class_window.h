@@ -13,6 +13,7 @@
 #include <functional>
 
 class ChildChartView;
+class ClassListActions;
 class ClassTableModel;
 class QAction;
 class QLabel;
@@ -21,7 +22,8 @@ class QSortFilterProxyModel;
 class QTableView;
 
 // The teacher's window: the class table above, the chosen child's chart below. Folders are read
-// once, off the GUI thread; the window never writes a player file.
+// once, off the GUI thread; the window writes players' files only through its class list
+// commands, and reads the folders again after each.
 class ClassWindow : public QMainWindow {
     Q_OBJECT
 
@@ -52,6 +54,7 @@ public:
     const classrecords::ChildRecord* selectedChild() const;
 
     QTableView* tableView() const { return m_table; }
+    ClassListActions* classList() const { return m_classList; }
     ChildChartView* chartView() const { return m_chart; }
     const QSortFilterProxyModel* sortedTable() const { return m_sorted; }
 
@@ -96,4 +99,6 @@ private:
     QList<QAction*> m_actionsNeedingChildren;
     QList<QAction*> m_actionsNeedingAChild;
     QList<QAction*> m_openingActions;
+    QList<QAction*> m_actionsNeedingAFolder;
+    ClassListActions* m_classList = nullptr;
 };

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // tikomar-classe: the teacher's view of every child's level and results. It reads the players'
-// folders and never writes them.
+// folders, and writes them only to change the class list: a list imported, a child renamed,
+// retired or restored.
 
 #include "classview/class_window.h"
 #include "core/class_export.h"

@@ -21,8 +21,6 @@
 namespace playerfile {
 namespace {
 
-// A player file's path stays within 255 bytes, and "./Eleves/TALUG1/" takes 16 of them.
-constexpr qsizetype maxNameBytes = 239;
 // Far more of a line than a row of the list can show.
 constexpr qsizetype maxShownCharacters = 1000;
 constexpr qsizetype readChunkBytes = 64 * 1024;

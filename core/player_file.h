@@ -46,9 +46,11 @@ struct InvalidInteger : std::runtime_error {
 // True for the names of Tikomar's own files in the players' folder.
 bool isReservedName(const QString& name);
 
+// A player file's path stays within 255 bytes, and "./Eleves/TALUG1/" takes 16 of them.
+constexpr qsizetype maxNameBytes = 239;
+
 // A name that can be a player's file name: not empty, neither "." nor "..", no '/' nor NUL, not
-// reserved, and at most 239 bytes in UTF-8, as the folder takes 16 of a path's 255 bytes. A
-// longer name is refused, never cut down.
+// reserved, and at most maxNameBytes in UTF-8. A longer name is refused, never cut down.
 bool isUsableName(const QString& name);
 
 // The line that records one series: "Niveau 1 - nombres 1 à 17 : 25 points."

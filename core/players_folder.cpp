@@ -30,6 +30,20 @@ bool FrenchOrder::operator()(const QString& a, const QString& b) const
     return order != 0 ? order < 0 : a < b;
 }
 
+QString sameChildKey(const QString& name)
+{
+    QString key;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            key += c;
+    }
+    return key.toCaseFolded()
+        .replace(u'œ', u"oe"_s)
+        .replace(u'æ', u"ae"_s)
+        .simplified()
+        .remove(u' ');
+}
+
 PlayersFolder::PlayersFolder(QString path) : folder(std::move(path))
 {
 }
@@ -52,18 +66,57 @@ QStringList PlayersFolder::playerNames() const
     return players;
 }
 
-bool PlayersFolder::canRegister(const QString& name) const
+std::optional<QString> PlayersFolder::nameRefusal(const QString& name)
 {
-    if (name.isEmpty() || name == u" " || name == choicePrompt || name == registrationPrompt ||
-        !playerfile::isUsableName(name))
-        return false;
+    if (name.isEmpty() || name == u" ")
+        return u"le nom est vide"_s;
+    if (name == choicePrompt || name == registrationPrompt)
+        return u"c'est un texte de l'écran de Tikomar, pas un nom"_s;
+    if (name.startsWith(u'.'))
+        return u"un nom qui commence par un point est réservé aux fichiers de Tikomar et aux "
+               u"fichiers cachés"_s;
+    if (name.contains(u'/'))
+        return u"un nom ne peut pas contenir « / »"_s;
+    // A list file's tab or line end, or a NUL, never belongs to a child's name.
+    if (std::ranges::any_of(name, [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return u"un nom ne peut pas contenir de caractère de contrôle (tabulation, fin de "
+               u"ligne…)"_s;
+    if (const qsizetype bytes = name.toUtf8().size(); bytes > playerfile::maxNameBytes)
+        return u"le nom est trop long : %1 octets, %2 au plus"_s.arg(bytes).arg(
+            playerfile::maxNameBytes);
+    if (!playerfile::isUsableName(name))
+        return u"ce nom ne peut pas être un nom de fichier"_s;
+    return std::nullopt;
+}
+
+std::optional<QString> PlayersFolder::refusalReason(const QString& name) const
+{
+    if (std::optional<QString> refusal = nameRefusal(name))
+        return refusal;
     const QFileInfo entry(folder + name);
-    return !entry.exists() && !entry.isSymLink();
+    if (entry.isDir())
+        return u"un dossier porte déjà ce nom"_s;
+    if (entry.isFile())
+        return u"un joueur porte déjà ce nom"_s;
+    if (entry.exists() || entry.isSymLink())
+        return u"un fichier porte déjà ce nom"_s;
+    return std::nullopt;
 }
 
 std::optional<QString> PlayersFolder::registerPlayer(const QString& name, int level) const
 {
-    return playerfile::replaceFile(folder + name, playerfile::createdContent(QString::number(level)));
+    const QString path = folder + name;
+    const auto refuse = [&path](const QString& reason) {
+        const QString message = u"Impossible de créer le fichier « %1 » : %2."_s.arg(path, reason);
+        return playerfile::FileError(message.toUtf8().toStdString());
+    };
+    // The name decides where its lock goes: it is judged before the lock is taken.
+    if (const std::optional<QString> refusal = nameRefusal(name))
+        throw refuse(*refusal);
+    const playerfile::RecordingLock lock(folder, name, path);
+    if (const std::optional<QString> refusal = refusalReason(name))
+        throw refuse(*refusal);
+    return playerfile::replaceFile(path, playerfile::createdContent(QString::number(level)));
 }
 
 std::optional<Player> PlayersFolder::load(const QString& name) const

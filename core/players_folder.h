@@ -23,6 +23,10 @@ private:
     QCollator collator;
 };
 
+// What two spellings of one child share: "Léa", "LEA" and "lea " give the same key. Letter
+// case, accents, the ligatures œ and æ and the spaces around and within the name are ignored.
+QString sameChildKey(const QString& name);
+
 // A player as their file was last read.
 struct Player {
     QString name;
@@ -51,11 +55,20 @@ public:
     // The players, as a French reader expects them: case and accents ignored.
     QStringList playerNames() const;
 
-    // A new name is taken unless it is empty, a single space, one of the panel's texts,
-    // already an entry of the folder, or not usable as a file name.
-    bool canRegister(const QString& name) const;
-    // Creates the new player's file at `level`. Throws playerfile::FileError. Returns what went
-    // wrong once the file was made (its folder's sync), if anything.
+    // Why a new player cannot take `name`, in French ("un joueur porte déjà ce nom"), or nothing
+    // when it can: the rules on the name alone (nameRefusal), then an entry of that name in the
+    // folder, file or folder.
+    std::optional<QString> refusalReason(const QString& name) const;
+    bool canRegister(const QString& name) const { return !refusalReason(name); }
+    // Why no new player may be called `name`, whatever the folder holds: empty or a single
+    // space, one of the panel's texts, a name starting with a dot (kept for Tikomar's own files
+    // and hidden ones; players' files already named so keep working), a control character (a
+    // tab, a line end), or a name that cannot be a player's file name.
+    static std::optional<QString> nameRefusal(const QString& name);
+    // Creates the new player's file at `level`, under the player's recording lock so that a
+    // file of that name made meanwhile by another machine is never replaced. Throws
+    // playerfile::FileError, also when the name was taken meanwhile. Returns what went wrong
+    // once the file was made (its folder's sync), if anything.
     std::optional<QString> registerPlayer(const QString& name, int level = 1) const;
 
     // The player of that name, or nothing when the folder holds no player file of that name.

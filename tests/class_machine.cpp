@@ -9,13 +9,18 @@
 //     score TAG * 1000 + i + 1, so that every series of every machine can be found again.
 //   class_machine clean FOLDER
 //     removes what crashes left, as Tikomar does when it starts.
+//   class_machine rename FOLDER NAME NEW_NAME | retire FOLDER NAME | restore FOLDER NAME
+//     changes the class list as the class view does (restore brings back the latest retired
+//     child of that name), prints what it did and exits 1 if it did nothing.
 // Exits 1 if any series could not be recorded by the end.
 
+#include "core/roster.h"
 #include "core/session.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -55,6 +60,27 @@ int record(const QStringList& arguments)
     return session.recordBeforeLeaving() ? 1 : 0;
 }
 
+int changeClassList(const QStringList& arguments)
+{
+    const QString& command = arguments[1];
+    const QString& folder = arguments[2];
+    const QString& name = arguments[3];
+    roster::Change change;
+    if (command == u"rename") {
+        change = roster::rename(folder, name, arguments.value(4));
+    } else if (command == u"retire") {
+        change = roster::retire(folder, name);
+    } else {
+        const QList<roster::RetiredChild> retired = roster::retiredChildren(folder);
+        const auto latest = std::ranges::find(retired, name, &roster::RetiredChild::name);
+        if (latest == retired.end())
+            return 2;
+        change = roster::restore(folder, *latest, name);
+    }
+    std::printf("%s\n", change.message.toUtf8().constData());
+    return change.made ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -67,8 +93,14 @@ int main(int argc, char* argv[])
         PlayersFolder(arguments[2] + u'/').removeStaleTemporaryFiles();
         return 0;
     }
+    const QStringList changes{u"rename"_qs, u"retire"_qs, u"restore"_qs};
+    if (changes.contains(arguments.value(1)) &&
+        arguments.size() == (arguments[1] == u"rename" ? 5 : 4))
+        return changeClassList(arguments);
     std::fputs("usage: class_machine record FOLDER NAME COUNT TAG [--reload] [--unique]\n"
-               "       class_machine clean FOLDER\n",
+               "       class_machine clean FOLDER\n"
+               "       class_machine rename FOLDER NAME NEW_NAME | retire FOLDER NAME | "
+               "restore FOLDER NAME\n",
                stderr);
     return 2;
 }

@@ -4,11 +4,13 @@
 # Installs the build as a package would and opens tikomar-classe, as its menu entry does, in a
 # fresh X server from a folder that holds a class of twelve children: checks that the class
 # table fills, that choosing a child draws their chart, and that "Fiche de l'élève…" writes that
-# child's page, as the teacher would, through the menu and the file dialog.
+# child's page, as the teacher would, through the menu and the file dialog; and that "Importer
+# une liste d'élèves…" registers a class list and shows what became of each name.
 #   tests/class_screen_check.sh BUILD
 #   tests/class_screen_check.sh BUILD --save-screenshots FOLDER   also writes class-table.png,
-#                                                                 child-chart.png and
-#                                                                 child-page.png
+#                                                                 child-chart.png,
+#                                                                 child-page.png and
+#                                                                 class-list-import.png
 set -euo pipefail
 
 usage="usage: $0 BUILD [--save-screenshots FOLDER]"
@@ -153,4 +155,36 @@ if [ -n "$screenshots" ]; then
     convert "$scratch/page.png" -strip "$screenshots/child-page.png"
 fi
 
-echo "class_screen_check: the class table, a child's chart and the child's page show"
+# A class list from the school's software: "Élèves" > "Importer une liste d'élèves…", the file
+# typed into the file dialog, and the report of what became of each name.
+list="$scratch/liste.csv"
+printf 'Pr\351nom;Classe\nL\351a;CP\nLEA;CP\nManon;CP\n.cache;CP\nHugo;CP\nManon;CP\n' >"$list"
+# Without a window manager, the keyboard goes back to the window only when told.
+xdotool windowfocus --sync "$window"
+xdotool key alt+l
+sleep 0.3
+xdotool key i
+dialog=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
+    --name "^Importer une liste d'élèves\$" | head -n 1) || true
+[ -n "$dialog" ] || fail "\"Importer une liste d'élèves…\" opened no file dialog"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type "$list"
+xdotool key Return
+report=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
+    --name "^Liste d'élèves importée\$" | head -n 1) || true
+[ -n "$report" ] || fail "importing the list showed no report"
+for name in Manon Hugo; do
+    [ "$(cat "$players/$name")" = "$(printf '*_*\n1\nTes r\303\251sultats :')" ] ||
+        fail "$name was not registered from the list"
+done
+[ ! -e "$players/LEA" ] && [ ! -e "$players/.cache" ] || fail "a refused name was registered"
+if [ -n "$screenshots" ]; then
+    sleep 0.5
+    import -window root "$shot"
+    eval "$(xdotool getwindowgeometry --shell "$report" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    save_screenshot class-list-import.png
+fi
+xdotool key Escape
+
+echo "class_screen_check: the class table, a child's chart, the child's page and a class list show"

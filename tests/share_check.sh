@@ -129,6 +129,32 @@ check_kind() {
     ' "$scratch/export/.journal/Léa.csv" || fail "the journal does not match the file"
     ls -A "$scratch/export" | grep -q "^\.tikomar-" && fail "left behind: $(ls -A "$scratch/export")"
     echo "share_check ($kind): $((2 * series_each)) series from two machines, none lost"
+    check_class_list
+}
+
+# The teacher changes the class list from one machine while another looks: the file and its
+# journal move together, and a name taken is never overwritten.
+check_class_list() {
+    local export="$scratch/export" file journal
+    file=$(cat "$export/Léa")
+    journal=$(cat "$export/.journal/Léa.csv")
+    printf '*_*\n1\nTes r\303\251sultats :\n' >"$export/Zoé"
+    local said="$scratch/class-list"
+    "$machine" rename "$scratch/$kind-2" Léa Léna >"$said" || fail "the rename was refused: $(cat "$said")"
+    [ "$(cat "$scratch/$kind-1/Léna")" = "$file" ] && [ ! -e "$scratch/$kind-1/Léa" ] ||
+        fail "the other machine does not see the renamed file"
+    [ "$(cat "$scratch/$kind-1/.journal/Léna.csv")" = "$journal" ] || fail "the journal did not follow"
+    ! "$machine" rename "$scratch/$kind-1" Léna Zoé >/dev/null || fail "a taken name was overwritten"
+    [ "$(cat "$export/Léna")" = "$file" ] && [ "$(sed -n 1p "$export/Zoé")" = "*_*" ] ||
+        fail "a refused rename changed a file"
+    "$machine" retire "$scratch/$kind-1" Léna >"$said" || fail "retiring was refused: $(cat "$said")"
+    [ ! -e "$export/Léna" ] && [ "$(cat "$export"/.tikomar-retires/*/Léna)" = "$file" ] ||
+        fail "the retired child's file is not in .tikomar-retires"
+    "$machine" restore "$scratch/$kind-2" Léna >"$said" || fail "restoring was refused: $(cat "$said")"
+    [ "$(cat "$export/Léna")" = "$file" ] && [ "$(cat "$export/.journal/Léna.csv")" = "$journal" ] ||
+        fail "the restored child lost their file or journal"
+    ls -A "$export" | grep -q "^\.tikomar-\(lock\|tmp\|play\)" && fail "left behind: $(ls -A "$export")"
+    echo "share_check ($kind): a child renamed, retired and restored across machines"
 }
 
 for kind in "${kinds[@]}"; do

@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/roster.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class ClassWindow;
+class QAction;
+class QMenu;
+
+namespace classrecords {
+struct ChildRecord;
+}
+
+// The class view's only writes: the teacher imports a class list, renames a child, retires one
+// and restores one, from the "Élèves" menu. Each change that moves a child's files is confirmed
+// first, naming them; what it did is told in French, and the folders are read again so that the
+// table shows the class as Tikomar's chooser now lists it.
+class ClassListActions : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ClassListActions(ClassWindow* window);
+
+    void addTo(QMenu* menu) const;
+    // Usable whenever no folder is being read, since the list may make the folder.
+    QAction* importAction() const { return m_import; }
+    // Usable on a chosen child.
+    QList<QAction*> childActions() const { return {m_rename, m_retire}; }
+    // Usable while a folder is open.
+    QAction* restoreAction() const { return m_restore; }
+
+    // What the menu commands do once the teacher has answered their questions; each returns
+    // whether anything changed.
+    bool importList(const QString& listFile, const QString& folder);
+    bool renameChild(const QString& folder, const QString& name, const QString& newName);
+    bool retireChild(const QString& folder, const QString& name);
+    bool restoreChild(const QString& folder, const roster::RetiredChild& child,
+                      const QString& asName);
+
+    // The folder of a change on `child`: the one that holds its file, or the one the teacher
+    // picks when several do; nothing if the teacher gives up.
+    std::optional<QString> folderOf(const classrecords::ChildRecord& child) const;
+
+    // Every question and message goes through these, so that tests answer them.
+    // The question, and the word of the button that goes ahead ("Renommer").
+    std::function<bool(const QString& question, const QString& action)> confirm;
+    std::function<void(const QString& text)> tell;
+    std::function<std::optional<QString>(const QStringList& folders, const QString& question)>
+        chooseFolder;
+    std::function<void(const roster::Import& import, const QString& listFile,
+                       const QString& folder)>
+        showImport;
+
+private:
+    void chooseListFile();
+    void askNewName();
+    void askRetire();
+    void askRestore();
+    // The folder to import into or restore from: the open one, or the teacher's pick.
+    std::optional<QString> openFolderForChange(const QString& question) const;
+    // Reads the folders again, with `folder` among them, and chooses `name` once they are read.
+    void readAgain(const QString& folder, const QString& name);
+    void chooseAfterReading();
+
+    ClassWindow* m_window;
+    QAction* m_import;
+    QAction* m_rename;
+    QAction* m_retire;
+    QAction* m_restore;
+    QString m_nameToChoose;
+};

@@ -1,0 +1,226 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classview/class_list_dialogs.h"
+
+#include "classview/class_table_model.h"
+#include "core/bidi.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize reportSize(760, 520);
+constexpr QSize restoreSize(620, 420);
+constexpr int widestName = 260;
+constexpr int narrowestName = 160;
+
+// "3 élèves", "1 élève", "aucun élève".
+QString countOfChildren(qsizetype count)
+{
+    if (count == 0)
+        return u"aucun élève"_s;
+    return u"%1 élève%2"_s.arg(count).arg(count > 1 ? u"s"_s : QString());
+}
+
+QTableWidget* readOnlyTable(const QStringList& titles)
+{
+    auto* table = new QTableWidget(0, int(titles.size()));
+    table->setHorizontalHeaderLabels(titles);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setToolTip(text);
+    return item;
+}
+
+// A label that shows names and paths exactly as they are written.
+QLabel* plainLabel()
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+ImportReportDialog::ImportReportDialog(const roster::Import& import, const QString& listFile,
+                                       const QString& folder, QWidget* parent)
+    : QDialog(parent), m_summary(plainLabel()),
+      m_table(readOnlyTable({u"Ligne"_s, u"Nom"_s, u"Résultat"_s}))
+{
+    using Outcome = roster::ImportedName::Outcome;
+    setWindowTitle(u"Liste d'élèves importée"_s);
+    resize(reportSize);
+
+    qsizetype added = 0, already = 0, refused = 0;
+    m_table->setRowCount(int(import.names.size()));
+    for (int row = 0; row < int(import.names.size()); ++row) {
+        const roster::ImportedName& name = import.names[row];
+        auto* line = new QTableWidgetItem;
+        line->setData(Qt::DisplayRole, name.listed.line);
+        line->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QString outcome;
+        switch (name.outcome) {
+        case Outcome::Added:
+            ++added;
+            outcome = name.reason.isEmpty() ? u"inscrit"_s : u"inscrit ; "_s + name.reason;
+            break;
+        case Outcome::AlreadyPlayer:
+            ++already;
+            outcome = u"déjà inscrit"_s;
+            break;
+        case Outcome::Refused:
+            ++refused;
+            outcome = u"refusé : "_s + name.reason;
+            break;
+        }
+        const QList<QTableWidgetItem*> items{line, cell(bidi::isolated(name.listed.name)),
+                                             cell(outcome)};
+        for (int column = 0; column < int(items.size()); ++column) {
+            // A refused name stands out, as an unreadable file does in the class table.
+            if (name.outcome == Outcome::Refused)
+                items[column]->setBackground(ClassTableModel::problemGround);
+            m_table->setItem(row, column, items[column]);
+        }
+    }
+    // Reasons are read whole: the last column takes the width left and wraps them, each row as
+    // high as its reason.
+    m_table->setWordWrap(true);
+    m_table->resizeColumnToContents(0);
+    m_table->resizeColumnToContents(1);
+    m_table->setColumnWidth(1, std::min(m_table->columnWidth(1), widestName));
+    QHeaderView* rows = m_table->verticalHeader();
+    rows->setMinimumSectionSize(rows->defaultSectionSize());
+    rows->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    QStringList summary{
+        u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(roster::shown(listFile)),
+                                      bidi::isolated(roster::shown(folder))),
+        u"%1 inscrit%2, %3 déjà inscrit%4, %5 refusé%6."_s.arg(countOfChildren(added))
+            .arg(added > 1 ? u"s"_s : QString())
+            .arg(countOfChildren(already))
+            .arg(already > 1 ? u"s"_s : QString())
+            .arg(countOfChildren(refused))
+            .arg(refused > 1 ? u"s"_s : QString())};
+    if (!import.header.isEmpty())
+        summary.append(u"La première ligne, « %1 », est un titre de colonne : elle a été "
+                       u"ignorée."_s.arg(bidi::isolated(import.header)));
+    if (import.readAsLatin1)
+        summary.append(u"Le fichier n'est pas en UTF-8 : il a été lu en Latin-1 (Windows)."_s);
+    if (import.names.isEmpty())
+        summary.append(u"Le fichier ne contient aucun nom."_s);
+    m_summary->setText(summary.join(u'\n'));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(buttons);
+}
+
+QString ImportReportDialog::summary() const
+{
+    return m_summary->text();
+}
+
+RestoreDialog::RestoreDialog(QList<roster::RetiredChild> children, Refusal refusal, QWidget* parent)
+    : QDialog(parent), m_children(std::move(children)), m_refusal(std::move(refusal)),
+      m_table(readOnlyTable({u"Élève"_s, u"Retiré le"_s, u"Journal"_s})), m_name(new QLineEdit),
+      m_reason(plainLabel()),
+      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
+{
+    setWindowTitle(u"Restaurer un élève"_s);
+    resize(restoreSize);
+    m_table->setRowCount(int(m_children.size()));
+    for (int row = 0; row < int(m_children.size()); ++row) {
+        const roster::RetiredChild& child = m_children[row];
+        m_table->setItem(row, 0, cell(bidi::isolated(child.name)));
+        m_table->setItem(
+            row, 1,
+            cell(child.retiredAt.isValid() ? frenchDateTime(child.retiredAt) : u"date inconnue"_s));
+        m_table->setItem(row, 2, cell(child.hasJournal ? u"oui"_s : u"non"_s));
+    }
+    m_table->resizeColumnsToContents();
+    m_table->setColumnWidth(0, std::clamp(m_table->columnWidth(0), narrowestName, widestName));
+    m_reason->setStyleSheet(u"color: #a04000;"_s);
+    m_buttons->button(QDialogButtonBox::Ok)->setText(u"Restaurer"_s);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &RestoreDialog::takeChosenName);
+    connect(m_name, &QLineEdit::textChanged, this, &RestoreDialog::judge);
+
+    auto* form = new QFormLayout;
+    form->addRow(u"Revient sous le &nom :"_s, m_name);
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = plainLabel();
+    intro->setText(u"Choisissez l'élève à remettre dans la classe, avec son fichier et son "
+                   u"journal. Si un autre élève a pris son nom depuis, donnez-lui un autre nom."_s);
+    layout->addWidget(intro);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(form);
+    layout->addWidget(m_reason);
+    layout->addWidget(m_buttons);
+    m_table->selectRow(0);
+    judge();
+}
+
+const roster::RetiredChild* RestoreDialog::chosen() const
+{
+    const int row = m_table->currentRow();
+    return row >= 0 && row < m_children.size() ? &m_children[row] : nullptr;
+}
+
+QString RestoreDialog::asName() const
+{
+    return m_name->text().trimmed();
+}
+
+QString RestoreDialog::refusalShown() const
+{
+    return m_reason->text();
+}
+
+bool RestoreDialog::canRestore() const
+{
+    return m_buttons->button(QDialogButtonBox::Ok)->isEnabled();
+}
+
+void RestoreDialog::takeChosenName()
+{
+    if (const roster::RetiredChild* child = chosen())
+        m_name->setText(child->name);
+    judge();
+}
+
+void RestoreDialog::judge()
+{
+    const roster::RetiredChild* child = chosen();
+    const std::optional<QString> refusal =
+        child ? m_refusal(*child, asName()) : std::optional(u"Choisissez un élève."_s);
+    m_reason->setText(refusal.value_or(QString()));
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!refusal);
+}

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <QtGlobal>
+
+// A class list as a teacher has it: a text file with one name per line, or the CSV that the
+// school's software exports, whose first column holds the names.
+namespace namelist {
+
+// A name of the list and the line of the file where it stands, counted from 1.
+struct ListedName {
+    QString name;
+    int line = 0;
+};
+
+struct NameList {
+    QList<ListedName> names; // in file order, trimmed; blank ones left out
+    QString header;          // the first line's name when it was a column title ("Nom"), skipped
+    bool readAsLatin1 = false;
+};
+
+// The names of a list file's bytes. UTF-8, with or without a byte order mark; bytes that are not
+// valid UTF-8 are read as Latin-1 in its Windows form, as older school software writes it. Lines
+// end with LF, CRLF or CR. When the first line holds a semicolon, a tab or a comma outside
+// quotes (looked for in that order), that is the columns' separator and only the first column
+// counts; a field in double quotes may hold the separator, line ends and doubled quotes. Names
+// are trimmed of the spaces around them; a first line that names the column ("Nom", "Élève",
+// "Prénom"…) is skipped and told.
+NameList read(QByteArrayView bytes);
+
+// Far beyond a school's list (ten thousand names take 200 kB): a larger file is not a list.
+constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
+
+// The names of the list file at `path`, or why it could not be read, in French and naming the
+// file. A FIFO or a device is refused without waiting on it.
+struct FileReading {
+    NameList list;
+    QString problem;
+};
+FileReading readFile(const QString& path);
+
+} // namespace namelist

@@ -1,0 +1,289 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The class list a teacher imports: the files a school has (UTF-8 or Latin-1, with a byte order
+// mark or not, one name a line or a CSV whose first column holds the names) read into names, and
+// those names registered with the registration's own rules, each with what became of it.
+
+#include "core/name_list.h"
+#include "core/players_folder.h"
+#include "core/roster.h"
+#include "tests/file_helpers.h"
+#include "tests/without_isolates.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+
+// "line:name" for each name of a list.
+QStringList listed(const namelist::NameList& list)
+{
+    QStringList names;
+    for (const namelist::ListedName& entry : list.names)
+        names.append(u"%1:%2"_s.arg(entry.line).arg(entry.name));
+    return names;
+}
+
+QString outcomeWord(roster::ImportedName::Outcome outcome)
+{
+    using Outcome = roster::ImportedName::Outcome;
+    switch (outcome) {
+    case Outcome::Added:
+        return u"added"_s;
+    case Outcome::AlreadyPlayer:
+        return u"already"_s;
+    case Outcome::Refused:
+        return u"refused"_s;
+    }
+    return {};
+}
+
+// A players' folder holding Léa, a folder named old and a FIFO named Tube.
+struct ClassFolder {
+    ClassFolder()
+    {
+        QVERIFY(writeFile(path + u"Léa"_s, registered));
+        QVERIFY(QDir(path).mkdir(u"old"_s));
+        QCOMPARE(::mkfifo(QFile::encodeName(path + u"Tube"_s).constData(), 0644), 0);
+    }
+
+    QTemporaryDir root;
+    QString path = root.path() + u"/"_s;
+};
+
+} // namespace
+
+class TestClassList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listFilesGiveTheirNames_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("latin1");
+
+        QTest::newRow("one a line, blank lines and spaces")
+            << QByteArray("L\xc3\xa9"
+                          "a\n\n   \n  No\xc3\xa9  \nDupont, Zaz\n")
+            << QStringList{u"1:Léa"_s, u"4:Noé"_s, u"5:Dupont, Zaz"_s} << QString() << false;
+        QTest::newRow("byte order mark, CR LF, no last line end")
+            << QByteArray("\xef\xbb\xbf\xc3\x89mile\r\nL\xc3\xa9"
+                          "a")
+            << QStringList{u"1:Émile"_s, u"2:Léa"_s} << QString() << false;
+        QTest::newRow("lone CR") << QByteArray("Hugo\rZo\xc3\xa9\r")
+                                 << QStringList{u"1:Hugo"_s, u"2:Zoé"_s} << QString() << false;
+        QTest::newRow("Latin-1, as Windows writes it")
+            << QByteArray("L\xe9"
+                          "a\n\x8cnone\nNo\xeb"
+                          "l\n")
+            << QStringList{u"1:Léa"_s, u"2:Œnone"_s, u"3:Noël"_s} << QString() << true;
+        QTest::newRow("school export: semicolons, a header, quotes")
+            << QByteArray("Nom;Pr\xc3\xa9nom;Classe\n"
+                          "\"Dupont; \"\"Zaz\"\"\";Zaz;CP\n"
+                          "  \"L\xc3\xa9"
+                          "a\" ;L\xc3\xa9"
+                          "a;CP\n"
+                          ";sans nom;CP\n")
+            << QStringList{u"2:Dupont; \"Zaz\""_s, u"3:Léa"_s} << u"Nom"_s << false;
+        QTest::newRow("commas, a line end in a quoted later column")
+            << QByteArray(
+                   "\xc3\x89l\xc3\xa8ve,Adresse\nHugo,\"1 rue Haute\n75000 Paris\"\nZo\xc3\xa9,\n")
+            << QStringList{u"2:Hugo"_s, u"4:Zoé"_s} << u"Élève"_s << false;
+        QTest::newRow("tabs, a header in capitals without accents")
+            << QByteArray("PRENOM\tNOM\nHugo\tMartin\n") << QStringList{u"2:Hugo"_s} << u"PRENOM"_s
+            << false;
+        QTest::newRow("Latin-1 export with its header")
+            << QByteArray("El\xe8ve;Classe\r\nNo\xe9;CE1\r\n") << QStringList{u"2:Noé"_s}
+            << u"Elève"_s << true;
+        QTest::newRow("a title further down is a name")
+            << QByteArray("Hugo\nNom\n") << QStringList{u"1:Hugo"_s, u"2:Nom"_s} << QString()
+            << false;
+        QTest::newRow("empty file") << QByteArray() << QStringList() << QString() << false;
+    }
+
+    void listFilesGiveTheirNames()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QFETCH(QString, header);
+        QFETCH(bool, latin1);
+        const namelist::NameList list = namelist::read(bytes);
+        QCOMPARE(listed(list), names);
+        QCOMPARE(list.header, header);
+        QCOMPARE(list.readAsLatin1, latin1);
+    }
+
+    void registrationSaysWhyItRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason"); // empty when the name is taken
+
+        QTest::newRow("a new name") << u"Zoé"_s << QString();
+        QTest::newRow("two spaces") << u"  "_s << QString();
+        QTest::newRow("another case of a player") << u"léa"_s << QString();
+        QTest::newRow("239 bytes") << QString(119, u'é') + u'a' << QString();
+        QTest::newRow("empty") << QString() << u"le nom est vide"_s;
+        QTest::newRow("one space") << u" "_s << u"le nom est vide"_s;
+        QTest::newRow("the chooser's prompt")
+            << u"Qui joue ?"_s << u"c'est un texte de l'écran de Tikomar, pas un nom"_s;
+        QTest::newRow("the box's prompt") << u"Inscrire nouveau joueur ici."_s
+                                          << u"c'est un texte de l'écran de Tikomar, pas un nom"_s;
+        QTest::newRow("a player") << u"Léa"_s << u"un joueur porte déjà ce nom"_s;
+        QTest::newRow("a folder") << u"old"_s << u"un dossier porte déjà ce nom"_s;
+        QTest::newRow("a FIFO") << u"Tube"_s << u"un fichier porte déjà ce nom"_s;
+        const QString dot = u"un nom qui commence par un point est réservé aux fichiers de "
+                            u"Tikomar et aux fichiers cachés"_s;
+        QTest::newRow("hidden") << u".Léa"_s << dot;
+        QTest::newRow("a lock") << u".tikomar-lock-Léa"_s << dot;
+        QTest::newRow("the journals") << u".journal"_s << dot;
+        QTest::newRow("parent folder") << u".."_s << dot;
+        QTest::newRow("a slash") << u"a/b"_s << u"un nom ne peut pas contenir « / »"_s;
+        const QString control =
+            u"un nom ne peut pas contenir de caractère de contrôle (tabulation, fin de ligne…)"_s;
+        QTest::newRow("a tab") << u"L\téa"_s << control;
+        QTest::newRow("a line end") << u"Léa\nHugo"_s << control;
+        QTest::newRow("NUL") << u"L"_s + QChar::Null << control;
+        QTest::newRow("240 bytes")
+            << QString(120, u'é') << u"le nom est trop long : 240 octets, 239 au plus"_s;
+    }
+
+    void registrationSaysWhyItRefuses()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const ClassFolder folder;
+        const PlayersFolder players(folder.path);
+        QCOMPARE(players.refusalReason(name).value_or(QString()), reason);
+        QCOMPARE(players.canRegister(name), reason.isEmpty());
+        if (reason.isEmpty()) {
+            QVERIFY(!players.registerPlayer(name));
+            QCOMPARE(contentOf(folder.path + name), registered);
+        } else {
+            const QStringList before = entriesOf(folder.path);
+            QVERIFY_THROWS_EXCEPTION(playerfile::FileError, players.registerPlayer(name));
+            QCOMPARE(entriesOf(folder.path), before);
+        }
+    }
+
+    void spellingsOfOneChildShareAKey_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("case and accents") << u"Léa"_s << u"LEA"_s << true;
+        QTest::newRow("spaces") << u" lea  "_s << u"Léa"_s << true;
+        QTest::newRow("inner spaces") << u"Marie Lou"_s << u"MarieLou"_s << true;
+        QTest::newRow("ligature") << u"Lætitia"_s << u"LAETITIA"_s << true;
+        QTest::newRow("cedilla") << u"François"_s << u"francois"_s << true;
+        QTest::newRow("another child") << u"Léa"_s << u"Léo"_s << false;
+        QTest::newRow("a letter more") << u"Zoé"_s << u"Zoée"_s << false;
+    }
+
+    void spellingsOfOneChildShareAKey()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameChildKey(a) == sameChildKey(b), same);
+    }
+
+    // Each file as a school has it, imported into a folder that holds Léa, a folder named old
+    // and a FIFO: what is added, already there or refused, and why, and what lands on disk.
+    void importsRegisterNewNamesOnly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("outcomes"); // line, name, outcome, reason
+        QTest::addColumn<QStringList>("players");  // afterwards
+
+        QTest::newRow("one a line, duplicates and other spellings")
+            << QByteArray("Hugo\n\n  Zo\xc3\xa9  \nLEA\nHugo\nZOE\nL\xc3\xa9"
+                          "a\n")
+            << QStringList{u"1 Hugo added"_s,
+                           u"3 Zoé added"_s,
+                           u"4 LEA refused ressemble à « Léa »"_s,
+                           u"5 Hugo refused déjà dans la liste"_s,
+                           u"6 ZOE refused ressemble à « Zoé »"_s,
+                           u"7 Léa already"_s}
+            << QStringList{u"Hugo"_s, u"Léa"_s, u"Tube"_s, u"Zoé"_s};
+        QTest::newRow("Latin-1 with a header") << QByteArray("Pr\xe9nom\nNo\xe9\nL\xe9"
+                                                             "a\nNo\xe9\n")
+                                               << QStringList{u"2 Noé added"_s, u"3 Léa already"_s,
+                                                              u"4 Noé refused déjà dans la liste"_s}
+                                               << QStringList{u"Léa"_s, u"Noé"_s, u"Tube"_s};
+        QTest::newRow("byte order mark, names that cannot be")
+            << QByteArray("\xef\xbb\xbf\xc3\x89mile\r\nold\r\nTube\r\n.cache\r\nQui joue ?\r\n") +
+                   QString(120, u'é').toUtf8()
+            << QStringList{u"1 Émile added"_s,
+                           u"2 old refused un dossier porte déjà ce nom"_s,
+                           u"3 Tube already"_s,
+                           u"4 .cache refused un nom qui commence par un point est réservé aux "
+                           u"fichiers de Tikomar et aux fichiers cachés"_s,
+                           u"5 Qui joue ? refused c'est un texte de l'écran de Tikomar, pas un nom"_s,
+                           u"6 %1 refused le nom est trop long : 240 octets, 239 au plus"_s.arg(
+                               QString(120, u'é'))}
+            << QStringList{u"Émile"_s, u"Léa"_s, u"Tube"_s};
+        QTest::newRow("CSV with quotes")
+            << QByteArray("Nom,Classe\n\"Dupont, \"\"Zaz\"\"\",CP\n\"a/b\",CP\n\"L\xc3\xa9"
+                          "a\",CP\n")
+            << QStringList{u"2 Dupont, \"Zaz\" added"_s,
+                           u"3 a/b refused un nom ne peut pas contenir « / »"_s, u"4 Léa already"_s}
+            << QStringList{u"Dupont, \"Zaz\""_s, u"Léa"_s, u"Tube"_s};
+    }
+
+    void importsRegisterNewNamesOnly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, outcomes);
+        QFETCH(QStringList, players);
+        const ClassFolder folder;
+        const QByteArray lea = contentOf(folder.path + u"Léa"_s);
+        const roster::Import import = roster::importNames(folder.path, namelist::read(bytes));
+        QStringList got;
+        for (const roster::ImportedName& name : import.names)
+            got.append(
+                u"%1 %2 %3 %4"_s.arg(name.listed.line)
+                    .arg(name.listed.name, outcomeWord(name.outcome), withoutIsolates(name.reason))
+                    .trimmed());
+        QCOMPARE(got, outcomes);
+        // The FIFO counts as a player, as everywhere.
+        QCOMPARE(PlayersFolder(folder.path).playerNames(), players);
+        for (const roster::ImportedName& name : import.names) {
+            if (name.outcome == roster::ImportedName::Outcome::Added)
+                QCOMPARE(contentOf(folder.path + name.listed.name), registered);
+        }
+        QCOMPARE(contentOf(folder.path + u"Léa"_s), lea);
+        // No lock left behind.
+        for (const QString& entry : entriesOf(folder.path))
+            QVERIFY2(!entry.startsWith(u".tikomar-"_s), qPrintable(entry));
+    }
+
+    // A folder that does not exist yet is made, as Tikomar makes it, and one that cannot be
+    // made refuses every name with the reason.
+    void importsMakeTheFolder()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path() + u"/Eleves/TALUG1"_s;
+        const roster::Import made = roster::importNames(folder, namelist::read("Hugo\n"));
+        QCOMPARE(made.names.value(0).outcome, roster::ImportedName::Outcome::Added);
+        QCOMPARE(contentOf(folder + u"/Hugo"_s), registered);
+
+        QVERIFY(writeFile(root.path() + u"/fichier"_s, ""));
+        const roster::Import refused =
+            roster::importNames(root.path() + u"/fichier/TALUG1"_s, namelist::read("Hugo\n"));
+        QCOMPARE(refused.names.value(0).outcome, roster::ImportedName::Outcome::Refused);
+        QVERIFY2(refused.names.value(0).reason.contains(root.path() + u"/fichier"_s),
+                 qPrintable(refused.names.value(0).reason));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClassList)
+#include "test_class_list.moc"
