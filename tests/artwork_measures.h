@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The compiled-in pictures as the artwork tests read them: the catalogue's bytes, the PNG
+// The compiled-in pictures as the artwork tests read them: their bytes, the PNG
 // structure, pixels described and measured, and the ruler's colours that other pictures share.
 
-#include "app/resource_registry.h"
+#include "ui/pictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,15 +13,10 @@
 
 #include <array>
 
-inline QByteArray entryData(QStringView name)
-{
-    const registry::Resource* entry = registry::find(name);
-    return entry ? entry->data : QByteArray();
-}
-
+// The bytes of a compiled-in file: ":/commencer.bmp", ":/rulers/1p.png".
 inline QByteArray compiledInFile(const QString& path)
 {
-    QFile file(u":/"_qs + path);
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -30,7 +25,7 @@ inline constexpr std::array scales{1, 2};
 
 inline QString atScale(const QString& name, int scale)
 {
-    return scale == 1 ? name : registry::doubledName(name);
+    return scale == 1 ? name : pictures::doubledName(name);
 }
 
 inline QString describe(QRgb colour)

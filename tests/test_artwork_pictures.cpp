@@ -76,13 +76,13 @@ void TestArtworkPictures::pointer_data()
 {
     QTest::addColumn<int>("scale");
     for (int scale : scales)
-        QTest::newRow(qPrintable(atScale(u"pointer"_qs, scale))) << scale;
+        QTest::newRow(qPrintable(atScale(u"pointer.png"_qs, scale))) << scale;
 }
 
 void TestArtworkPictures::pointer()
 {
     QFETCH(int, scale);
-    const QByteArray data = compiledInFile(atScale(u"resources/pointer.png"_qs, scale));
+    const QByteArray data = compiledInFile(atScale(u":/pointer.png"_qs, scale));
     const QList<PngChunk> chunks = pngChunks(data);
     QVERIFY(!chunks.isEmpty());
     QCOMPARE(pngHeader(chunks.first()).colourType, pngRgb);
@@ -127,9 +127,9 @@ void TestArtworkPictures::windowPictures_data()
             const QString file = atScale(path, scale);
             QTest::newRow(qPrintable(file)) << file << size * scale << seeThroughCorners;
         };
-        addRow(u"resources/logo.bmp"_qs, QSize(iconSide, iconSide), false);
-        addRow(u"resources/placeholder.png"_qs, QSize(100, 100), false);
-        addRow(u"resources/info.png"_qs, QSize(60, 60), true);
+        addRow(u":/logo.bmp"_qs, QSize(iconSide, iconSide), false);
+        addRow(u":/placeholder.png"_qs, QSize(100, 100), false);
+        addRow(u":/info.png"_qs, QSize(60, 60), true);
     }
 }
 
@@ -152,10 +152,8 @@ void TestArtworkPictures::doubledPicturesShowTheSameDrawing_data()
 {
     QTest::addColumn<QByteArray>("normal");
     QTest::addColumn<QByteArray>("doubled");
-    for (const QString& name : {u"commencer"_qs, u"commencer2"_qs})
-        QTest::newRow(qPrintable(name)) << entryData(name) << entryData(atScale(name, 2));
-    for (const QString& file : {u"resources/pointer.png"_qs, u"resources/logo.bmp"_qs,
-                                u"resources/placeholder.png"_qs, u"resources/info.png"_qs})
+    for (const QString& file : {u":/commencer.bmp"_qs, u":/commencer2.bmp"_qs, u":/pointer.png"_qs, u":/logo.bmp"_qs,
+                                u":/placeholder.png"_qs, u":/info.png"_qs})
         QTest::newRow(qPrintable(file)) << compiledInFile(file) << compiledInFile(atScale(file, 2));
 }
 

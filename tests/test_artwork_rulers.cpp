@@ -102,7 +102,7 @@ std::array<QRect, longSlots.size()> labelInk(const QImage& ruler, int scale = 1)
 
 QImage rulerImage(int start, int scale = 1)
 {
-    return QImage::fromData(entryData(atScale(levels::pictureName(start), scale)));
+    return QImage::fromData(compiledInFile(atScale(pictures::ruler(start), scale)));
 }
 
 void addRulerRows()
@@ -145,7 +145,7 @@ void TestArtworkRulers::rulerFile()
 {
     QFETCH(int, start);
     QFETCH(int, scale);
-    const QList<PngChunk> chunks = pngChunks(entryData(atScale(levels::pictureName(start), scale)));
+    const QList<PngChunk> chunks = pngChunks(compiledInFile(atScale(pictures::ruler(start), scale)));
     QVERIFY(!chunks.isEmpty());
     QCOMPARE(chunks.last().type, QByteArray("IEND"));
     const PngHeader header = pngHeader(chunks.first());

@@ -30,13 +30,8 @@ private slots:
         QCOMPARE(exercise.score(), 0);
     }
 
-    void keyFilterKeepsOnlyDigitsBackspaceAndEnter()
+    void onlyTheExactDecimalTextIsRight()
     {
-        for (char16_t c = 0; c < 128; ++c) {
-            const bool expected = (c >= u'0' && c <= u'9') || c == 8 || c == 13;
-            QCOMPARE(answers::isAccepted(QChar(c)), expected);
-        }
-        QVERIFY(!answers::isAccepted(QChar(u'é')));
         QVERIFY(answers::isRight(u"7"_qs, 7));
         QVERIFY(!answers::isRight(u"07"_qs, 7));
         QVERIFY(!answers::isRight(u"7 "_qs, 7));

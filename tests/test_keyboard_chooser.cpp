@@ -44,7 +44,7 @@ void showActive(MainWindow& window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-QPushButton* button(const WindowFixture& fixture, const QString& name)
+QPushButton* button(const WindowFixture& fixture, QAnyStringView name)
 {
     return fixture.find<QPushButton>(name);
 }
@@ -59,13 +59,13 @@ QString playerName(const WindowFixture& fixture)
 void clickIntoChooser(const WindowFixture& fixture)
 {
     QTest::mouseClick(fixture.chooser(), Qt::LeftButton);
-    QCOMPARE(focused(), fixture.find(u"playerChooser"_qs));
+    QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
 }
 
 // The start button, `points` right answers and the series clock to its end.
 void playToTheEnd(WindowFixture& fixture, int points)
 {
-    click(fixture, u"startButton"_qs);
+    click(fixture, layout::startButton.name);
     answerRight(fixture, points);
     tickToTheEnd(fixture);
 }
@@ -113,9 +113,9 @@ private slots:
         QCOMPARE(chooser->text(), u"Marie"_qs);
         QCOMPARE(playerName(fixture), u"Marie"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QVERIFY(button(fixture, u"playButton"_qs)->isEnabled());
+        QVERIFY(button(fixture, layout::playButton.name)->isEnabled());
 
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 3);
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
@@ -132,8 +132,8 @@ private slots:
         press(Qt::Key_Delete);
         QCOMPARE(chooser->text(), u"Ma"_qs);
         QVERIFY(!fixture.core().player());
-        QVERIFY(!button(fixture, u"playButton"_qs)->isEnabled());
-        QCOMPARE(itemsOf(fixture.find<QListView>(u"playerFileView"_qs)), QStringList());
+        QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
+        QCOMPARE(itemsOf(fixture.find<QListView>(layout::playerFileView.name)), QStringList());
         QVERIFY(!fixture.window().windowTitle().contains(u"Léo"_qs));
     }
 
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(chooser->text(), u"anne"_qs);
         QCOMPARE(playerName(fixture), u"anne"_qs);
         // Leaving the box by clicking "Jouer" plays anne.
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         QCOMPARE(chooser->text(), u"anne"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"anne"_qs, 1));
         playToTheEnd(fixture, 2);
@@ -169,13 +169,13 @@ private slots:
         WindowFixture fixture;
         writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
         choosePlayer(fixture, u"Tom"_qs);
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 22);
         for (int command = 0; command < 3; ++command)
-            fixture.command(u"changePlayerAction"_qs)->trigger();
+            fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 4);
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, 4));
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 1);
         QCOMPARE(playerFileBytes(u"Tom"_qs),
                  QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
@@ -199,14 +199,14 @@ private slots:
         WindowFixture fixture;
         writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
         choosePlayer(fixture, u"Tom"_qs);
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 2);
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QVERIFY(isShown(fixture, layout::endPanel.name));
         fixture.command(command)->trigger();
-        if (isShown(fixture, u"playerPanel"_qs))
-            click(fixture, u"playButton"_qs);
-        QVERIFY(!isShown(fixture, u"endPanel"_qs));
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        if (isShown(fixture, layout::playerPanel.name))
+            click(fixture, layout::playButton.name);
+        QVERIFY(!isShown(fixture, layout::endPanel.name));
+        QVERIFY(isShown(fixture, layout::startButton.name));
     }
 
     void tabWalksTheControlsOfThePanelShown()
@@ -216,23 +216,23 @@ private slots:
         showActive(fixture.window());
         clickIntoChooser(fixture);
         const QList<QWidget*> panel = {
-            fixture.find(u"playButton"_qs), fixture.find(u"newPlayerBox"_qs),
-            fixture.find(u"registerButton"_qs), fixture.find(u"playerFileView"_qs),
-            fixture.find(u"playerChooser"_qs)};
+            fixture.find(layout::playButton.name), fixture.find(layout::newPlayerBox.name),
+            fixture.find(layout::registerButton.name), fixture.find(layout::playerFileView.name),
+            fixture.find(layout::playerChooser.name)};
         for (QWidget* expected : panel) {
             press(Qt::Key_Tab);
             QCOMPARE(focused(), expected);
         }
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focused(), fixture.find(u"playerFileView"_qs));
+        QCOMPARE(focused(), fixture.find(layout::playerFileView.name));
 
         // In a series, Tab and Shift+Tab leave the answer box, which takes digits only.
-        click(fixture, u"playButton"_qs);
-        QCOMPARE(focused(), fixture.find(u"startButton"_qs));
+        click(fixture, layout::playButton.name);
+        QCOMPARE(focused(), fixture.find(layout::startButton.name));
         press(Qt::Key_Return);
         QCOMPARE(focused(), fixture.answerBox());
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(u"checkButton"_qs));
+        QCOMPARE(focused(), fixture.find(layout::checkButton.name));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), fixture.answerBox());
         QVERIFY(fixture.answerBox()->text().isEmpty());
@@ -242,8 +242,8 @@ private slots:
     {
         WindowFixture fixture;
         showActive(fixture.window());
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         QLineEdit* answerBox = fixture.answerBox();
         QCOMPARE(focused(), answerBox);
         typeText(answerBox, u"123"_qs);
@@ -265,8 +265,8 @@ private slots:
     {
         WindowFixture fixture;
         showActive(fixture.window());
-        QComboBox* chooser = fixture.find<QComboBox>(u"playerChooser"_qs);
-        auto* newPlayerBox = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
+        QComboBox* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
+        auto* newPlayerBox = fixture.find<QLineEdit>(layout::newPlayerBox.name);
         QCOMPARE(focused(), chooser);
         press(Qt::Key_Tab); // "Jouer" is disabled: the new player's box
         QCOMPARE(focused(), newPlayerBox);
@@ -281,9 +281,9 @@ private slots:
         typeText(chooser->lineEdit(), u"Z"_qs);
         QCOMPARE(playerName(fixture), u"Zoé"_qs);
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(u"playButton"_qs));
+        QCOMPARE(focused(), fixture.find(layout::playButton.name));
         press(Qt::Key_Return);
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(isShown(fixture, layout::startButton.name));
         press(Qt::Key_Space);
         QVERIFY(fixture.core().isClockRunning());
         for (int point = 0; point < 3; ++point) {
@@ -292,15 +292,15 @@ private slots:
         }
         QCOMPARE(fixture.exercise().score(), 3);
         tickToTheEnd(fixture);
-        QCOMPARE(focused(), fixture.find(u"continueButton"_qs));
+        QCOMPARE(focused(), fixture.find(layout::continueButton.name));
         QCOMPARE(playerFileBytes(u"Zoé"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
         // "Autre joueur", then back in the chooser.
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(u"otherPlayerButton"_qs));
+        QCOMPARE(focused(), fixture.find(layout::otherPlayerButton.name));
         press(Qt::Key_Return);
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
         QCOMPARE(focused(), chooser);
     }
 
@@ -309,27 +309,27 @@ private slots:
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         showActive(window);
-        QCOMPARE(QKeySequence::mnemonic(fixture.command(u"fileMenu"_qs)->text()),
+        QCOMPARE(QKeySequence::mnemonic(fixture.command(layout::fileMenu.name)->text()),
                  QKeySequence(u"Alt+F"_qs));
-        QCOMPARE(QKeySequence::mnemonic(fixture.command(u"infoMenu"_qs)->text()),
+        QCOMPARE(QKeySequence::mnemonic(fixture.command(layout::infoMenu.name)->text()),
                  QKeySequence(u"Alt+I"_qs));
         // Alt+F opens "Fichier", where S gives "Niveau suivant".
         QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
-        QMenu* fileMenu = fixture.command(u"fileMenu"_qs)->menu();
+        QMenu* fileMenu = fixture.command(layout::fileMenu.name)->menu();
         QTRY_VERIFY(fileMenu->isVisible());
         QTest::keyClick(fileMenu, Qt::Key_S);
         QTRY_VERIFY(!fileMenu->isVisible());
         QCOMPARE(fixture.exercise().level(), 2);
-        QVERIFY(!isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(!isShown(fixture, layout::playerPanel.name));
         QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(fixture.exercise().level(), 3);
         QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(fixture.exercise().level(), 2);
         QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
         // Alt+I opens "Informations", where A gives the about box.
         QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
-        QMenu* infoMenu = fixture.command(u"infoMenu"_qs)->menu();
+        QMenu* infoMenu = fixture.command(layout::infoMenu.name)->menu();
         QTRY_VERIFY(infoMenu->isVisible());
         QTest::keyClick(infoMenu, Qt::Key_A);
         QTRY_VERIFY(!infoMenu->isVisible());
@@ -377,7 +377,7 @@ private slots:
         for (const QString& name :
              {u"Zoé"_qs, u"Ömer"_qs, u"Élodie"_qs, u"emma"_qs, u"Anne"_qs, u"anne"_qs, u"Eric"_qs})
             registerPlayer(fixture, name);
-        QCOMPARE(itemsOf(fixture.find<QComboBox>(u"playerChooser"_qs)),
+        QCOMPARE(itemsOf(fixture.find<QComboBox>(layout::playerChooser.name)),
                  (QStringList{u"Anne"_qs, u"anne"_qs, u"Élodie"_qs, u"emma"_qs, u"Eric"_qs,
                               u"Ömer"_qs, u"Zoé"_qs}));
     }

@@ -13,7 +13,7 @@ namespace {
 
 QComboBox* chooserOf(const WindowFixture& fixture)
 {
-    return fixture.find<QComboBox>(u"playerChooser"_qs);
+    return fixture.find<QComboBox>(layout::playerChooser.name);
 }
 
 QString playerName(const WindowFixture& fixture)
@@ -77,7 +77,7 @@ private slots:
         registerPlayer(fixture, name);
         QCOMPARE(entries(), before);
         QCOMPARE(playerFileBytes(u"Anne"_qs), anne);
-        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), name);
+        QCOMPARE(fixture.find<QLineEdit>(layout::newPlayerBox.name)->text(), name);
         QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_qs});
         QVERIFY(fixture.dialogs->errors.isEmpty());
     }
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(entries().size(), 5);
         QCOMPARE(playerFileBytes(u"Anne "_qs), marieCreated);
         QCOMPARE(playerFileBytes(longest), marieCreated);
-        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), longest);
+        QCOMPARE(fixture.find<QLineEdit>(layout::newPlayerBox.name)->text(), longest);
     }
 
     void registeringKeepsTheLoadedPlayerAndRecordsIntoItsFile()
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(playerName(fixture), u"Marie"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
         QCOMPARE(shownFile(fixture).size(), 3);
-        QVERIFY(isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
 
         // Two series played on: both land in Marie's file, none in a file of the prompt.
         for (int series = 0; series < 2; ++series) {
@@ -116,7 +116,7 @@ private slots:
             answerRight(fixture, 3);
             tickToTheEnd(fixture);
             QCOMPARE(playerName(fixture), u"Marie"_qs);
-            click(fixture, u"otherPlayerButton"_qs);
+            click(fixture, layout::otherPlayerButton.name);
         }
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(shownFile(fixture).size(), 4);
         startSeries(fixture);
         answerRight(fixture, 2);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(playerFileBytes(u"Léa"_qs),
                  QByteArray("Niveau atteint :\n5\nTes r\xc3\xa9sultats :\nold line\n"
                             "Niveau 5 - nombres 13 \xc3\xa0 37 : 2 points."));
@@ -148,7 +148,7 @@ private slots:
         writePlayerFile(u"Max"_qs, "*_*\n20\nTes r\xc3\xa9sultats :\n");
         choosePlayer(fixture, u"Max"_qs);
         QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 20));
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         QCOMPARE(fixture.exercise().level(), 16);
         QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 16));
         QCOMPARE(fixture.exercise().rulers(), (levels::PictureRange{0, 20}));
@@ -179,7 +179,7 @@ private slots:
         // Marie is no longer the player, and Bad was never loaded: nobody can play.
         QVERIFY(!fixture.core().player());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
     }
 };
 

@@ -33,21 +33,21 @@ const QByteArray createdFile = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 // "Continuer" after a series that ended, then the start button.
 void playSeries(WindowFixture& fixture, int points)
 {
-    const QWidget* endPanel = fixture.find(u"endPanel"_qs);
-    click(fixture, endPanel && !endPanel->isHidden() ? u"continueButton"_qs : u"playButton"_qs);
-    click(fixture, u"startButton"_qs);
+    const QWidget* endPanel = fixture.find(layout::endPanel.name);
+    click(fixture, endPanel && !endPanel->isHidden() ? layout::continueButton.name : layout::playButton.name);
+    click(fixture, layout::startButton.name);
     answerRight(fixture, points);
     tickToTheEnd(fixture);
 }
 
 QListView* fileViewOf(const WindowFixture& fixture)
 {
-    return fixture.find<QListView>(u"playerFileView"_qs);
+    return fixture.find<QListView>(layout::playerFileView.name);
 }
 
 bool isPlayable(const WindowFixture& fixture)
 {
-    return fixture.find<QPushButton>(u"playButton"_qs)->isEnabled();
+    return fixture.find<QPushButton>(layout::playButton.name)->isEnabled();
 }
 
 // Root writes anywhere, so permissions are tried as an ordinary user: as root, the effective
@@ -107,7 +107,7 @@ private slots:
 
         // The next start finds the player on the share.
         WindowFixture again(folder.path());
-        QCOMPARE(itemsOf(again.find<QComboBox>(u"playerChooser"_qs)), QStringList{u"Marie"_qs});
+        QCOMPARE(itemsOf(again.find<QComboBox>(layout::playerChooser.name)), QStringList{u"Marie"_qs});
         choosePlayer(again, u"Marie"_qs);
         QCOMPARE(itemsOf(fileViewOf(again)),
                  (QStringList{u"Niveau atteint :"_qs, u"1"_qs, u"Tes résultats :"_qs,
@@ -157,11 +157,11 @@ private slots:
         WindowFixture fixture;
         registerAndChoose(fixture, u"Marie"_qs);
         QVERIFY(setPermissions(playersFolder + u"Marie"_qs, mode_t(mode)));
-        click(fixture, u"playButton"_qs);
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::playButton.name);
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 4);
 
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.dialogs->errors,
                  QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
                              u"fichier est en lecture seule."_qs});
@@ -172,13 +172,13 @@ private slots:
 
         // Once the teacher lets it be written again, the same series is recorded.
         QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0640));
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.dialogs->errors.size(), 1);
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
         QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(0640));
-        QVERIFY(!fixture.find(u"playerPanel"_qs)->isHidden());
+        QVERIFY(!fixture.find(layout::playerPanel.name)->isHidden());
     }
 
     void newPlayerFilesFollowTheUmask_data()
@@ -265,10 +265,10 @@ private slots:
         // Nobody plays: a series prepared from the menu is recorded nowhere, and the file stays
         // as it was.
         QVERIFY(!isPlayable(fixture));
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 5);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.dialogs->errors, QStringList{refused});
         const struct stat after = statusOf(giant);
         QCOMPARE(after.st_size, before.st_size);
@@ -301,8 +301,8 @@ private slots:
 
         // Recorded at the end of the series, while the list is hidden, then shown again.
         playSeries(fixture, 7);
-        QVERIFY(fixture.find(u"playerPanel"_qs)->isHidden());
-        click(fixture, u"otherPlayerButton"_qs);
+        QVERIFY(fixture.find(layout::playerPanel.name)->isHidden());
+        click(fixture, layout::otherPlayerButton.name);
         QCoreApplication::processEvents();
         QCOMPARE(itemsOf(fileViewOf(fixture)).size(), 504);
         QCOMPARE(itemsOf(fileViewOf(fixture)).last(), u"Niveau 1 - nombres 1 à 17 : 7 points."_qs);
@@ -325,7 +325,7 @@ private slots:
                                     playerfile::staleAfter + std::chrono::seconds(1)));
         {
             WindowFixture fixture(folder.path());
-            QCOMPARE(itemsOf(fixture.find<QComboBox>(u"playerChooser"_qs)),
+            QCOMPARE(itemsOf(fixture.find<QComboBox>(layout::playerChooser.name)),
                      (QStringList{u"Anne"_qs, u"Léa"_qs}));
             QCOMPARE(fixture.dialogs->errors, QStringList());
 

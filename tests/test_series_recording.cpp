@@ -34,9 +34,9 @@ private slots:
         QCOMPARE(shownFile(fixture), QString::fromUtf8(first).split(u'\n'));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
 
-        click(fixture, u"continueButton"_qs);
+        click(fixture, layout::continueButton.name);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 12);
         tickToTheEnd(fixture);
         QCOMPARE(playerFileBytes(u"Marie"_qs),
@@ -72,9 +72,9 @@ private slots:
             "*_*\nabc\nTes r\xc3\xa9sultats :\nNiveau 1 - nombres 1 \xc3\xa0 17 : 9 points.";
         writePlayerFile(u"Bad"_qs, damaged);
         choosePlayer(fixture, typed);
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 4);
         tickToTheEnd(fixture);
         QCOMPARE(entries(), (QStringList{u"Bad"_qs, u"Marie"_qs}));
@@ -86,25 +86,25 @@ private slots:
     {
         WindowFixture fixture;
         // No player chosen: the series plays and ends, nothing is written.
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 22);
         tickToTheEnd(fixture);
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QVERIFY(isShown(fixture, layout::endPanel.name));
         QCOMPARE(fixture.exercise().level(), 4);
         QCOMPARE(entries(), QStringList());
 
         // 0 points: nothing written, the series counts as recorded all the same.
-        click(fixture, u"otherPlayerButton"_qs);
+        click(fixture, layout::otherPlayerButton.name);
         registerAndChoose(fixture, u"Marie"_qs);
         startSeries(fixture);
         tickToTheEnd(fixture);
         QVERIFY(fixture.exercise().isRecorded());
         fixture.window().close();
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
     }
 
     // A player may be called "null": it is a name like any other, and their series are kept.
@@ -155,24 +155,24 @@ private slots:
         fixture.core().tick();
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(!fixture.answerBox()->isEnabled());
-        QVERIFY(!isEnabled(fixture, u"checkButton"_qs));
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QVERIFY(!isEnabled(fixture, layout::checkButton.name));
+        QVERIFY(isShown(fixture, layout::endPanel.name));
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
         QCOMPARE(fixture.exercise().level(), after);
         QCOMPARE(playerFileBytes(u"Tom"_qs), "Niveau atteint :\n" + QByteArray::number(after) +
                                                  "\nTes r\xc3\xa9sultats :\n" + line);
-        click(fixture, u"continueButton"_qs);
+        click(fixture, layout::continueButton.name);
         QCOMPARE(fixture.exercise().level(), std::min(after, 16));
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, std::min(after, 16)));
         QCOMPARE(fixture.exercise().score(), 0);
-        QVERIFY(!isShown(fixture, u"endPanel"_qs));
+        QVERIFY(!isShown(fixture, layout::endPanel.name));
     }
 
     void startButtonShowsItsPressedGlyph()
     {
         WindowFixture fixture;
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        auto* start = fixture.find<QPushButton>(u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        auto* start = fixture.find<QPushButton>(layout::startButton.name);
         const auto glyph = [start] { return start->icon().pixmap(200, 100).toImage(); };
         const QImage resting = glyph();
         // Any button shows the pressed glyph; only a left click starts the series.
@@ -187,7 +187,7 @@ private slots:
         QTest::mouseRelease(start, Qt::LeftButton);
         QCOMPARE(glyph(), resting);
         QVERIFY(start->isHidden());
-        QVERIFY(isEnabled(fixture, u"checkButton"_qs));
+        QVERIFY(isEnabled(fixture, layout::checkButton.name));
         QVERIFY(fixture.core().isClockRunning());
         QVERIFY(fixture.exercise().isQuestionOpen());
     }
@@ -199,18 +199,18 @@ private slots:
         choosePlayer(fixture, u"Tom"_qs);
         startSeries(fixture);
         answerRight(fixture, 5);
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 8);
         QCOMPARE(playerFileBytes(u"Tom"_qs),
                  QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
                             "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         QVERIFY(fixture.exercise().question().rulerStart <= 33);
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(isShown(fixture, layout::startButton.name));
         QVERIFY(!fixture.exercise().isQuestionOpen());
 
         // Without points the level moves on screen only.
         const QByteArray stored = playerFileBytes(u"Tom"_qs);
-        fixture.command(u"previousLevelAction"_qs)->trigger();
+        fixture.command(layout::previousLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 7);
         QCOMPARE(playerFileBytes(u"Tom"_qs), stored);
     }
@@ -218,24 +218,24 @@ private slots:
     void levelCommandsStopAtTheirBounds()
     {
         WindowFixture fixture;
-        fixture.command(u"previousLevelAction"_qs)->trigger();
+        fixture.command(layout::previousLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 1);
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
         QCOMPARE(fixture.exercise().question().rulerStart, 0);
 
         // Before any player: the level rises and a series is prepared, nothing is written.
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 2);
-        QVERIFY(!isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(!isShown(fixture, layout::playerPanel.name));
+        QVERIFY(isShown(fixture, layout::startButton.name));
         QVERIFY(fixture.exercise().question().rulerStart != 0);
 
         for (int level = 3; level <= 16; ++level)
-            fixture.command(u"nextLevelAction"_qs)->trigger();
+            fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 16);
         const int rulerStart = fixture.exercise().question().rulerStart;
         const QString shown = fixture.answerBox()->text();
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 16);
         QCOMPARE(fixture.exercise().question().rulerStart, rulerStart);
         QCOMPARE(fixture.answerBox()->text(), shown);
@@ -249,43 +249,43 @@ private slots:
         choosePlayer(fixture, u"Tom"_qs);
         startSeries(fixture);
         answerRight(fixture, 25);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(!fixture.answerBox()->isEnabled());
-        QVERIFY(!isEnabled(fixture, u"checkButton"_qs));
+        QVERIFY(!isEnabled(fixture, layout::checkButton.name));
         QCOMPARE(playerFileBytes(u"Tom"_qs),
                  QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, 4));
-        QVERIFY(isEnabled(fixture, u"playButton"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(!isShown(fixture, u"startButton"_qs));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QVERIFY(!isShown(fixture, layout::startButton.name));
 
         // After a series that ended: nothing more is written, the end panel stays beneath.
         startSeries(fixture);
         answerRight(fixture, 2);
         tickToTheEnd(fixture);
         const QByteArray ended = playerFileBytes(u"Tom"_qs);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(playerFileBytes(u"Tom"_qs), ended);
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        fixture.find<QPushButton>(u"otherPlayerButton"_qs)->click();
-        QVERIFY(!isShown(fixture, u"endPanel"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(isShown(fixture, layout::endPanel.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        fixture.find<QPushButton>(layout::otherPlayerButton.name)->click();
+        QVERIFY(!isShown(fixture, layout::endPanel.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
     }
 
     void changingPlayerWithoutPointsLeavesJouerDisabled()
     {
         WindowFixture fixture;
         registerAndChoose(fixture, u"Marie"_qs);
-        click(fixture, u"playButton"_qs);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        click(fixture, layout::playButton.name);
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(!isShown(fixture, u"startButton"_qs));
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QVERIFY(!isShown(fixture, layout::startButton.name));
     }
 
     void raisingTheLargestLevelDoesNotOverflow()
@@ -299,7 +299,7 @@ private slots:
         startSeries(fixture);
         answerRight(fixture, 21);
         tickToTheEnd(fixture);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 17);
     }
 };

@@ -32,12 +32,12 @@ private slots:
         QCOMPARE(session.newPlayerBox()->text(), u"anne"_qs);
         QVERIFY(!session.fixture.core().player());
         QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
-        QVERIFY(!session.button(u"playButton"_qs)->isEnabled());
+        QVERIFY(!session.button(layout::playButton.name)->isEnabled());
         QCOMPARE(session.shownFile(), QStringList());
 
         // A name already taken is refused and leaves the file as it was.
         PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_qs));
-        PLAY(session.click(session.button(u"registerButton"_qs)));
+        PLAY(session.click(session.button(layout::registerButton.name)));
         QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
         QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
 
@@ -47,7 +47,7 @@ private slots:
             u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_qs);
         QCOMPARE(session.shownFile(), (QStringList{u"*_*"_qs, u"1"_qs, u"Tes résultats :"_qs}));
         QCOMPARE(session.exercise().level(), 1);
-        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
+        PLAY(session.checkReachable(session.button(layout::playButton.name)));
         PLAY(session.checkFolderHoldsOnly({u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
     }
 
@@ -70,18 +70,18 @@ private slots:
             PLAY(first.choosePlayer(u"Marie"_qs));
             PLAY(first.playSeriesToTheEnd(21));
             marieLeft = first.shownFile();
-            PLAY(first.click(first.button(u"otherPlayerButton"_qs)));
+            PLAY(first.click(first.button(layout::otherPlayerButton.name)));
             PLAY(first.choosePlayer(u"Léo"_qs));
-            PLAY(first.click(first.button(u"playButton"_qs)));
+            PLAY(first.click(first.button(layout::playButton.name)));
             PLAY(first.pressStart());
             PLAY(first.scorePoints(2));
             PLAY(first.choose(nextLevel));
             leoLeft = first.shownFile();
             // Back to the player choice before the next series starts: nothing to record.
             PLAY(first.choose(u"Changer de joueur"_qs));
-            QVERIFY(first.isShown(u"playerPanel"_qs));
-            QVERIFY(!first.isShown(u"startButton"_qs));
-            QVERIFY(!first.button(u"playButton"_qs)->isEnabled());
+            QVERIFY(first.isShown(layout::playerPanel.name));
+            QVERIFY(!first.isShown(layout::startButton.name));
+            QVERIFY(!first.button(layout::playButton.name)->isEnabled());
             QVERIFY(window.close());
             QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
             QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
@@ -93,13 +93,13 @@ private slots:
         QCOMPARE(itemsOf(second.chooser()), (QStringList{u"Léo"_qs, u"Marie"_qs}));
         QCOMPARE(second.chooser()->currentText(), choicePrompt);
         QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
-        QVERIFY(!second.button(u"playButton"_qs)->isEnabled());
+        QVERIFY(!second.button(layout::playButton.name)->isEnabled());
 
         PLAY(second.choosePlayer(u"Marie"_qs));
         QCOMPARE(second.shownFile(), marieLeft);
         QCOMPARE(second.shownFile(), linesOf(marieFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        PLAY(second.checkReachable(second.button(u"playButton"_qs)));
+        PLAY(second.checkReachable(second.button(layout::playButton.name)));
 
         PLAY(second.choosePlayer(u"Léo"_qs));
         QCOMPARE(second.shownFile(), leoLeft);

@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
         QCOMPARE(session.shownFile(), linesOf(registeredFile));
 
-        PLAY(session.click(session.button(u"playButton"_qs)));
+        PLAY(session.click(session.button(layout::playButton.name)));
         PLAY(session.checkDemonstration(u"Marie"_qs, 1));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
         // Enter checks nothing while the demonstration is shown.
@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(answerBox->text(), demonstration);
         QCOMPARE(session.exercise().score(), 0);
         QCOMPARE(session.answerBoxColour(), QColor(Qt::white));
-        QVERIFY(!session.isShown(u"wrongMark"_qs));
+        QVERIFY(!session.isShown(layout::wrongMark.name));
 
         PLAY(session.pressStart());
         // A leading zero is wrong, and so is another number; the question waits.
@@ -56,15 +56,15 @@ private slots:
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         PLAY(session.scorePoints(11));
         QCOMPARE(session.exercise().score(), 21);
-        QVERIFY(!session.isShown(u"endPanel"_qs));
+        QVERIFY(!session.isShown(layout::endPanel.name));
         QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
 
         PLAY(session.tickToEnd());
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
-        QVERIFY(session.isShown(u"endPanel"_qs));
-        PLAY(session.checkReachable(session.button(u"continueButton"_qs)));
+        QVERIFY(session.isShown(layout::endPanel.name));
+        PLAY(session.checkReachable(session.button(layout::continueButton.name)));
         QVERIFY(!answerBox->isEnabled());
-        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
+        QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
         QCOMPARE(session.gaugeColourAt(lowInTheBar), timeBar);
         QCOMPARE(session.exercise().level(), 2);
         QCOMPARE(playerFileBytes(u"Marie"_qs),
@@ -90,8 +90,8 @@ private slots:
             "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
         QCOMPARE(playerFileBytes(u"Marie"_qs), firstSeries);
 
-        PLAY(session.click(session.button(u"continueButton"_qs)));
-        QVERIFY(!session.isShown(u"endPanel"_qs));
+        PLAY(session.click(session.button(layout::continueButton.name)));
+        QVERIFY(!session.isShown(layout::endPanel.name));
         PLAY(session.checkDemonstration(u"Marie"_qs, 2));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
 
@@ -101,18 +101,18 @@ private slots:
         PLAY(session.choose(u"Changer de joueur"_qs));
         QVERIFY(!session.fixture.core().isClockRunning());
         QVERIFY(!session.answerBox()->isEnabled());
-        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
+        QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
         QCOMPARE(playerFileBytes(u"Marie"_qs),
                  firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
         QCOMPARE(session.shownFile(),
                  (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
                               u"Niveau 1 - nombres 1 à 17 : 21 points."_qs,
                               u"Niveau 2 - nombres 1 à 22 : 3 points."_qs}));
-        QVERIFY(session.isShown(u"playerPanel"_qs));
-        QVERIFY(!session.isShown(u"startButton"_qs));
-        QVERIFY(!session.isShown(u"endPanel"_qs));
+        QVERIFY(session.isShown(layout::playerPanel.name));
+        QVERIFY(!session.isShown(layout::startButton.name));
+        QVERIFY(!session.isShown(layout::endPanel.name));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
+        PLAY(session.checkReachable(session.button(layout::playButton.name)));
         PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
     }
 
@@ -153,7 +153,7 @@ private slots:
         PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Léo"_qs));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
-        PLAY(session.click(session.button(u"playButton"_qs)));
+        PLAY(session.click(session.button(layout::playButton.name)));
         // Climbing before any point is scored records nothing.
         for (int climbed = 1; climbed < startLevel; ++climbed)
             PLAY(session.choose(nextLevel));
@@ -176,9 +176,9 @@ private slots:
             QVERIFY(session.exercise().isQuestionOpen());
             QCOMPARE(session.target(), target);
             QCOMPARE(session.pointer()->x(), pointer);
-            QVERIFY(!session.isShown(u"startButton"_qs));
+            QVERIFY(!session.isShown(layout::startButton.name));
             QVERIFY(session.answerBox()->isEnabled());
-            QVERIFY(session.button(u"checkButton"_qs)->isEnabled());
+            QVERIFY(session.button(layout::checkButton.name)->isEnabled());
             QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, startLevel));
         } else {
             PLAY(session.checkDemonstration(u"Léo"_qs, level));
@@ -200,9 +200,9 @@ private slots:
         QCOMPARE(session.exercise().level(), 1);
 
         // "Autre joueur" records nothing more and keeps the player loaded.
-        PLAY(session.click(session.button(u"otherPlayerButton"_qs)));
-        QVERIFY(!session.isShown(u"endPanel"_qs));
-        QVERIFY(session.isShown(u"playerPanel"_qs));
+        PLAY(session.click(session.button(layout::otherPlayerButton.name)));
+        QVERIFY(!session.isShown(layout::endPanel.name));
+        QVERIFY(session.isShown(layout::playerPanel.name));
         QCOMPARE(session.chooser()->currentText(), u"Léo"_qs);
         QCOMPARE(session.shownFile(), linesOf(ended));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
 
         // "Jouer" plays on at once; "Quitter" in the menu records the series on screen once.
-        PLAY(session.click(session.button(u"playButton"_qs)));
+        PLAY(session.click(session.button(layout::playButton.name)));
         PLAY(session.checkDemonstration(u"Léo"_qs, 1));
         PLAY(session.pressStart());
         PLAY(session.scorePoints(2));

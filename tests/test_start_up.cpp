@@ -209,12 +209,12 @@ void StartUp::playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn()
                              folder.filePath(fileInTheWay))});
 
     // A registration then fails in the error box, and nothing is said about the folder again.
-    typeOver(fixture.find<QLineEdit>(u"newPlayerBox"_qs), u"Anne"_qs);
-    click(fixture, u"registerButton"_qs);
+    typeOver(fixture.find<QLineEdit>(layout::newPlayerBox.name), u"Anne"_qs);
+    click(fixture, layout::registerButton.name);
     QCoreApplication::processEvents();
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->errors.size(), 1);
-    QCOMPARE(fixture.find<QComboBox>(u"playerChooser"_qs)->count(), 0);
+    QCOMPARE(fixture.find<QComboBox>(layout::playerChooser.name)->count(), 0);
     QVERIFY(!fixture.core().player());
 }
 

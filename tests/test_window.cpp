@@ -7,8 +7,6 @@
 
 #include "tests/window_fixture.h"
 #include "ui/exercise_area.h"
-#include "ui/layout.h"
-#include "ui/xfont.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -32,9 +30,9 @@ void reach(WindowFixture& fixture, Stage stage)
 {
     if (stage == Stage::Opening)
         return;
-    fixture.command(u"nextLevelAction"_qs)->trigger();
+    fixture.command(layout::nextLevelAction.name)->trigger();
     if (stage == Stage::SeriesEnded) {
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         tickToTheEnd(fixture);
     }
 }
@@ -71,9 +69,9 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("enabled");
         const QString client;
-        const QString area = u"exerciseArea"_qs;
-        const QString end = u"endPanel"_qs;
-        const QString choice = u"playerPanel"_qs;
+        const QString area = layout::exerciseArea.name;
+        const QString end = layout::endPanel.name;
+        const QString choice = layout::playerPanel.name;
         const Stage prepared = Stage::SeriesPrepared;
         const Stage ended = Stage::SeriesEnded;
         const Stage opening = Stage::Opening;
@@ -151,17 +149,17 @@ private slots:
         QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
         QCOMPARE(window.centralWidget()->size(), QSize(971, 518));
         QCOMPARE(window.width(), 971);
-        auto* chooser = fixture.find<QComboBox>(u"playerChooser"_qs);
+        auto* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
         QCOMPARE(chooser->currentText(), u"Qui joue ?"_qs);
-        auto* newPlayerBox = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
+        auto* newPlayerBox = fixture.find<QLineEdit>(layout::newPlayerBox.name);
         QCOMPARE(newPlayerBox->text(), u"Inscrire nouveau joueur ici."_qs);
         QCOMPARE(newPlayerBox->font().pointSize(), 16);
-        QCOMPARE(fixture.find<QPushButton>(u"playButton"_qs)->text(), u"Jouer"_qs);
+        QCOMPARE(fixture.find<QPushButton>(layout::playButton.name)->text(), u"Jouer"_qs);
         QCOMPARE(window.centralWidget()->focusWidget(), chooser);
 
         // The series' controls, as the first series prepared shows them.
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        auto* wrongMark = fixture.find<QLabel>(u"wrongMark"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        auto* wrongMark = fixture.find<QLabel>(layout::wrongMark.name);
         QCOMPARE(wrongMark->text(), u"NON"_qs);
         QCOMPARE(wrongMark->palette().color(QPalette::WindowText), QColor(Qt::red));
         QLineEdit* answerBox = fixture.answerBox();
@@ -170,16 +168,16 @@ private slots:
         QCOMPARE(answerBox->maxLength(), 3);
         // The demonstration's answer, never the layout's placeholder.
         QCOMPARE(answerBox->text(), QString::number(fixture.exercise().question().number()));
-        QCOMPARE(fixture.find<QPushButton>(u"checkButton"_qs)->text(), u"Vérifier"_qs);
-        QVERIFY(!fixture.find<QPushButton>(u"startButton"_qs)->icon().isNull());
+        QCOMPARE(fixture.find<QPushButton>(layout::checkButton.name)->text(), u"Vérifier"_qs);
+        QVERIFY(!fixture.find<QPushButton>(layout::startButton.name)->icon().isNull());
     }
 
     void menuHoldsItsCommandsInOrder()
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        QAction* fileMenu = fixture.command(u"fileMenu"_qs);
-        QAction* infoMenu = fixture.command(u"infoMenu"_qs);
+        QAction* fileMenu = fixture.command(layout::fileMenu.name);
+        QAction* infoMenu = fixture.command(layout::infoMenu.name);
         QVERIFY(fileMenu && infoMenu);
         const QList<QAction*> bar = window.menuBar()->actions();
         QCOMPARE(bar, (QList<QAction*>{fileMenu, infoMenu}));
@@ -188,18 +186,20 @@ private slots:
         QCOMPARE(caption(fileMenu), u"Fichier"_qs);
         QCOMPARE(caption(infoMenu), u"Informations"_qs);
         const QList<QAction*> file = fileMenu->menu()->actions();
-        QCOMPARE(file, (QList<QAction*>{fixture.command(u"previousLevelAction"_qs),
-                                        fixture.command(u"nextLevelAction"_qs),
-                                        fixture.command(u"changePlayerAction"_qs),
-                                        fixture.command(u"quitAction"_qs)}));
+        QCOMPARE(file, (QList<QAction*>{fixture.command(layout::previousLevelAction.name),
+                                        fixture.command(layout::nextLevelAction.name),
+                                        fixture.command(layout::changePlayerAction.name),
+                                        fixture.command(layout::quitAction.name)}));
         QStringList captions;
         for (QAction* item : file)
             captions.append(caption(item));
         QCOMPARE(captions, (QStringList{u"Niveau précédent"_qs, u"Niveau suivant"_qs,
                                         u"Changer de joueur"_qs, u"Quitter"_qs}));
-        QAction* about = fixture.command(u"aboutAction"_qs);
+        QAction* about = fixture.command(layout::aboutAction.name);
         QCOMPARE(infoMenu->menu()->actions(), QList<QAction*>{about});
         QCOMPARE(caption(about), u"A propos ..."_qs);
+        // Its picture is there once the menu opens.
+        emit infoMenu->menu()->aboutToShow();
         QVERIFY(!about->icon().isNull());
     }
 
@@ -211,10 +211,10 @@ private slots:
         MainWindow& window = fixture.window();
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(objectsWithTimers(window), QString());
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(objectsWithTimers(window), QString());
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         QVERIFY(fixture.core().isClockRunning());
     }
 
@@ -235,28 +235,28 @@ private slots:
                 hit = hit->parentWidget();
             return hit;
         };
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        QWidget* ruler = fixture.find(u"ruler"_qs);
-        QWidget* pointer = fixture.find(u"pointer"_qs);
-        QWidget* checkButton = fixture.find(u"checkButton"_qs);
-        QWidget* startButton = fixture.find(u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        QWidget* ruler = fixture.find(layout::ruler.name);
+        QWidget* pointer = fixture.find(layout::pointer.name);
+        QWidget* checkButton = fixture.find(layout::checkButton.name);
+        QWidget* startButton = fixture.find(layout::startButton.name);
         // The pointer over the ruler's top band.
         QCOMPARE(topmostAt(pointer, QPoint(33, 40)), pointer);
         // The start button hides "Vérifier" completely while it is shown.
         for (QPoint corner : {QPoint(0, 0), QPoint(87, 0), QPoint(0, 45), QPoint(87, 45)})
             QCOMPARE(topmostAt(checkButton, corner), startButton);
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         QCOMPARE(topmostAt(checkButton, QPoint(40, 20)), checkButton);
         // "NON" sits just below the answer box.
-        QVERIFY(fixture.find(u"wrongMark"_qs)->y() >= fixture.answerBox()->geometry().bottom());
+        QVERIFY(fixture.find(layout::wrongMark.name)->y() >= fixture.answerBox()->geometry().bottom());
 
         // The end panel lies over the ruler.
         tickToTheEnd(fixture);
-        QWidget* endPanel = fixture.find(u"endPanel"_qs);
+        QWidget* endPanel = fixture.find(layout::endPanel.name);
         QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), endPanel);
         // The player-choice panel covers everything, the end panel included.
-        fixture.command(u"changePlayerAction"_qs)->trigger();
-        QWidget* playerPanel = fixture.find(u"playerPanel"_qs);
+        fixture.command(layout::changePlayerAction.name)->trigger();
+        QWidget* playerPanel = fixture.find(layout::playerPanel.name);
         QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), playerPanel);
         QCOMPARE(topmostAt(ruler, QPoint(5, 5)), playerPanel);
     }
@@ -265,57 +265,17 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        QWidget* background = fixture.find(u"background"_qs);
+        QWidget* background = fixture.find(layout::background.name);
         QVERIFY(background);
         QCOMPARE(background->geometry(), QRect(QPoint(0, 0), window.size()));
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect answerBox = fixture.answerBox()->geometry();
         window.resize(1300, 800);
         QCOMPARE(background->geometry(), QRect(0, 0, 1300, 800));
         QCOMPARE(fixture.answerBox()->geometry(), answerBox);
-        QCOMPARE(fixture.find(u"gauge"_qs)->geometry(), QRect(831, 16, 120, 474));
-    }
-
-    void xFontDescriptionsAreRead_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("isDescription");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("pointTenths");
-        QTest::addColumn<bool>("bold");
-        QTest::newRow("any weight")
-            << "-adobe-times-*-*-*-*-*-240-*-*-*-*-iso8859-1" << true << "times" << 240 << false;
-        QTest::newRow("medium upright") << "-adobe-times-medium-r-normal-*-*-140-*-*-*-*-iso8859-1"
-                                        << true << "times" << 140 << false;
-        QTest::newRow("charter") << "-bitstream-charter-medium-r-normal-*-*-180-*-*-*-*-iso8859-1"
-                                 << true << "charter" << 180 << false;
-        QTest::newRow("bold") << "-adobe-helvetica-bold-r-normal-*-*-120-*-*-*-*-iso8859-1" << true
-                              << "helvetica" << 120 << true;
-        QTest::newRow("family name") << "Times New Roman" << false << "" << 0 << false;
-        QTest::newRow("too few fields") << "-adobe-times-medium" << false << "" << 0 << false;
-    }
-
-    void xFontDescriptionsAreRead()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, isDescription);
-        QFETCH(QString, family);
-        QFETCH(int, pointTenths);
-        QFETCH(bool, bold);
-        const auto description = parseXFontDescription(name);
-        QCOMPARE(description.has_value(), isDescription);
-        if (!description)
-            return;
-        QCOMPARE(description->family, family);
-        QCOMPARE(description->pointTenths, pointTenths);
-        QCOMPARE(description->isBold(), bold);
-        QVERIFY(!description->isItalic());
-        QCOMPARE(description->charset, u"iso8859-1"_qs);
-        const QFont font = describedFont(name, 24, false);
-        QCOMPARE(font.pointSizeF(), pointTenths / 10.0);
-        QCOMPARE(font.bold(), bold);
+        QCOMPARE(fixture.find(layout::gauge.name)->geometry(), QRect(831, 16, 120, 474));
     }
 };
 

@@ -31,8 +31,8 @@ void playTom(WindowFixture& fixture, int points)
 int pixelsUnlikeTheRuler(WindowFixture& fixture, int rulerStart)
 {
     MainWindow& window = fixture.window();
-    const auto* ruler = fixture.find<QLabel>(u"ruler"_qs);
-    const auto* pointer = fixture.find<QLabel>(u"pointer"_qs);
+    const auto* ruler = fixture.find<PictureView>(layout::ruler.name);
+    const auto* pointer = fixture.find<QWidget>(layout::pointer.name);
     const QRect shownArea(ruler->mapTo(&window, QPoint(0, 0)), ruler->size());
     const QImage shown = window.screen()
                              ->grabWindow(window.winId(), shownArea.x(), shownArea.y(),
@@ -40,7 +40,7 @@ int pixelsUnlikeTheRuler(WindowFixture& fixture, int rulerStart)
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     const qreal ratio = shown.devicePixelRatio();
-    const QImage picture = pictures::builtIn(levels::pictureName(rulerStart), ratio)
+    const QImage picture = pictures::compiledIn(pictures::ruler(rulerStart), ratio)
                                .toImage()
                                .convertToFormat(QImage::Format_RGB32);
     if (shown.size() != picture.size())
@@ -101,13 +101,13 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Nothing of a series is made before the first one is prepared.
-        QVERIFY(!fixture.find(u"ruler"_qs));
+        QVERIFY(!fixture.find(layout::ruler.name));
 
         writePlayerFile(u"Tom"_qs, tomCreated);
         choosePlayer(fixture, u"Tom"_qs);
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         QTRY_COMPARE(pixelsUnlikeTheRuler(fixture, fixture.exercise().question().rulerStart), 0);
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         QSet<int> rulersShown;
         for (int question = 0; question < 6; ++question) {
             fixture.timeCount = question;
@@ -146,22 +146,22 @@ private slots:
         if (path != ToTheChoice::AtStart) {
             writePlayerFile(u"Tom"_qs, tomCreated);
             choosePlayer(fixture, u"Tom"_qs);
-            click(fixture, u"playButton"_qs);
+            click(fixture, layout::playButton.name);
         }
         if (path == ToTheChoice::ChangingPlayerInADemonstration)
-            fixture.command(u"changePlayerAction"_qs)->trigger();
+            fixture.command(layout::changePlayerAction.name)->trigger();
         if (path == ToTheChoice::ChangingPlayerInASeries) {
-            click(fixture, u"startButton"_qs);
+            click(fixture, layout::startButton.name);
             answerRight(fixture, 2);
-            fixture.command(u"changePlayerAction"_qs)->trigger();
+            fixture.command(layout::changePlayerAction.name)->trigger();
         }
         if (path == ToTheChoice::AfterAnEnd) {
-            click(fixture, u"startButton"_qs);
+            click(fixture, layout::startButton.name);
             tickToTheEnd(fixture);
-            click(fixture, u"otherPlayerButton"_qs);
+            click(fixture, layout::otherPlayerButton.name);
         }
         QCoreApplication::processEvents();
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
 
         const QStringList running = timersRunning(fixture);
         QVERIFY2(running.isEmpty(), qPrintable(running.join(u"; "_qs)));
@@ -196,7 +196,7 @@ private slots:
     {
         WindowFixture fixture;
         playTom(fixture, 25);
-        fixture.command(u"quitAction"_qs)->trigger();
+        fixture.command(layout::quitAction.name)->trigger();
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
         QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
@@ -213,8 +213,8 @@ private slots:
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points.";
         QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
-        click(fixture, u"quitButton"_qs);
+        QVERIFY(isShown(fixture, layout::endPanel.name));
+        click(fixture, layout::quitButton.name);
         QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
         fixture.window().close();
         QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
@@ -252,7 +252,7 @@ private slots:
     void aboutBoxNamesTheAuthorOnTwoLines()
     {
         WindowFixture fixture;
-        fixture.command(u"aboutAction"_qs)->trigger();
+        fixture.command(layout::aboutAction.name)->trigger();
         QCOMPARE(fixture.dialogs->messages.size(), 1);
         const QString text = fixture.dialogs->messages.front();
         QVERIFY(text.startsWith(u"Logiciel réalisé par "_qs));

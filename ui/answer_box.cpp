@@ -3,43 +3,15 @@
 
 #include "ui/answer_box.h"
 
-#include "core/answers.h"
-
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
-std::optional<QChar> typedCharacter(const QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_Backspace:
-        return QChar(answers::backspace);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(answers::carriageReturn);
-    // A real keyboard sends Tab as "\t" and Delete as "\x7f": these keys move the focus or
-    // edit, as in every other box, and are no typed character.
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Escape:
-        return std::nullopt;
-    default:
-        if (event.text().isEmpty())
-            return std::nullopt;
-        return event.text().front();
-    }
-}
+using namespace Qt::StringLiterals;
 
 AnswerBox::AnswerBox(QWidget* parent) : QLineEdit(parent)
 {
-    // Typed keys are filtered one by one; pasted text must hold digits only as well.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), this));
+    // Digits only, typed or pasted: every other character leaves the box as it was.
+    setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this));
 }
 
 void AnswerBox::setColour(const QColor& colour)
@@ -51,10 +23,8 @@ void AnswerBox::setColour(const QColor& colour)
 
 void AnswerBox::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<QChar> typed = typedCharacter(*event);
-    if (typed && !answers::isAccepted(*typed))
-        return;
-    if (typed == QChar(answers::carriageReturn) && !text().isEmpty())
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !text().isEmpty())
         emit submitted(text());
     QLineEdit::keyPressEvent(event);
 }

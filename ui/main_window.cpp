@@ -7,14 +7,16 @@
 #include "ui/dialogs.h"
 #include "ui/end_panel.h"
 #include "ui/exercise_area.h"
-#include "ui/layout.h"
+#include "ui/controls.h"
 #include "ui/player_panel.h"
 #include "ui/rectangle_shape.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -23,22 +25,21 @@
 #include <QStyle>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 MainWindow::MainWindow(Session& session, QWidget* parent)
-    : QMainWindow(parent), session(session), layout(Layout::builtIn()),
-      dialogs(std::make_unique<MessageBoxDialogs>())
+    : QMainWindow(parent), session(session), dialogs(std::make_unique<MessageBoxDialogs>())
 {
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    applyColour(client, layout.windowColour());
+    controls::setBackground(client, layout::windowColour);
     client->setAutoFillBackground(true);
-    background = new RectangleShape(client);
-    background->setObjectName(u"background"_qs);
-    layout.apply(background);
-    playerPanel = new PlayerPanel(layout, client);
-    layout.buildMenu(this);
-    setWindowTitle(layout.caption());
+    background = controls::make<RectangleShape>(client, layout::background);
+    playerPanel = new PlayerPanel(client);
+    buildMenu();
+    setWindowTitle(layout::caption.toString());
     // The layout gives the client area; the window adds its menu bar above it.
-    contentSize = layout.clientSize() + QSize(0, menuBar()->sizeHint().height());
+    contentSize = layout::clientSize + QSize(0, menuBar()->sizeHint().height());
     resize(contentSize);
     // Margins centre the content in full screen; they must not become the window's minimum.
     QMainWindow::layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -56,9 +57,27 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     if (const std::optional<QString> problem = session.players().create())
         QTimer::singleShot(0, this, [this, text = *problem] { dialogs->message(this, text); });
     playerPanel->setPlayers(session.players().playerNames());
+    // Read once the window is on screen: the desktop shows the icon as soon as it is set.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(u":/mainicon.ico"_s)); });
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu()
+{
+    QMenu* file = controls::addMenu(menuBar(), layout::fileMenu);
+    commands.previousLevel = controls::addCommand(file, layout::previousLevelAction);
+    commands.nextLevel = controls::addCommand(file, layout::nextLevelAction);
+    commands.changePlayer = controls::addCommand(file, layout::changePlayerAction);
+    commands.quit = controls::addCommand(file, layout::quitAction);
+    QMenu* info = controls::addMenu(menuBar(), layout::infoMenu);
+    commands.about = controls::addCommand(info, layout::aboutAction);
+    // Its picture is read when the menu first opens.
+    connect(info, &QMenu::aboutToShow, this, [this] {
+        if (commands.about->icon().isNull())
+            commands.about->setIcon(QIcon(layout::aboutAction.icon.toString()));
+    });
+}
 
 void MainWindow::setDialogs(std::unique_ptr<Dialogs> replacement)
 {
@@ -87,22 +106,21 @@ bool MainWindow::goOnAfter(const std::exception& error)
 
 void MainWindow::connectMenu()
 {
-    const auto command = [this](const char* name, auto work) {
-        connect(findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, work] { guarded(work); });
+    const auto command = [this](QAction* item, auto work) {
+        connect(item, &QAction::triggered, this, [this, work] { guarded(work); });
     };
-    command("previousLevelAction", [this] { session.changeLevel(-1); });
-    command("nextLevelAction", [this] { session.changeLevel(+1); });
-    command("changePlayerAction", [this] {
+    command(commands.previousLevel, [this] { session.changeLevel(-1); });
+    command(commands.nextLevel, [this] { session.changeLevel(+1); });
+    command(commands.changePlayer, [this] {
         session.changePlayer();
         showPlayerChoice();
     });
-    command("quitAction", [this] {
+    command(commands.quit, [this] {
         session.recordBeforeLeaving();
         // Leaves the event loop without closing the window, so nothing is recorded twice.
         QCoreApplication::exit(EXIT_SUCCESS);
     });
-    command("aboutAction", [this] {
+    command(commands.about, [this] {
         dialogs->message(this,
                          u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_qs);
     });
@@ -158,8 +176,7 @@ void MainWindow::connectSession()
 ExerciseArea& MainWindow::exerciseArea()
 {
     if (!area) {
-        area = new ExerciseArea(layout, centralWidget());
-        area->setGeometry(QRect(QPoint(0, 0), layout.clientSize()));
+        area = new ExerciseArea(centralWidget());
         area->stackUnder(ending ? static_cast<QWidget*>(ending) : playerPanel);
         area->show();
         connect(area, &ExerciseArea::startClicked, this, [this] {
@@ -177,7 +194,7 @@ ExerciseArea& MainWindow::exerciseArea()
 EndPanel& MainWindow::endPanel()
 {
     if (!ending) {
-        ending = new EndPanel(layout, centralWidget());
+        ending = new EndPanel(centralWidget());
         ending->stackUnder(playerPanel);
         connect(ending, &EndPanel::continueClicked, this,
                 [this] { guarded([this] { session.prepareSeries(); }); });
@@ -273,7 +290,7 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::paintEvent(QPaintEvent*)
 {
     // Around the content in full screen.
-    QPainter(this).fillRect(rect(), layout.windowColour());
+    QPainter(this).fillRect(rect(), QColor::fromRgb(layout::windowColour));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
