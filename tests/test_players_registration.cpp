@@ -45,6 +45,9 @@ private slots:
         for (const QString& name : {u"bob"_qs, u"chloe"_qs, u"Anne"_qs, u".cache"_qs})
             writePlayerFile(name, marieCreated);
         WindowFixture fixture(folder.path());
+        // The folder is read once the window is up, never before it opens.
+        QCOMPARE(chooserOf(fixture)->count(), 0);
+        QCoreApplication::processEvents();
         QCOMPARE(itemsOf(chooserOf(fixture)),
                  (QStringList{u".cache"_qs, u"Anne"_qs, u"bob"_qs, u"chloe"_qs}));
         QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);

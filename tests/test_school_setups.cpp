@@ -107,6 +107,7 @@ private slots:
 
         // The next start finds the player on the share.
         WindowFixture again(folder.path());
+        QCoreApplication::processEvents(); // the players are listed once the window is up
         QCOMPARE(itemsOf(again.find<QComboBox>(layout::playerChooser.name)), QStringList{u"Marie"_qs});
         choosePlayer(again, u"Marie"_qs);
         QCOMPARE(itemsOf(fileViewOf(again)),
@@ -325,6 +326,7 @@ private slots:
                                     playerfile::staleAfter + std::chrono::seconds(1)));
         {
             WindowFixture fixture(folder.path());
+            QCoreApplication::processEvents(); // the players are listed once the window is up
             QCOMPARE(itemsOf(fixture.find<QComboBox>(layout::playerChooser.name)),
                      (QStringList{u"Anne"_qs, u"Léa"_qs}));
             QCOMPARE(fixture.dialogs->errors, QStringList());

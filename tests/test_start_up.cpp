@@ -134,6 +134,11 @@ void StartUp::commandLineThatStopsPrintsAndMakesNothing()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
+    // On a console, or in a package's build: no display at all.
+    QProcessEnvironment console = run.process.processEnvironment();
+    for (const QString& display : {u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs})
+        console.remove(display);
+    run.process.setProcessEnvironment(console);
     run.process.setArguments(arguments);
     run.process.start();
     // A window would keep the program running.

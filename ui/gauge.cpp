@@ -3,6 +3,8 @@
 
 #include "ui/gauge.h"
 
+#include "ui/controls.h"
+
 #include <QPainter>
 
 namespace gauge {
@@ -69,11 +71,9 @@ void Gauge::paintEvent(QPaintEvent*)
                  gauge::coveredRect(gauge::barInset, gauge::barTop(clockTicks, height()),
                                     width() - gauge::barInset, height() - gauge::barInset));
 
-    QFont font(u"Times"_qs);
-    font.setStyleHint(QFont::Serif);
-    font.setPointSize(scorePointSize);
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(controls::fontOf({.family = layout::timesFamily,
+                                      .pointSize = scorePointSize,
+                                      .bold = true}));
     const QString score = QString::number(points);
     const QFontMetrics metrics = painter.fontMetrics();
     const QSize text(metrics.horizontalAdvance(score), metrics.height());

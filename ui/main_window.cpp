@@ -56,7 +56,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     // Said once the window is up, through the boxes in place by then (a test's own).
     if (const std::optional<QString> problem = session.players().create())
         QTimer::singleShot(0, this, [this, text = *problem] { dialogs->message(this, text); });
-    playerPanel->setPlayers(session.players().playerNames());
+    // The players are listed once the window is up: neither a shared folder nor the sorting of
+    // their names in French delays it.
+    QTimer::singleShot(0, this, &MainWindow::refreshPlayers);
     // Read once the window is on screen: the desktop shows the icon as soon as it is set.
     QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(u":/mainicon.ico"_s)); });
 }
