@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "core/session.h"
+#include "ui/cursor_blink.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     QApplication::setStyle(u"Fusion"_s); // the layout's colours show on every desktop
     QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar"_s); // ties the window to its menu entry
 
+    // The cursor holds still ten seconds after the last key or click, as on a desktop.
+    const CursorBlinkLimit cursorBlink(std::chrono::seconds(10));
     Session session;
     MainWindow window(session);
     // A class machine may open Tikomar full screen, as F11 does.

@@ -8,6 +8,7 @@
 #include "ui/gauge.h"
 
 #include <QImage>
+#include <QScreen>
 
 namespace {
 
@@ -160,6 +161,33 @@ private slots:
         QVERIFY(fixture.answerBox()->isEnabled());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(4));
         QCOMPARE(shownGauge(fixture), empty);
+    }
+
+    // A tick paints again only what changed: the screen still shows the gauge as it is drawn
+    // whole, at each tick and each point.
+    void screenShowsTheWholeGaugeAtEachTick()
+    {
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
+        QWidget* gauge = fixture.find(layout::gauge.name);
+        const auto onScreen = [&] {
+            QCoreApplication::processEvents();
+            const QRect area(gauge->mapTo(&window, QPoint()), gauge->size());
+            return window.screen()
+                ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        for (int tick = 1; tick < 100; ++tick) {
+            if (tick % 7 == 0)
+                answerRight(fixture, 1);
+            fixture.core().tick();
+            QCOMPARE(onScreen(), gauge->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
     }
 };
 

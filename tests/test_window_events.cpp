@@ -6,10 +6,12 @@
 
 #include "core/levels.h"
 #include "tests/window_fixture.h"
+#include "ui/cursor_blink.h"
 #include "ui/pictures.h"
 
 #include <QAbstractEventDispatcher>
 #include <QLabel>
+#include <QStyleHints>
 #include <QScreen>
 #include <QSet>
 
@@ -247,6 +249,25 @@ private slots:
         QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_qs).isDir());
         QCOMPARE(QDir(playersFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"Tom"_qs});
+    }
+
+    // The cursor holds still once nobody has typed or clicked for a while, and blinks again at
+    // the next key; the desktop's blinking comes back when the limit goes.
+    void cursorHoldsStillWhenNobodyTypes()
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int flashTime = hints->cursorFlashTime();
+        QVERIFY(flashTime > 0);
+        WindowFixture fixture;
+        {
+            const CursorBlinkLimit blink(std::chrono::milliseconds(50));
+            QCOMPARE(hints->cursorFlashTime(), flashTime);
+            QTRY_COMPARE(hints->cursorFlashTime(), 0);
+            QTest::keyClick(fixture.chooser(), Qt::Key_A);
+            QCOMPARE(hints->cursorFlashTime(), flashTime);
+            QTRY_COMPARE(hints->cursorFlashTime(), 0);
+        }
+        QCOMPARE(hints->cursorFlashTime(), flashTime);
     }
 
     void aboutBoxNamesTheAuthorOnTwoLines()

@@ -4,12 +4,58 @@
 #include "ui/answer_box.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionFrame>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Fusion draws the box's rounded frame antialiased, and Qt shares the filling of its many
+// spans among worker threads: every blink of the cursor beside the frame woke two of them. The
+// panel is drawn once for each size, state and palette, and copied from there.
+class PanelCachingStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element != PE_PanelLineEdit || !frame) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QString key = u"tikomar-answer-panel %1x%2 %3 %4 %5"_s.arg(frame->rect.width())
+                                .arg(frame->rect.height())
+                                .arg(uint(frame->state))
+                                .arg(frame->palette.cacheKey())
+                                .arg(ratio);
+        QPixmap panel;
+        if (!QPixmapCache::find(key, &panel)) {
+            panel = QPixmap(frame->rect.size() * ratio);
+            panel.setDevicePixelRatio(ratio);
+            panel.fill(Qt::transparent);
+            QStyleOptionFrame atOrigin(*frame);
+            atOrigin.rect.moveTo(0, 0);
+            QPainter onPanel(&panel);
+            QProxyStyle::drawPrimitive(element, &atOrigin, &onPanel, widget);
+            onPanel.end();
+            QPixmapCache::insert(key, panel);
+        }
+        painter->drawPixmap(frame->rect.topLeft(), panel);
+    }
+};
+
+} // namespace
+
 AnswerBox::AnswerBox(QWidget* parent) : QLineEdit(parent)
 {
+    auto* style = new PanelCachingStyle;
+    style->setParent(this);
+    setStyle(style);
     // Digits only, typed or pasted: every other character leaves the box as it was.
     setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this));
 }
