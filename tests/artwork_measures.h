@@ -13,6 +13,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 // The bytes of a compiled-in file: ":/commencer.bmp", ":/rulers/1p.png".
 inline QByteArray compiledInFile(const QString& path)
 {
@@ -30,13 +32,13 @@ inline QString atScale(const QString& name, int scale)
 
 inline QString describe(QRgb colour)
 {
-    const QString rgb = u"#%1"_qs.arg(colour & 0xFFFFFFu, 6, 16, QChar(u'0')).toUpper();
-    return qAlpha(colour) == 255 ? rgb : rgb + u" alpha %1"_qs.arg(qAlpha(colour));
+    const QString rgb = u"#%1"_s.arg(colour & 0xFFFFFFu, 6, 16, QChar(u'0')).toUpper();
+    return qAlpha(colour) == 255 ? rgb : rgb + u" alpha %1"_s.arg(qAlpha(colour));
 }
 
 inline QString describe(QPoint at, QRgb found)
 {
-    return u"(%1, %2) is %3"_qs.arg(at.x()).arg(at.y()).arg(describe(found));
+    return u"(%1, %2) is %3"_s.arg(at.x()).arg(at.y()).arg(describe(found));
 }
 
 // The first pixel of `area` that is not `colour`, described; empty when there is none.
@@ -45,7 +47,7 @@ inline QString firstPixelNot(const QImage& image, const QRect& area, QRgb colour
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (image.pixel(x, y) != colour)
-                return describe({x, y}, image.pixel(x, y)) + u", not "_qs + describe(colour);
+                return describe({x, y}, image.pixel(x, y)) + u", not "_s + describe(colour);
         }
     }
     return {};

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 // Ends the story at the first step that failed, so that one fault is reported once.
 #define PLAY(step)                                                                                 \
     do {                                                                                           \
@@ -22,9 +24,9 @@
             return;                                                                                \
     } while (false)
 
-inline const QString choicePrompt = u"Qui joue ?"_qs;
-inline const QString previousLevel = u"Niveau précédent"_qs;
-inline const QString nextLevel = u"Niveau suivant"_qs;
+inline const QString choicePrompt = u"Qui joue ?"_s;
+inline const QString previousLevel = u"Niveau précédent"_s;
+inline const QString nextLevel = u"Niveau suivant"_s;
 inline const QColor wrongColour(255, 0, 51);
 inline constexpr int seriesClockInterval = 800;
 inline constexpr int ticksPerSeries = 100;
@@ -109,8 +111,8 @@ public:
     void openWithMarieAndLeo()
     {
         PLAY(open());
-        PLAY(registerPlayer(u"Marie"_qs));
-        PLAY(registerPlayer(u"Léo"_qs));
+        PLAY(registerPlayer(u"Marie"_s));
+        PLAY(registerPlayer(u"Léo"_s));
     }
 
     void registerPlayer(const QString& name)
@@ -162,11 +164,11 @@ public:
     {
         QPushButton* start = button(layout::startButton.name);
         PLAY(checkReachable(start));
-        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_qs));
+        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_s));
         QTest::mousePress(start, Qt::LeftButton);
-        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer2.bmp"_qs));
+        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer2.bmp"_s));
         QTest::mouseRelease(start, Qt::LeftButton);
-        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_qs));
+        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_s));
         QVERIFY(start->isHidden());
         QVERIFY(fixture.core().isClockRunning());
         QVERIFY(button(layout::checkButton.name)->isEnabled());
@@ -302,10 +304,10 @@ public:
     // in the journals' folder only the journals of those players.
     void checkFolderHoldsOnly(const QStringList& players)
     {
-        QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
-        QStringList entries = entriesOf(u"Eleves/TALUG1"_qs);
-        if (entries.removeOne(u".journal"_qs)) {
-            for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_qs))
+        QCOMPARE(entriesOf(u"Eleves"_s), QStringList{u"TALUG1"_s});
+        QStringList entries = entriesOf(u"Eleves/TALUG1"_s);
+        if (entries.removeOne(u".journal"_s)) {
+            for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_s))
                 QVERIFY2(journal.endsWith(u".csv") && players.contains(journal.chopped(4)),
                          qPrintable(journal));
         }

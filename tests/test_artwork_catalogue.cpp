@@ -13,6 +13,8 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct HeaderField {
@@ -112,8 +114,8 @@ void TestArtworkCatalogue::catalogue_data()
         QTest::newRow(qPrintable(pictures::ruler(start))) << pictures::ruler(start) << true;
     for (const char* file : {"commencer.bmp", "commencer2.bmp", "pointer.png", "logo.bmp",
                              "placeholder.png", "info.png"})
-        QTest::newRow(file) << u":/"_qs + QLatin1StringView(file) << true;
-    QTest::newRow("mainicon.ico") << u":/mainicon.ico"_qs << false;
+        QTest::newRow(file) << u":/"_s + QLatin1StringView(file) << true;
+    QTest::newRow("mainicon.ico") << u":/mainicon.ico"_s << false;
 }
 
 // Each compiled-in file holds the format its name says, and the pictures of the window have
@@ -122,9 +124,9 @@ void TestArtworkCatalogue::catalogue()
 {
     QFETCH(QString, path);
     QFETCH(bool, doubled);
-    const std::map<QString, QByteArray> signatures{{u"png"_qs, QByteArray("\x89PNG", 4)},
-                                                   {u"bmp"_qs, QByteArray("BM")},
-                                                   {u"ico"_qs, QByteArray("\0\0\1\0", 4)}};
+    const std::map<QString, QByteArray> signatures{{u"png"_s, QByteArray("\x89PNG", 4)},
+                                                   {u"bmp"_s, QByteArray("BM")},
+                                                   {u"ico"_s, QByteArray("\0\0\1\0", 4)}};
     const QByteArray signature = signatures.at(QFileInfo(path).suffix());
     QVERIFY(compiledInFile(path).startsWith(signature));
     const QByteArray twiceTheScale = compiledInFile(pictures::doubledName(path));
@@ -138,7 +140,7 @@ void TestArtworkCatalogue::headerFields_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("value");
     for (int scale : scales) {
-        for (const QString& glyph : {u":/commencer.bmp"_qs, u":/commencer2.bmp"_qs}) {
+        for (const QString& glyph : {u":/commencer.bmp"_s, u":/commencer2.bmp"_s}) {
             const QString name = atScale(glyph, scale);
             for (const HeaderField& field : glyphFields(scale))
                 QTest::addRow("%s %s", qPrintable(name), field.name)
@@ -147,7 +149,7 @@ void TestArtworkCatalogue::headerFields_data()
     }
     for (const HeaderField& field : iconFields)
         QTest::addRow("mainicon.ico %s", field.name)
-            << u":/mainicon.ico"_qs << field.offset << field.size << field.value;
+            << u":/mainicon.ico"_s << field.offset << field.size << field.value;
 }
 
 void TestArtworkCatalogue::headerFields()
@@ -168,11 +170,11 @@ void TestArtworkCatalogue::glyph_data()
     QTest::addColumn<QRgb>("rightGround");
     QTest::addColumn<int>("scale");
     for (int scale : scales) {
-        const QString normal = atScale(u":/commencer.bmp"_qs, scale);
+        const QString normal = atScale(u":/commencer.bmp"_s, scale);
         QTest::newRow(qPrintable(normal))
             << normal << qRgb(0x21, 0x2C, 0x2E) << qRgb(0x77, 0x7A, 0x7B) << qRgb(0xB8, 0xF3, 0xFF)
             << qRgb(0xC5, 0xFF, 0xAB) << scale;
-        const QString hovered = atScale(u":/commencer2.bmp"_qs, scale);
+        const QString hovered = atScale(u":/commencer2.bmp"_s, scale);
         QTest::newRow(qPrintable(hovered))
             << hovered << qRgb(0x72, 0x7A, 0x3D) << qRgb(0xA8, 0xAB, 0x6E) << qRgb(0xD1, 0xF7, 0xC1)
             << qRgb(0xDA, 0xFF, 0x8C) << scale;
@@ -216,7 +218,7 @@ void TestArtworkCatalogue::glyph()
     const auto close = [scale](int a, int b) { return qAbs(a - b) <= glyphPlaceTolerance * scale; };
     QVERIFY2(close(word.left(), place.left()) && close(word.right(), place.right()) &&
                  close(word.top(), place.top()) && close(word.bottom(), place.bottom()),
-             qPrintable(u"word at x %1-%2, y %3-%4"_qs.arg(word.left())
+             qPrintable(u"word at x %1-%2, y %3-%4"_s.arg(word.left())
                             .arg(word.right())
                             .arg(word.top())
                             .arg(word.bottom())));
@@ -229,14 +231,14 @@ void TestArtworkCatalogue::glyph()
         }
     }
     QVERIFY2(textPixels > shadowPixels && shadowPixels > 0,
-             qPrintable(u"%1 text and %2 shadow pixels"_qs.arg(textPixels).arg(shadowPixels)));
+             qPrintable(u"%1 text and %2 shadow pixels"_s.arg(textPixels).arg(shadowPixels)));
 }
 
 void TestArtworkCatalogue::glyphsPutTheWordAtOnePlace()
 {
     for (int scale : scales) {
-        const QImage normal = QImage::fromData(compiledInFile(atScale(u":/commencer.bmp"_qs, scale)), "BMP");
-        const QImage hovered = QImage::fromData(compiledInFile(atScale(u":/commencer2.bmp"_qs, scale)), "BMP");
+        const QImage normal = QImage::fromData(compiledInFile(atScale(u":/commencer.bmp"_s, scale)), "BMP");
+        const QImage hovered = QImage::fromData(compiledInFile(atScale(u":/commencer2.bmp"_s, scale)), "BMP");
         QCOMPARE(normal.size(), glyphSize * scale);
         QCOMPARE(hovered.size(), glyphSize * scale);
         QCOMPARE(glyphWordMask(hovered), glyphWordMask(normal));
@@ -245,7 +247,7 @@ void TestArtworkCatalogue::glyphsPutTheWordAtOnePlace()
 
 void TestArtworkCatalogue::mainIcon()
 {
-    const QImage icon = QImage::fromData(compiledInFile(u":/mainicon.ico"_qs), "ICO");
+    const QImage icon = QImage::fromData(compiledInFile(u":/mainicon.ico"_s), "ICO");
     QCOMPARE(icon.size(), QSize(iconSide, iconSide));
     QSet<QRgb> colours;
     for (int y = 0; y < icon.height(); ++y) {

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class ExerciseSeriesTest : public QObject {
     Q_OBJECT
 
@@ -32,10 +34,10 @@ private slots:
 
     void onlyTheExactDecimalTextIsRight()
     {
-        QVERIFY(answers::isRight(u"7"_qs, 7));
-        QVERIFY(!answers::isRight(u"07"_qs, 7));
-        QVERIFY(!answers::isRight(u"7 "_qs, 7));
-        QVERIFY(answers::isRight(u"107"_qs, 107));
+        QVERIFY(answers::isRight(u"7"_s, 7));
+        QVERIFY(!answers::isRight(u"07"_s, 7));
+        QVERIFY(!answers::isRight(u"7 "_s, 7));
+        QVERIFY(answers::isRight(u"107"_s, 107));
     }
 
     void wrongThenRightAnswer()

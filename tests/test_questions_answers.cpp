@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QColor wrongColour(255, 0, 51);
@@ -36,8 +38,8 @@ void showForTyping(WindowFixture& fixture)
 // Tom, whose file says `level`, is chosen and presses "Jouer": the demonstration question.
 void prepareSeriesAt(WindowFixture& fixture, int level)
 {
-    writePlayerFile(u"Tom"_qs, "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
-    choosePlayer(fixture, u"Tom"_qs);
+    writePlayerFile(u"Tom"_s, "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
+    choosePlayer(fixture, u"Tom"_s);
     click(fixture, layout::playButton.name);
 }
 
@@ -150,7 +152,7 @@ private slots:
                     last = x;
                 }
             }
-            QVERIFY2(first >= 0, qPrintable(u"no tick under the pointer at %1"_qs.arg(tip)));
+            QVERIFY2(first >= 0, qPrintable(u"no tick under the pointer at %1"_s.arg(tip)));
             QVERIFY(std::abs((first + last) / 2 - tip) <= 5 * ratio);
         }
         QCOMPARE(rulersShown.size(), 20);
@@ -162,7 +164,7 @@ private slots:
         showForTyping(fixture);
         // A wrong answer leaves the box red with "NON"; the next level prepares a new series.
         startSeriesAt(fixture, 4);
-        typeText(fixture.answerBox(), u"0"_qs);
+        typeText(fixture.answerBox(), u"0"_s);
         QTest::keyClick(fixture.answerBox(), Qt::Key_Return);
         QVERIFY(isShown(fixture, layout::wrongMark.name));
         QCOMPARE(answerBoxColour(fixture), wrongColour);
@@ -229,12 +231,12 @@ private slots:
         showForTyping(fixture);
         startSeriesAt(fixture, 3);
         QLineEdit* box = fixture.answerBox();
-        QGuiApplication::clipboard()->setText(u"a7"_qs);
+        QGuiApplication::clipboard()->setText(u"a7"_s);
         paste(box, way);
         QVERIFY(box->text().isEmpty());
-        QGuiApplication::clipboard()->setText(u"17"_qs);
+        QGuiApplication::clipboard()->setText(u"17"_s);
         paste(box, way);
-        QCOMPARE(box->text(), u"17"_qs);
+        QCOMPARE(box->text(), u"17"_s);
     }
 
     void wrongThenRightAnswer()

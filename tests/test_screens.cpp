@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTemporaryFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int pixelRatioUnderTest()
@@ -26,8 +28,8 @@ int pixelRatioUnderTest()
 // Larger than the window in both directions, in window coordinates.
 constexpr QSize screenSize(1280, 800);
 constexpr QSize clientSize(971, 518);
-const QColor windowColour(u"#F9AEFF"_qs);
-const QColor panelColour(u"#DDDDFF"_qs);
+const QColor windowColour(u"#F9AEFF"_s);
+const QColor panelColour(u"#DDDDFF"_s);
 
 // A compiled-in picture, read as it is stored.
 QImage builtInPicture(const QString& path)
@@ -44,7 +46,7 @@ QString firstDifference(const QImage& shown, const QImage& picture, QPoint offse
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb expected = picture.pixel(x + offset.x(), y + offset.y());
             if (shown.pixel(x, y) != expected)
-                return u"(%1, %2) is #%3, not #%4"_qs.arg(x)
+                return u"(%1, %2) is #%3, not #%4"_s.arg(x)
                     .arg(y)
                     .arg(shown.pixel(x, y), 8, 16, QChar(u'0'))
                     .arg(expected, 8, 16, QChar(u'0'));
@@ -82,10 +84,10 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("normal");
         QTest::addColumn<QString>("doubled");
-        QTest::newRow("pointer") << QString(layout::pointer.name) << u":/pointer.png"_qs
-                                 << u":/pointer@2x.png"_qs;
-        QTest::newRow("logo") << QString(layout::logo.name) << u":/logo.bmp"_qs
-                              << u":/logo@2x.bmp"_qs;
+        QTest::newRow("pointer") << QString(layout::pointer.name) << u":/pointer.png"_s
+                                 << u":/pointer@2x.png"_s;
+        QTest::newRow("logo") << QString(layout::logo.name) << u":/logo.bmp"_s
+                              << u":/logo@2x.bmp"_s;
         // The ruler of the demonstration, found when the series is prepared.
         QTest::newRow("ruler") << QString(layout::ruler.name) << QString() << QString();
     }
@@ -121,7 +123,7 @@ private slots:
         WindowFixture fixture;
         fixture.command(layout::nextLevelAction.name)->trigger();
         const int ratio = pixelRatioUnderTest();
-        const QString glyph = ratio == 2 ? u":/commencer@2x.bmp"_qs : u":/commencer.bmp"_qs;
+        const QString glyph = ratio == 2 ? u":/commencer@2x.bmp"_s : u":/commencer.bmp"_s;
         const QImage picture = builtInPicture(glyph).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(200, 100) * ratio);
         auto* startButton = fixture.find<QPushButton>(layout::startButton.name);

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // When a control is first made: the window opens with the player choice only; the exercise
@@ -50,7 +52,7 @@ QString objectsWithTimers(MainWindow& window)
             holders.append(QString::fromLatin1(object->metaObject()->className()) + u' ' +
                            object->objectName());
     }
-    return holders.join(u", "_qs);
+    return holders.join(u", "_s);
 }
 
 } // namespace
@@ -146,21 +148,21 @@ private slots:
         MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
+        QCOMPARE(window.windowTitle(), u"Tikomar."_s);
         QCOMPARE(window.centralWidget()->size(), QSize(971, 518));
         QCOMPARE(window.width(), 971);
         auto* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
-        QCOMPARE(chooser->currentText(), u"Qui joue ?"_qs);
+        QCOMPARE(chooser->currentText(), u"Qui joue ?"_s);
         auto* newPlayerBox = fixture.find<QLineEdit>(layout::newPlayerBox.name);
-        QCOMPARE(newPlayerBox->text(), u"Inscrire nouveau joueur ici."_qs);
+        QCOMPARE(newPlayerBox->text(), u"Inscrire nouveau joueur ici."_s);
         QCOMPARE(newPlayerBox->font().pointSize(), 16);
-        QCOMPARE(fixture.find<QPushButton>(layout::playButton.name)->text(), u"Jouer"_qs);
+        QCOMPARE(fixture.find<QPushButton>(layout::playButton.name)->text(), u"Jouer"_s);
         QCOMPARE(window.centralWidget()->focusWidget(), chooser);
 
         // The series' controls, as the first series prepared shows them.
         fixture.command(layout::nextLevelAction.name)->trigger();
         auto* wrongMark = fixture.find<QLabel>(layout::wrongMark.name);
-        QCOMPARE(wrongMark->text(), u"NON"_qs);
+        QCOMPARE(wrongMark->text(), u"NON"_s);
         QCOMPARE(wrongMark->palette().color(QPalette::WindowText), QColor(Qt::red));
         QLineEdit* answerBox = fixture.answerBox();
         QCOMPARE(answerBox->palette().color(QPalette::Text), QColor(Qt::blue));
@@ -168,7 +170,7 @@ private slots:
         QCOMPARE(answerBox->maxLength(), 3);
         // The demonstration's answer, never the layout's placeholder.
         QCOMPARE(answerBox->text(), QString::number(fixture.exercise().question().number()));
-        QCOMPARE(fixture.find<QPushButton>(layout::checkButton.name)->text(), u"Vérifier"_qs);
+        QCOMPARE(fixture.find<QPushButton>(layout::checkButton.name)->text(), u"Vérifier"_s);
         QVERIFY(!fixture.find<QPushButton>(layout::startButton.name)->icon().isNull());
     }
 
@@ -183,8 +185,8 @@ private slots:
         QCOMPARE(bar, (QList<QAction*>{fileMenu, infoMenu}));
         // Captions as shown, without the marks of their Alt keys.
         const auto caption = [](const QAction* item) { return QString(item->text()).remove(u'&'); };
-        QCOMPARE(caption(fileMenu), u"Fichier"_qs);
-        QCOMPARE(caption(infoMenu), u"Informations"_qs);
+        QCOMPARE(caption(fileMenu), u"Fichier"_s);
+        QCOMPARE(caption(infoMenu), u"Informations"_s);
         const QList<QAction*> file = fileMenu->menu()->actions();
         QCOMPARE(file, (QList<QAction*>{fixture.command(layout::previousLevelAction.name),
                                         fixture.command(layout::nextLevelAction.name),
@@ -193,11 +195,11 @@ private slots:
         QStringList captions;
         for (QAction* item : file)
             captions.append(caption(item));
-        QCOMPARE(captions, (QStringList{u"Niveau précédent"_qs, u"Niveau suivant"_qs,
-                                        u"Changer de joueur"_qs, u"Quitter"_qs}));
+        QCOMPARE(captions, (QStringList{u"Niveau précédent"_s, u"Niveau suivant"_s,
+                                        u"Changer de joueur"_s, u"Quitter"_s}));
         QAction* about = fixture.command(layout::aboutAction.name);
         QCOMPARE(infoMenu->menu()->actions(), QList<QAction*>{about});
-        QCOMPARE(caption(about), u"A propos ..."_qs);
+        QCOMPARE(caption(about), u"A propos ..."_s);
         // Its picture is there once the menu opens.
         emit infoMenu->menu()->aboutToShow();
         QVERIFY(!about->icon().isNull());

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
@@ -22,8 +24,8 @@ const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
 // Loads Tom at level 3 and starts a series in which he scores `points`.
 void playTom(WindowFixture& fixture, int points)
 {
-    writePlayerFile(u"Tom"_qs, tomCreated);
-    choosePlayer(fixture, u"Tom"_qs);
+    writePlayerFile(u"Tom"_s, tomCreated);
+    choosePlayer(fixture, u"Tom"_s);
     startSeries(fixture);
     answerRight(fixture, points);
 }
@@ -72,7 +74,7 @@ QStringList timersRunning(WindowFixture& fixture)
         if (name == u"QWidgetLineControl" && box && box->hasFocus())
             continue;
         for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(owner))
-            running.append(u"%1 of %2, every %3 ms"_qs.arg(
+            running.append(u"%1 of %2, every %3 ms"_s.arg(
                 name, owner->parent() ? owner->parent()->objectName() : owner->objectName(),
                 QString::number(timer.interval)));
     }
@@ -105,8 +107,8 @@ private slots:
         // Nothing of a series is made before the first one is prepared.
         QVERIFY(!fixture.find(layout::ruler.name));
 
-        writePlayerFile(u"Tom"_qs, tomCreated);
-        choosePlayer(fixture, u"Tom"_qs);
+        writePlayerFile(u"Tom"_s, tomCreated);
+        choosePlayer(fixture, u"Tom"_s);
         click(fixture, layout::playButton.name);
         QTRY_COMPARE(pixelsUnlikeTheRuler(fixture, fixture.exercise().question().rulerStart), 0);
         click(fixture, layout::startButton.name);
@@ -146,8 +148,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         if (path != ToTheChoice::AtStart) {
-            writePlayerFile(u"Tom"_qs, tomCreated);
-            choosePlayer(fixture, u"Tom"_qs);
+            writePlayerFile(u"Tom"_s, tomCreated);
+            choosePlayer(fixture, u"Tom"_s);
             click(fixture, layout::playButton.name);
         }
         if (path == ToTheChoice::ChangingPlayerInADemonstration)
@@ -166,7 +168,7 @@ private slots:
         QVERIFY(isShown(fixture, layout::playerPanel.name));
 
         const QStringList running = timersRunning(fixture);
-        QVERIFY2(running.isEmpty(), qPrintable(running.join(u"; "_qs)));
+        QVERIFY2(running.isEmpty(), qPrintable(running.join(u"; "_s)));
         QVERIFY(!fixture.core().isClockRunning());
     }
 
@@ -181,7 +183,7 @@ private slots:
             WindowFixture fixture;
             playTom(fixture, 0);
             fixture.window().close();
-            QCOMPARE(playerFileBytes(u"Tom"_qs), tomCreated);
+            QCOMPARE(playerFileBytes(u"Tom"_s), tomCreated);
         }
         WindowFixture fixture;
         MainWindow& window = fixture.window();
@@ -189,7 +191,7 @@ private slots:
         window.show();
         window.close();
         QVERIFY(!window.isVisible());
-        QCOMPARE(playerFileBytes(u"Tom"_qs),
+        QCOMPARE(playerFileBytes(u"Tom"_s),
                  QByteArray("Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 6 points."));
     }
@@ -201,9 +203,9 @@ private slots:
         fixture.command(layout::quitAction.name)->trigger();
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
         fixture.window().close();
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
     }
 
     // The end panel shows once the series has been recorded at its end: "Quitter" adds nothing.
@@ -214,12 +216,12 @@ private slots:
         tickToTheEnd(fixture);
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points.";
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
         QVERIFY(isShown(fixture, layout::endPanel.name));
         click(fixture, layout::quitButton.name);
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
         fixture.window().close();
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
     }
 
     void closingWhenTheSeriesCannotBeWrittenAsksTheUser_data()
@@ -236,19 +238,19 @@ private slots:
         MainWindow& window = fixture.window();
         playTom(fixture, 5);
         // Tom's file has become a folder: the rewrite cannot replace it.
-        QVERIFY(QFile::remove(playersFolder + u"Tom"_qs));
-        QVERIFY(QDir().mkpath(playersFolder + u"Tom/keep"_qs));
+        QVERIFY(QFile::remove(playersFolder + u"Tom"_s));
+        QVERIFY(QDir().mkpath(playersFolder + u"Tom/keep"_s));
         fixture.dialogs->goOn = goOn;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
         QCOMPARE(fixture.dialogs->errors.size(), 1);
-        QVERIFY(fixture.dialogs->errors.front().contains(u"Tom"_qs));
+        QVERIFY(fixture.dialogs->errors.front().contains(u"Tom"_s));
         QCOMPARE(window.isVisible(), goOn);
         QVERIFY(!fixture.exercise().isRecorded());
-        QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_qs).isDir());
+        QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_s).isDir());
         QCOMPARE(QDir(playersFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList{u"Tom"_qs});
+                 QStringList{u"Tom"_s});
     }
 
     // The cursor holds still once nobody has typed or clicked for a while, and blinks again at
@@ -276,7 +278,7 @@ private slots:
         fixture.command(layout::aboutAction.name)->trigger();
         QCOMPARE(fixture.dialogs->messages.size(), 1);
         const QString text = fixture.dialogs->messages.front();
-        QVERIFY(text.startsWith(u"Logiciel réalisé par "_qs));
+        QVERIFY(text.startsWith(u"Logiciel réalisé par "_s));
         QCOMPARE(text.count(u'\r'), 1);
         QVERIFY(!text.contains(u'\n'));
         QVERIFY(text.section(u'\r', 1).contains(u'@'));

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // The players' folder, relative to the working folder of the window under test.
 inline const QString playersFolder = QStringLiteral("Eleves/TALUG1/");
 
@@ -45,14 +47,14 @@ inline void writePlayerFile(const QString& name, const QByteArray& bytes)
 // The caption that names the player and the level.
 inline QString captionFor(const QString& player, int level)
 {
-    return u" Identifier un nombre sur une graduation. Tu es "_qs + player +
-           u" et tu joues au niveau "_qs + QString::number(level) + u'.';
+    return u" Identifier un nombre sur une graduation. Tu es "_s + player +
+           u" et tu joues au niveau "_s + QString::number(level) + u'.';
 }
 
 // The caption while nobody plays.
 inline QString captionWithoutPlayer(int level)
 {
-    return u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_qs.arg(level);
+    return u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level);
 }
 
 inline QStringList itemsOf(const QComboBox* chooser)
@@ -91,7 +93,7 @@ inline void typeOver(QLineEdit* box, const QString& text)
         QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
     if (box->hasSelectedText())
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, u"\x7f"_qs, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, u"\x7f"_s, Qt::NoModifier);
     QCOMPARE(box->text(), text);
 }
 

@@ -124,7 +124,7 @@ void MainWindow::connectMenu()
     });
     command(commands.about, [this] {
         dialogs->message(this,
-                         u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_qs);
+                         u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_s);
     });
 }
 
@@ -170,7 +170,7 @@ void MainWindow::connectSession()
             area->lockAnswers();
     });
     connect(&session, &Session::seriesEnded, this, [this] {
-        dialogs->message(this, u"Bravo ! C'est fini pour cette fois."_qs);
+        dialogs->message(this, u"Bravo ! C'est fini pour cette fois."_s);
         endPanel().showReady();
     });
 }
@@ -237,9 +237,9 @@ void MainWindow::writeCaption()
     const auto& player = session.player();
     // One pass over both pieces, so that a name holding "%2" stays as typed.
     setWindowTitle(
-        player ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs
+        player ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_s
                      .arg(player->name, level)
-               : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_qs.arg(level));
+               : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level));
 }
 
 bool MainWindow::isTabStop(const QWidget* control) const
