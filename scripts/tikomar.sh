@@ -49,7 +49,7 @@ case "${1:-run}" in
   run)
     install_missing
     compile --target tikomar
-    exec "$build/tikomar" "${@:2}"
+    exec "$build/app/tikomar" "${@:2}"
     ;;
   test)
     install_missing
