@@ -28,10 +28,15 @@ public:
             return;
         }
         const qreal ratio = painter->device()->devicePixelRatioF();
-        const QString key = u"tikomar-answer-panel %1x%2 %3 %4 %5"_s.arg(frame->rect.width())
+        // The colours Fusion draws the panel with: its ground, and the frame's from the window
+        // and the highlight.
+        const QPalette& colours = frame->palette;
+        const QString key = u"tikomar-answer-panel %1x%2 %3 %4 %5 %6 %7"_s.arg(frame->rect.width())
                                 .arg(frame->rect.height())
                                 .arg(uint(frame->state))
-                                .arg(frame->palette.cacheKey())
+                                .arg(colours.color(QPalette::Base).rgba())
+                                .arg(colours.color(QPalette::Window).rgba())
+                                .arg(colours.color(QPalette::Highlight).rgba())
                                 .arg(ratio);
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {
