@@ -6,7 +6,6 @@
 #include "core/player_file.h"
 #include "core/players_folder.h"
 #include "ui/controls.h"
-#include "ui/pictures.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
