@@ -21,7 +21,8 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QApplication::setStyle(u"Fusion"_s); // the layout's colours show on every desktop
-    QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar"_s); // ties the window to its menu entry
+    QGuiApplication::setDesktopFileName(
+        u"org.tikomar.Tikomar"_s); // ties the window to its menu entry
 
     // The cursor holds still ten seconds after the last key or click, as on a desktop.
     const CursorBlinkLimit cursorBlink(std::chrono::seconds(10));

@@ -70,7 +70,10 @@ public:
     QPushButton* button(QAnyStringView name) const { return control<QPushButton>(name); }
     QLineEdit* answerBox() const { return fixture.answerBox(); }
     QWidget* pointer() const { return control(layout::pointer.name); }
-    QStringList shownFile() const { return itemsOf(control<QListView>(layout::playerFileView.name)); }
+    QStringList shownFile() const
+    {
+        return itemsOf(control<QListView>(layout::playerFileView.name));
+    }
 
     // Shown: a panel that has not been made yet is not shown either.
     bool isShown(QAnyStringView name) const

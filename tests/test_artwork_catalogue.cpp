@@ -237,8 +237,10 @@ void TestArtworkCatalogue::glyph()
 void TestArtworkCatalogue::glyphsPutTheWordAtOnePlace()
 {
     for (int scale : scales) {
-        const QImage normal = QImage::fromData(compiledInFile(atScale(u":/commencer.bmp"_s, scale)), "BMP");
-        const QImage hovered = QImage::fromData(compiledInFile(atScale(u":/commencer2.bmp"_s, scale)), "BMP");
+        const QImage normal =
+            QImage::fromData(compiledInFile(atScale(u":/commencer.bmp"_s, scale)), "BMP");
+        const QImage hovered =
+            QImage::fromData(compiledInFile(atScale(u":/commencer2.bmp"_s, scale)), "BMP");
         QCOMPARE(normal.size(), glyphSize * scale);
         QCOMPARE(hovered.size(), glyphSize * scale);
         QCOMPARE(glyphWordMask(hovered), glyphWordMask(normal));

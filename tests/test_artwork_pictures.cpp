@@ -154,8 +154,8 @@ void TestArtworkPictures::doubledPicturesShowTheSameDrawing_data()
 {
     QTest::addColumn<QByteArray>("normal");
     QTest::addColumn<QByteArray>("doubled");
-    for (const QString& file : {u":/commencer.bmp"_s, u":/commencer2.bmp"_s, u":/pointer.png"_s, u":/logo.bmp"_s,
-                                u":/placeholder.png"_s, u":/info.png"_s})
+    for (const QString& file : {u":/commencer.bmp"_s, u":/commencer2.bmp"_s, u":/pointer.png"_s,
+                                u":/logo.bmp"_s, u":/placeholder.png"_s, u":/info.png"_s})
         QTest::newRow(qPrintable(file)) << compiledInFile(file) << compiledInFile(atScale(file, 2));
 }
 

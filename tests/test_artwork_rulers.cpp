@@ -147,7 +147,8 @@ void TestArtworkRulers::rulerFile()
 {
     QFETCH(int, start);
     QFETCH(int, scale);
-    const QList<PngChunk> chunks = pngChunks(compiledInFile(atScale(pictures::ruler(start), scale)));
+    const QList<PngChunk> chunks =
+        pngChunks(compiledInFile(atScale(pictures::ruler(start), scale)));
     QVERIFY(!chunks.isEmpty());
     QCOMPARE(chunks.last().type, QByteArray("IEND"));
     const PngHeader header = pngHeader(chunks.first());
@@ -300,9 +301,8 @@ void TestArtworkRulers::labelsFollowTheirNumbers()
             QVERIFY2(!labels[i].isNull(), qPrintable(u"no %1"_s.arg(number)));
             const QImage look = image.copy(labels[i]);
             const auto [seen, isNew] = looks.emplace(number, look);
-            QVERIFY2(
-                isNew || seen->second == look,
-                qPrintable(u"%1 on %2 differs"_s.arg(number).arg(levels::pictureName(start))));
+            QVERIFY2(isNew || seen->second == look,
+                     qPrintable(u"%1 on %2 differs"_s.arg(number).arg(levels::pictureName(start))));
         }
     }
     for (auto a = looks.cbegin(); a != looks.cend(); ++a) {

@@ -380,8 +380,8 @@ private slots:
              {u"Zoé"_s, u"Ömer"_s, u"Élodie"_s, u"emma"_s, u"Anne"_s, u"anne"_s, u"Eric"_s})
             registerPlayer(fixture, name);
         QCOMPARE(itemsOf(fixture.find<QComboBox>(layout::playerChooser.name)),
-                 (QStringList{u"Anne"_s, u"anne"_s, u"Élodie"_s, u"emma"_s, u"Eric"_s,
-                              u"Ömer"_s, u"Zoé"_s}));
+                 (QStringList{u"Anne"_s, u"anne"_s, u"Élodie"_s, u"emma"_s, u"Eric"_s, u"Ömer"_s,
+                              u"Zoé"_s}));
     }
 };
 

@@ -34,7 +34,8 @@ const QByteArray createdFile = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 void playSeries(WindowFixture& fixture, int points)
 {
     const QWidget* endPanel = fixture.find(layout::endPanel.name);
-    click(fixture, endPanel && !endPanel->isHidden() ? layout::continueButton.name : layout::playButton.name);
+    click(fixture, endPanel && !endPanel->isHidden() ? layout::continueButton.name
+                                                     : layout::playButton.name);
     click(fixture, layout::startButton.name);
     answerRight(fixture, points);
     tickToTheEnd(fixture);
@@ -108,7 +109,8 @@ private slots:
         // The next start finds the player on the share.
         WindowFixture again(folder.path());
         QCoreApplication::processEvents(); // the players are listed once the window is up
-        QCOMPARE(itemsOf(again.find<QComboBox>(layout::playerChooser.name)), QStringList{u"Marie"_qs});
+        QCOMPARE(itemsOf(again.find<QComboBox>(layout::playerChooser.name)),
+                 QStringList{u"Marie"_qs});
         choosePlayer(again, u"Marie"_qs);
         QCOMPARE(itemsOf(fileViewOf(again)),
                  (QStringList{u"Niveau atteint :"_qs, u"1"_qs, u"Tes résultats :"_qs,

@@ -65,6 +65,7 @@ class WindowTest : public QObject {
 private slots:
     void controlsStartWhereTheLayoutPutsThem_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<Stage>("stage");
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QRect>("geometry");
@@ -77,42 +78,56 @@ private slots:
         const Stage prepared = Stage::SeriesPrepared;
         const Stage ended = Stage::SeriesEnded;
         const Stage opening = Stage::Opening;
-        QTest::newRow("exerciseArea")
-            << prepared << client << QRect(0, 0, 971, 518) << true << true;
-        QTest::newRow("ruler") << prepared << area << QRect(72, 59, 720, 270) << true << true;
-        QTest::newRow("gauge") << prepared << area << QRect(831, 16, 120, 474) << true << true;
-        QTest::newRow("instructions") << prepared << area << QRect(51, 7, -1, -1) << true << true;
-        QTest::newRow("levelUpHint") << prepared << area << QRect(16, 368, -1, -1) << true << true;
-        QTest::newRow("wrongMark") << prepared << area << QRect(372, 449, -1, -1) << false << true;
+        QTest::newRow("exerciseArea") << QString(layout::exerciseArea.name) << prepared << client
+                                      << QRect(0, 0, 971, 518) << true << true;
+        QTest::newRow("ruler") << QString(layout::ruler.name) << prepared << area
+                               << QRect(72, 59, 720, 270) << true << true;
+        QTest::newRow("gauge") << QString(layout::gauge.name) << prepared << area
+                               << QRect(831, 16, 120, 474) << true << true;
+        QTest::newRow("instructions") << QString(layout::instructions.name) << prepared << area
+                                      << QRect(51, 7, -1, -1) << true << true;
+        QTest::newRow("levelUpHint") << QString(layout::levelUpHint.name) << prepared << area
+                                     << QRect(16, 368, -1, -1) << true << true;
+        QTest::newRow("wrongMark") << QString(layout::wrongMark.name) << prepared << area
+                                   << QRect(372, 449, -1, -1) << false << true;
         // Moved across, over the demonstration's tick.
-        QTest::newRow("pointer") << prepared << area << QRect(-1, 66, 66, 78) << true << true;
-        QTest::newRow("answerBox") << prepared << area << QRect(335, 368, 141, 76) << true << true;
-        QTest::newRow("checkButton")
-            << prepared << area << QRect(482, 384, 88, 46) << true << false;
-        QTest::newRow("startButton")
-            << prepared << area << QRect(480, 357, 213, 121) << true << true;
-        QTest::newRow("endPanel") << ended << client << QRect(310, 34, 234, 314) << true << true;
-        QTest::newRow("continueButton") << ended << end << QRect(32, 22, 173, 74) << true << true;
-        QTest::newRow("otherPlayerButton")
-            << ended << end << QRect(32, 166, 173, 57) << true << true;
-        QTest::newRow("quitButton") << ended << end << QRect(60, 246, 116, 51) << true << true;
-        QTest::newRow("playerPanel") << opening << client << QRect(10, 6, 952, 505) << true << true;
-        QTest::newRow("logo") << opening << choice << QRect(8, 8, 124, 123) << true << true;
-        QTest::newRow("levelsNote") << opening << choice << QRect(506, 11, -1, -1) << true << true;
-        QTest::newRow("playerChooser")
-            << opening << choice << QRect(105, 245, 252, 50) << true << true;
-        QTest::newRow("playButton")
-            << opening << choice << QRect(151, 327, 143, 122) << true << false;
-        QTest::newRow("newPlayerBox")
-            << opening << choice << QRect(138, 57, 254, 29) << true << true;
-        QTest::newRow("registerButton")
-            << opening << choice << QRect(208, 95, 115, 38) << true << true;
-        QTest::newRow("playerFileView")
-            << opening << choice << QRect(459, 40, 476, 440) << true << true;
+        QTest::newRow("pointer") << QString(layout::pointer.name) << prepared << area
+                                 << QRect(-1, 66, 66, 78) << true << true;
+        QTest::newRow("answerBox") << QString(layout::answerBox.name) << prepared << area
+                                   << QRect(335, 368, 141, 76) << true << true;
+        QTest::newRow("checkButton") << QString(layout::checkButton.name) << prepared << area
+                                     << QRect(482, 384, 88, 46) << true << false;
+        QTest::newRow("startButton") << QString(layout::startButton.name) << prepared << area
+                                     << QRect(480, 357, 213, 121) << true << true;
+        QTest::newRow("endPanel") << QString(layout::endPanel.name) << ended << client
+                                  << QRect(310, 34, 234, 314) << true << true;
+        QTest::newRow("continueButton") << QString(layout::continueButton.name) << ended << end
+                                        << QRect(32, 22, 173, 74) << true << true;
+        QTest::newRow("otherPlayerButton") << QString(layout::otherPlayerButton.name) << ended
+                                           << end << QRect(32, 166, 173, 57) << true << true;
+        QTest::newRow("quitButton") << QString(layout::quitButton.name) << ended << end
+                                    << QRect(60, 246, 116, 51) << true << true;
+        QTest::newRow("playerPanel") << QString(layout::playerPanel.name) << opening << client
+                                     << QRect(10, 6, 952, 505) << true << true;
+        QTest::newRow("logo") << QString(layout::logo.name) << opening << choice
+                              << QRect(8, 8, 124, 123) << true << true;
+        QTest::newRow("levelsNote") << QString(layout::levelsNote.name) << opening << choice
+                                    << QRect(506, 11, -1, -1) << true << true;
+        QTest::newRow("playerChooser") << QString(layout::playerChooser.name) << opening << choice
+                                       << QRect(105, 245, 252, 50) << true << true;
+        QTest::newRow("playButton") << QString(layout::playButton.name) << opening << choice
+                                    << QRect(151, 327, 143, 122) << true << false;
+        QTest::newRow("newPlayerBox") << QString(layout::newPlayerBox.name) << opening << choice
+                                      << QRect(138, 57, 254, 29) << true << true;
+        QTest::newRow("registerButton") << QString(layout::registerButton.name) << opening << choice
+                                        << QRect(208, 95, 115, 38) << true << true;
+        QTest::newRow("playerFileView") << QString(layout::playerFileView.name) << opening << choice
+                                        << QRect(459, 40, 476, 440) << true << true;
     }
 
     void controlsStartWhereTheLayoutPutsThem()
     {
+        QFETCH(QString, name);
         QFETCH(Stage, stage);
         QFETCH(QString, parentName);
         QFETCH(QRect, geometry);
@@ -122,7 +137,6 @@ private slots:
         MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString name = QString::fromLatin1(QTest::currentDataTag());
         // Nothing of a later screen is made before it is needed.
         if (stage != Stage::Opening)
             QVERIFY(!fixture.find(name));
@@ -250,7 +264,8 @@ private slots:
         click(fixture, layout::startButton.name);
         QCOMPARE(topmostAt(checkButton, QPoint(40, 20)), checkButton);
         // "NON" sits just below the answer box.
-        QVERIFY(fixture.find(layout::wrongMark.name)->y() >= fixture.answerBox()->geometry().bottom());
+        QVERIFY(fixture.find(layout::wrongMark.name)->y() >=
+                fixture.answerBox()->geometry().bottom());
 
         // The end panel lies over the ruler.
         tickToTheEnd(fixture);

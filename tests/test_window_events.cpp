@@ -11,9 +11,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QLabel>
-#include <QStyleHints>
 #include <QScreen>
 #include <QSet>
+#include <QStyleHints>
 
 using namespace Qt::StringLiterals;
 

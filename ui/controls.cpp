@@ -36,7 +36,8 @@ void setFont(QWidget* control, const layout::Font& font)
     QPalette palette = control->palette();
     const QColor colour = QColor::fromRgb(*font.colour);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             palette.setColor(group, role, colour);
     }
     control->setPalette(palette);

@@ -4,17 +4,17 @@
 #include "ui/main_window.h"
 
 #include "core/session.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/end_panel.h"
 #include "ui/exercise_area.h"
-#include "ui/controls.h"
 #include "ui/player_panel.h"
 #include "ui/rectangle_shape.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -237,9 +237,10 @@ void MainWindow::writeCaption()
     const auto& player = session.player();
     // One pass over both pieces, so that a name holding "%2" stays as typed.
     setWindowTitle(
-        player ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_s
-                     .arg(player->name, level)
-               : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level));
+        player
+            ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_s.arg(
+                  player->name, level)
+            : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level));
 }
 
 bool MainWindow::isTabStop(const QWidget* control) const

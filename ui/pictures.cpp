@@ -43,7 +43,9 @@ QString doubledName(const QString& path)
 
 } // namespace pictures
 
-PictureView::PictureView(const QString& path, QWidget* parent) : QWidget(parent), path(path) {}
+PictureView::PictureView(const QString& path, QWidget* parent) : QWidget(parent), path(path)
+{
+}
 
 void PictureView::setPicture(const QString& shown)
 {

@@ -61,10 +61,10 @@ struct Button {
 struct TextBox {
     QLatin1StringView name;
     QRect geometry;
-    QStringView text; // none for the player-choice panel's prompts, which are the core's
-    int maxLength;
-    std::optional<QRgb> base;
-    Font font;
+    QStringView text = {};
+    int maxLength = 32767;
+    std::optional<QRgb> base = {};
+    Font font = {};
 };
 
 // A panel, or a surface that paints itself, in a colour of its own.
@@ -104,32 +104,32 @@ inline constexpr Area exerciseArea{"exerciseArea"_L1, {QPoint(0, 0), clientSize}
 inline constexpr Picture ruler{"ruler"_L1, {72, 59, 720, 270}, u":/placeholder.png"};
 inline constexpr Surface gauge{"gauge"_L1, {831, 16, 120, 474}, 0xAA10AA};
 inline constexpr Label instructions{
-    "instructions"_L1,
-    {51, 7},
-    u"Tu indiques, dans le cadre blanc, le nombre indiqué sur la graduation. ",
-    Font{.family = timesFamily, .pixelSize = 21, .colour = 0x000000}};
+    .name = "instructions"_L1,
+    .corner = {51, 7},
+    .text = u"Tu indiques, dans le cadre blanc, le nombre indiqué sur la graduation. ",
+    .font = Font{.family = timesFamily, .pixelSize = 21, .colour = 0x000000}};
 inline constexpr Label levelUpHint{
-    "levelUpHint"_L1, {16, 368}, u"Niveau suivant : 21 points minimum."};
-inline constexpr Label wrongMark{"wrongMark"_L1,
-                                 {372, 449},
-                                 u"NON",
-                                 Font{.family = timesFamily, .pointSize = 24, .colour = 0xFF0000},
-                                 false};
+    .name = "levelUpHint"_L1, .corner = {16, 368}, .text = u"Niveau suivant : 21 points minimum."};
+inline constexpr Label wrongMark{
+    .name = "wrongMark"_L1,
+    .corner = {372, 449},
+    .text = u"NON",
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0xFF0000},
+    .shown = false};
 inline constexpr Picture pointer{"pointer"_L1, {67, 66, 66, 78}, u":/pointer.png"};
 inline constexpr TextBox answerBox{
-    "answerBox"_L1,
-    {335, 368, 141, 76},
-    u"9",
-    3,
-    0xFFFFFF,
-    Font{.family = timesFamily, .pointSize = 24, .bold = true, .colour = 0x0000FF}};
+    .name = "answerBox"_L1,
+    .geometry = {335, 368, 141, 76},
+    .text = u"9",
+    .maxLength = 3,
+    .base = 0xFFFFFF,
+    .font = Font{.family = timesFamily, .pointSize = 24, .bold = true, .colour = 0x0000FF}};
 inline constexpr Button checkButton{
-    "checkButton"_L1,
-    {482, 384, 88, 46},
-    u"Vérifier",
-    std::nullopt,
-    Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
-    false};
+    .name = "checkButton"_L1,
+    .geometry = {482, 384, 88, 46},
+    .text = u"Vérifier",
+    .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
+    .enabled = false};
 inline constexpr Button startButton{
     .name = "startButton"_L1,
     .geometry = {480, 357, 213, 121},
@@ -139,47 +139,53 @@ inline constexpr Button startButton{
 
 // The end panel, over the exercise area.
 inline constexpr Surface endPanel{"endPanel"_L1, {310, 34, 234, 314}, 0x80FF00, false};
-inline constexpr Button continueButton{"continueButton"_L1, {32, 22, 173, 74}, u"Continuer",
-                                       0xFFAEFF, Font{.family = charterFamily, .pointSize = 24}};
-inline constexpr Button otherPlayerButton{"otherPlayerButton"_L1, {32, 166, 173, 57},
-                                          u"Autre joueur", 0x9861CF,
-                                          Font{.family = charterFamily, .pointSize = 18}};
-inline constexpr Button quitButton{"quitButton"_L1, {60, 246, 116, 51}, u"Quitter", 0x9ECCCF,
-                                   Font{.family = charterFamily, .pointSize = 14}};
+inline constexpr Button continueButton{.name = "continueButton"_L1,
+                                       .geometry = {32, 22, 173, 74},
+                                       .text = u"Continuer",
+                                       .face = 0xFFAEFF,
+                                       .font = Font{.family = charterFamily, .pointSize = 24}};
+inline constexpr Button otherPlayerButton{.name = "otherPlayerButton"_L1,
+                                          .geometry = {32, 166, 173, 57},
+                                          .text = u"Autre joueur",
+                                          .face = 0x9861CF,
+                                          .font = Font{.family = charterFamily, .pointSize = 18}};
+inline constexpr Button quitButton{.name = "quitButton"_L1,
+                                   .geometry = {60, 246, 116, 51},
+                                   .text = u"Quitter",
+                                   .face = 0x9ECCCF,
+                                   .font = Font{.family = charterFamily, .pointSize = 14}};
 
-// The player-choice panel, over everything else.
+// The player-choice panel, over everything else. The texts of the chooser and of the new
+// player's box are the core's (PlayersFolder), which never takes them for a player.
 inline constexpr Surface playerPanel{"playerPanel"_L1, {10, 6, 952, 505}, 0xDDDDFF};
-inline constexpr Picture logo{"logo"_L1, {8, 8, 124, 123}, u":/logo.bmp",
-                              u"https://tikomar.example.org"};
-inline constexpr Label levelsNote{
-    "levelsNote"_L1, {506, 11}, u"16 niveaux disponibles - Nombres 1 à 107"};
+inline constexpr Picture logo{
+    "logo"_L1, {8, 8, 124, 123}, u":/logo.bmp", u"https://tikomar.example.org"};
+inline constexpr Label levelsNote{.name = "levelsNote"_L1,
+                                  .corner = {506, 11},
+                                  .text = u"16 niveaux disponibles - Nombres 1 à 107"};
 inline constexpr TextBox playerChooser{
-    "playerChooser"_L1,
-    {105, 245, 252, 50},
-    {},
-    65535,
-    std::nullopt,
-    Font{.family = timesFamily, .pointSize = 24, .colour = 0x800080}};
+    .name = "playerChooser"_L1,
+    .geometry = {105, 245, 252, 50},
+    .maxLength = 65535,
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x800080}};
 inline constexpr Button playButton{
-    "playButton"_L1,
-    {151, 327, 143, 122},
-    u"Jouer",
-    0xCF3260,
-    Font{.family = timesFamily, .pointSize = 24, .colour = 0x000000},
-    false};
+    .name = "playButton"_L1,
+    .geometry = {151, 327, 143, 122},
+    .text = u"Jouer",
+    .face = 0xCF3260,
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x000000},
+    .enabled = false};
 inline constexpr TextBox newPlayerBox{
-    "newPlayerBox"_L1,
-    {138, 57, 254, 29},
-    {},
-    32767,
-    std::nullopt,
-    Font{.family = timesFamily, .pointSize = 16, .colour = 0x000000}};
+    .name = "newPlayerBox"_L1,
+    .geometry = {138, 57, 254, 29},
+    .maxLength = 32767,
+    .font = Font{.family = timesFamily, .pointSize = 16, .colour = 0x000000}};
 inline constexpr Button registerButton{
-    "registerButton"_L1,
-    {208, 95, 115, 38},
-    u"Inscrire",
-    0x5ECF46,
-    Font{.family = timesFamily, .pointSize = 14, .colour = 0x000000}};
+    .name = "registerButton"_L1,
+    .geometry = {208, 95, 115, 38},
+    .text = u"Inscrire",
+    .face = 0x5ECF46,
+    .font = Font{.family = timesFamily, .pointSize = 14, .colour = 0x000000}};
 inline constexpr Area playerFileView{"playerFileView"_L1, {459, 40, 476, 440}};
 
 // The menu, in the order of the menu bar and of each menu.
@@ -192,7 +198,6 @@ inline constexpr Command changePlayerAction{"changePlayerAction"_L1, u"&Changer 
                                             Qt::CTRL | Qt::Key_J};
 inline constexpr Command quitAction{"quitAction"_L1, u"&Quitter", Qt::CTRL | Qt::Key_Q};
 inline constexpr Menu infoMenu{"infoMenu"_L1, u"&Informations"};
-inline constexpr Command aboutAction{"aboutAction"_L1, u"&A propos ...", {},
-                                     u":/info.png"};
+inline constexpr Command aboutAction{"aboutAction"_L1, u"&A propos ...", {}, u":/info.png"};
 
 } // namespace layout
