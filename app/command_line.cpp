@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <iterator>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The status of a wrong command line, as GNU programs have it.
@@ -55,16 +57,18 @@ void print(std::FILE* stream, const QString& text)
     std::fputs(text.toUtf8().constData(), stream);
 }
 
+// The program's name in its messages, whatever the name it was started under.
+constexpr QStringView programName = u"tikomar";
+
 int refuse(const QString& why)
 {
-    print(stderr, u"%1 : %2\n"_qs.arg(QCoreApplication::applicationName(), why));
+    print(stderr, u"%1 : %2\n"_s.arg(programName, why));
     return usageError;
 }
 
 int refuseCommandLine(const QString& why)
 {
-    return refuse(why +
-                  u"\nPour en savoir plus : %1 --help"_qs.arg(QCoreApplication::applicationName()));
+    return refuse(why + u"\nPour en savoir plus : %1 --help"_s.arg(programName));
 }
 
 // The copyright line below is printed for the user; reuse is told it is not this file's own.
@@ -76,58 +80,84 @@ QString versionText()
            u"Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
            u"<https://gnu.org/licenses/gpl.html>.\n"
            u"Tikomar est un logiciel libre : vous pouvez le modifier et le redistribuer.\n"
-           u"Il n'y a AUCUNE GARANTIE, dans les limites permises par la loi.\n"_qs.arg(
+           u"Il n'y a AUCUNE GARANTIE, dans les limites permises par la loi.\n"_s.arg(
                QCoreApplication::applicationVersion());
 }
 // REUSE-IgnoreEnd
 
-} // namespace
+// The options, with their French help.
+struct Options {
+    QCommandLineOption help{{u"h"_s, u"help"_s}, u"Affiche cette aide."_s};
+    QCommandLineOption version{{u"v"_s, u"version"_s},
+                               u"Affiche la version de Tikomar et sa licence."_s};
+    QCommandLineOption folder{u"folder"_s,
+                              u"Démarre dans DOSSIER au lieu du dossier courant : les joueurs "
+                              u"sont alors dans DOSSIER/Eleves/TALUG1/."_s,
+                              u"DOSSIER"_s};
+    QCommandLineOption home{u"home"_s,
+                            u"Démarre dans le dossier personnel, comme depuis le menu."_s};
+    QCommandLineOption fullScreen{
+        u"fullscreen"_s,
+        u"Démarre en plein écran, comme avec la touche F11, qui en fait aussi sortir."_s};
 
-StartUp followCommandLine(const QStringList& arguments)
+    void describe(QCommandLineParser& parser) const
+    {
+        parser.setApplicationDescription(
+            u"Tikomar : lire un nombre sur une graduation.\n"
+            u"Les joueurs sont gardés dans Eleves/TALUG1/, dans le dossier de départ."_s);
+        parser.addOptions({help, version, folder, home, fullScreen});
+    }
+
+    // Why the parsed command line cannot be followed, or nothing.
+    std::optional<QString> fault(const QCommandLineParser& parser) const
+    {
+        if (!parser.positionalArguments().isEmpty())
+            return u"Argument inattendu « %1 »."_s.arg(parser.positionalArguments().first());
+        if (parser.isSet(folder) && parser.isSet(home))
+            return u"--folder et --home ne vont pas ensemble."_s;
+        return std::nullopt;
+    }
+};
+
+// Prints the help, the version or what is wrong with the command line, in French.
+int answerOnTerminal(int argc, char* argv[], const Options& options)
 {
-    // Qt's parser prints a few words itself; they leave with the translator.
+    // Qt's parser names the program and prints a few words itself, which the translator gives in
+    // French: both need an application object, but not a display.
+    QCoreApplication application(argc, argv);
     FrenchCommandLine french;
     QCoreApplication::installTranslator(&french);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Tikomar : lire un nombre sur une graduation.\n"
-        u"Les joueurs sont gardés dans Eleves/TALUG1/, dans le dossier de départ."_qs);
-    const QCommandLineOption help({u"h"_qs, u"help"_qs}, u"Affiche cette aide."_qs);
-    const QCommandLineOption version({u"v"_qs, u"version"_qs},
-                                     u"Affiche la version de Tikomar et sa licence."_qs);
-    const QCommandLineOption folder(
-        u"folder"_qs,
-        u"Démarre dans DOSSIER au lieu du dossier courant : les joueurs sont alors dans "
-        u"DOSSIER/Eleves/TALUG1/."_qs,
-        u"DOSSIER"_qs);
-    const QCommandLineOption home(u"home"_qs,
-                                  u"Démarre dans le dossier personnel, comme depuis le menu."_qs);
-    const QCommandLineOption fullScreen(
-        u"fullscreen"_qs,
-        u"Démarre en plein écran, comme avec la touche F11, qui en fait aussi sortir."_qs);
-    parser.addOptions({help, version, folder, home, fullScreen});
+    options.describe(parser);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return refuseCommandLine(parser.errorText());
+    if (const std::optional<QString> fault = options.fault(parser))
+        return refuseCommandLine(*fault);
+    print(stdout, parser.isSet(options.help) ? parser.helpText() : versionText());
+    return EXIT_SUCCESS;
+}
 
-    if (!parser.parse(arguments))
-        return {refuseCommandLine(parser.errorText())};
-    if (!parser.positionalArguments().isEmpty())
-        return {refuseCommandLine(
-            u"Argument inattendu « %1 »."_qs.arg(parser.positionalArguments().first()))};
-    if (parser.isSet(folder) && parser.isSet(home))
-        return {refuseCommandLine(u"--folder et --home ne vont pas ensemble."_qs)};
-    if (parser.isSet(help)) {
-        print(stdout, parser.helpText());
-        return {EXIT_SUCCESS};
-    }
-    if (parser.isSet(version)) {
-        print(stdout, versionText());
-        return {EXIT_SUCCESS};
-    }
-    const StartUp start{std::nullopt, parser.isSet(fullScreen)};
-    if (!parser.isSet(home) && !parser.isSet(folder))
+} // namespace
+
+StartUp followCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const Options options;
+    QCommandLineParser parser;
+    options.describe(parser);
+    if (!parser.parse(arguments) || options.fault(parser) || parser.isSet(options.help) ||
+        parser.isSet(options.version))
+        return {answerOnTerminal(argc, argv, options)};
+
+    const StartUp start{std::nullopt, parser.isSet(options.fullScreen)};
+    if (!parser.isSet(options.home) && !parser.isSet(options.folder))
         return start;
-    const QString startFolder = parser.isSet(home) ? QDir::homePath() : parser.value(folder);
+    const QString startFolder =
+        parser.isSet(options.home) ? QDir::homePath() : parser.value(options.folder);
     if (const std::optional<QString> problem = folders::enter(startFolder))
         return {refuse(
-            u"Impossible d'entrer dans le dossier « %1 » : %2."_qs.arg(startFolder, *problem))};
+            u"Impossible d'entrer dans le dossier « %1 » : %2."_s.arg(startFolder, *problem))};
     return start;
 }

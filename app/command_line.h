@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include <QStringList>
-
 #include <optional>
 
 // What Tikomar's command line asks of the start.
@@ -15,6 +13,6 @@ struct StartUp {
     bool fullScreen = false;
 };
 
-// Reads the command line, in French: prints the help, the version or an error, or enters the
-// folder asked for.
-StartUp followCommandLine(const QStringList& arguments);
+// Reads the command line before any application object is made, in French: prints the help,
+// the version or an error, or enters the folder asked for. Only the window needs a display.
+StartUp followCommandLine(int argc, char* argv[]);

@@ -4,29 +4,28 @@
 // Tikomar: read the number under the pointer on a graduated ruler.
 
 #include "app/command_line.h"
-#include "app/resource_registry.h"
 #include "core/session.h"
+#include "ui/cursor_blink.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(TIKOMAR_VERSION));
-    const StartUp start = followCommandLine(QCoreApplication::arguments());
+    QCoreApplication::setApplicationVersion(QStringLiteral(TIKOMAR_VERSION));
+    const StartUp start = followCommandLine(argc, argv);
     if (start.exitStatus)
         return *start.exitStatus;
 
-    QApplication::setStyle(u"Fusion"_qs); // the layout's colours show on every desktop
+    QApplication application(argc, argv);
+    QApplication::setStyle(u"Fusion"_s); // the layout's colours show on every desktop
     QGuiApplication::setDesktopFileName(
-        u"org.tikomar.Tikomar"_qs); // ties the window to its menu entry
-    QPixmap icon;
-    if (icon.loadFromData(registry::find(u"MAINICON")->data, "ICO"))
-        QApplication::setWindowIcon(QIcon(icon));
+        u"org.tikomar.Tikomar"_s); // ties the window to its menu entry
 
+    // The cursor holds still ten seconds after the last key or click, as on a desktop.
+    const CursorBlinkLimit cursorBlink(std::chrono::seconds(10));
     Session session;
     MainWindow window(session);
     // A class machine may open Tikomar full screen, as F11 does.

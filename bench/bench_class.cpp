@@ -29,6 +29,8 @@
 #include <fstream>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int classCount = 30;
@@ -36,11 +38,11 @@ constexpr int childrenPerClass = 30;
 constexpr int seriesPerChild = 1000;
 
 const QStringList firstNames = {
-    u"Léa"_qs,   u"Hugo"_qs,  u"Émile"_qs,   u"Chloé"_qs, u"Louis"_qs, u"Jade"_qs,
-    u"Noé"_qs,   u"Inès"_qs,  u"Gabriel"_qs, u"Zoé"_qs,   u"Jules"_qs, u"Manon"_qs,
-    u"Adam"_qs,  u"Lina"_qs,  u"Arthur"_qs,  u"Rose"_qs,  u"Paul"_qs,  u"Anna"_qs,
-    u"Tom"_qs,   u"Alice"_qs, u"Nathan"_qs,  u"Eva"_qs,   u"Théo"_qs,  u"Lou"_qs,
-    u"Sacha"_qs, u"Mila"_qs,  u"Côme"_qs,    u"Ambre"_qs, u"Yanis"_qs, u"Juliette"_qs};
+    u"Léa"_s,   u"Hugo"_s,  u"Émile"_s,   u"Chloé"_s, u"Louis"_s, u"Jade"_s,
+    u"Noé"_s,   u"Inès"_s,  u"Gabriel"_s, u"Zoé"_s,   u"Jules"_s, u"Manon"_s,
+    u"Adam"_s,  u"Lina"_s,  u"Arthur"_s,  u"Rose"_s,  u"Paul"_s,  u"Anna"_s,
+    u"Tom"_s,   u"Alice"_s, u"Nathan"_s,  u"Eva"_s,   u"Théo"_s,  u"Lou"_s,
+    u"Sacha"_s, u"Mila"_s,  u"Côme"_s,    u"Ambre"_s, u"Yanis"_s, u"Juliette"_s};
 
 // Processor time of the whole program: on a machine shared with other work the wall clock
 // alone says little about the reading itself.
@@ -54,7 +56,7 @@ qint64 processorMilliseconds()
 // The memory the process holds now.
 qint64 residentBytes()
 {
-    QFile statm(u"/proc/self/statm"_qs);
+    QFile statm(u"/proc/self/statm"_s);
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
@@ -78,12 +80,12 @@ private slots:
         const QDateTime start(QDate(2025, 9, 2), QTime(9, 0), Qt::OffsetFromUTC, 7200);
         for (int c = 0; c < classCount; ++c) {
             const QString folder =
-                school.filePath(u"classe-%1/Eleves/TALUG1"_qs.arg(c + 1, 2, 10, QChar(u'0')));
-            QVERIFY(QDir().mkpath(folder + u"/.journal"_qs));
+                school.filePath(u"classe-%1/Eleves/TALUG1"_s.arg(c + 1, 2, 10, QChar(u'0')));
+            QVERIFY(QDir().mkpath(folder + u"/.journal"_s));
             folders.append(folder);
             for (int k = 0; k < childrenPerClass; ++k) {
-                const QString name = u"%1 %2"_qs.arg(firstNames[k]).arg(c + 1);
-                QStringList lines = {u"Tes résultats :"_qs};
+                const QString name = u"%1 %2"_s.arg(firstNames[k]).arg(c + 1);
+                QStringList lines = {u"Tes résultats :"_s};
                 QByteArray journalBytes = journal::header;
                 int level = 1;
                 for (int s = 0; s < seriesPerChild; ++s) {
@@ -100,7 +102,7 @@ private slots:
                 }
                 const QString last = lines.takeLast();
                 // The file as registered, then rewritten with every series but the last.
-                const playerfile::Lines old((u"*_*\n1\n"_qs + lines.join(u'\n')).toUtf8());
+                const playerfile::Lines old((u"*_*\n1\n"_s + lines.join(u'\n')).toUtf8());
                 QVERIFY(writeFile(folder + u'/' + name,
                                   playerfile::rewrittenContent(level, old, {last})));
                 QVERIFY(writeFile(journal::pathFor(folder, name), journalBytes));
@@ -145,7 +147,7 @@ private slots:
         QProcess csv;
         csv.setStandardOutputFile(QProcess::nullDevice());
         clock.restart();
-        csv.start(QStringLiteral(TIKOMAR_CLASSE), QStringList{u"--csv"_qs} + folders);
+        csv.start(QStringLiteral(TIKOMAR_CLASSE), QStringList{u"--csv"_s} + folders);
         QVERIFY(csv.waitForFinished(120'000));
         const qint64 exported = clock.elapsed();
         QCOMPARE(csv.exitCode(), 0);

@@ -4,10 +4,11 @@
 // How long Tikomar takes for what a child waits on: opening the window, a new question, and
 // loading and recording a player file that has grown long.
 
-#include "app/resource_registry.h"
 #include "core/player_file.h"
 #include "core/session.h"
 #include "ui/main_window.h"
+#include "ui/pictures.h"
+#include "ui/window_layout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,7 +41,7 @@ void writePlayerFile(const QString& name, int lines)
 void paintPlayerList(MainWindow& window)
 {
     QCoreApplication::processEvents();
-    window.findChild<QAbstractItemView*>(u"playerFileView"_qs)->viewport()->repaint();
+    window.findChild<QAbstractItemView*>(layout::playerFileView.name)->viewport()->repaint();
 }
 
 // One point scored in a new series, so that there is something to record.
@@ -74,11 +77,13 @@ private slots:
     // The first question on a ruler decodes its picture; later ones find it decoded.
     void decodingARuler()
     {
-        const registry::Resource* ruler = registry::find(u"53p");
+        QFile file(pictures::ruler(53));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ruler = file.readAll();
         QBENCHMARK
         {
             QPixmap picture;
-            picture.loadFromData(ruler->data, "PNG");
+            picture.loadFromData(ruler, "PNG");
         }
     }
 
@@ -108,18 +113,18 @@ private slots:
 
     void loadingAndShowingAPlayerFileOfAHundredThousandLines()
     {
-        writePlayerFile(u"Marie"_qs, longFileLines);
-        benchmarkLoadingAndShowing(u"Marie"_qs);
+        writePlayerFile(u"Marie"_s, longFileLines);
+        benchmarkLoadingAndShowing(u"Marie"_s);
     }
 
     void loadingAndShowingAFileWithALineOfTenMegabytes()
     {
-        QFile file(PlayersFolder::defaultPath + u"Long"_qs);
+        QFile file(PlayersFolder::defaultPath + u"Long"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write("*_*\n1\nTes r\xc3\xa9sultats :\n" + QByteArray(10'000'000, 'a') +
                            "\nNiveau 1 - nombres 1 \xc3\xa0 17 : 3 points.") > 0);
         file.close();
-        benchmarkLoadingAndShowing(u"Long"_qs);
+        benchmarkLoadingAndShowing(u"Long"_s);
     }
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLines()
@@ -129,13 +134,13 @@ private slots:
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLinesAndShowingIt()
     {
-        writePlayerFile(u"Marie"_qs, longFileLines);
+        writePlayerFile(u"Marie"_s, longFileLines);
         Session session;
         MainWindow window(session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        session.choosePlayer(u"Marie"_qs);
-        QAction* changePlayer = window.findChild<QAction*>(u"changePlayerAction"_qs);
+        session.choosePlayer(u"Marie"_s);
+        QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
         // "Changer de joueur" records the series and shows the list at once.
         QBENCHMARK
         {
@@ -149,10 +154,10 @@ private:
     // A series recorded at its end, while the list is hidden behind the exercise.
     void benchmarkRecording(int lines)
     {
-        writePlayerFile(u"Marie"_qs, lines);
+        writePlayerFile(u"Marie"_s, lines);
         Session session;
         MainWindow window(session);
-        session.choosePlayer(u"Marie"_qs);
+        session.choosePlayer(u"Marie"_s);
         QBENCHMARK
         {
             scoreAPoint(session);

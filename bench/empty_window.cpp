@@ -8,16 +8,18 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setStyle(u"Fusion"_qs);
+    QApplication::setStyle(u"Fusion"_s);
     QMainWindow window;
-    QMenu* file = window.menuBar()->addMenu(u"&Fichier"_qs);
+    QMenu* file = window.menuBar()->addMenu(u"&Fichier"_s);
     for (const QString& command :
-         {u"Niveau &précédent"_qs, u"Niveau &suivant"_qs, u"&Changer de joueur"_qs, u"&Quitter"_qs})
+         {u"Niveau &précédent"_s, u"Niveau &suivant"_s, u"&Changer de joueur"_s, u"&Quitter"_s})
         file->addAction(command);
-    window.menuBar()->addMenu(u"&Informations"_qs)->addAction(u"&A propos ..."_qs);
+    window.menuBar()->addMenu(u"&Informations"_s)->addAction(u"&A propos ..."_s);
     window.setCentralWidget(new QWidget);
     window.resize(971, 518 + window.menuBar()->sizeHint().height());
     window.show();

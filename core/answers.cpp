@@ -5,12 +5,6 @@
 
 namespace answers {
 
-bool isAccepted(QChar typed)
-{
-    return typed == QChar(backspace) || typed == QChar(carriageReturn) ||
-           (typed >= u'0' && typed <= u'9');
-}
-
 bool isRight(const QString& answer, int target)
 {
     return answer == QString::number(target);

@@ -20,6 +20,8 @@
 #include <limits>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace classrecords {
 namespace {
 
@@ -134,7 +136,7 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     try {
         reading.level = playerfile::parseLevel(levelLine);
     } catch (const playerfile::InvalidInteger&) {
-        reading.problem = u"Niveau illisible à la ligne 2 : « %1 »"_qs.arg(levelLine);
+        reading.problem = u"Niveau illisible à la ligne 2 : « %1 »"_s.arg(levelLine);
     }
     constexpr qsizetype headerLines = 2;
     QList<NumberedSeries> numbered;
@@ -160,9 +162,9 @@ QList<FolderReading> readFolders(const QStringList& folders)
         FolderReading reading{folder, {}, {}};
         const QDir dir(folder);
         if (!dir.exists()) {
-            reading.problem = u"Le dossier « %1 » n'existe pas."_qs.arg(folder);
+            reading.problem = u"Le dossier « %1 » n'existe pas."_s.arg(folder);
         } else if (!dir.isReadable()) {
-            reading.problem = u"Le dossier « %1 » ne peut pas être lu."_qs.arg(folder);
+            reading.problem = u"Le dossier « %1 » ne peut pas être lu."_s.arg(folder);
         } else {
             // The same players as Tikomar lists: never a folder, never a rewrite's temporary file.
             for (const QString& player : playerfile::listFolder(folder).players)
@@ -238,7 +240,7 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
             const QString& problem = problemsBySource[i][s];
             if (!problem.isEmpty())
                 child.problems.append(
-                    child.sources.size() == 1 ? problem : child.sources[s] + u" : "_qs + problem);
+                    child.sources.size() == 1 ? problem : child.sources[s] + u" : "_s + problem);
         }
     }
 

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace folders {
 
 std::optional<QString> create(const QString& path)
@@ -35,7 +37,7 @@ std::optional<QString> create(const QString& path)
             continue;
         return u"Impossible de créer le dossier « %1 », où Tikomar garde ses joueurs : %2. "
                u"Tikomar continue, mais ne pourra ni inscrire un joueur ni enregistrer un "
-               u"résultat."_qs.arg(name, playerfile::systemReason(error));
+               u"résultat."_s.arg(name, playerfile::systemReason(error));
     }
     return std::nullopt;
 }

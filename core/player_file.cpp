@@ -18,6 +18,8 @@
 #include <cstring>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace playerfile {
 namespace {
 
@@ -36,14 +38,14 @@ bool isReservedName(const QString& name)
 
 bool isUsableName(const QString& name)
 {
-    return !name.isEmpty() && name != u"."_qs && name != u".."_qs && !name.contains(u'/') &&
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
            !name.contains(QChar::Null) && !isReservedName(name) &&
            name.toUtf8().size() <= maxNameBytes;
 }
 
 QString resultLine(int level, int first, int last, int points)
 {
-    return u"Niveau %1 - nombres %2 à %3 : %4 points."_qs.arg(level).arg(first).arg(last).arg(
+    return u"Niveau %1 - nombres %2 à %3 : %4 points."_s.arg(level).arg(first).arg(last).arg(
         points);
 }
 
@@ -100,14 +102,14 @@ int parseLevel(const QString& line)
         // A NUL would end the message where the error box reads it.
         const QString shown = QString(line).replace(QChar::Null, u'\u2400');
         throw InvalidInteger(
-            (u'"' + shown + u"\" is an invalid integer"_qs).toUtf8().toStdString());
+            (u'"' + shown + u"\" is an invalid integer"_s).toUtf8().toStdString());
     }
     return *level;
 }
 
 QByteArray createdContent(const QString& levelText)
 {
-    return (u"*_*\n"_qs + levelText + u"\nTes résultats :\n"_qs).toUtf8();
+    return (u"*_*\n"_s + levelText + u"\nTes résultats :\n"_s).toUtf8();
 }
 
 QByteArray rewrittenContent(int level, const Lines& old, const QStringList& resultLines)
@@ -133,33 +135,33 @@ QString systemReason(int error)
 {
     switch (error) {
     case ENOSPC:
-        return u"il n'y a plus de place sur le disque"_qs;
+        return u"il n'y a plus de place sur le disque"_s;
     case EDQUOT:
-        return u"le quota d'espace disque est atteint"_qs;
+        return u"le quota d'espace disque est atteint"_s;
     case EACCES:
     case EPERM:
-        return u"permission refusée"_qs;
+        return u"permission refusée"_s;
     case EEXIST:
-        return u"un fichier porte déjà ce nom"_qs;
+        return u"un fichier porte déjà ce nom"_s;
     case EROFS:
-        return u"le système de fichiers est en lecture seule"_qs;
+        return u"le système de fichiers est en lecture seule"_s;
     case ENOENT:
-        return u"fichier ou dossier introuvable"_qs;
+        return u"fichier ou dossier introuvable"_s;
     case EFBIG:
-        return u"fichier trop volumineux"_qs;
+        return u"fichier trop volumineux"_s;
     case EISDIR:
-        return u"c'est un dossier"_qs;
+        return u"c'est un dossier"_s;
     case ENOTDIR:
-        return u"un élément du chemin n'est pas un dossier"_qs;
+        return u"un élément du chemin n'est pas un dossier"_s;
     case EIO:
-        return u"erreur d'entrée-sortie"_qs;
+        return u"erreur d'entrée-sortie"_s;
     case notRegularFile:
-        return u"ce n'est pas un fichier ordinaire"_qs;
+        return u"ce n'est pas un fichier ordinaire"_s;
     case ELOOP:
-        return u"c'est un lien symbolique"_qs;
+        return u"c'est un lien symbolique"_s;
     default:
         const char* name = ::strerrorname_np(error);
-        return u"erreur du système n° %1 (%2)"_qs.arg(error).arg(
+        return u"erreur du système n° %1 (%2)"_s.arg(error).arg(
             QString::fromLatin1(name ? name : "?"));
     }
 }
@@ -199,7 +201,7 @@ namespace {
 
 Lines readOpenFile(const QString& path, const Descriptor& file)
 {
-    const QString tooLarge = u"il dépasse %1 Mio et ne peut pas être le fichier d'un joueur"_qs.arg(
+    const QString tooLarge = u"il dépasse %1 Mio et ne peut pas être le fichier d'un joueur"_s.arg(
         maxFileBytes / (1024 * 1024));
     struct stat status = {};
     if (::fstat(file.get(), &status) != 0)

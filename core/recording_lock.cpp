@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace playerfile {
 namespace {
 
@@ -140,10 +142,10 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             continue;
         }
         if (std::chrono::milliseconds(waited.elapsed()) > waitAtMost) {
-            const QString who = holder ? u"le poste « %1 »"_qs.arg(holder->host)
-                                       : u"un autre poste"_qs;
+            const QString who = holder ? u"le poste « %1 »"_s.arg(holder->host)
+                                       : u"un autre poste"_s;
             throw fileError(cannotLock, path,
-                            u"%1 l'enregistre en ce moment ; réessayez dans un instant"_qs.arg(who));
+                            u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who));
         }
         // Machines that wait together do not all come back at the same moment.
         std::this_thread::sleep_for(

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace playerfile {
 namespace {
 
@@ -78,7 +80,7 @@ mode_t modeReplacing(const QString& path, const QByteArray& target)
     if (::lstat(target.constData(), &old) != 0 || !S_ISREG(old.st_mode))
         return newFileMode();
     if (!modeLetsMeWrite(old))
-        throw fileError(cannotRecord, path, u"le fichier est en lecture seule"_qs);
+        throw fileError(cannotRecord, path, u"le fichier est en lecture seule"_s);
     return old.st_mode & permissionBits;
 }
 

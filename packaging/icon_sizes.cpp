@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QImage& bestSource(const QList<QImage>& pictures, int size)
@@ -35,7 +37,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype separator = arguments.indexOf(u"--"_qs);
+    const qsizetype separator = arguments.indexOf(u"--"_s);
     if (arguments.size() < 3 || separator < 3 || separator + 1 == arguments.size()) {
         std::fputs("usage: tikomar-icon-sizes FOLDER SIZE... -- PICTURE...\n", stderr);
         return EXIT_FAILURE;
@@ -60,7 +62,7 @@ int main(int argc, char* argv[])
         const QImage icon = source.width() == size ? source
                                                    : source.scaled(size, size, Qt::KeepAspectRatio,
                                                                    Qt::SmoothTransformation);
-        const QString path = folder.filePath(sizeText + u".png"_qs);
+        const QString path = folder.filePath(sizeText + u".png"_s);
         if (!icon.save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return EXIT_FAILURE;

@@ -20,7 +20,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-  fonts-liberation2 fonts-urw-base35 fontconfig
+  fonts-liberation2 fonts-dejavu-core fontconfig
   xvfb xauth x11-utils xdotool imagemagick openbox poppler-utils
   openssh-server sshfs bindfs faketime
   dpkg-dev file
@@ -50,7 +50,7 @@ case "${1:-run}" in
   run)
     install_missing
     compile --target tikomar
-    exec "$build/tikomar" "${@:2}"
+    exec "$build/app/tikomar" "${@:2}"
     ;;
   test)
     install_missing

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The compiled-in pictures as the artwork tests read them: the catalogue's bytes, the PNG
+// The compiled-in pictures as the artwork tests read them: their bytes, the PNG
 // structure, pixels described and measured, and the ruler's colours that other pictures share.
 
-#include "app/resource_registry.h"
+#include "ui/pictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,15 +13,12 @@
 
 #include <array>
 
-inline QByteArray entryData(QStringView name)
-{
-    const registry::Resource* entry = registry::find(name);
-    return entry ? entry->data : QByteArray();
-}
+using namespace Qt::StringLiterals;
 
+// The bytes of a compiled-in file: ":/commencer.bmp", ":/rulers/1p.png".
 inline QByteArray compiledInFile(const QString& path)
 {
-    QFile file(u":/"_qs + path);
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -30,18 +27,18 @@ inline constexpr std::array scales{1, 2};
 
 inline QString atScale(const QString& name, int scale)
 {
-    return scale == 1 ? name : registry::doubledName(name);
+    return scale == 1 ? name : pictures::doubledName(name);
 }
 
 inline QString describe(QRgb colour)
 {
-    const QString rgb = u"#%1"_qs.arg(colour & 0xFFFFFFu, 6, 16, QChar(u'0')).toUpper();
-    return qAlpha(colour) == 255 ? rgb : rgb + u" alpha %1"_qs.arg(qAlpha(colour));
+    const QString rgb = u"#%1"_s.arg(colour & 0xFFFFFFu, 6, 16, QChar(u'0')).toUpper();
+    return qAlpha(colour) == 255 ? rgb : rgb + u" alpha %1"_s.arg(qAlpha(colour));
 }
 
 inline QString describe(QPoint at, QRgb found)
 {
-    return u"(%1, %2) is %3"_qs.arg(at.x()).arg(at.y()).arg(describe(found));
+    return u"(%1, %2) is %3"_s.arg(at.x()).arg(at.y()).arg(describe(found));
 }
 
 // The first pixel of `area` that is not `colour`, described; empty when there is none.
@@ -50,7 +47,7 @@ inline QString firstPixelNot(const QImage& image, const QRect& area, QRgb colour
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (image.pixel(x, y) != colour)
-                return describe({x, y}, image.pixel(x, y)) + u", not "_qs + describe(colour);
+                return describe({x, y}, image.pixel(x, y)) + u", not "_s + describe(colour);
         }
     }
     return {};

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int record(const QStringList& arguments)
@@ -31,8 +33,8 @@ int record(const QStringList& arguments)
     const QString name = arguments.value(3);
     const int count = arguments.value(4).toInt();
     const int tag = arguments.value(5).toInt();
-    const bool reload = arguments.contains(u"--reload"_qs);
-    const bool unique = arguments.contains(u"--unique"_qs);
+    const bool reload = arguments.contains(u"--reload"_s);
+    const bool unique = arguments.contains(u"--unique"_s);
 
     Session session{PlayersFolder(folder)};
     session.exercise().setTimeCount([] { return 0; });
@@ -93,7 +95,7 @@ int main(int argc, char* argv[])
         PlayersFolder(arguments[2] + u'/').removeStaleTemporaryFiles();
         return 0;
     }
-    const QStringList changes{u"rename"_qs, u"retire"_qs, u"restore"_qs};
+    const QStringList changes{u"rename"_s, u"retire"_s, u"restore"_s};
     if (changes.contains(arguments.value(1)) &&
         arguments.size() == (arguments[1] == u"rename" ? 5 : 4))
         return changeClassList(arguments);

@@ -30,6 +30,7 @@ program_name=tikomar-classe
 # shellcheck source=tests/x_check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_check.sh"
 
+skip_without_x_server
 require_tools cmake Xvfb xdotool import convert awk pdftotext pdftoppm
 
 # --- A class: twelve children, 20 to 70 series each since September, the later ones in the

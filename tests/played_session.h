@@ -5,7 +5,6 @@
 // A child playing whole sessions at the window: names typed into the boxes, clicks on the
 // buttons, keys in the answer box, menu commands and the series clock's own ticks.
 
-#include "app/resource_registry.h"
 #include "tests/window_fixture.h"
 
 #include <QAction>
@@ -15,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 // Ends the story at the first step that failed, so that one fault is reported once.
 #define PLAY(step)                                                                                 \
     do {                                                                                           \
@@ -23,9 +24,9 @@
             return;                                                                                \
     } while (false)
 
-inline const QString choicePrompt = u"Qui joue ?"_qs;
-inline const QString previousLevel = u"Niveau précédent"_qs;
-inline const QString nextLevel = u"Niveau suivant"_qs;
+inline const QString choicePrompt = u"Qui joue ?"_s;
+inline const QString previousLevel = u"Niveau précédent"_s;
+inline const QString nextLevel = u"Niveau suivant"_s;
 inline const QColor wrongColour(255, 0, 51);
 inline constexpr int seriesClockInterval = 800;
 inline constexpr int ticksPerSeries = 100;
@@ -42,13 +43,10 @@ inline QStringList linesOf(const QByteArray& file)
     return lines;
 }
 
-inline QImage builtInGlyph(const QString& name)
+// A start-button glyph as it is compiled in: ":/commencer.bmp".
+inline QImage builtInGlyph(const QString& path)
 {
-    const registry::Resource* entry = registry::find(name);
-    if (!entry)
-        return {};
-    return QImage::fromData(entry->data, qPrintable(entry->type))
-        .convertToFormat(QImage::Format_RGB32);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
 enum class Confirm { EnterKey, VerifyButton };
@@ -63,19 +61,22 @@ public:
     MainWindow& window = fixture.window();
 
     // A control by its name; those of a series exist once a series has been prepared.
-    template <typename Control = QWidget> Control* control(const QString& name) const
+    template <typename Control = QWidget> Control* control(QAnyStringView name) const
     {
         return fixture.find<Control>(name);
     }
-    QComboBox* chooser() const { return control<QComboBox>(u"playerChooser"_qs); }
-    QLineEdit* newPlayerBox() const { return control<QLineEdit>(u"newPlayerBox"_qs); }
-    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
+    QComboBox* chooser() const { return control<QComboBox>(layout::playerChooser.name); }
+    QLineEdit* newPlayerBox() const { return control<QLineEdit>(layout::newPlayerBox.name); }
+    QPushButton* button(QAnyStringView name) const { return control<QPushButton>(name); }
     QLineEdit* answerBox() const { return fixture.answerBox(); }
-    QWidget* pointer() const { return control(u"pointer"_qs); }
-    QStringList shownFile() const { return itemsOf(control<QListView>(u"playerFileView"_qs)); }
+    QWidget* pointer() const { return control(layout::pointer.name); }
+    QStringList shownFile() const
+    {
+        return itemsOf(control<QListView>(layout::playerFileView.name));
+    }
 
     // Shown: a panel that has not been made yet is not shown either.
-    bool isShown(const QString& name) const
+    bool isShown(QAnyStringView name) const
     {
         const QWidget* found = control(name);
         return found && found->isVisible();
@@ -113,14 +114,14 @@ public:
     void openWithMarieAndLeo()
     {
         PLAY(open());
-        PLAY(registerPlayer(u"Marie"_qs));
-        PLAY(registerPlayer(u"Léo"_qs));
+        PLAY(registerPlayer(u"Marie"_s));
+        PLAY(registerPlayer(u"Léo"_s));
     }
 
     void registerPlayer(const QString& name)
     {
         PLAY(typeOver(newPlayerBox(), name));
-        PLAY(click(button(u"registerButton"_qs)));
+        PLAY(click(button(layout::registerButton.name)));
         QCOMPARE(playerFileBytes(name), registeredFile);
         QVERIFY(itemsOf(chooser()).contains(name));
         QCOMPARE(chooser()->currentText(), choicePrompt);
@@ -136,7 +137,7 @@ public:
     // The command of the "Fichier" menu that reads `caption`.
     QAction* menuCommand(const QString& caption) const
     {
-        for (QAction* command : fixture.command(u"fileMenu"_qs)->menu()->actions()) {
+        for (QAction* command : fixture.command(layout::fileMenu.name)->menu()->actions()) {
             if (command->text().remove(u'&') == caption)
                 return command;
         }
@@ -153,7 +154,7 @@ public:
 
     QImage shownGlyph() const
     {
-        const QPushButton* start = button(u"startButton"_qs);
+        const QPushButton* start = button(layout::startButton.name);
         return start->icon()
             .pixmap(start->iconSize())
             .toImage()
@@ -164,16 +165,16 @@ public:
     // the series and asks the first question.
     void pressStart()
     {
-        QPushButton* start = button(u"startButton"_qs);
+        QPushButton* start = button(layout::startButton.name);
         PLAY(checkReachable(start));
-        QCOMPARE(shownGlyph(), builtInGlyph(u"commencer"_qs));
+        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_s));
         QTest::mousePress(start, Qt::LeftButton);
-        QCOMPARE(shownGlyph(), builtInGlyph(u"commencer2"_qs));
+        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer2.bmp"_s));
         QTest::mouseRelease(start, Qt::LeftButton);
-        QCOMPARE(shownGlyph(), builtInGlyph(u"commencer"_qs));
+        QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_s));
         QVERIFY(start->isHidden());
         QVERIFY(fixture.core().isClockRunning());
-        QVERIFY(button(u"checkButton"_qs)->isEnabled());
+        QVERIFY(button(layout::checkButton.name)->isEnabled());
         QCOMPARE(exercise().score(), 0);
         PLAY(checkOpenQuestion());
     }
@@ -189,7 +190,7 @@ public:
 
     QColor gaugeColourAt(QPoint point) const
     {
-        return control(u"gauge"_qs)->grab().toImage().pixelColor(point);
+        return control(layout::gauge.name)->grab().toImage().pixelColor(point);
     }
 
     // A question is open: the pointer over the target's tick, an empty white box with the
@@ -202,17 +203,17 @@ public:
         QVERIFY(answerBox()->text().isEmpty());
         QVERIFY(answerBox()->hasFocus());
         QCOMPARE(answerBoxColour(), QColor(Qt::white));
-        QVERIFY(!isShown(u"wrongMark"_qs));
+        QVERIFY(!isShown(layout::wrongMark.name));
     }
 
     // A series is prepared: the demonstration question with its answer in the box.
     void checkDemonstration(const QString& player, int level)
     {
-        QVERIFY(control(u"exerciseArea"_qs));
-        QVERIFY(!isShown(u"playerPanel"_qs));
-        QVERIFY(isShown(u"startButton"_qs));
-        QVERIFY(!button(u"playButton"_qs)->isEnabled());
-        QVERIFY(!button(u"checkButton"_qs)->isEnabled());
+        QVERIFY(control(layout::exerciseArea.name));
+        QVERIFY(!isShown(layout::playerPanel.name));
+        QVERIFY(isShown(layout::startButton.name));
+        QVERIFY(!button(layout::playButton.name)->isEnabled());
+        QVERIFY(!button(layout::checkButton.name)->isEnabled());
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(window.windowTitle(), captionFor(player, level));
         QCOMPARE(exercise().score(), 0);
@@ -222,7 +223,7 @@ public:
         QCOMPARE(answerBox()->text(), QString::number(target()));
         QCOMPARE(pointer()->x(), pointerLeftOver(target()));
         QCOMPARE(answerBoxColour(), QColor(Qt::white));
-        QVERIFY(!isShown(u"wrongMark"_qs));
+        QVERIFY(!isShown(layout::wrongMark.name));
     }
 
     void confirmAnswer(Confirm confirm)
@@ -230,7 +231,7 @@ public:
         if (confirm == Confirm::EnterKey)
             QTest::keyClick(answerBox(), Qt::Key_Return);
         else
-            click(button(u"checkButton"_qs));
+            click(button(layout::checkButton.name));
     }
 
     // Erases what the box holds with Backspace, as a child corrects an answer.
@@ -268,7 +269,7 @@ public:
         QCOMPARE(pointer()->x(), pointerLeft);
         QCOMPARE(answerBox()->text(), typed);
         QCOMPARE(answerBoxColour(), wrongColour);
-        QVERIFY(isShown(u"wrongMark"_qs));
+        QVERIFY(isShown(layout::wrongMark.name));
         QVERIFY(answerBox()->hasFocus());
     }
 
@@ -286,7 +287,7 @@ public:
         for (int tick = 1; tick < ticksPerSeries; ++tick)
             fixture.core().tick();
         QVERIFY(fixture.core().isClockRunning());
-        QVERIFY(!isShown(u"endPanel"_qs));
+        QVERIFY(!isShown(layout::endPanel.name));
         fixture.core().tick();
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(exercise().ticks(), ticksPerSeries);
@@ -295,11 +296,11 @@ public:
     // "Jouer", the start button, `points` right answers and the clock to its end.
     void playSeriesToTheEnd(int points)
     {
-        PLAY(click(button(u"playButton"_qs)));
+        PLAY(click(button(layout::playButton.name)));
         PLAY(pressStart());
         PLAY(scorePoints(points));
         PLAY(tickToEnd());
-        QVERIFY(isShown(u"endPanel"_qs));
+        QVERIFY(isShown(layout::endPanel.name));
     }
 
     // Nothing but the players' own files in the players' folder (and the mark of the player
@@ -307,13 +308,13 @@ public:
     // those players.
     void checkFolderHoldsOnly(const QStringList& players)
     {
-        QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
-        QStringList entries = entriesOf(u"Eleves/TALUG1"_qs);
+        QCOMPARE(entriesOf(u"Eleves"_s), QStringList{u"TALUG1"_s});
+        QStringList entries = entriesOf(u"Eleves/TALUG1"_s);
         entries.removeIf([&players](const QString& entry) {
             return entry.startsWith(u".tikomar-play-") && players.contains(entry.sliced(14));
         });
-        if (entries.removeOne(u".journal"_qs)) {
-            for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_qs))
+        if (entries.removeOne(u".journal"_s)) {
+            for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_s))
                 QVERIFY2(journal.endsWith(u".csv") && players.contains(journal.chopped(4)),
                          qPrintable(journal));
         }

@@ -18,10 +18,10 @@ inline const QByteArray marieCreated = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 inline QStringList shownFile(const WindowFixture& fixture)
 {
-    return itemsOf(fixture.find<QListView>(u"playerFileView"_qs));
+    return itemsOf(fixture.find<QListView>(layout::playerFileView.name));
 }
 
-inline bool isEnabled(const WindowFixture& fixture, const QString& button)
+inline bool isEnabled(const WindowFixture& fixture, QAnyStringView button)
 {
     return fixture.find<QPushButton>(button)->isEnabled();
 }

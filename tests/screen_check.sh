@@ -43,6 +43,7 @@ program_name=Tikomar
 source "$source_dir/tests/x_check.sh"
 tikomar_pid=
 
+skip_without_x_server
 require_tools cmake Xvfb xdotool import convert compare openbox xprop
 
 # --- The installed tree -------------------------------------------------------------------

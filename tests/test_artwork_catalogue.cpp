@@ -1,17 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The catalogue of built-in resources, and its start-button glyphs and icon: the file headers
-// other readers depend on, byte by byte, and the pictures those headers carry.
+// The compiled-in pictures, and the start-button glyphs and the icon among them: the file
+// headers other readers depend on, byte by byte, and the pictures those headers carry.
 
 #include "core/levels.h"
 #include "tests/artwork_measures.h"
 
-#include <QJsonDocument>
+#include <QFileInfo>
 #include <QSet>
 #include <QTest>
 
 #include <map>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -94,7 +96,6 @@ class TestArtworkCatalogue : public QObject {
 private slots:
     void catalogue_data();
     void catalogue();
-    void catalogueListsItsEntriesInOrder();
 
     void headerFields_data();
     void headerFields();
@@ -107,54 +108,29 @@ private slots:
 
 void TestArtworkCatalogue::catalogue_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("type");
-    QTest::newRow("MainWindow") << u"MainWindow"_qs << u"FORMDATA"_qs;
-    for (int start : levels::rulerStarts) {
-        const QString name = levels::pictureName(start);
-        QTest::newRow(qPrintable(name)) << name << u"PNG"_qs;
-    }
-    QTest::newRow("commencer") << u"commencer"_qs << u"BMP"_qs;
-    QTest::newRow("commencer2") << u"commencer2"_qs << u"BMP"_qs;
-    QTest::newRow("MAINICON") << u"MAINICON"_qs << u"ICO"_qs;
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("doubled"); // also drawn at twice the scale
+    for (int start : levels::rulerStarts)
+        QTest::newRow(qPrintable(pictures::ruler(start))) << pictures::ruler(start) << true;
+    for (const char* file : {"commencer.bmp", "commencer2.bmp", "pointer.png", "logo.bmp",
+                             "placeholder.png", "info.png"})
+        QTest::newRow(file) << u":/"_s + QLatin1StringView(file) << true;
+    QTest::newRow("mainicon.ico") << u":/mainicon.ico"_s << false;
 }
 
+// Each compiled-in file holds the format its name says, and the pictures of the window have
+// their drawing at twice the scale beside them, where QIcon looks for it.
 void TestArtworkCatalogue::catalogue()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, type);
-    const registry::Resource* entry = registry::find(name);
-    QVERIFY(entry);
-    QCOMPARE(entry->name, name);
-    QCOMPARE(entry->type, type);
-    QVERIFY(!entry->data.isEmpty());
-    // The bytes must be of the type the entry declares.
-    const std::map<QString, QByteArray> signatures{{u"PNG"_qs, QByteArray("\x89PNG", 4)},
-                                                   {u"BMP"_qs, QByteArray("BM")},
-                                                   {u"ICO"_qs, QByteArray("\0\0\1\0", 4)}};
-    if (const auto signature = signatures.find(type); signature != signatures.end())
-        QVERIFY(entry->data.startsWith(signature->second));
-    // The window's layout is a table the window reads at its first opening.
-    if (type == u"FORMDATA") {
-        QJsonParseError error;
-        const QJsonDocument layout = QJsonDocument::fromJson(entry->data, &error);
-        QVERIFY2(layout.isObject(), qPrintable(error.errorString()));
-        QVERIFY(layout[u"window"].isObject());
-        QVERIFY(layout[u"controls"].isArray());
-        QVERIFY(layout[u"menu"].isArray());
-    }
-}
-
-void TestArtworkCatalogue::catalogueListsItsEntriesInOrder()
-{
-    QStringList expected{u"MainWindow"_qs};
-    for (int start : levels::rulerStarts)
-        expected.append(levels::pictureName(start));
-    expected.append({u"commencer"_qs, u"commencer2"_qs, u"MAINICON"_qs});
-    QCOMPARE(registry::names(), expected);
-    // The drawings at twice the scale are found by name, but not listed.
-    QVERIFY(registry::find(u"1p@2x"));
-    QVERIFY(!registry::find(u"MAINICON@2x"));
+    QFETCH(QString, path);
+    QFETCH(bool, doubled);
+    const std::map<QString, QByteArray> signatures{{u"png"_s, QByteArray("\x89PNG", 4)},
+                                                   {u"bmp"_s, QByteArray("BM")},
+                                                   {u"ico"_s, QByteArray("\0\0\1\0", 4)}};
+    const QByteArray signature = signatures.at(QFileInfo(path).suffix());
+    QVERIFY(compiledInFile(path).startsWith(signature));
+    const QByteArray twiceTheScale = compiledInFile(pictures::doubledName(path));
+    QCOMPARE(twiceTheScale.startsWith(signature), doubled);
 }
 
 void TestArtworkCatalogue::headerFields_data()
@@ -164,7 +140,7 @@ void TestArtworkCatalogue::headerFields_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("value");
     for (int scale : scales) {
-        for (const QString& glyph : {u"commencer"_qs, u"commencer2"_qs}) {
+        for (const QString& glyph : {u":/commencer.bmp"_s, u":/commencer2.bmp"_s}) {
             const QString name = atScale(glyph, scale);
             for (const HeaderField& field : glyphFields(scale))
                 QTest::addRow("%s %s", qPrintable(name), field.name)
@@ -172,8 +148,8 @@ void TestArtworkCatalogue::headerFields_data()
         }
     }
     for (const HeaderField& field : iconFields)
-        QTest::addRow("MAINICON %s", field.name)
-            << u"MAINICON"_qs << field.offset << field.size << field.value;
+        QTest::addRow("mainicon.ico %s", field.name)
+            << u":/mainicon.ico"_s << field.offset << field.size << field.value;
 }
 
 void TestArtworkCatalogue::headerFields()
@@ -182,7 +158,7 @@ void TestArtworkCatalogue::headerFields()
     QFETCH(int, offset);
     QFETCH(int, size);
     QFETCH(qint64, value);
-    QCOMPARE(littleEndianAt(entryData(name), offset, size), value);
+    QCOMPARE(littleEndianAt(compiledInFile(name), offset, size), value);
 }
 
 void TestArtworkCatalogue::glyph_data()
@@ -194,11 +170,11 @@ void TestArtworkCatalogue::glyph_data()
     QTest::addColumn<QRgb>("rightGround");
     QTest::addColumn<int>("scale");
     for (int scale : scales) {
-        const QString normal = atScale(u"commencer"_qs, scale);
+        const QString normal = atScale(u":/commencer.bmp"_s, scale);
         QTest::newRow(qPrintable(normal))
             << normal << qRgb(0x21, 0x2C, 0x2E) << qRgb(0x77, 0x7A, 0x7B) << qRgb(0xB8, 0xF3, 0xFF)
             << qRgb(0xC5, 0xFF, 0xAB) << scale;
-        const QString hovered = atScale(u"commencer2"_qs, scale);
+        const QString hovered = atScale(u":/commencer2.bmp"_s, scale);
         QTest::newRow(qPrintable(hovered))
             << hovered << qRgb(0x72, 0x7A, 0x3D) << qRgb(0xA8, 0xAB, 0x6E) << qRgb(0xD1, 0xF7, 0xC1)
             << qRgb(0xDA, 0xFF, 0x8C) << scale;
@@ -213,7 +189,7 @@ void TestArtworkCatalogue::glyph()
     QFETCH(QRgb, leftGround);
     QFETCH(QRgb, rightGround);
     QFETCH(int, scale);
-    const QByteArray data = entryData(name);
+    const QByteArray data = compiledInFile(name);
     QCOMPARE(data.size(), 54 + glyphPixelBytes(scale));
     const QImage image = QImage::fromData(data, "BMP");
     QCOMPARE(image.size(), glyphSize * scale);
@@ -242,7 +218,7 @@ void TestArtworkCatalogue::glyph()
     const auto close = [scale](int a, int b) { return qAbs(a - b) <= glyphPlaceTolerance * scale; };
     QVERIFY2(close(word.left(), place.left()) && close(word.right(), place.right()) &&
                  close(word.top(), place.top()) && close(word.bottom(), place.bottom()),
-             qPrintable(u"word at x %1-%2, y %3-%4"_qs.arg(word.left())
+             qPrintable(u"word at x %1-%2, y %3-%4"_s.arg(word.left())
                             .arg(word.right())
                             .arg(word.top())
                             .arg(word.bottom())));
@@ -255,14 +231,16 @@ void TestArtworkCatalogue::glyph()
         }
     }
     QVERIFY2(textPixels > shadowPixels && shadowPixels > 0,
-             qPrintable(u"%1 text and %2 shadow pixels"_qs.arg(textPixels).arg(shadowPixels)));
+             qPrintable(u"%1 text and %2 shadow pixels"_s.arg(textPixels).arg(shadowPixels)));
 }
 
 void TestArtworkCatalogue::glyphsPutTheWordAtOnePlace()
 {
     for (int scale : scales) {
-        const QImage normal = QImage::fromData(entryData(atScale(u"commencer"_qs, scale)), "BMP");
-        const QImage hovered = QImage::fromData(entryData(atScale(u"commencer2"_qs, scale)), "BMP");
+        const QImage normal =
+            QImage::fromData(compiledInFile(atScale(u":/commencer.bmp"_s, scale)), "BMP");
+        const QImage hovered =
+            QImage::fromData(compiledInFile(atScale(u":/commencer2.bmp"_s, scale)), "BMP");
         QCOMPARE(normal.size(), glyphSize * scale);
         QCOMPARE(hovered.size(), glyphSize * scale);
         QCOMPARE(glyphWordMask(hovered), glyphWordMask(normal));
@@ -271,7 +249,7 @@ void TestArtworkCatalogue::glyphsPutTheWordAtOnePlace()
 
 void TestArtworkCatalogue::mainIcon()
 {
-    const QImage icon = QImage::fromData(entryData(u"MAINICON"), "ICO");
+    const QImage icon = QImage::fromData(compiledInFile(u":/mainicon.ico"_s), "ICO");
     QCOMPARE(icon.size(), QSize(iconSide, iconSide));
     QSet<QRgb> colours;
     for (int y = 0; y < icon.height(); ++y) {

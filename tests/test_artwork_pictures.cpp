@@ -10,6 +10,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The average of each 2 x 2 block of pixels: a picture drawn at twice the scale, seen as the
@@ -76,13 +78,13 @@ void TestArtworkPictures::pointer_data()
 {
     QTest::addColumn<int>("scale");
     for (int scale : scales)
-        QTest::newRow(qPrintable(atScale(u"pointer"_qs, scale))) << scale;
+        QTest::newRow(qPrintable(atScale(u"pointer.png"_s, scale))) << scale;
 }
 
 void TestArtworkPictures::pointer()
 {
     QFETCH(int, scale);
-    const QByteArray data = compiledInFile(atScale(u"resources/pointer.png"_qs, scale));
+    const QByteArray data = compiledInFile(atScale(u":/pointer.png"_s, scale));
     const QList<PngChunk> chunks = pngChunks(data);
     QVERIFY(!chunks.isEmpty());
     QCOMPARE(pngHeader(chunks.first()).colourType, pngRgb);
@@ -100,7 +102,7 @@ void TestArtworkPictures::pointer()
     QVERIFY2(notBar.isEmpty(), qPrintable(notBar));
     for (int x = 0; x < width; ++x) {
         if (image.pixel(x, triangleTop) == topGrey)
-            QFAIL(qPrintable(u"the triangle's top row misses x %1"_qs.arg(x)));
+            QFAIL(qPrintable(u"the triangle's top row misses x %1"_s.arg(x)));
     }
     QCOMPARE(image.pixel(QPoint(10, 20) * scale), qRgb(0x82, 0x95, 0xEE));
     QVERIFY(between(image.pixel(QPoint(56, 20) * scale), qRgb(0xC3, 0xCF, 0xFB),
@@ -110,11 +112,11 @@ void TestArtworkPictures::pointer()
     const QRect triangle = inkBox(image, below, topGrey);
     // Rows 74 and 75, or the rows that cover them at twice the scale.
     QVERIFY2(triangle.bottom() >= 74 * scale && triangle.bottom() < 76 * scale,
-             qPrintable(u"tip on row %1"_qs.arg(triangle.bottom())));
+             qPrintable(u"tip on row %1"_s.arg(triangle.bottom())));
     const QRect tip = inkBox(image, QRect(0, triangle.bottom(), width, 1), topGrey);
     const qreal tipCentre = tip.left() + tip.width() / 2.0;
     QVERIFY2(qAbs(tipCentre - pointerMiddle * scale) <= 0.5 * scale,
-             qPrintable(u"tip at x %1"_qs.arg(tipCentre)));
+             qPrintable(u"tip at x %1"_s.arg(tipCentre)));
 }
 
 void TestArtworkPictures::windowPictures_data()
@@ -127,9 +129,9 @@ void TestArtworkPictures::windowPictures_data()
             const QString file = atScale(path, scale);
             QTest::newRow(qPrintable(file)) << file << size * scale << seeThroughCorners;
         };
-        addRow(u"resources/logo.bmp"_qs, QSize(iconSide, iconSide), false);
-        addRow(u"resources/placeholder.png"_qs, QSize(100, 100), false);
-        addRow(u"resources/info.png"_qs, QSize(60, 60), true);
+        addRow(u":/logo.bmp"_s, QSize(iconSide, iconSide), false);
+        addRow(u":/placeholder.png"_s, QSize(100, 100), false);
+        addRow(u":/info.png"_s, QSize(60, 60), true);
     }
 }
 
@@ -152,10 +154,8 @@ void TestArtworkPictures::doubledPicturesShowTheSameDrawing_data()
 {
     QTest::addColumn<QByteArray>("normal");
     QTest::addColumn<QByteArray>("doubled");
-    for (const QString& name : {u"commencer"_qs, u"commencer2"_qs})
-        QTest::newRow(qPrintable(name)) << entryData(name) << entryData(atScale(name, 2));
-    for (const QString& file : {u"resources/pointer.png"_qs, u"resources/logo.bmp"_qs,
-                                u"resources/placeholder.png"_qs, u"resources/info.png"_qs})
+    for (const QString& file : {u":/commencer.bmp"_s, u":/commencer2.bmp"_s, u":/pointer.png"_s,
+                                u":/logo.bmp"_s, u":/placeholder.png"_s, u":/info.png"_s})
         QTest::newRow(qPrintable(file)) << compiledInFile(file) << compiledInFile(atScale(file, 2));
 }
 
@@ -185,7 +185,7 @@ void TestArtworkPictures::doubledPicturesShowTheSameDrawing()
     const QImage seenAtNormalSize = halved(doubledImage.convertToFormat(QImage::Format_ARGB32));
     const double difference =
         meanDifference(seenAtNormalSize, normalImage.convertToFormat(QImage::Format_ARGB32));
-    QVERIFY2(difference <= tolerance, qPrintable(u"differs by %1 on average"_qs.arg(difference)));
+    QVERIFY2(difference <= tolerance, qPrintable(u"differs by %1 on average"_s.arg(difference)));
     const QImage blownUp =
         normalImage.scaled(doubledImage.size()).convertToFormat(doubledImage.format());
     QVERIFY2(doubledImage != blownUp, "the normal picture blown up");
@@ -203,7 +203,7 @@ void TestArtworkPictures::smallIcons_data()
 void TestArtworkPictures::smallIcons()
 {
     QFETCH(int, side);
-    const QString path = u"%1/icons/%2.png"_qs.arg(QStringLiteral(TIKOMAR_RESOURCES)).arg(side);
+    const QString path = u"%1/icons/%2.png"_s.arg(QStringLiteral(TIKOMAR_RESOURCES)).arg(side);
     const QImage icon(path);
     QVERIFY2(!icon.isNull(), qPrintable(path));
     QCOMPARE(icon.size(), QSize(side, side));
@@ -224,7 +224,7 @@ void TestArtworkPictures::smallIcons()
     int edge = 0;
     while (edge < side && !isEdgeRow(edge))
         ++edge;
-    QVERIFY2(edge > side / 3 && edge < side - side / 4, qPrintable(u"edge on row %1"_qs.arg(edge)));
+    QVERIFY2(edge > side / 3 && edge < side - side / 4, qPrintable(u"edge on row %1"_s.arg(edge)));
     int bodyTop = edge;
     while (bodyTop < side && isEdgeRow(bodyTop))
         ++bodyTop;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int brightness(QRgb colour)
@@ -102,7 +104,7 @@ std::array<QRect, longSlots.size()> labelInk(const QImage& ruler, int scale = 1)
 
 QImage rulerImage(int start, int scale = 1)
 {
-    return QImage::fromData(entryData(atScale(levels::pictureName(start), scale)));
+    return QImage::fromData(compiledInFile(atScale(pictures::ruler(start), scale)));
 }
 
 void addRulerRows()
@@ -145,7 +147,8 @@ void TestArtworkRulers::rulerFile()
 {
     QFETCH(int, start);
     QFETCH(int, scale);
-    const QList<PngChunk> chunks = pngChunks(entryData(atScale(levels::pictureName(start), scale)));
+    const QList<PngChunk> chunks =
+        pngChunks(compiledInFile(atScale(pictures::ruler(start), scale)));
     QVERIFY(!chunks.isEmpty());
     QCOMPARE(chunks.last().type, QByteArray("IEND"));
     const PngHeader header = pngHeader(chunks.first());
@@ -175,7 +178,7 @@ void TestArtworkRulers::rulerFile()
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (qAlpha(image.pixel(x, y)) != 255)
-                QFAIL(qPrintable(u"not opaque at "_qs + describe({x, y}, image.pixel(x, y))));
+                QFAIL(qPrintable(u"not opaque at "_s + describe({x, y}, image.pixel(x, y))));
         }
     }
 }
@@ -209,7 +212,7 @@ void TestArtworkRulers::rulerTicks()
         const Tick expected = tickOn(start, slot);
         if (expected == Tick::None)
             continue;
-        const QString where = u"slot %1: "_qs.arg(slot);
+        const QString where = u"slot %1: "_s.arg(slot);
         const TickLook& look = expected == Tick::Long ? longLook : shortLook;
         int faceLeft = -1;
         int faceRight = -1;
@@ -220,12 +223,12 @@ void TestArtworkRulers::rulerTicks()
                 faceRight = x;
             }
         }
-        QVERIFY2(faceLeft >= 0, qPrintable(where + u"no tick of "_qs + describe(look.face)));
+        QVERIFY2(faceLeft >= 0, qPrintable(where + u"no tick of "_s + describe(look.face)));
         const qreal centre = (faceLeft + faceRight) / 2.0;
         QVERIFY2(qAbs(centre - slotCentre(slot)) <= centreTolerance,
-                 qPrintable(where + u"tick centred at %1"_qs.arg(centre)));
+                 qPrintable(where + u"tick centred at %1"_s.arg(centre)));
         QVERIFY2(qAbs(faceRight - faceLeft + 1 - look.faceWidth) <= 1,
-                 qPrintable(where + u"face %1 pixels wide"_qs.arg(faceRight - faceLeft + 1)));
+                 qPrintable(where + u"face %1 pixels wide"_s.arg(faceRight - faceLeft + 1)));
 
         const QRect face(QPoint(faceLeft, bodyTop), QPoint(faceRight, look.bottom));
         const QString notFace = firstPixelNot(image, face, look.face);
@@ -236,7 +239,7 @@ void TestArtworkRulers::rulerTicks()
             for (int x = edge.left(); x <= edge.right(); ++x) {
                 const QRgb shade = image.pixel(x, y);
                 if (brightness(shade) >= brightness(look.face))
-                    QFAIL(qPrintable(where + u"edge "_qs + describe({x, y}, shade)));
+                    QFAIL(qPrintable(where + u"edge "_s + describe({x, y}, shade)));
             }
         }
         ticks.append(face | edge);
@@ -248,7 +251,7 @@ void TestArtworkRulers::rulerTicks()
             const bool onTick = std::any_of(ticks.cbegin(), ticks.cend(),
                                             [&](const QRect& tick) { return tick.contains(x, y); });
             if (!onTick && image.pixel(x, y) != green)
-                QFAIL(qPrintable(u"stray "_qs + describe({x, y}, image.pixel(x, y))));
+                QFAIL(qPrintable(u"stray "_s + describe({x, y}, image.pixel(x, y))));
         }
     }
 }
@@ -269,14 +272,14 @@ void TestArtworkRulers::rulerLabels()
     const auto labels = labelInk(image);
     for (std::size_t i = 0; i < longSlots.size(); ++i) {
         const QRect& ink = labels[i];
-        const QString where = u"label under slot %1: "_qs.arg(longSlots[i]);
+        const QString where = u"label under slot %1: "_s.arg(longSlots[i]);
         if (tickOn(start, longSlots[i]) != Tick::Long) {
-            QVERIFY2(ink.isNull(), qPrintable(where + u"ink where no long tick is"_qs));
+            QVERIFY2(ink.isNull(), qPrintable(where + u"ink where no long tick is"_s));
             continue;
         }
-        QVERIFY2(!ink.isNull(), qPrintable(where + u"missing"_qs));
+        QVERIFY2(!ink.isNull(), qPrintable(where + u"missing"_s));
         QVERIFY2(qAbs(ink.left() - labelLeftEdges[i]) <= labelEdgeTolerance,
-                 qPrintable(where + u"starts at x %1"_qs.arg(ink.left())));
+                 qPrintable(where + u"starts at x %1"_s.arg(ink.left())));
         QCOMPARE(ink.top(), labelTop);
         QCOMPARE(ink.bottom(), labelBottom);
     }
@@ -295,20 +298,19 @@ void TestArtworkRulers::labelsFollowTheirNumbers()
             const int number = numberOn(start, longSlots[i]);
             if (number < 1)
                 continue;
-            QVERIFY2(!labels[i].isNull(), qPrintable(u"no %1"_qs.arg(number)));
+            QVERIFY2(!labels[i].isNull(), qPrintable(u"no %1"_s.arg(number)));
             const QImage look = image.copy(labels[i]);
             const auto [seen, isNew] = looks.emplace(number, look);
-            QVERIFY2(
-                isNew || seen->second == look,
-                qPrintable(u"%1 on %2 differs"_qs.arg(number).arg(levels::pictureName(start))));
+            QVERIFY2(isNew || seen->second == look,
+                     qPrintable(u"%1 on %2 differs"_s.arg(number).arg(levels::pictureName(start))));
         }
     }
     for (auto a = looks.cbegin(); a != looks.cend(); ++a) {
         for (auto b = std::next(a); b != looks.cend(); ++b) {
-            const QString pair = u"%1 and %2"_qs.arg(a->first).arg(b->first);
-            QVERIFY2(a->second != b->second, qPrintable(pair + u" look alike"_qs));
+            const QString pair = u"%1 and %2"_s.arg(a->first).arg(b->first);
+            QVERIFY2(a->second != b->second, qPrintable(pair + u" look alike"_s));
             if (QString::number(a->first).size() < QString::number(b->first).size())
-                QVERIFY2(a->second.width() < b->second.width(), qPrintable(pair + u" widths"_qs));
+                QVERIFY2(a->second.width() < b->second.width(), qPrintable(pair + u" widths"_s));
         }
     }
 }
@@ -326,7 +328,7 @@ void TestArtworkRulers::doubledRulerKeepsEveryFigure()
         for (int x = 0; x < doubled.width(); ++x) {
             const QRgb expected = normal.pixel(x / 2, y / 2);
             if (doubled.pixel(x, y) != expected)
-                QFAIL(qPrintable(describe({x, y}, doubled.pixel(x, y)) + u", not "_qs +
+                QFAIL(qPrintable(describe({x, y}, doubled.pixel(x, y)) + u", not "_s +
                                  describe(expected)));
         }
     }
@@ -342,7 +344,7 @@ void TestArtworkRulers::doubledRulerKeepsEveryFigure()
     for (std::size_t i = 0; i < longSlots.size(); ++i) {
         const QRect& ink = normalLabels[i];
         const QRect& doubledInk = doubledLabels[i];
-        const QString where = u"label under slot %1: "_qs.arg(longSlots[i]);
+        const QString where = u"label under slot %1: "_s.arg(longSlots[i]);
         QCOMPARE(doubledInk.isNull(), ink.isNull());
         if (ink.isNull())
             continue;
@@ -353,13 +355,13 @@ void TestArtworkRulers::doubledRulerKeepsEveryFigure()
                      close(doubledInk.right(), expected.right()) &&
                      close(doubledInk.top(), expected.top()) &&
                      close(doubledInk.bottom(), expected.bottom()),
-                 qPrintable(where + u"x %1-%2, y %3-%4"_qs.arg(doubledInk.left())
+                 qPrintable(where + u"x %1-%2, y %3-%4"_s.arg(doubledInk.left())
                                         .arg(doubledInk.right())
                                         .arg(doubledInk.top())
                                         .arg(doubledInk.bottom())));
         // Set again, not the normal label's pixels blown up.
         const QImage blownUp = normal.copy(ink).scaled(expected.size());
-        QVERIFY2(doubled.copy(expected) != blownUp, qPrintable(where + u"blown up"_qs));
+        QVERIFY2(doubled.copy(expected) != blownUp, qPrintable(where + u"blown up"_s));
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <deque>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QSet<int> unlabelledNumbersOf(levels::PictureRange range)
@@ -126,7 +128,7 @@ private slots:
             for (int question = 0; question < 60; ++question) {
                 const int number = exercise.question().number();
                 QVERIFY2(unlabelled.contains(number),
-                         qPrintable(u"level %1 asked %2"_qs.arg(level).arg(number)));
+                         qPrintable(u"level %1 asked %2"_s.arg(level).arg(number)));
                 asked.insert(number);
                 seeded.timeCount = int(seed) * 3 + question / 2;
                 QCOMPARE(exercise.check(QString::number(number)), Exercise::Answer::Right);
@@ -164,7 +166,7 @@ private slots:
             if (exercise.question().draws <= questions::testedDraws) {
                 QVERIFY2(std::find(lastEleven.begin(), lastEleven.end(), target) ==
                              lastEleven.end(),
-                         qPrintable(u"question %1 asked %2 again"_qs.arg(question).arg(target)));
+                         qPrintable(u"question %1 asked %2 again"_s.arg(question).arg(target)));
             }
             if (question == 0)
                 lastEleven.clear();

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class ExerciseSeriesTest : public QObject {
     Q_OBJECT
 
@@ -30,17 +32,12 @@ private slots:
         QCOMPARE(exercise.score(), 0);
     }
 
-    void keyFilterKeepsOnlyDigitsBackspaceAndEnter()
+    void onlyTheExactDecimalTextIsRight()
     {
-        for (char16_t c = 0; c < 128; ++c) {
-            const bool expected = (c >= u'0' && c <= u'9') || c == 8 || c == 13;
-            QCOMPARE(answers::isAccepted(QChar(c)), expected);
-        }
-        QVERIFY(!answers::isAccepted(QChar(u'é')));
-        QVERIFY(answers::isRight(u"7"_qs, 7));
-        QVERIFY(!answers::isRight(u"07"_qs, 7));
-        QVERIFY(!answers::isRight(u"7 "_qs, 7));
-        QVERIFY(answers::isRight(u"107"_qs, 107));
+        QVERIFY(answers::isRight(u"7"_s, 7));
+        QVERIFY(!answers::isRight(u"07"_s, 7));
+        QVERIFY(!answers::isRight(u"7 "_s, 7));
+        QVERIFY(answers::isRight(u"107"_s, 107));
     }
 
     void wrongThenRightAnswer()

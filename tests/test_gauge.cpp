@@ -8,6 +8,7 @@
 #include "ui/gauge.h"
 
 #include <QImage>
+#include <QScreen>
 
 namespace {
 
@@ -17,7 +18,7 @@ const QColor gaugeColour(0xAA, 0x10, 0xAA);
 // The gauge as the child sees it, painted afresh.
 QImage shownGauge(const WindowFixture& fixture)
 {
-    return fixture.find(u"gauge"_qs)->grab().toImage();
+    return fixture.find(layout::gauge.name)->grab().toImage();
 }
 
 } // namespace
@@ -82,8 +83,8 @@ private slots:
     void gaugeDrawsFrameBarAndCentredScore()
     {
         WindowFixture fixture;
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 7);
         for (int tick = 0; tick < 50; ++tick)
             fixture.core().tick();
@@ -124,10 +125,10 @@ private slots:
     void noBarBeforeTheSecondTick()
     {
         WindowFixture fixture;
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         for (int ticks : {0, 1}) {
             if (ticks == 1) {
-                click(fixture, u"startButton"_qs);
+                click(fixture, layout::startButton.name);
                 fixture.core().tick();
             }
             QCOMPARE(fixture.exercise().ticks(), ticks);
@@ -142,11 +143,11 @@ private slots:
     void nextSeriesStartsFromAnEmptyGauge()
     {
         WindowFixture fixture;
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         const QImage empty = shownGauge(fixture);
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 12);
         for (int tick = 0; tick < 60; ++tick)
             fixture.core().tick();
@@ -154,12 +155,39 @@ private slots:
         tickToTheEnd(fixture);
         QVERIFY(!fixture.answerBox()->isEnabled());
 
-        click(fixture, u"continueButton"_qs);
+        click(fixture, layout::continueButton.name);
         QCOMPARE(fixture.exercise().score(), 0);
         QCOMPARE(fixture.exercise().ticks(), 0);
         QVERIFY(fixture.answerBox()->isEnabled());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(4));
         QCOMPARE(shownGauge(fixture), empty);
+    }
+
+    // A tick paints again only what changed: the screen still shows the gauge as it is drawn
+    // whole, at each tick and each point.
+    void screenShowsTheWholeGaugeAtEachTick()
+    {
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
+        QWidget* gauge = fixture.find(layout::gauge.name);
+        const auto onScreen = [&] {
+            QCoreApplication::processEvents();
+            const QRect area(gauge->mapTo(&window, QPoint()), gauge->size());
+            return window.screen()
+                ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        for (int tick = 1; tick < 100; ++tick) {
+            if (tick % 7 == 0)
+                answerRight(fixture, 1);
+            fixture.core().tick();
+            QCOMPARE(onScreen(), gauge->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
     }
 };
 

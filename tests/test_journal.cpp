@@ -20,6 +20,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 #ifdef QT_WIDGETS_LIB
 #error "the journal is tested without widgets"
 #endif
@@ -112,9 +114,9 @@ void TestJournal::lineIsExact()
 void TestJournal::appendStartsWithHeaderThenAddsOneLineEach()
 {
     QTemporaryDir root;
-    const QString players = root.filePath(u"TALUG1"_qs);
+    const QString players = root.filePath(u"TALUG1"_s);
     QVERIFY(QDir().mkpath(players));
-    const QString name = u"Dupont, \"Zaz\""_qs;
+    const QString name = u"Dupont, \"Zaz\""_s;
 
     const journal::Entry first = entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00", 4);
     const journal::Entry second = entry(2, 1, 22, 3, "2026-03-02T09:17:10+01:00", 5);
@@ -122,7 +124,7 @@ void TestJournal::appendStartsWithHeaderThenAddsOneLineEach()
     QCOMPARE(journal::append(players, name, {first}), std::nullopt);
     QCOMPARE(journal::append(players, name, {second, third}), std::nullopt);
 
-    const QString path = players + u"/.journal/Dupont, \"Zaz\".csv"_qs;
+    const QString path = players + u"/.journal/Dupont, \"Zaz\".csv"_s;
     QCOMPARE(journal::pathFor(players, name), path);
     QCOMPARE(contentOf(path),
              QByteArray("date,niveau,premier nombre,dernier nombre,points,ligne,fin,secondes\n"
@@ -136,28 +138,28 @@ void TestJournal::appendStartsWithHeaderThenAddsOneLineEach()
     QCOMPARE(reading.problem, QString());
 
     // A journal left empty (a crash right after its creation) still gets its header.
-    QVERIFY(writeFile(journal::pathFor(players, u"Léa"_qs), {}));
-    QCOMPARE(journal::append(players, u"Léa"_qs, {first}), std::nullopt);
-    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_qs)), journal::header + journal::line(first));
+    QVERIFY(writeFile(journal::pathFor(players, u"Léa"_s), {}));
+    QCOMPARE(journal::append(players, u"Léa"_s, {first}), std::nullopt);
+    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_s)), journal::header + journal::line(first));
 }
 
 void TestJournal::appendThroughLinkedPlayersFolderOnAnotherFileSystem()
 {
     // Schools link the players' folder to a share; /dev/shm stands for another file system.
-    if (!QFileInfo(u"/dev/shm"_qs).isWritable())
+    if (!QFileInfo(u"/dev/shm"_s).isWritable())
         QSKIP("no writable /dev/shm on this machine");
-    QTemporaryDir elsewhere(u"/dev/shm/tikomar-journal-XXXXXX"_qs);
+    QTemporaryDir elsewhere(u"/dev/shm/tikomar-journal-XXXXXX"_s);
     QTemporaryDir root;
     QVERIFY(elsewhere.isValid() && root.isValid());
-    const QString link = root.filePath(u"TALUG1"_qs);
+    const QString link = root.filePath(u"TALUG1"_s);
     QVERIFY(QFile::link(elsewhere.path(), link));
 
     const journal::Entry played = entry(4, 8, 32, 21, "2026-03-12T14:05:00+01:00", 4);
-    QCOMPARE(journal::append(link, u"Noé"_qs, {played}), std::nullopt);
-    QCOMPARE(contentOf(elsewhere.filePath(u".journal/Noé.csv"_qs)),
+    QCOMPARE(journal::append(link, u"Noé"_s, {played}), std::nullopt);
+    QCOMPARE(contentOf(elsewhere.filePath(u".journal/Noé.csv"_s)),
              journal::header + journal::line(played));
     QVERIFY(QFileInfo(link).isSymLink());
-    QVERIFY(sameEntries(journal::read(link, u"Noé"_qs).entries, {played}));
+    QVERIFY(sameEntries(journal::read(link, u"Noé"_s).entries, {played}));
 }
 
 void TestJournal::appendFailureIsReturnedNotThrown_data()
@@ -167,18 +169,18 @@ void TestJournal::appendFailureIsReturnedNotThrown_data()
     QTest::addColumn<QString>("reasonStart");
 
     QTest::newRow("no players' folder")
-        << u"none"_qs << u"Léa"_qs << u"Impossible de créer le dossier du journal"_qs;
+        << u"none"_s << u"Léa"_s << u"Impossible de créer le dossier du journal"_s;
     QTest::newRow("journal folder is a file")
-        << u"journal-file"_qs << u"Léa"_qs << u"Impossible d'ouvrir le journal"_qs;
+        << u"journal-file"_s << u"Léa"_s << u"Impossible d'ouvrir le journal"_s;
     QTest::newRow("journal is a folder")
-        << u"entry-folder"_qs << u"Léa"_qs << u"Impossible d'ouvrir le journal"_qs;
+        << u"entry-folder"_s << u"Léa"_s << u"Impossible d'ouvrir le journal"_s;
     QTest::newRow("journal is a link")
-        << u"entry-link"_qs << u"Léa"_qs << u"Impossible d'ouvrir le journal"_qs;
+        << u"entry-link"_s << u"Léa"_s << u"Impossible d'ouvrir le journal"_s;
     QTest::newRow("journal is a FIFO")
-        << u"entry-fifo"_qs << u"Léa"_qs << u"Impossible d'ouvrir le journal"_qs;
+        << u"entry-fifo"_s << u"Léa"_s << u"Impossible d'ouvrir le journal"_s;
     QTest::newRow("name with a slash")
-        << u"folder"_qs << u"../Léa"_qs << u"Pas de journal pour le nom « ../Léa »"_qs;
-    QTest::newRow("empty name") << u"folder"_qs << QString() << u"Pas de journal pour le nom"_qs;
+        << u"folder"_s << u"../Léa"_s << u"Pas de journal pour le nom « ../Léa »"_s;
+    QTest::newRow("empty name") << u"folder"_s << QString() << u"Pas de journal pour le nom"_s;
 }
 
 void TestJournal::appendFailureIsReturnedNotThrown()
@@ -188,23 +190,23 @@ void TestJournal::appendFailureIsReturnedNotThrown()
     QFETCH(QString, reasonStart);
 
     QTemporaryDir root;
-    const QString players = root.filePath(u"TALUG1"_qs);
-    const QString journals = players + u"/.journal"_qs;
-    const QString target = root.filePath(u"elsewhere.csv"_qs);
+    const QString players = root.filePath(u"TALUG1"_s);
+    const QString journals = players + u"/.journal"_s;
+    const QString target = root.filePath(u"elsewhere.csv"_s);
     if (setUp != u"none")
         QVERIFY(QDir().mkpath(players));
     if (setUp == u"journal-file")
         QVERIFY(writeFile(journals, "not a folder"));
     if (setUp == u"entry-folder")
-        QVERIFY(QDir().mkpath(journals + u"/Léa.csv"_qs));
+        QVERIFY(QDir().mkpath(journals + u"/Léa.csv"_s));
     if (setUp == u"entry-link") {
         QVERIFY(QDir().mkpath(journals));
         QVERIFY(writeFile(target, "untouched"));
-        QVERIFY(QFile::link(target, journals + u"/Léa.csv"_qs));
+        QVERIFY(QFile::link(target, journals + u"/Léa.csv"_s));
     }
     if (setUp == u"entry-fifo") {
         QVERIFY(QDir().mkpath(journals));
-        QCOMPARE(::mkfifo(QFile::encodeName(journals + u"/Léa.csv"_qs).constData(), 0644), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(journals + u"/Léa.csv"_s).constData(), 0644), 0);
     }
 
     std::optional<QString> reason;
@@ -217,7 +219,7 @@ void TestJournal::appendFailureIsReturnedNotThrown()
     QVERIFY2(reason->startsWith(reasonStart), qPrintable(*reason));
     if (setUp == u"entry-link")
         QCOMPARE(contentOf(target), QByteArray("untouched"));
-    QVERIFY(!QFileInfo::exists(players + u"/Léa.csv"_qs));
+    QVERIFY(!QFileInfo::exists(players + u"/Léa.csv"_s));
 }
 
 void TestJournal::appendFailingWriteKeepsEarlierLines()
@@ -225,8 +227,8 @@ void TestJournal::appendFailingWriteKeepsEarlierLines()
     QTemporaryDir root;
     const QString players = root.path();
     const journal::Entry first = entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00", 4);
-    QCOMPARE(journal::append(players, u"Léa"_qs, {first}), std::nullopt);
-    const QByteArray before = contentOf(journal::pathFor(players, u"Léa"_qs));
+    QCOMPARE(journal::append(players, u"Léa"_s, {first}), std::nullopt);
+    const QByteArray before = contentOf(journal::pathFor(players, u"Léa"_s));
 
     // A file-size limit at the journal's size makes the next write fail as a full disk would.
     rlimit saved = {};
@@ -236,31 +238,31 @@ void TestJournal::appendFailingWriteKeepsEarlierLines()
     tight.rlim_cur = rlim_t(before.size());
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     const auto reason =
-        journal::append(players, u"Léa"_qs, {entry(1, 1, 17, 26, "2026-03-02T09:17:00+01:00", 5)});
+        journal::append(players, u"Léa"_s, {entry(1, 1, 17, 26, "2026-03-02T09:17:00+01:00", 5)});
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
     QVERIFY(reason.has_value());
-    QVERIFY2(reason->startsWith(u"Impossible d'écrire dans le journal"_qs), qPrintable(*reason));
-    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_qs)), before);
+    QVERIFY2(reason->startsWith(u"Impossible d'écrire dans le journal"_s), qPrintable(*reason));
+    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_s)), before);
 }
 
 void TestJournal::appendEndsATornLastLineFirst()
 {
     // A disk that filled up in the middle of an append left half a line without its end.
     QTemporaryDir root;
-    const QString path = journal::pathFor(root.path(), u"Léa"_qs);
+    const QString path = journal::pathFor(root.path(), u"Léa"_s);
     const QByteArray whole = journal::header + "2026-12-17T07:20:00+00:00,1,1,17,12,4\n";
-    QVERIFY(QDir().mkpath(root.filePath(u".journal"_qs)));
+    QVERIFY(QDir().mkpath(root.filePath(u".journal"_s)));
     QVERIFY(writeFile(path, whole + "2026-12-17T07:25:00+00:00,1,1,1"));
 
     const journal::Entry next = entry(1, 1, 17, 22, "2026-12-17T07:27:43+00:00", 6);
-    QCOMPARE(journal::append(root.path(), u"Léa"_qs, {next}), std::nullopt);
+    QCOMPARE(journal::append(root.path(), u"Léa"_s, {next}), std::nullopt);
 
     // The new line stands alone; the torn one is skipped; the older date stays.
     QCOMPARE(contentOf(path),
              whole + "2026-12-17T07:25:00+00:00,1,1,1\n" + journal::line(next));
-    QVERIFY(sameEntries(journal::read(root.path(), u"Léa"_qs).entries,
+    QVERIFY(sameEntries(journal::read(root.path(), u"Léa"_s).entries,
                         {entry(1, 1, 17, 12, "2026-12-17T07:20:00+00:00", 4), next}));
 }
 
@@ -325,8 +327,8 @@ void TestJournal::parseReadsWhatItCan()
 void TestJournal::readOfMissingJournalIsEmpty()
 {
     QTemporaryDir root;
-    for (const QString& folder : {root.path(), root.filePath(u"absent"_qs)}) {
-        const journal::Reading reading = journal::read(folder, u"Léa"_qs);
+    for (const QString& folder : {root.path(), root.filePath(u"absent"_s)}) {
+        const journal::Reading reading = journal::read(folder, u"Léa"_s);
         QVERIFY(reading.entries.isEmpty());
         QCOMPARE(reading.problem, QString());
     }
@@ -336,20 +338,20 @@ void TestJournal::oddJournalsNeverHangNorExhaustMemory()
 {
     // Anything that can write to a share can leave these where a journal should be.
     QTemporaryDir root;
-    const QString journals = root.filePath(u".journal"_qs);
+    const QString journals = root.filePath(u".journal"_s);
     QVERIFY(QDir().mkpath(journals));
-    QCOMPARE(::mkfifo(QFile::encodeName(journals + u"/Fifo.csv"_qs).constData(), 0644), 0);
-    QVERIFY(QFile::link(u"/dev/zero"_qs, journals + u"/Zero.csv"_qs));
-    QVERIFY(QDir().mkpath(journals + u"/Folder.csv"_qs));
+    QCOMPARE(::mkfifo(QFile::encodeName(journals + u"/Fifo.csv"_s).constData(), 0644), 0);
+    QVERIFY(QFile::link(u"/dev/zero"_s, journals + u"/Zero.csv"_s));
+    QVERIFY(QDir().mkpath(journals + u"/Folder.csv"_s));
 
-    for (const QString& name : {u"Fifo"_qs, u"Zero"_qs, u"Folder"_qs}) {
+    for (const QString& name : {u"Fifo"_s, u"Zero"_s, u"Folder"_s}) {
         QVERIFY2(endsInTime([&] {
                      const journal::Reading inChild = journal::read(root.path(), name);
                      return inChild.entries.isEmpty() && !inChild.problem.isEmpty();
                  }),
                  qPrintable(name));
         const journal::Reading reading = journal::read(root.path(), name);
-        QVERIFY2(reading.problem.startsWith(u"Impossible de lire le journal"_qs),
+        QVERIFY2(reading.problem.startsWith(u"Impossible de lire le journal"_s),
                  qPrintable(reading.problem));
     }
 }
@@ -357,16 +359,16 @@ void TestJournal::oddJournalsNeverHangNorExhaustMemory()
 void TestJournal::hugeJournalIsReadFromItsEnd()
 {
     QTemporaryDir root;
-    QVERIFY(QDir().mkpath(root.filePath(u".journal"_qs)));
+    QVERIFY(QDir().mkpath(root.filePath(u".journal"_s)));
     const journal::Entry last = entry(3, 3, 27, 22, "2026-12-17T08:00:00+01:00", 9);
     QByteArray bytes = journal::header;
     bytes += QByteArray(journal::maxReadBytes, ',');
     bytes += '\n' + journal::line(last);
-    QVERIFY(writeFile(journal::pathFor(root.path(), u"Léa"_qs), bytes));
+    QVERIFY(writeFile(journal::pathFor(root.path(), u"Léa"_s), bytes));
 
-    const journal::Reading reading = journal::read(root.path(), u"Léa"_qs);
+    const journal::Reading reading = journal::read(root.path(), u"Léa"_s);
     QVERIFY(sameEntries(reading.entries, {last}));
-    QVERIFY2(reading.problem.contains(u"dépasse 8 Mio"_qs), qPrintable(reading.problem));
+    QVERIFY2(reading.problem.contains(u"dépasse 8 Mio"_s), qPrintable(reading.problem));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -19,6 +19,8 @@
 #include <functional>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
@@ -33,8 +35,8 @@ QWidget* focused()
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     static const QHash<int, QString> texts = {
-        {Qt::Key_Tab, u"\t"_qs},    {Qt::Key_Backtab, u"\t"_qs}, {Qt::Key_Delete, u"\x7f"_qs},
-        {Qt::Key_Return, u"\r"_qs}, {Qt::Key_Space, u" "_qs},    {Qt::Key_Escape, u"\x1b"_qs}};
+        {Qt::Key_Tab, u"\t"_s},    {Qt::Key_Backtab, u"\t"_s}, {Qt::Key_Delete, u"\x7f"_s},
+        {Qt::Key_Return, u"\r"_s}, {Qt::Key_Space, u" "_s},    {Qt::Key_Escape, u"\x1b"_s}};
     QTest::sendKeyEvent(QTest::Click, focused(), key, texts.value(key), modifiers);
 }
 
@@ -44,7 +46,7 @@ void showActive(MainWindow& window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-QPushButton* button(const WindowFixture& fixture, const QString& name)
+QPushButton* button(const WindowFixture& fixture, QAnyStringView name)
 {
     return fixture.find<QPushButton>(name);
 }
@@ -59,13 +61,13 @@ QString playerName(const WindowFixture& fixture)
 void clickIntoChooser(const WindowFixture& fixture)
 {
     QTest::mouseClick(fixture.chooser(), Qt::LeftButton);
-    QCOMPARE(focused(), fixture.find(u"playerChooser"_qs));
+    QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
 }
 
 // The start button, `points` right answers and the series clock to its end.
 void playToTheEnd(WindowFixture& fixture, int points)
 {
-    click(fixture, u"startButton"_qs);
+    click(fixture, layout::startButton.name);
     answerRight(fixture, points);
     tickToTheEnd(fixture);
 }
@@ -89,12 +91,12 @@ public:
 QLineEdit* typeMaOverLeo(WindowFixture& fixture)
 {
     showActive(fixture.window());
-    registerPlayer(fixture, u"Marie"_qs);
-    registerAndChoose(fixture, u"Léo"_qs);
+    registerPlayer(fixture, u"Marie"_s);
+    registerAndChoose(fixture, u"Léo"_s);
     QLineEdit* chooser = fixture.chooser();
     clickIntoChooser(fixture);
     QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
-    typeText(chooser, u"Ma"_qs);
+    typeText(chooser, u"Ma"_s);
     return chooser;
 }
 
@@ -110,18 +112,18 @@ private slots:
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         QLineEdit* chooser = typeMaOverLeo(fixture);
-        QCOMPARE(chooser->text(), u"Marie"_qs);
-        QCOMPARE(playerName(fixture), u"Marie"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
-        QVERIFY(button(fixture, u"playButton"_qs)->isEnabled());
+        QCOMPARE(chooser->text(), u"Marie"_s);
+        QCOMPARE(playerName(fixture), u"Marie"_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
+        QVERIFY(button(fixture, layout::playButton.name)->isEnabled());
 
-        click(fixture, u"playButton"_qs);
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 3);
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        QCOMPARE(playerFileBytes(u"Léo"_qs), registered);
-        QCOMPARE(playerFileBytes(u"Ma"_qs), QByteArray("<missing>"));
+        QCOMPARE(playerFileBytes(u"Léo"_s), registered);
+        QCOMPARE(playerFileBytes(u"Ma"_s), QByteArray("<missing>"));
     }
 
     // The completion dropped with Delete leaves "Ma", which names nobody: nobody plays.
@@ -130,11 +132,11 @@ private slots:
         WindowFixture fixture;
         QLineEdit* chooser = typeMaOverLeo(fixture);
         press(Qt::Key_Delete);
-        QCOMPARE(chooser->text(), u"Ma"_qs);
+        QCOMPARE(chooser->text(), u"Ma"_s);
         QVERIFY(!fixture.core().player());
-        QVERIFY(!button(fixture, u"playButton"_qs)->isEnabled());
-        QCOMPARE(itemsOf(fixture.find<QListView>(u"playerFileView"_qs)), QStringList());
-        QVERIFY(!fixture.window().windowTitle().contains(u"Léo"_qs));
+        QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
+        QCOMPARE(itemsOf(fixture.find<QListView>(layout::playerFileView.name)), QStringList());
+        QVERIFY(!fixture.window().windowTitle().contains(u"Léo"_s));
     }
 
     // Anne and anne are two players, through Enter and through leaving the box.
@@ -143,41 +145,41 @@ private slots:
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         showActive(window);
-        registerPlayer(fixture, u"Anne"_qs);
-        registerPlayer(fixture, u"anne"_qs);
+        registerPlayer(fixture, u"Anne"_s);
+        registerPlayer(fixture, u"anne"_s);
         QLineEdit* chooser = fixture.chooser();
         clickIntoChooser(fixture);
         QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
-        typeText(chooser, u"anne"_qs);
-        QCOMPARE(playerName(fixture), u"anne"_qs);
+        typeText(chooser, u"anne"_s);
+        QCOMPARE(playerName(fixture), u"anne"_s);
         press(Qt::Key_Return);
-        QCOMPARE(chooser->text(), u"anne"_qs);
-        QCOMPARE(playerName(fixture), u"anne"_qs);
+        QCOMPARE(chooser->text(), u"anne"_s);
+        QCOMPARE(playerName(fixture), u"anne"_s);
         // Leaving the box by clicking "Jouer" plays anne.
-        click(fixture, u"playButton"_qs);
-        QCOMPARE(chooser->text(), u"anne"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"anne"_qs, 1));
+        click(fixture, layout::playButton.name);
+        QCOMPARE(chooser->text(), u"anne"_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"anne"_s, 1));
         playToTheEnd(fixture, 2);
-        QCOMPARE(playerFileBytes(u"anne"_qs),
+        QCOMPARE(playerFileBytes(u"anne"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
-        QCOMPARE(playerFileBytes(u"Anne"_qs), registered);
+        QCOMPARE(playerFileBytes(u"Anne"_s), registered);
     }
 
     void aSeriesRaisesTheLevelOnce()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(fixture, u"Tom"_qs);
-        click(fixture, u"playButton"_qs);
+        writePlayerFile(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\n");
+        choosePlayer(fixture, u"Tom"_s);
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 22);
         for (int command = 0; command < 3; ++command)
-            fixture.command(u"changePlayerAction"_qs)->trigger();
+            fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 4);
-        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, 4));
-        click(fixture, u"playButton"_qs);
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, 4));
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 1);
-        QCOMPARE(playerFileBytes(u"Tom"_qs),
+        QCOMPARE(playerFileBytes(u"Tom"_s),
                  QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 22 points.\n"
                             "Niveau 4 - nombres 8 \xc3\xa0 32 : 1 points."));
@@ -197,42 +199,42 @@ private slots:
     {
         QFETCH(QString, command);
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(fixture, u"Tom"_qs);
-        click(fixture, u"playButton"_qs);
+        writePlayerFile(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\n");
+        choosePlayer(fixture, u"Tom"_s);
+        click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 2);
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QVERIFY(isShown(fixture, layout::endPanel.name));
         fixture.command(command)->trigger();
-        if (isShown(fixture, u"playerPanel"_qs))
-            click(fixture, u"playButton"_qs);
-        QVERIFY(!isShown(fixture, u"endPanel"_qs));
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        if (isShown(fixture, layout::playerPanel.name))
+            click(fixture, layout::playButton.name);
+        QVERIFY(!isShown(fixture, layout::endPanel.name));
+        QVERIFY(isShown(fixture, layout::startButton.name));
     }
 
     void tabWalksTheControlsOfThePanelShown()
     {
         WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
+        registerAndChoose(fixture, u"Marie"_s);
         showActive(fixture.window());
         clickIntoChooser(fixture);
         const QList<QWidget*> panel = {
-            fixture.find(u"playButton"_qs), fixture.find(u"newPlayerBox"_qs),
-            fixture.find(u"registerButton"_qs), fixture.find(u"playerFileView"_qs),
-            fixture.find(u"playerChooser"_qs)};
+            fixture.find(layout::playButton.name), fixture.find(layout::newPlayerBox.name),
+            fixture.find(layout::registerButton.name), fixture.find(layout::playerFileView.name),
+            fixture.find(layout::playerChooser.name)};
         for (QWidget* expected : panel) {
             press(Qt::Key_Tab);
             QCOMPARE(focused(), expected);
         }
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focused(), fixture.find(u"playerFileView"_qs));
+        QCOMPARE(focused(), fixture.find(layout::playerFileView.name));
 
         // In a series, Tab and Shift+Tab leave the answer box, which takes digits only.
-        click(fixture, u"playButton"_qs);
-        QCOMPARE(focused(), fixture.find(u"startButton"_qs));
+        click(fixture, layout::playButton.name);
+        QCOMPARE(focused(), fixture.find(layout::startButton.name));
         press(Qt::Key_Return);
         QCOMPARE(focused(), fixture.answerBox());
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(u"checkButton"_qs));
+        QCOMPARE(focused(), fixture.find(layout::checkButton.name));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), fixture.answerBox());
         QVERIFY(fixture.answerBox()->text().isEmpty());
@@ -242,22 +244,22 @@ private slots:
     {
         WindowFixture fixture;
         showActive(fixture.window());
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         QLineEdit* answerBox = fixture.answerBox();
         QCOMPARE(focused(), answerBox);
-        typeText(answerBox, u"123"_qs);
+        typeText(answerBox, u"123"_s);
         press(Qt::Key_Home);
         press(Qt::Key_Delete);
-        QCOMPARE(answerBox->text(), u"23"_qs);
+        QCOMPARE(answerBox->text(), u"23"_s);
         press(Qt::Key_Right);
         press(Qt::Key_Delete);
-        QCOMPARE(answerBox->text(), u"2"_qs);
+        QCOMPARE(answerBox->text(), u"2"_s);
         press(Qt::Key_Left);
-        typeText(answerBox, u"1"_qs);
+        typeText(answerBox, u"1"_s);
         press(Qt::Key_End);
-        typeText(answerBox, u"7"_qs);
-        QCOMPARE(answerBox->text(), u"127"_qs);
+        typeText(answerBox, u"7"_s);
+        QCOMPARE(answerBox->text(), u"127"_s);
     }
 
     // From the first screen to a recorded line without touching the mouse.
@@ -265,25 +267,25 @@ private slots:
     {
         WindowFixture fixture;
         showActive(fixture.window());
-        QComboBox* chooser = fixture.find<QComboBox>(u"playerChooser"_qs);
-        auto* newPlayerBox = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
+        QComboBox* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
+        auto* newPlayerBox = fixture.find<QLineEdit>(layout::newPlayerBox.name);
         QCOMPARE(focused(), chooser);
         press(Qt::Key_Tab); // "Jouer" is disabled: the new player's box
         QCOMPARE(focused(), newPlayerBox);
         QTRY_VERIFY(newPlayerBox->hasSelectedText());
-        typeText(newPlayerBox, u"Zoé"_qs);
+        typeText(newPlayerBox, u"Zoé"_s);
         press(Qt::Key_Return);
-        QCOMPARE(playerFileBytes(u"Zoé"_qs), registered);
+        QCOMPARE(playerFileBytes(u"Zoé"_s), registered);
 
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), chooser);
         QTRY_VERIFY(chooser->lineEdit()->hasSelectedText());
-        typeText(chooser->lineEdit(), u"Z"_qs);
-        QCOMPARE(playerName(fixture), u"Zoé"_qs);
+        typeText(chooser->lineEdit(), u"Z"_s);
+        QCOMPARE(playerName(fixture), u"Zoé"_s);
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(u"playButton"_qs));
+        QCOMPARE(focused(), fixture.find(layout::playButton.name));
         press(Qt::Key_Return);
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(isShown(fixture, layout::startButton.name));
         press(Qt::Key_Space);
         QVERIFY(fixture.core().isClockRunning());
         for (int point = 0; point < 3; ++point) {
@@ -292,15 +294,15 @@ private slots:
         }
         QCOMPARE(fixture.exercise().score(), 3);
         tickToTheEnd(fixture);
-        QCOMPARE(focused(), fixture.find(u"continueButton"_qs));
-        QCOMPARE(playerFileBytes(u"Zoé"_qs),
+        QCOMPARE(focused(), fixture.find(layout::continueButton.name));
+        QCOMPARE(playerFileBytes(u"Zoé"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
         // "Autre joueur", then back in the chooser.
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(u"otherPlayerButton"_qs));
+        QCOMPARE(focused(), fixture.find(layout::otherPlayerButton.name));
         press(Qt::Key_Return);
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
         QCOMPARE(focused(), chooser);
     }
 
@@ -309,32 +311,32 @@ private slots:
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         showActive(window);
-        QCOMPARE(QKeySequence::mnemonic(fixture.command(u"fileMenu"_qs)->text()),
-                 QKeySequence(u"Alt+F"_qs));
-        QCOMPARE(QKeySequence::mnemonic(fixture.command(u"infoMenu"_qs)->text()),
-                 QKeySequence(u"Alt+I"_qs));
+        QCOMPARE(QKeySequence::mnemonic(fixture.command(layout::fileMenu.name)->text()),
+                 QKeySequence(u"Alt+F"_s));
+        QCOMPARE(QKeySequence::mnemonic(fixture.command(layout::infoMenu.name)->text()),
+                 QKeySequence(u"Alt+I"_s));
         // Alt+F opens "Fichier", where S gives "Niveau suivant".
         QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
-        QMenu* fileMenu = fixture.command(u"fileMenu"_qs)->menu();
+        QMenu* fileMenu = fixture.command(layout::fileMenu.name)->menu();
         QTRY_VERIFY(fileMenu->isVisible());
         QTest::keyClick(fileMenu, Qt::Key_S);
         QTRY_VERIFY(!fileMenu->isVisible());
         QCOMPARE(fixture.exercise().level(), 2);
-        QVERIFY(!isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(!isShown(fixture, layout::playerPanel.name));
         QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(fixture.exercise().level(), 3);
         QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(fixture.exercise().level(), 2);
         QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
         // Alt+I opens "Informations", where A gives the about box.
         QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
-        QMenu* infoMenu = fixture.command(u"infoMenu"_qs)->menu();
+        QMenu* infoMenu = fixture.command(layout::infoMenu.name)->menu();
         QTRY_VERIFY(infoMenu->isVisible());
         QTest::keyClick(infoMenu, Qt::Key_A);
         QTRY_VERIFY(!infoMenu->isVisible());
         QCOMPARE(fixture.dialogs->messages.size(), 1);
-        QVERIFY(fixture.dialogs->messages.front().startsWith(u"Logiciel réalisé"_qs));
+        QVERIFY(fixture.dialogs->messages.front().startsWith(u"Logiciel réalisé"_s));
     }
 
     void escapeOnTheErrorBoxGoesOn()
@@ -346,7 +348,7 @@ private slots:
             QVERIFY(qobject_cast<QMessageBox*>(box));
             QTest::keyClick(box, Qt::Key_Escape);
         });
-        QVERIFY(boxes.goOnAfterError(&parent, u"Impossible"_qs));
+        QVERIFY(boxes.goOnAfterError(&parent, u"Impossible"_s));
     }
 
     // The chooser loads again while the box is open: the same error shows once.
@@ -356,30 +358,30 @@ private slots:
         auto boxes = std::make_unique<ErrorBoxDialogs>();
         ErrorBoxDialogs* shown = boxes.get();
         fixture.window().setDialogs(std::move(boxes));
-        writePlayerFile(u"Bad"_qs, "*_*\nabc\n");
+        writePlayerFile(u"Bad"_s, "*_*\nabc\n");
         int loadsWhileOpen = 0;
         shown->whileOpen = [&fixture, &loadsWhileOpen] {
             const QMetaObject::Connection counted = QObject::connect(
                 &fixture.core(), &Session::playerChanged, [&loadsWhileOpen] { ++loadsWhileOpen; });
-            typeText(fixture.chooser(), u"x"_qs);
+            typeText(fixture.chooser(), u"x"_s);
             QTest::keyClick(fixture.chooser(), Qt::Key_Backspace);
             QObject::disconnect(counted);
         };
-        choosePlayer(fixture, u"Bad"_qs);
+        choosePlayer(fixture, u"Bad"_s);
         // "Badx", then "Bad" again, whose load meets the same error.
         QCOMPARE(loadsWhileOpen, 2);
-        QCOMPARE(shown->errors, QStringList{u"\"abc\" is an invalid integer"_qs});
+        QCOMPARE(shown->errors, QStringList{u"\"abc\" is an invalid integer"_s});
     }
 
     void playersAreListedInFrenchOrder()
     {
         WindowFixture fixture;
         for (const QString& name :
-             {u"Zoé"_qs, u"Ömer"_qs, u"Élodie"_qs, u"emma"_qs, u"Anne"_qs, u"anne"_qs, u"Eric"_qs})
+             {u"Zoé"_s, u"Ömer"_s, u"Élodie"_s, u"emma"_s, u"Anne"_s, u"anne"_s, u"Eric"_s})
             registerPlayer(fixture, name);
-        QCOMPARE(itemsOf(fixture.find<QComboBox>(u"playerChooser"_qs)),
-                 (QStringList{u"Anne"_qs, u"anne"_qs, u"Élodie"_qs, u"emma"_qs, u"Eric"_qs,
-                              u"Ömer"_qs, u"Zoé"_qs}));
+        QCOMPARE(itemsOf(fixture.find<QComboBox>(layout::playerChooser.name)),
+                 (QStringList{u"Anne"_s, u"anne"_s, u"Élodie"_s, u"emma"_s, u"Eric"_s, u"Ömer"_s,
+                              u"Zoé"_s}));
     }
 };
 

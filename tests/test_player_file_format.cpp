@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace playerfile;
 
 class TestPlayerFileFormat : public QObject {
@@ -40,10 +42,10 @@ private slots:
 
 void TestPlayerFileFormat::createdContentIsExact()
 {
-    const QByteArray content = createdContent(u"1"_qs);
+    const QByteArray content = createdContent(u"1"_s);
     QCOMPARE(content, QByteArray("*_*\n1\nTes résultats :\n"));
     QCOMPARE(content.size(), 23);
-    QCOMPARE(parseLevel(decodeLine(Lines(createdContent(u"12"_qs)).at(1))), 12);
+    QCOMPARE(parseLevel(decodeLine(Lines(createdContent(u"12"_s)).at(1))), 12);
 }
 
 void TestPlayerFileFormat::rewrittenContentIsExact()
@@ -60,17 +62,17 @@ void TestPlayerFileFormat::rewrittenContentIsExact()
                                 "Niveau 2 - nombres 1 à 22 : -4 points."));
 
     // A file of fewer than three lines carries nothing.
-    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_qs}), QByteArray("Niveau atteint :\n1\nr"));
-    QCOMPARE(rewrittenContent(1, Lines(), {u"r"_qs}), QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_s}), QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines(), {u"r"_s}), QByteArray("Niveau atteint :\n1\nr"));
 
     // Several series at once, as when an earlier one could not be recorded: one line each, in
     // order, the last without a line end.
-    QCOMPARE(rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {u"a"_qs, u"b"_qs}),
+    QCOMPARE(rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {u"a"_s, u"b"_s}),
              QByteArray("Niveau atteint :\n2\nTes résultats :\na\nb"));
 
     // Carried lines keep their bytes, whatever they are.
     const QByteArray latin1 = rewrittenContent(
-        4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")), {u"à"_qs});
+        4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")), {u"à"_s});
     QCOMPARE(latin1, QByteArrayLiteral("Niveau atteint :\n4\nTes r\xe9sultats :\n\xff\x00\xc3\n"
                                        "\xc3\xa0"));
 }
@@ -83,10 +85,10 @@ void TestPlayerFileFormat::resultLineText_data()
     QTest::addColumn<int>("points");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("positive") << 1 << 1 << 17 << 25 << u"Niveau 1 - nombres 1 à 17 : 25 points."_qs;
+    QTest::newRow("positive") << 1 << 1 << 17 << 25 << u"Niveau 1 - nombres 1 à 17 : 25 points."_s;
     QTest::newRow("negative") << 16 << 1 << 107 << -12
-                              << u"Niveau 16 - nombres 1 à 107 : -12 points."_qs;
-    QTest::newRow("zero") << 12 << 53 << 127 << 0 << u"Niveau 12 - nombres 53 à 127 : 0 points."_qs;
+                              << u"Niveau 16 - nombres 1 à 107 : -12 points."_s;
+    QTest::newRow("zero") << 12 << 53 << 127 << 0 << u"Niveau 12 - nombres 53 à 127 : 0 points."_s;
 }
 
 void TestPlayerFileFormat::resultLineText()
@@ -149,13 +151,13 @@ void TestPlayerFileFormat::parseLevelAccepts_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("level");
 
-    QTest::newRow("one") << u"1"_qs << 1;
-    QTest::newRow("two digits") << u"20"_qs << 20;
-    QTest::newRow("minus") << u"-3"_qs << -3;
-    QTest::newRow("plus") << u"+4"_qs << 4;
-    QTest::newRow("leading zeros") << u"007"_qs << 7;
-    QTest::newRow("largest") << u"2147483647"_qs << 2147483647;
-    QTest::newRow("smallest") << u"-2147483648"_qs << std::numeric_limits<int>::min();
+    QTest::newRow("one") << u"1"_s << 1;
+    QTest::newRow("two digits") << u"20"_s << 20;
+    QTest::newRow("minus") << u"-3"_s << -3;
+    QTest::newRow("plus") << u"+4"_s << 4;
+    QTest::newRow("leading zeros") << u"007"_s << 7;
+    QTest::newRow("largest") << u"2147483647"_s << 2147483647;
+    QTest::newRow("smallest") << u"-2147483648"_s << std::numeric_limits<int>::min();
 }
 
 void TestPlayerFileFormat::parseLevelAccepts()
@@ -170,23 +172,23 @@ void TestPlayerFileFormat::parseLevelRefuses_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty") << QString() << u"\"\" is an invalid integer"_qs;
-    QTest::newRow("letters") << u"abc"_qs << u"\"abc\" is an invalid integer"_qs;
-    QTest::newRow("decimal point") << u"1.5"_qs << u"\"1.5\" is an invalid integer"_qs;
-    QTest::newRow("leading space") << u" 3"_qs << u"\" 3\" is an invalid integer"_qs;
-    QTest::newRow("trailing space") << u"3 "_qs << u"\"3 \" is an invalid integer"_qs;
-    QTest::newRow("sign alone") << u"-"_qs << u"\"-\" is an invalid integer"_qs;
-    QTest::newRow("two signs") << u"+-3"_qs << u"\"+-3\" is an invalid integer"_qs;
-    QTest::newRow("hexadecimal") << u"0x10"_qs << u"\"0x10\" is an invalid integer"_qs;
-    QTest::newRow("exponent") << u"1e3"_qs << u"\"1e3\" is an invalid integer"_qs;
-    QTest::newRow("non-Latin digit") << u"٣"_qs << u"\"٣\" is an invalid integer"_qs;
-    QTest::newRow("above range") << u"2147483648"_qs << u"\"2147483648\" is an invalid integer"_qs;
-    QTest::newRow("below range") << u"-2147483649"_qs
-                                 << u"\"-2147483649\" is an invalid integer"_qs;
+    QTest::newRow("empty") << QString() << u"\"\" is an invalid integer"_s;
+    QTest::newRow("letters") << u"abc"_s << u"\"abc\" is an invalid integer"_s;
+    QTest::newRow("decimal point") << u"1.5"_s << u"\"1.5\" is an invalid integer"_s;
+    QTest::newRow("leading space") << u" 3"_s << u"\" 3\" is an invalid integer"_s;
+    QTest::newRow("trailing space") << u"3 "_s << u"\"3 \" is an invalid integer"_s;
+    QTest::newRow("sign alone") << u"-"_s << u"\"-\" is an invalid integer"_s;
+    QTest::newRow("two signs") << u"+-3"_s << u"\"+-3\" is an invalid integer"_s;
+    QTest::newRow("hexadecimal") << u"0x10"_s << u"\"0x10\" is an invalid integer"_s;
+    QTest::newRow("exponent") << u"1e3"_s << u"\"1e3\" is an invalid integer"_s;
+    QTest::newRow("non-Latin digit") << u"٣"_s << u"\"٣\" is an invalid integer"_s;
+    QTest::newRow("above range") << u"2147483648"_s << u"\"2147483648\" is an invalid integer"_s;
+    QTest::newRow("below range") << u"-2147483649"_s
+                                 << u"\"-2147483649\" is an invalid integer"_s;
     QTest::newRow("far above range")
-        << u"99999999999"_qs << u"\"99999999999\" is an invalid integer"_qs;
-    QTest::newRow("NUL inside") << u"1"_qs + QChar::Null + u"2"_qs
-                                << u"\"1\u24002\" is an invalid integer"_qs;
+        << u"99999999999"_s << u"\"99999999999\" is an invalid integer"_s;
+    QTest::newRow("NUL inside") << u"1"_s + QChar::Null + u"2"_s
+                                << u"\"1\u24002\" is an invalid integer"_s;
 }
 
 void TestPlayerFileFormat::parseLevelRefuses()
@@ -201,28 +203,28 @@ void TestPlayerFileFormat::usableNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("usable");
 
-    QTest::newRow("plain") << u"Léa"_qs << true;
-    QTest::newRow("two spaces") << u"  "_qs << true;
-    QTest::newRow("null") << u"null"_qs << true;
-    QTest::newRow("hidden") << u".hidden"_qs << true;
-    QTest::newRow("three dots") << u"..."_qs << true;
+    QTest::newRow("plain") << u"Léa"_s << true;
+    QTest::newRow("two spaces") << u"  "_s << true;
+    QTest::newRow("null") << u"null"_s << true;
+    QTest::newRow("hidden") << u".hidden"_s << true;
+    QTest::newRow("three dots") << u"..."_s << true;
     QTest::newRow("empty") << QString() << false;
-    QTest::newRow("dot") << u"."_qs << false;
-    QTest::newRow("dot dot") << u".."_qs << false;
-    QTest::newRow("slash inside") << u"a/b"_qs << false;
-    QTest::newRow("slash alone") << u"/"_qs << false;
-    QTest::newRow("NUL inside") << u"a"_qs + QChar::Null + u"b"_qs << false;
+    QTest::newRow("dot") << u"."_s << false;
+    QTest::newRow("dot dot") << u".."_s << false;
+    QTest::newRow("slash inside") << u"a/b"_s << false;
+    QTest::newRow("slash alone") << u"/"_s << false;
+    QTest::newRow("NUL inside") << u"a"_s + QChar::Null + u"b"_s << false;
     // 120 characters either way: only the UTF-8 byte count tells them apart.
     QTest::newRow("239 bytes") << QString(119, u'é') + u'a' << true;
     QTest::newRow("240 bytes") << QString(120, u'é') << false;
     // Tikomar's own files in the players' folder are never players.
-    QTest::newRow("temporary file") << u".tikomar-tmp-a1B2c3"_qs << false;
-    QTest::newRow("temporary prefix alone") << u".tikomar-tmp-"_qs << false;
-    QTest::newRow("recording lock") << u".tikomar-lock-Léa"_qs << false;
-    QTest::newRow("mark of who plays") << u".tikomar-play-Léa"_qs << false;
-    QTest::newRow("journal folder") << u".journal"_qs << false;
-    QTest::newRow("near the prefix") << u".tikomar"_qs << true;
-    QTest::newRow("near the journal") << u".journal2"_qs << true;
+    QTest::newRow("temporary file") << u".tikomar-tmp-a1B2c3"_s << false;
+    QTest::newRow("temporary prefix alone") << u".tikomar-tmp-"_s << false;
+    QTest::newRow("recording lock") << u".tikomar-lock-Léa"_s << false;
+    QTest::newRow("mark of who plays") << u".tikomar-play-Léa"_s << false;
+    QTest::newRow("journal folder") << u".journal"_s << false;
+    QTest::newRow("near the prefix") << u".tikomar"_s << true;
+    QTest::newRow("near the journal") << u".journal2"_s << true;
 }
 
 void TestPlayerFileFormat::usableNames()
@@ -237,15 +239,15 @@ void TestPlayerFileFormat::linesAreDecodedAsBestTheyCanBe_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("UTF-8") << QByteArray("Tes r\xc3\xa9sultats :") << u"Tes résultats :"_qs;
-    QTest::newRow("Latin-1") << QByteArray("Tes r\xe9sultats :") << u"Tes résultats :"_qs;
-    QTest::newRow("cut UTF-8 sequence") << QByteArray("a\xc3") << u"a\u00c3"_qs;
-    QTest::newRow("ASCII") << QByteArray("12") << u"12"_qs;
+    QTest::newRow("UTF-8") << QByteArray("Tes r\xc3\xa9sultats :") << u"Tes résultats :"_s;
+    QTest::newRow("Latin-1") << QByteArray("Tes r\xe9sultats :") << u"Tes résultats :"_s;
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("a\xc3") << u"a\u00c3"_s;
+    QTest::newRow("ASCII") << QByteArray("12") << u"12"_s;
     QTest::newRow("NUL") << QByteArrayLiteral("1\x00"
                                               "2")
-                         << u"1"_qs + QChar::Null + u"2"_qs;
+                         << u"1"_s + QChar::Null + u"2"_s;
     QTest::newRow("replacement character written as UTF-8")
-        << QByteArray("\xef\xbf\xbd") << u"\ufffd"_qs;
+        << QByteArray("\xef\xbf\xbd") << u"\ufffd"_s;
 }
 
 void TestPlayerFileFormat::linesAreDecodedAsBestTheyCanBe()
@@ -272,14 +274,14 @@ void TestPlayerFileFormat::systemReasonsAreFrench_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no space") << ENOSPC << u"il n'y a plus de place sur le disque"_qs;
-    QTest::newRow("permission") << EACCES << u"permission refusée"_qs;
-    QTest::newRow("operation not permitted") << EPERM << u"permission refusée"_qs;
+    QTest::newRow("no space") << ENOSPC << u"il n'y a plus de place sur le disque"_s;
+    QTest::newRow("permission") << EACCES << u"permission refusée"_s;
+    QTest::newRow("operation not permitted") << EPERM << u"permission refusée"_s;
     QTest::newRow("read-only file system")
-        << EROFS << u"le système de fichiers est en lecture seule"_qs;
-    QTest::newRow("missing") << ENOENT << u"fichier ou dossier introuvable"_qs;
-    QTest::newRow("too large") << EFBIG << u"fichier trop volumineux"_qs;
-    QTest::newRow("anything else") << ENOEXEC << u"erreur du système n° 8 (ENOEXEC)"_qs;
+        << EROFS << u"le système de fichiers est en lecture seule"_s;
+    QTest::newRow("missing") << ENOENT << u"fichier ou dossier introuvable"_s;
+    QTest::newRow("too large") << EFBIG << u"fichier trop volumineux"_s;
+    QTest::newRow("anything else") << ENOEXEC << u"erreur du système n° 8 (ENOEXEC)"_s;
 }
 
 void TestPlayerFileFormat::systemReasonsAreFrench()

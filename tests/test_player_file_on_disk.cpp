@@ -19,6 +19,8 @@
 
 #include <chrono>
 
+using namespace Qt::StringLiterals;
+
 using namespace playerfile;
 
 namespace {
@@ -26,15 +28,15 @@ namespace {
 // A players' folder holding one player file and one subfolder.
 struct Fixture {
     QTemporaryDir root;
-    QString players = root.filePath(u"players"_qs);
-    QString player = root.filePath(u"players/Léa"_qs);
-    QString subfolder = root.filePath(u"players/Max"_qs);
+    QString players = root.filePath(u"players"_s);
+    QString player = root.filePath(u"players/Léa"_s);
+    QString subfolder = root.filePath(u"players/Max"_s);
     QByteArray oldContent = "*_*\n1\nTes résultats :\n";
 
     bool prepare() const
     {
         return root.isValid() && QDir().mkpath(subfolder) && writeFile(player, oldContent) &&
-               writeFile(subfolder + u"/note"_qs, "x");
+               writeFile(subfolder + u"/note"_s, "x");
     }
 };
 
@@ -67,16 +69,16 @@ void TestPlayerFileOnDisk::playerFileIsRegularFile()
 {
     Fixture fixture;
     QVERIFY(fixture.prepare());
-    const QString link = fixture.root.filePath(u"players/Zoé"_qs);
-    const QString danglingLink = fixture.root.filePath(u"players/Noé"_qs);
+    const QString link = fixture.root.filePath(u"players/Zoé"_s);
+    const QString danglingLink = fixture.root.filePath(u"players/Noé"_s);
     QVERIFY(QFile::link(fixture.player, link));
-    QVERIFY(QFile::link(fixture.root.filePath(u"absent"_qs), danglingLink));
+    QVERIFY(QFile::link(fixture.root.filePath(u"absent"_s), danglingLink));
 
     QVERIFY(isPlayerFile(fixture.player));
     QVERIFY(isPlayerFile(link));
     QVERIFY(!isPlayerFile(fixture.subfolder));
     QVERIFY(!isPlayerFile(danglingLink));
-    QVERIFY(!isPlayerFile(fixture.root.filePath(u"players/Personne"_qs)));
+    QVERIFY(!isPlayerFile(fixture.root.filePath(u"players/Personne"_s)));
 }
 
 void TestPlayerFileOnDisk::readLinesKeepsTheBytes()
@@ -95,11 +97,11 @@ void TestPlayerFileOnDisk::readLinesFailure_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing file") << u"players/Personne"_qs << u"fichier ou dossier introuvable"_qs;
-    QTest::newRow("folder") << u"players/Max"_qs << u"c'est un dossier"_qs;
+    QTest::newRow("missing file") << u"players/Personne"_s << u"fichier ou dossier introuvable"_s;
+    QTest::newRow("folder") << u"players/Max"_s << u"c'est un dossier"_s;
     // Opened without waiting for a writer that never comes.
-    QTest::newRow("FIFO") << u"players/Fifo"_qs << u"ce n'est pas un fichier ordinaire"_qs;
-    QTest::newRow("device") << u"players/Zero"_qs << u"ce n'est pas un fichier ordinaire"_qs;
+    QTest::newRow("FIFO") << u"players/Fifo"_s << u"ce n'est pas un fichier ordinaire"_s;
+    QTest::newRow("device") << u"players/Zero"_s << u"ce n'est pas un fichier ordinaire"_s;
 }
 
 void TestPlayerFileOnDisk::readLinesFailure()
@@ -109,12 +111,12 @@ void TestPlayerFileOnDisk::readLinesFailure()
     Fixture fixture;
     QVERIFY(fixture.prepare());
     const QString path = fixture.root.filePath(name);
-    QCOMPARE(::mkfifo(QFile::encodeName(fixture.root.filePath(u"players/Fifo"_qs)).constData(), 0644),
+    QCOMPARE(::mkfifo(QFile::encodeName(fixture.root.filePath(u"players/Fifo"_s)).constData(), 0644),
              0);
-    QVERIFY(QFile::link(u"/dev/zero"_qs, fixture.root.filePath(u"players/Zero"_qs)));
+    QVERIFY(QFile::link(u"/dev/zero"_s, fixture.root.filePath(u"players/Zero"_s)));
 
     const std::optional<QString> message = messageThrown<FileError>([&] { readLines(path); });
-    QCOMPARE(message, u"Impossible de lire le fichier « %1 » : %2."_qs.arg(path, reason));
+    QCOMPARE(message, u"Impossible de lire le fichier « %1 » : %2."_s.arg(path, reason));
 }
 
 void TestPlayerFileOnDisk::readLinesRefusesFilesAboveTheLimit_data()
@@ -140,7 +142,7 @@ void TestPlayerFileOnDisk::readLinesRefusesFilesAboveTheLimit()
         messageThrown<FileError>([&] { QCOMPARE(readLines(fixture.player).size(), 4); });
     if (refused)
         QCOMPARE(message, u"Impossible de lire le fichier « %1 » : il dépasse 16 Mio et ne peut "
-                          u"pas être le fichier d'un joueur."_qs.arg(fixture.player));
+                          u"pas être le fichier d'un joueur."_s.arg(fixture.player));
     else
         QCOMPARE(message, std::nullopt);
 }
@@ -162,8 +164,8 @@ void TestPlayerFileOnDisk::replaceFileCreatesFile()
     QFETCH(int, mode);
     Fixture fixture;
     QVERIFY(fixture.prepare());
-    const QString path = fixture.root.filePath(u"players/Zoé"_qs);
-    const QByteArray content = createdContent(u"1"_qs);
+    const QString path = fixture.root.filePath(u"players/Zoé"_s);
+    const QByteArray content = createdContent(u"1"_s);
 
     {
         const Umask mask(umask);
@@ -172,7 +174,7 @@ void TestPlayerFileOnDisk::replaceFileCreatesFile()
 
     QCOMPARE(contentOf(path), content);
     QCOMPARE(permissionsOf(path), mode_t(mode));
-    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs, u"Zoé"_qs}));
+    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_s, u"Max"_s, u"Zoé"_s}));
 }
 
 void TestPlayerFileOnDisk::replaceFileReplacesWholeFile()
@@ -192,20 +194,20 @@ void TestPlayerFileOnDisk::replaceFileReplacesWholeFile()
 
     QCOMPARE(contentOf(fixture.player), content);
     QCOMPARE(permissionsOf(fixture.player), mode_t(0640));
-    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs}));
+    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_s, u"Max"_s}));
 }
 
 void TestPlayerFileOnDisk::replaceFileReplacesLinkNotTarget()
 {
     Fixture fixture;
     QVERIFY(fixture.prepare());
-    const QString elsewhere = fixture.root.filePath(u"elsewhere"_qs);
-    const QString link = fixture.root.filePath(u"players/Zoé"_qs);
+    const QString elsewhere = fixture.root.filePath(u"elsewhere"_s);
+    const QString link = fixture.root.filePath(u"players/Zoé"_s);
     QVERIFY(writeFile(elsewhere, "outside"));
     // A world-writable target must not make a world-writable player file.
     QVERIFY(setPermissions(elsewhere, 0666));
     QVERIFY(QFile::link(elsewhere, link));
-    const QByteArray content = createdContent(u"1"_qs);
+    const QByteArray content = createdContent(u"1"_s);
 
     {
         const Umask mask(022);
@@ -224,7 +226,7 @@ void TestPlayerFileOnDisk::replaceFileWorksInAFolderOnAnotherFileSystem()
     // The players' folder is a link to a folder of another file system, as a share or a key is.
     Fixture fixture;
     QVERIFY(fixture.prepare());
-    QTemporaryDir elsewhere(u"/dev/shm/tikomar-test-XXXXXX"_qs);
+    QTemporaryDir elsewhere(u"/dev/shm/tikomar-test-XXXXXX"_s);
     if (!elsewhere.isValid())
         QSKIP("No /dev/shm here");
     struct stat here = {};
@@ -233,17 +235,17 @@ void TestPlayerFileOnDisk::replaceFileWorksInAFolderOnAnotherFileSystem()
     QVERIFY(::stat(QFile::encodeName(elsewhere.path()).constData(), &there) == 0);
     if (here.st_dev == there.st_dev)
         QSKIP("/dev/shm is on the file system of the temporary folder");
-    const QString linked = fixture.root.filePath(u"linked"_qs);
+    const QString linked = fixture.root.filePath(u"linked"_s);
     QVERIFY(QFile::link(elsewhere.path(), linked));
-    QVERIFY(writeFile(elsewhere.filePath(u"Léa"_qs), fixture.oldContent));
+    QVERIFY(writeFile(elsewhere.filePath(u"Léa"_s), fixture.oldContent));
 
-    replaceFile(linked + u"/Zoé"_qs, "new player");
-    replaceFile(linked + u"/Léa"_qs, "recorded");
+    replaceFile(linked + u"/Zoé"_s, "new player");
+    replaceFile(linked + u"/Léa"_s, "recorded");
 
-    QCOMPARE(contentOf(elsewhere.filePath(u"Zoé"_qs)), QByteArray("new player"));
-    QCOMPARE(contentOf(elsewhere.filePath(u"Léa"_qs)), QByteArray("recorded"));
-    QCOMPARE(entriesOf(elsewhere.path()), (QStringList{u"Léa"_qs, u"Zoé"_qs}));
-    QCOMPARE(entriesOf(fixture.root.path()), (QStringList{u"linked"_qs, u"players"_qs}));
+    QCOMPARE(contentOf(elsewhere.filePath(u"Zoé"_s)), QByteArray("new player"));
+    QCOMPARE(contentOf(elsewhere.filePath(u"Léa"_s)), QByteArray("recorded"));
+    QCOMPARE(entriesOf(elsewhere.path()), (QStringList{u"Léa"_s, u"Zoé"_s}));
+    QCOMPARE(entriesOf(fixture.root.path()), (QStringList{u"linked"_s, u"players"_s}));
 }
 
 void TestPlayerFileOnDisk::replaceFileRefusesAReadOnlyFile_data()
@@ -266,10 +268,10 @@ void TestPlayerFileOnDisk::replaceFileRefusesAReadOnlyFile()
         messageThrown<FileError>([&] { replaceFile(fixture.player, "new"); });
 
     QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : le fichier est en lecture "
-                      u"seule."_qs.arg(fixture.player));
+                      u"seule."_s.arg(fixture.player));
     QCOMPARE(contentOf(fixture.player), fixture.oldContent);
     QCOMPARE(permissionsOf(fixture.player), mode_t(mode));
-    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs}));
+    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_s, u"Max"_s}));
 }
 
 void TestPlayerFileOnDisk::replaceFileFailureKeepsOldFile_data()
@@ -278,8 +280,8 @@ void TestPlayerFileOnDisk::replaceFileFailureKeepsOldFile_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing target folder")
-        << u"absent/Léa"_qs << u"fichier ou dossier introuvable"_qs;
-    QTest::newRow("target is a folder") << u"players/Max"_qs << u"c'est un dossier"_qs;
+        << u"absent/Léa"_s << u"fichier ou dossier introuvable"_s;
+    QTest::newRow("target is a folder") << u"players/Max"_s << u"c'est un dossier"_s;
 }
 
 void TestPlayerFileOnDisk::replaceFileFailureKeepsOldFile()
@@ -293,11 +295,11 @@ void TestPlayerFileOnDisk::replaceFileFailureKeepsOldFile()
     const std::optional<QString> message =
         messageThrown<FileError>([&] { replaceFile(path, "new"); });
 
-    QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : %2."_qs.arg(path, reason));
+    QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : %2."_s.arg(path, reason));
     QCOMPARE(contentOf(fixture.player), fixture.oldContent);
-    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs}));
-    QCOMPARE(entriesOf(fixture.subfolder), QStringList{u"note"_qs});
-    QVERIFY(!QFile::exists(fixture.root.filePath(u"absent"_qs)));
+    QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_s, u"Max"_s}));
+    QCOMPARE(entriesOf(fixture.subfolder), QStringList{u"note"_s});
+    QVERIFY(!QFile::exists(fixture.root.filePath(u"absent"_s)));
 }
 
 void TestPlayerFileOnDisk::listingLeavesOutReservedAndUnreachableNames()
@@ -308,16 +310,16 @@ void TestPlayerFileOnDisk::listingLeavesOutReservedAndUnreachableNames()
     for (const QByteArray& name : {QByteArray(".tikomar-tmp-Ab12Cd"), QByteArray(".cache"),
                                    QByteArray("Ren\xe9"), QByteArray("Ren\xc3\xa9")})
         QVERIFY(::close(::open((folder + name).constData(), O_CREAT | O_WRONLY, 0644)) == 0);
-    QVERIFY(QDir().mkpath(fixture.players + u"/.tikomar-tmp-folder"_qs));
-    QVERIFY(QFile::link(fixture.subfolder, fixture.players + u"/Lien"_qs));
+    QVERIFY(QDir().mkpath(fixture.players + u"/.tikomar-tmp-folder"_s));
+    QVERIFY(QFile::link(fixture.subfolder, fixture.players + u"/Lien"_s));
 
     FolderEntries entries = listFolder(fixture.players);
     entries.players.sort();
     entries.folders.sort();
     // Qt reads "Ren\xe9" as "Ren\ufffd", a path that names no file: that name is left out.
-    QCOMPARE(entries.players, (QStringList{u".cache"_qs, u"Léa"_qs, u"René"_qs}));
-    QCOMPARE(entries.folders, (QStringList{u"."_qs, u".."_qs, u"Lien"_qs, u"Max"_qs}));
-    QCOMPARE(listFolder(fixture.root.filePath(u"absent"_qs)).players, QStringList());
+    QCOMPARE(entries.players, (QStringList{u".cache"_s, u"Léa"_s, u"René"_s}));
+    QCOMPARE(entries.folders, (QStringList{u"."_s, u".."_s, u"Lien"_s, u"Max"_s}));
+    QCOMPARE(listFolder(fixture.root.filePath(u"absent"_s)).players, QStringList());
     // Nor can QTemporaryDir remove it.
     QCOMPARE(::unlink((folder + "Ren\xe9").constData()), 0);
 }
@@ -328,15 +330,15 @@ void TestPlayerFileOnDisk::staleTemporaryFilesAreRemoved()
     Fixture fixture;
     QVERIFY(fixture.prepare());
     const auto inPlayers = [&](const QString& name) { return fixture.players + u'/' + name; };
-    const QString outside = fixture.root.filePath(u"outside"_qs);
+    const QString outside = fixture.root.filePath(u"outside"_s);
     QVERIFY(writeFile(outside, "kept"));
-    for (const QString& name : {u".tikomar-tmp-fresh1"_qs, u".tikomar-tmp-stale1"_qs})
+    for (const QString& name : {u".tikomar-tmp-fresh1"_s, u".tikomar-tmp-stale1"_s})
         QVERIFY(writeFile(inPlayers(name), "partial"));
-    QVERIFY(QFile::link(outside, inPlayers(u".tikomar-tmp-stale2"_qs)));
-    QVERIFY(QDir().mkpath(inPlayers(u".tikomar-tmp-stale3"_qs)));
-    QVERIFY(setModificationTime(inPlayers(u".tikomar-tmp-fresh1"_qs), 9min));
-    for (const QString& name : {u".tikomar-tmp-stale1"_qs, u".tikomar-tmp-stale2"_qs,
-                                u".tikomar-tmp-stale3"_qs, u"Léa"_qs})
+    QVERIFY(QFile::link(outside, inPlayers(u".tikomar-tmp-stale2"_s)));
+    QVERIFY(QDir().mkpath(inPlayers(u".tikomar-tmp-stale3"_s)));
+    QVERIFY(setModificationTime(inPlayers(u".tikomar-tmp-fresh1"_s), 9min));
+    for (const QString& name : {u".tikomar-tmp-stale1"_s, u".tikomar-tmp-stale2"_s,
+                                u".tikomar-tmp-stale3"_s, u"Léa"_s})
         QVERIFY(setModificationTime(inPlayers(name), 11min));
 
     removeStaleTemporaryFiles(fixture.players);
@@ -344,7 +346,7 @@ void TestPlayerFileOnDisk::staleTemporaryFilesAreRemoved()
     // A younger one may still be being written; a folder was not made by Tikomar.
     QCOMPARE(
         entriesOf(fixture.players),
-        (QStringList{u".tikomar-tmp-fresh1"_qs, u".tikomar-tmp-stale3"_qs, u"Léa"_qs, u"Max"_qs}));
+        (QStringList{u".tikomar-tmp-fresh1"_s, u".tikomar-tmp-stale3"_s, u"Léa"_s, u"Max"_s}));
     QCOMPARE(contentOf(outside), QByteArray("kept"));
 }
 

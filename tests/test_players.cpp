@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
@@ -71,13 +73,13 @@ private slots:
     void playersAreListedInFrenchOrderAndFoldersNever()
     {
         SessionInFolder in;
-        QVERIFY(QDir(in.folder.path()).mkdir(u"old"_qs));
-        for (const QString& name : {u"Zoé"_qs, u"Ömer"_qs, u"Élodie"_qs, u"emma"_qs, u"bob"_qs,
-                                    u".cache"_qs, u"Anne"_qs, u"anne"_qs})
+        QVERIFY(QDir(in.folder.path()).mkdir(u"old"_s));
+        for (const QString& name : {u"Zoé"_s, u"Ömer"_s, u"Élodie"_s, u"emma"_s, u"bob"_s,
+                                    u".cache"_s, u"Anne"_s, u"anne"_s})
             in.write(name, registered);
         QCOMPARE(in.folder.playerNames(),
-                 (QStringList{u".cache"_qs, u"Anne"_qs, u"anne"_qs, u"bob"_qs, u"Élodie"_qs,
-                              u"emma"_qs, u"Ömer"_qs, u"Zoé"_qs}));
+                 (QStringList{u".cache"_s, u"Anne"_s, u"anne"_s, u"bob"_s, u"Élodie"_s,
+                              u"emma"_s, u"Ömer"_s, u"Zoé"_s}));
     }
 
     void registrationTakesANewUsableName_data()
@@ -102,8 +104,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, taken);
         SessionInFolder in;
-        QVERIFY(QDir(in.folder.path()).mkdir(u"old"_qs));
-        in.write(u"Anne"_qs, registered);
+        QVERIFY(QDir(in.folder.path()).mkdir(u"old"_s));
+        in.write(u"Anne"_s, registered);
         QCOMPARE(in.session.registerPlayer(name), taken);
         if (taken)
             QCOMPARE(in.bytesOf(name), registered);
@@ -114,19 +116,19 @@ private slots:
         SessionInFolder in;
         QSignalSpy changes(&in.session, &Session::playerChanged);
         QSignalSpy problems(&in.session, &Session::problem);
-        in.write(u"Marie"_qs, "*_*\n4\nTes r\xc3\xa9sultats :\n");
-        in.write(u"Bad"_qs, "*_*\nabc\n");
-        in.session.choosePlayer(u"Marie"_qs);
-        QCOMPARE(in.session.player()->name, u"Marie"_qs);
+        in.write(u"Marie"_s, "*_*\n4\nTes r\xc3\xa9sultats :\n");
+        in.write(u"Bad"_s, "*_*\nabc\n");
+        in.session.choosePlayer(u"Marie"_s);
+        QCOMPARE(in.session.player()->name, u"Marie"_s);
         QCOMPARE(in.session.exercise().level(), 4);
         QVERIFY(in.session.canPlay());
-        in.session.choosePlayer(u"Mar"_qs);
+        in.session.choosePlayer(u"Mar"_s);
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
-        in.session.choosePlayer(u"Marie"_qs);
-        in.session.choosePlayer(u"Bad"_qs);
+        in.session.choosePlayer(u"Marie"_s);
+        in.session.choosePlayer(u"Bad"_s);
         QCOMPARE(problems.count(), 1);
-        QCOMPARE(problems.at(0).at(0).toString(), u"\"abc\" is an invalid integer"_qs);
+        QCOMPARE(problems.at(0).at(0).toString(), u"\"abc\" is an invalid integer"_s);
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
         QCOMPARE(changes.count(), 4);
@@ -135,19 +137,19 @@ private slots:
     void aSeriesIsRecordedOnceIntoTheLoadedPlayersFile()
     {
         SessionInFolder in;
-        in.write(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\nold line");
-        in.session.choosePlayer(u"Tom"_qs);
+        in.write(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\nold line");
+        in.session.choosePlayer(u"Tom"_s);
         in.score(25);
         in.tickToTheEnd();
         const QByteArray recorded = "Niveau atteint :\n4\nTes r\xc3\xa9sultats :\nold line\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
-        QCOMPARE(in.bytesOf(u"Tom"_qs), recorded);
+        QCOMPARE(in.bytesOf(u"Tom"_s), recorded);
         QCOMPARE(in.session.player()->lines.size(), 5);
         QVERIFY(in.session.canPlay());
         // Commands after the end write nothing more and raise nothing more.
         in.session.changePlayer();
         in.session.recordBeforeLeaving();
-        QCOMPARE(in.bytesOf(u"Tom"_qs), recorded);
+        QCOMPARE(in.bytesOf(u"Tom"_s), recorded);
         QCOMPARE(in.session.exercise().level(), 4);
     }
 
@@ -158,12 +160,12 @@ private slots:
         in.session.recordBeforeLeaving();
         QCOMPARE(QDir(in.folder.path()).entryList(QDir::Files), QStringList());
 
-        in.write(u"Tom"_qs, registered);
-        in.session.choosePlayer(u"Tom"_qs);
+        in.write(u"Tom"_s, registered);
+        in.session.choosePlayer(u"Tom"_s);
         in.score(0);
         in.session.recordBeforeLeaving();
         QVERIFY(in.session.exercise().isRecorded());
-        QCOMPARE(in.bytesOf(u"Tom"_qs), registered);
+        QCOMPARE(in.bytesOf(u"Tom"_s), registered);
         QVERIFY(!in.session.canPlay());
     }
 
@@ -172,32 +174,32 @@ private slots:
     void aFailedRecordingKeepsTheSeriesForTheNext()
     {
         SessionInFolder in;
-        in.write(u"Tom"_qs, registered);
-        in.session.choosePlayer(u"Tom"_qs);
+        in.write(u"Tom"_s, registered);
+        in.session.choosePlayer(u"Tom"_s);
         QSignalSpy problems(&in.session, &Session::problem);
         in.score(5);
         // Tom's file has become a folder: the rewrite cannot replace it.
-        QVERIFY(QFile::remove(in.folder.path() + u"Tom"_qs));
-        QVERIFY(QDir(in.folder.path()).mkpath(u"Tom/keep"_qs));
+        QVERIFY(QFile::remove(in.folder.path() + u"Tom"_s));
+        QVERIFY(QDir(in.folder.path()).mkpath(u"Tom/keep"_s));
         in.tickToTheEnd();
         QCOMPARE(problems.count(), 1);
         QVERIFY2(problems.at(0).at(0).toString().endsWith(
-                     u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_qs),
+                     u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_s),
                  qPrintable(problems.at(0).at(0).toString()));
         QCOMPARE(in.session.unsavedSeries(), 1);
         QVERIFY(in.session.exercise().isRecorded());
-        QVERIFY(QFileInfo(in.folder.path() + u"Tom/keep"_qs).isDir());
+        QVERIFY(QFileInfo(in.folder.path() + u"Tom/keep"_s).isDir());
 
         // Quitting now would lose it: the message says so.
         const std::optional<QString> leaving = in.session.recordBeforeLeaving();
-        QVERIFY(leaving && leaving->contains(u"1 série(s) non enregistrée(s) seront perdues"_qs));
+        QVERIFY(leaving && leaving->contains(u"1 série(s) non enregistrée(s) seront perdues"_s));
 
         // The file is back: the next series brings both.
-        QVERIFY(QDir(in.folder.path() + u"Tom"_qs).removeRecursively());
-        in.write(u"Tom"_qs, registered);
+        QVERIFY(QDir(in.folder.path() + u"Tom"_s).removeRecursively());
+        in.write(u"Tom"_s, registered);
         in.score(7);
         in.session.changePlayer();
-        QCOMPARE(in.bytesOf(u"Tom"_qs), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+        QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                                                    "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
                                                    "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
         QCOMPARE(in.session.unsavedSeries(), 0);
@@ -210,15 +212,15 @@ private slots:
     void aJournalThatCannotBeWrittenNeverStopsTheRecording()
     {
         SessionInFolder in;
-        in.write(u"Tom"_qs, registered);
-        in.write(u".journal"_qs, "a file where the journals' folder should be");
-        in.session.choosePlayer(u"Tom"_qs);
+        in.write(u"Tom"_s, registered);
+        in.write(u".journal"_s, "a file where the journals' folder should be");
+        in.session.choosePlayer(u"Tom"_s);
         in.score(2);
         in.session.recordBeforeLeaving();
-        QCOMPARE(in.bytesOf(u"Tom"_qs), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
+        QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                                                    "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
         QVERIFY(in.session.exercise().isRecorded());
-        QCOMPARE(in.bytesOf(u".journal"_qs),
+        QCOMPARE(in.bytesOf(u".journal"_s),
                  QByteArray("a file where the journals' folder should be"));
     }
 
@@ -237,13 +239,13 @@ private slots:
     void levelCommandsRecordTheSeriesLeftUnderItsLevel()
     {
         SessionInFolder in;
-        in.write(u"Tom"_qs, "*_*\n7\nTes r\xc3\xa9sultats :\n");
-        in.session.choosePlayer(u"Tom"_qs);
+        in.write(u"Tom"_s, "*_*\n7\nTes r\xc3\xa9sultats :\n");
+        in.session.choosePlayer(u"Tom"_s);
         in.score(5);
         QSignalSpy prepared(&in.session, &Session::seriesPrepared);
         in.session.changeLevel(+1);
         QCOMPARE(prepared.count(), 1);
-        QCOMPARE(in.bytesOf(u"Tom"_qs),
+        QCOMPARE(in.bytesOf(u"Tom"_s),
                  QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
                             "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         in.session.changeLevel(-1);

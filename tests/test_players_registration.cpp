@@ -9,11 +9,13 @@
 
 #include <QComboBox>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QComboBox* chooserOf(const WindowFixture& fixture)
 {
-    return fixture.find<QComboBox>(u"playerChooser"_qs);
+    return fixture.find<QComboBox>(layout::playerChooser.name);
 }
 
 QString playerName(const WindowFixture& fixture)
@@ -33,21 +35,24 @@ private slots:
         WindowFixture fixture;
         QVERIFY(QFileInfo(playersFolder).isDir());
         QCOMPARE(chooserOf(fixture)->count(), 0);
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_s);
         QVERIFY(!fixture.core().player());
     }
 
     void listNamesEveryFileAndNoFolder()
     {
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkpath(playersFolder + u"old"_qs));
+        QVERIFY(QDir(folder.path()).mkpath(playersFolder + u"old"_s));
         QDir::setCurrent(folder.path());
-        for (const QString& name : {u"bob"_qs, u"chloe"_qs, u"Anne"_qs, u".cache"_qs})
+        for (const QString& name : {u"bob"_s, u"chloe"_s, u"Anne"_s, u".cache"_s})
             writePlayerFile(name, marieCreated);
         WindowFixture fixture(folder.path());
+        // The folder is read once the window is up, never before it opens.
+        QCOMPARE(chooserOf(fixture)->count(), 0);
+        QCoreApplication::processEvents();
         QCOMPARE(itemsOf(chooserOf(fixture)),
-                 (QStringList{u".cache"_qs, u"Anne"_qs, u"bob"_qs, u"chloe"_qs}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
+                 (QStringList{u".cache"_s, u"Anne"_s, u"bob"_s, u"chloe"_s}));
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_s);
     }
 
     void registrationRefusesUnusableOrTakenNames_data()
@@ -70,15 +75,15 @@ private slots:
     {
         QFETCH(QString, name);
         WindowFixture fixture;
-        QVERIFY(QDir().mkpath(playersFolder + u"old"_qs));
-        registerPlayer(fixture, u"Anne"_qs);
-        const QByteArray anne = playerFileBytes(u"Anne"_qs);
+        QVERIFY(QDir().mkpath(playersFolder + u"old"_s));
+        registerPlayer(fixture, u"Anne"_s);
+        const QByteArray anne = playerFileBytes(u"Anne"_s);
         const QStringList before = entries();
         registerPlayer(fixture, name);
         QCOMPARE(entries(), before);
-        QCOMPARE(playerFileBytes(u"Anne"_qs), anne);
-        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), name);
-        QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_qs});
+        QCOMPARE(playerFileBytes(u"Anne"_s), anne);
+        QCOMPARE(fixture.find<QLineEdit>(layout::newPlayerBox.name)->text(), name);
+        QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_s});
         QVERIFY(fixture.dialogs->errors.isEmpty());
     }
 
@@ -86,59 +91,59 @@ private slots:
     {
         WindowFixture fixture;
         const QString longest = QString(119, u'é') + u'a'; // 239 bytes
-        for (const QString& name : {u"Anne"_qs, u"anne"_qs, u"Anne "_qs, u"  "_qs, longest})
+        for (const QString& name : {u"Anne"_s, u"anne"_s, u"Anne "_s, u"  "_s, longest})
             registerPlayer(fixture, name);
         QCOMPARE(entries().size(), 5);
-        QCOMPARE(playerFileBytes(u"Anne "_qs), marieCreated);
+        QCOMPARE(playerFileBytes(u"Anne "_s), marieCreated);
         QCOMPARE(playerFileBytes(longest), marieCreated);
-        QCOMPARE(fixture.find<QLineEdit>(u"newPlayerBox"_qs)->text(), longest);
+        QCOMPARE(fixture.find<QLineEdit>(layout::newPlayerBox.name)->text(), longest);
     }
 
     void registeringKeepsTheLoadedPlayerAndRecordsIntoItsFile()
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        registerAndChoose(fixture, u"Marie"_qs);
-        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
+        registerAndChoose(fixture, u"Marie"_s);
+        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_s).size(), 23);
 
-        registerPlayer(fixture, u"Zoé"_qs);
-        QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Marie"_qs, u"Zoé"_qs}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_qs);
-        QCOMPARE(playerName(fixture), u"Marie"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
+        registerPlayer(fixture, u"Zoé"_s);
+        QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Marie"_s, u"Zoé"_s}));
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_s);
+        QCOMPARE(playerName(fixture), u"Marie"_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
         QCOMPARE(shownFile(fixture).size(), 3);
-        QVERIFY(isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
 
         // Two series played on: both land in Marie's file, none in a file of the prompt.
         for (int series = 0; series < 2; ++series) {
             startSeries(fixture);
             answerRight(fixture, 3);
             tickToTheEnd(fixture);
-            QCOMPARE(playerName(fixture), u"Marie"_qs);
-            click(fixture, u"otherPlayerButton"_qs);
+            QCOMPARE(playerName(fixture), u"Marie"_s);
+            click(fixture, layout::otherPlayerButton.name);
         }
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
         // Beside the files, the mark that says Marie is played here.
         QCOMPARE(entries(),
-                 (QStringList{u".journal"_qs, u".tikomar-play-Marie"_qs, u"Marie"_qs, u"Zoé"_qs}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Marie"_qs);
+                 (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s, u"Zoé"_s}));
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Marie"_s);
     }
 
     void carriageReturnsAreReadAndWrittenBackAsLineFeeds()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Léa"_qs, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
-        choosePlayer(fixture, u"Léa"_qs);
+        writePlayerFile(u"Léa"_s, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
+        choosePlayer(fixture, u"Léa"_s);
         QCOMPARE(fixture.exercise().level(), 5);
         QCOMPARE(shownFile(fixture).size(), 4);
         startSeries(fixture);
         answerRight(fixture, 2);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
-        QCOMPARE(playerFileBytes(u"Léa"_qs),
+        fixture.command(layout::changePlayerAction.name)->trigger();
+        QCOMPARE(playerFileBytes(u"Léa"_s),
                  QByteArray("Niveau atteint :\n5\nTes r\xc3\xa9sultats :\nold line\n"
                             "Niveau 5 - nombres 13 \xc3\xa0 37 : 2 points."));
     }
@@ -147,12 +152,12 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        writePlayerFile(u"Max"_qs, "*_*\n20\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(fixture, u"Max"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 20));
-        click(fixture, u"playButton"_qs);
+        writePlayerFile(u"Max"_s, "*_*\n20\nTes r\xc3\xa9sultats :\n");
+        choosePlayer(fixture, u"Max"_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"Max"_s, 20));
+        click(fixture, layout::playButton.name);
         QCOMPARE(fixture.exercise().level(), 16);
-        QCOMPARE(window.windowTitle(), captionFor(u"Max"_qs, 16));
+        QCOMPARE(window.windowTitle(), captionFor(u"Max"_s, 16));
         QCOMPARE(fixture.exercise().rulers(), (levels::PictureRange{0, 20}));
     }
 
@@ -173,15 +178,15 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
-        writePlayerFile(u"Bad"_qs, content);
-        choosePlayer(fixture, u"Bad"_qs);
+        registerAndChoose(fixture, u"Marie"_s);
+        writePlayerFile(u"Bad"_s, content);
+        choosePlayer(fixture, u"Bad"_s);
         QCOMPARE(fixture.dialogs->errors, QStringList{message});
         QCOMPARE(shownFile(fixture).size(), 0);
         // Marie is no longer the player, and Bad was never loaded: nobody can play.
         QVERIFY(!fixture.core().player());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QColor wrongColour(255, 0, 51);
@@ -36,22 +38,22 @@ void showForTyping(WindowFixture& fixture)
 // Tom, whose file says `level`, is chosen and presses "Jouer": the demonstration question.
 void prepareSeriesAt(WindowFixture& fixture, int level)
 {
-    writePlayerFile(u"Tom"_qs, "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
-    choosePlayer(fixture, u"Tom"_qs);
-    click(fixture, u"playButton"_qs);
+    writePlayerFile(u"Tom"_s, "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
+    choosePlayer(fixture, u"Tom"_s);
+    click(fixture, layout::playButton.name);
 }
 
 // Then the start button: the first question is open.
 void startSeriesAt(WindowFixture& fixture, int level)
 {
     prepareSeriesAt(fixture, level);
-    click(fixture, u"startButton"_qs);
+    click(fixture, layout::startButton.name);
 }
 
 // The built-in picture of the ruler that starts at `rulerStart`, as `shown` displays it.
 QImage rulerPicture(int rulerStart, const QPixmap& shown)
 {
-    return pictures::builtIn(levels::pictureName(rulerStart), shown.devicePixelRatio()).toImage();
+    return pictures::compiledIn(pictures::ruler(rulerStart), shown.devicePixelRatio()).toImage();
 }
 
 // Backspace until the answer box is empty, as a child corrects an answer.
@@ -124,15 +126,15 @@ private slots:
     {
         WindowFixture fixture;
         startSeriesAt(fixture, 16);
-        const auto* ruler = fixture.find<QLabel>(u"ruler"_qs);
-        const auto* pointer = fixture.find<QLabel>(u"pointer"_qs);
+        const auto* ruler = fixture.find<PictureView>(layout::ruler.name);
+        const auto* pointer = fixture.find<QWidget>(layout::pointer.name);
         QSet<int> rulersShown;
         for (int question = 0; question < 60; ++question) {
             fixture.timeCount = question;
             answerRight(fixture, 1);
             const questions::Question& asked = fixture.exercise().question();
             rulersShown.insert(asked.rulerStart);
-            const QPixmap shown = ruler->pixmap();
+            const QPixmap shown = ruler->picture();
             const qreal ratio = shown.devicePixelRatio();
             const QImage image = shown.toImage();
             QCOMPARE(image, rulerPicture(asked.rulerStart, shown));
@@ -150,7 +152,7 @@ private slots:
                     last = x;
                 }
             }
-            QVERIFY2(first >= 0, qPrintable(u"no tick under the pointer at %1"_qs.arg(tip)));
+            QVERIFY2(first >= 0, qPrintable(u"no tick under the pointer at %1"_s.arg(tip)));
             QVERIFY(std::abs((first + last) / 2 - tip) <= 5 * ratio);
         }
         QCOMPARE(rulersShown.size(), 20);
@@ -162,11 +164,11 @@ private slots:
         showForTyping(fixture);
         // A wrong answer leaves the box red with "NON"; the next level prepares a new series.
         startSeriesAt(fixture, 4);
-        typeText(fixture.answerBox(), u"0"_qs);
+        typeText(fixture.answerBox(), u"0"_s);
         QTest::keyClick(fixture.answerBox(), Qt::Key_Return);
-        QVERIFY(isShown(fixture, u"wrongMark"_qs));
+        QVERIFY(isShown(fixture, layout::wrongMark.name));
         QCOMPARE(answerBoxColour(fixture), wrongColour);
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 5);
 
         bool isNumber = false;
@@ -177,15 +179,15 @@ private slots:
         QVERIFY(!fixture.exercise().isQuestionOpen());
         QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
         QCOMPARE(fixture.answerBox()->font().pointSize(), 36);
-        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
-        QVERIFY(isShown(fixture, u"startButton"_qs));
-        QVERIFY(!fixture.find<QPushButton>(u"checkButton"_qs)->isEnabled());
+        QVERIFY(!isShown(fixture, layout::wrongMark.name));
+        QVERIFY(isShown(fixture, layout::startButton.name));
+        QVERIFY(!fixture.find<QPushButton>(layout::checkButton.name)->isEnabled());
         // Enter confirms nothing while no question is open.
         QTest::keyClick(fixture.answerBox(), Qt::Key_Return);
         QCOMPARE(fixture.exercise().score(), 0);
         QVERIFY(!fixture.exercise().isQuestionOpen());
         QCOMPARE(fixture.answerBox()->text(), QString::number(shown));
-        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
+        QVERIFY(!isShown(fixture, layout::wrongMark.name));
     }
 
     void answerBoxTakesDigitsOnly_data()
@@ -229,12 +231,12 @@ private slots:
         showForTyping(fixture);
         startSeriesAt(fixture, 3);
         QLineEdit* box = fixture.answerBox();
-        QGuiApplication::clipboard()->setText(u"a7"_qs);
+        QGuiApplication::clipboard()->setText(u"a7"_s);
         paste(box, way);
         QVERIFY(box->text().isEmpty());
-        QGuiApplication::clipboard()->setText(u"17"_qs);
+        QGuiApplication::clipboard()->setText(u"17"_s);
         paste(box, way);
-        QCOMPARE(box->text(), u"17"_qs);
+        QCOMPARE(box->text(), u"17"_s);
     }
 
     void wrongThenRightAnswer()
@@ -243,7 +245,7 @@ private slots:
         showForTyping(fixture);
         startSeriesAt(fixture, 1);
         QLineEdit* box = fixture.answerBox();
-        const auto* pointer = fixture.find<QLabel>(u"pointer"_qs);
+        const auto* pointer = fixture.find<QWidget>(layout::pointer.name);
         const int target = fixture.exercise().question().number();
         const int pointedAt = pointer->x();
         QVERIFY(box->hasFocus());
@@ -251,8 +253,8 @@ private slots:
 
         // Empty box: neither Enter nor "Vérifier" checks anything.
         QTest::keyClick(box, Qt::Key_Return);
-        click(fixture, u"checkButton"_qs);
-        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
+        click(fixture, layout::checkButton.name);
+        QVERIFY(!isShown(fixture, layout::wrongMark.name));
         QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
 
         const QString withZero = u'0' + QString::number(target);
@@ -260,7 +262,7 @@ private slots:
         for (int attempt = 0; attempt < 2; ++attempt) {
             QTest::keyClick(box, Qt::Key_Return);
             QCOMPARE(answerBoxColour(fixture), wrongColour);
-            QVERIFY(isShown(fixture, u"wrongMark"_qs));
+            QVERIFY(isShown(fixture, layout::wrongMark.name));
             QCOMPARE(fixture.exercise().score(), 0);
             QCOMPARE(fixture.exercise().question().number(), target);
             QCOMPARE(pointer->x(), pointedAt);
@@ -269,10 +271,10 @@ private slots:
 
         eraseAnswer(box);
         typeText(box, QString::number(target));
-        click(fixture, u"checkButton"_qs);
+        click(fixture, layout::checkButton.name);
         QCOMPARE(fixture.exercise().score(), 1);
         QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
-        QVERIFY(!isShown(fixture, u"wrongMark"_qs));
+        QVERIFY(!isShown(fixture, layout::wrongMark.name));
         QVERIFY(box->text().isEmpty());
         QVERIFY(box->hasFocus());
         // The next question is on screen at once: its ruler, and the pointer over its tick.
@@ -280,7 +282,7 @@ private slots:
         QVERIFY(fixture.exercise().isQuestionOpen());
         QCOMPARE(pointer->x(), pointerLeft(next.slot()));
         QVERIFY(pointer->x() != pointedAt);
-        const QPixmap ruler = fixture.find<QLabel>(u"ruler"_qs)->pixmap();
+        const QPixmap ruler = fixture.find<PictureView>(layout::ruler.name)->picture();
         QCOMPARE(ruler.toImage(), rulerPicture(next.rulerStart, ruler));
     }
 };

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace playerfile;
 
 namespace {
@@ -54,7 +56,7 @@ bool ageEntries(const QString& folder)
 // creation of Zoé's, with a megabyte of new content.
 struct Fixture {
     QTemporaryDir root;
-    QString players = root.filePath(u"players"_qs);
+    QString players = root.filePath(u"players"_s);
     QByteArray oldContent = "*_*\n1\nTes résultats :\n";
     QByteArray newContent = "Niveau atteint :\n2\n" + QByteArray(1 << 20, 'x');
     QString target;
@@ -62,8 +64,8 @@ struct Fixture {
     bool prepare(const QString& name)
     {
         target = players + u'/' + name;
-        return root.isValid() && QDir().mkpath(players + u"/Max"_qs) &&
-               writeFile(players + u"/Léa"_qs, oldContent);
+        return root.isValid() && QDir().mkpath(players + u"/Max"_s) &&
+               writeFile(players + u"/Léa"_s, oldContent);
     }
 
     std::optional<QString> rewrite() { return replaceFile(target, newContent); }
@@ -77,7 +79,7 @@ void addStepRows()
 
     for (const bool unnamed : {true, false}) {
         const std::vector<std::string>& steps = unnamed ? unnamedSteps : namedSteps;
-        for (const QString& name : {u"Léa"_qs, u"Zoé"_qs}) {
+        for (const QString& name : {u"Léa"_s, u"Zoé"_s}) {
             for (size_t step = 0; step < steps.size(); ++step)
                 QTest::addRow("%s, %s, %s", unnamed ? "unnamed" : "named",
                               name == u"Léa" ? "rewrite" : "creation", steps[step].c_str())
@@ -97,8 +99,8 @@ int renameStep(bool unnamed)
 QStringList playersAfter(const QString& name, int stopAt, bool unnamed)
 {
     if (name == u"Zoé" && stopAt > renameStep(unnamed))
-        return {u"Léa"_qs, u"Zoé"_qs};
-    return {u"Léa"_qs};
+        return {u"Léa"_s, u"Zoé"_s};
+    return {u"Léa"_s};
 }
 
 } // namespace
@@ -120,7 +122,7 @@ private slots:
     {
         QFETCH(bool, unnamed);
         Fixture fixture;
-        QVERIFY(fixture.prepare(u"Léa"_qs));
+        QVERIFY(fixture.prepare(u"Léa"_s));
         script.refuseUnnamed = !unnamed;
         script.armed = true;
         fixture.rewrite();
@@ -129,7 +131,7 @@ private slots:
         // Synced before it takes the name, and the folder synced after.
         QCOMPARE(script.steps, unnamed ? unnamedSteps : namedSteps);
         QCOMPARE(contentOf(fixture.target), fixture.newContent);
-        QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_qs, u"Max"_qs}));
+        QCOMPARE(entriesOf(fixture.players), (QStringList{u"Léa"_s, u"Max"_s}));
     }
 
     void crashAtAnyStepLeavesTheOldOrTheNewFile_data() { addStepRows(); }
@@ -164,7 +166,7 @@ private slots:
         // The next start, long after, removes what the crash left.
         QVERIFY(ageEntries(fixture.players));
         removeStaleTemporaryFiles(fixture.players);
-        QStringList left = players + QStringList{u"Max"_qs};
+        QStringList left = players + QStringList{u"Max"_s};
         left.sort();
         QCOMPARE(entriesOf(fixture.players), left);
     }
@@ -185,7 +187,7 @@ private slots:
         QFETCH(int, error);
         QFETCH(bool, recorded);
         Fixture fixture;
-        QVERIFY(fixture.prepare(u"Léa"_qs));
+        QVERIFY(fixture.prepare(u"Léa"_s));
         const QByteArray before = contentOf(fixture.target);
         const int chmodStep =
             int(std::find(unnamedSteps.begin(), unnamedSteps.end(), "chmod") - unnamedSteps.begin()) + 1;
@@ -225,9 +227,9 @@ private slots:
 
         const std::vector<std::string>& steps = unnamed ? unnamedSteps : namedSteps;
         const std::string& step = steps.at(stopAt - 1);
-        const QString reason = u"il n'y a plus de place sur le disque"_qs;
+        const QString reason = u"il n'y a plus de place sur le disque"_s;
         if (stopAt <= renameStep(unnamed)) {
-            QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : %2."_qs.arg(
+            QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : %2."_s.arg(
                                   fixture.target, reason));
             QCOMPARE(contentOf(fixture.target), before);
         } else {
@@ -238,11 +240,11 @@ private slots:
             else
                 QCOMPARE(message,
                          u"Le fichier « %1 » a été enregistré, mais son dossier n'a pas "
-                         u"pu être écrit sur le disque : %2."_qs.arg(fixture.target, reason));
+                         u"pu être écrit sur le disque : %2."_s.arg(fixture.target, reason));
             QCOMPARE(contentOf(fixture.target), fixture.newContent);
         }
         // Nothing is left behind, even before the next start.
-        QStringList left = playersAfter(name, stopAt, unnamed) + QStringList{u"Max"_qs};
+        QStringList left = playersAfter(name, stopAt, unnamed) + QStringList{u"Max"_s};
         left.sort();
         QCOMPARE(entriesOf(fixture.players), left);
     }

@@ -33,21 +33,22 @@ const QByteArray createdFile = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 // "Continuer" after a series that ended, then the start button.
 void playSeries(WindowFixture& fixture, int points)
 {
-    const QWidget* endPanel = fixture.find(u"endPanel"_qs);
-    click(fixture, endPanel && !endPanel->isHidden() ? u"continueButton"_qs : u"playButton"_qs);
-    click(fixture, u"startButton"_qs);
+    const QWidget* endPanel = fixture.find(layout::endPanel.name);
+    click(fixture, endPanel && !endPanel->isHidden() ? layout::continueButton.name
+                                                     : layout::playButton.name);
+    click(fixture, layout::startButton.name);
     answerRight(fixture, points);
     tickToTheEnd(fixture);
 }
 
 QListView* fileViewOf(const WindowFixture& fixture)
 {
-    return fixture.find<QListView>(u"playerFileView"_qs);
+    return fixture.find<QListView>(layout::playerFileView.name);
 }
 
 bool isPlayable(const WindowFixture& fixture)
 {
-    return fixture.find<QPushButton>(u"playButton"_qs)->isEnabled();
+    return fixture.find<QPushButton>(layout::playButton.name)->isEnabled();
 }
 
 // Root writes anywhere, so permissions are tried as an ordinary user: as root, the effective
@@ -88,30 +89,32 @@ class SchoolSetupsTest : public QObject {
 private slots:
     void classFolderOnAnotherFileSystemIsRegisteredAndRecorded()
     {
-        QTemporaryDir share(u"/dev/shm/tikomar-share-XXXXXX"_qs);
+        QTemporaryDir share(u"/dev/shm/tikomar-share-XXXXXX"_s);
         QTemporaryDir folder;
         if (!share.isValid())
             QSKIP("No /dev/shm here");
         if (statusOf(share.path()).st_dev == statusOf(folder.path()).st_dev)
             QSKIP("/dev/shm is on the file system of the temporary folder");
-        QVERIFY(QDir(folder.path()).mkpath(u"Eleves"_qs));
-        QVERIFY(QFile::link(share.path(), folder.filePath(u"Eleves/TALUG1"_qs)));
+        QVERIFY(QDir(folder.path()).mkpath(u"Eleves"_s));
+        QVERIFY(QFile::link(share.path(), folder.filePath(u"Eleves/TALUG1"_s)));
         {
             WindowFixture fixture(folder.path());
-            registerAndChoose(fixture, u"Marie"_qs);
+            registerAndChoose(fixture, u"Marie"_s);
             playSeries(fixture, 3);
             QCOMPARE(fixture.dialogs->errors, QStringList());
         }
-        QCOMPARE(entriesOf(share.path()), (QStringList{u".journal"_qs, u"Marie"_qs}));
-        QCOMPARE(entriesOf(folder.filePath(u"Eleves"_qs)), QStringList{u"TALUG1"_qs});
+        QCOMPARE(entriesOf(share.path()), (QStringList{u".journal"_s, u"Marie"_s}));
+        QCOMPARE(entriesOf(folder.filePath(u"Eleves"_s)), QStringList{u"TALUG1"_s});
 
         // The next start finds the player on the share.
         WindowFixture again(folder.path());
-        QCOMPARE(itemsOf(again.find<QComboBox>(u"playerChooser"_qs)), QStringList{u"Marie"_qs});
-        choosePlayer(again, u"Marie"_qs);
+        QCoreApplication::processEvents(); // the players are listed once the window is up
+        QCOMPARE(itemsOf(again.find<QComboBox>(layout::playerChooser.name)),
+                 QStringList{u"Marie"_s});
+        choosePlayer(again, u"Marie"_s);
         QCOMPARE(itemsOf(fileViewOf(again)),
-                 (QStringList{u"Niveau atteint :"_qs, u"1"_qs, u"Tes résultats :"_qs,
-                              u"Niveau 1 - nombres 1 à 17 : 3 points."_qs}));
+                 (QStringList{u"Niveau atteint :"_s, u"1"_s, u"Tes résultats :"_s,
+                              u"Niveau 1 - nombres 1 à 17 : 3 points."_s}));
     }
 
     void readOnlyElevesFolderWithAWritableClassFolder()
@@ -119,31 +122,31 @@ private slots:
         WindowFixture fixture;
         QVERIFY(setPermissions(fixture.folder(), 0755));
         QVERIFY(AsOrdinaryUser::hand(playersFolder));
-        QVERIFY(setPermissions(u"Eleves"_qs, 0555));
+        QVERIFY(setPermissions(u"Eleves"_s, 0555));
         {
             const AsOrdinaryUser ordinary;
             QVERIFY(ordinary.isOrdinary());
-            registerAndChoose(fixture, u"Marie"_qs);
+            registerAndChoose(fixture, u"Marie"_s);
             playSeries(fixture, 3);
             QCOMPARE(fixture.dialogs->errors, QStringList());
-            QCOMPARE(playerFileBytes(u"Marie"_qs),
+            QCOMPARE(playerFileBytes(u"Marie"_s),
                      QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                                 "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
             QCOMPARE(entriesOf(playersFolder),
-                     (QStringList{u".journal"_qs, u".tikomar-play-Marie"_qs, u"Marie"_qs}));
-            QCOMPARE(entriesOf(u"Eleves"_qs), QStringList{u"TALUG1"_qs});
+                     (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s}));
+            QCOMPARE(entriesOf(u"Eleves"_s), QStringList{u"TALUG1"_s});
 
             // A class folder that cannot be written: the box says why, in French.
             QVERIFY(setPermissions(playersFolder, 0555));
-            registerPlayer(fixture, u"Zoe"_qs);
+            registerPlayer(fixture, u"Zoe"_s);
             QCOMPARE(fixture.dialogs->errors,
                      QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Zoe » : "
-                                 u"permission refusée."_qs});
+                                 u"permission refusée."_s});
             QCOMPARE(entriesOf(playersFolder),
-                     (QStringList{u".journal"_qs, u".tikomar-play-Marie"_qs, u"Marie"_qs}));
+                     (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s}));
         }
         QVERIFY(setPermissions(playersFolder, 0755));
-        QVERIFY(setPermissions(u"Eleves"_qs, 0755));
+        QVERIFY(setPermissions(u"Eleves"_s, 0755));
     }
 
     void frozenPlayerFileIsNeverRewritten_data()
@@ -157,31 +160,31 @@ private slots:
     {
         QFETCH(int, mode);
         WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
-        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, mode_t(mode)));
-        click(fixture, u"playButton"_qs);
-        click(fixture, u"startButton"_qs);
+        registerAndChoose(fixture, u"Marie"_s);
+        QVERIFY(setPermissions(playersFolder + u"Marie"_s, mode_t(mode)));
+        click(fixture, layout::playButton.name);
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 4);
 
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.dialogs->errors,
                  QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
                              u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
-                             u"l'enregistrera avec la prochaine."_qs});
-        QCOMPARE(playerFileBytes(u"Marie"_qs), createdFile);
-        QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
-        QCOMPARE(entriesOf(playersFolder), (QStringList{u".tikomar-play-Marie"_qs, u"Marie"_qs}));
+                             u"l'enregistrera avec la prochaine."_s});
+        QCOMPARE(playerFileBytes(u"Marie"_s), createdFile);
+        QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(mode));
+        QCOMPARE(entriesOf(playersFolder), (QStringList{u".tikomar-play-Marie"_s, u"Marie"_s}));
         QCOMPARE(fixture.core().unsavedSeries(), 1);
 
         // Once the teacher lets it be written again, the same series is recorded.
-        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0640));
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        QVERIFY(setPermissions(playersFolder + u"Marie"_s, 0640));
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.dialogs->errors.size(), 1);
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
-        QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(0640));
-        QVERIFY(!fixture.find(u"playerPanel"_qs)->isHidden());
+        QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(0640));
+        QVERIFY(!fixture.find(layout::playerPanel.name)->isHidden());
     }
 
     void newPlayerFilesFollowTheUmask_data()
@@ -198,25 +201,25 @@ private slots:
         QFETCH(int, umask);
         QFETCH(int, mode);
         WindowFixture fixture;
-        const QString outside = fixture.folder() + u"/outside"_qs;
-        writePlayerFile(u"../../outside"_qs, createdFile);
+        const QString outside = fixture.folder() + u"/outside"_s;
+        writePlayerFile(u"../../outside"_s, createdFile);
         QVERIFY(setPermissions(outside, 0666));
-        QVERIFY(QFile::link(outside, playersFolder + u"Lien"_qs));
+        QVERIFY(QFile::link(outside, playersFolder + u"Lien"_s));
         {
             const Umask mask(umask);
-            registerAndChoose(fixture, u"Marie"_qs);
-            QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+            registerAndChoose(fixture, u"Marie"_s);
+            QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(mode));
             playSeries(fixture, 2);
-            QCOMPARE(permissionsOf(playersFolder + u"Marie"_qs), mode_t(mode));
+            QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(mode));
 
             // A linked player file becomes a file of its own, never as open as its target.
-            choosePlayer(fixture, u"Lien"_qs);
+            choosePlayer(fixture, u"Lien"_s);
             playSeries(fixture, 2);
         }
-        QVERIFY(S_ISREG(statusOf(playersFolder + u"Lien"_qs).st_mode));
-        QCOMPARE(permissionsOf(playersFolder + u"Lien"_qs), mode_t(mode));
+        QVERIFY(S_ISREG(statusOf(playersFolder + u"Lien"_s).st_mode));
+        QCOMPARE(permissionsOf(playersFolder + u"Lien"_s), mode_t(mode));
         QCOMPARE(permissionsOf(outside), mode_t(0666));
-        QCOMPARE(playerFileBytes(u"../../outside"_qs), createdFile);
+        QCOMPARE(playerFileBytes(u"../../outside"_s), createdFile);
         QCOMPARE(fixture.dialogs->errors, QStringList());
     }
 
@@ -226,41 +229,41 @@ private slots:
         const QByteArray old = "*_*\r\n2\r\nTes r\xe9sultats :\r\n"
                                "Niveau 1 - nombres 1 \xe0 17 : 25 points.\r\n"
                                "\xff\xfe odd \xc3 bytes";
-        writePlayerFile(u"Leo"_qs, old);
-        choosePlayer(fixture, u"Leo"_qs);
+        writePlayerFile(u"Leo"_s, old);
+        choosePlayer(fixture, u"Leo"_s);
         QCOMPARE(itemsOf(fileViewOf(fixture)),
-                 (QStringList{u"*_*"_qs, u"2"_qs, u"Tes résultats :"_qs,
-                              u"Niveau 1 - nombres 1 à 17 : 25 points."_qs, u"ÿþ odd Ã bytes"_qs}));
+                 (QStringList{u"*_*"_s, u"2"_s, u"Tes résultats :"_s,
+                              u"Niveau 1 - nombres 1 à 17 : 25 points."_s, u"ÿþ odd Ã bytes"_s}));
 
         playSeries(fixture, 3);
         const QByteArray recorded = "Niveau atteint :\n2\nTes r\xe9sultats :\n"
                                     "Niveau 1 - nombres 1 \xe0 17 : 25 points.\n"
                                     "\xff\xfe odd \xc3 bytes\n"
                                     "Niveau 2 - nombres 1 \xc3\xa0 22 : 3 points.";
-        QCOMPARE(playerFileBytes(u"Leo"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Leo"_s), recorded);
 
         // A file whose load failed is never rewritten: nobody plays until a file loads whole.
         const QByteArray bad = "*_*\nabc\nTes r\xe9sultats :\n\xe9t\xe9";
-        writePlayerFile(u"Bad"_qs, bad);
-        choosePlayer(fixture, u"Bad"_qs);
-        QCOMPARE(fixture.dialogs->errors, QStringList{u"\"abc\" is an invalid integer"_qs});
+        writePlayerFile(u"Bad"_s, bad);
+        choosePlayer(fixture, u"Bad"_s);
+        QCOMPARE(fixture.dialogs->errors, QStringList{u"\"abc\" is an invalid integer"_s});
         QVERIFY(!isPlayable(fixture));
-        QCOMPARE(playerFileBytes(u"Bad"_qs), bad);
+        QCOMPARE(playerFileBytes(u"Bad"_s), bad);
     }
 
     void fileFarTooBigIsRefusedAndNeverRewritten()
     {
         WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
-        const QString giant = playersFolder + u"Geant"_qs;
-        writePlayerFile(u"Geant"_qs, createdFile);
+        registerAndChoose(fixture, u"Marie"_s);
+        const QString giant = playersFolder + u"Geant"_s;
+        writePlayerFile(u"Geant"_s, createdFile);
         QVERIFY(QFile::resize(giant, playerfile::maxFileBytes + 1));
         QVERIFY(setModificationTime(giant, std::chrono::hours(1)));
         const struct stat before = statusOf(giant);
 
-        choosePlayer(fixture, u"Geant"_qs);
+        choosePlayer(fixture, u"Geant"_s);
         const QString refused = u"Impossible de lire le fichier « ./Eleves/TALUG1/Geant » : il "
-                                u"dépasse 16 Mio et ne peut pas être le fichier d'un joueur."_qs;
+                                u"dépasse 16 Mio et ne peut pas être le fichier d'un joueur."_s;
         QCOMPARE(fixture.dialogs->errors, QStringList{refused});
         QCOMPARE(itemsOf(fileViewOf(fixture)), QStringList());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
@@ -268,16 +271,16 @@ private slots:
         // Nobody plays: a series prepared from the menu is recorded nowhere, and the file stays
         // as it was.
         QVERIFY(!isPlayable(fixture));
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 5);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.dialogs->errors, QStringList{refused});
         const struct stat after = statusOf(giant);
         QCOMPARE(after.st_size, before.st_size);
         QCOMPARE(after.st_mtime, before.st_mtime);
         QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(entriesOf(playersFolder), (QStringList{u"Geant"_qs, u"Marie"_qs}));
+        QCOMPARE(entriesOf(playersFolder), (QStringList{u"Geant"_s, u"Marie"_s}));
     }
 
     void newestLineIsShownWithoutScrolling()
@@ -290,25 +293,25 @@ private slots:
         for (int series = 1; series <= 500; ++series)
             file +=
                 "Niveau 1 - nombres 1 \xc3\xa0 17 : " + QByteArray::number(series) + " points.\n";
-        writePlayerFile(u"Marie"_qs, file);
+        writePlayerFile(u"Marie"_s, file);
         QListView* list = fileViewOf(fixture);
         const auto rowIsShown = [list](int row) {
             const QRect place = list->visualRect(list->model()->index(row, 0));
             return !place.isEmpty() && list->viewport()->rect().contains(place);
         };
 
-        choosePlayer(fixture, u"Marie"_qs);
+        choosePlayer(fixture, u"Marie"_s);
         QCoreApplication::processEvents();
         QVERIFY(rowIsShown(502));
         QVERIFY(!rowIsShown(0));
 
         // Recorded at the end of the series, while the list is hidden, then shown again.
         playSeries(fixture, 7);
-        QVERIFY(fixture.find(u"playerPanel"_qs)->isHidden());
-        click(fixture, u"otherPlayerButton"_qs);
+        QVERIFY(fixture.find(layout::playerPanel.name)->isHidden());
+        click(fixture, layout::otherPlayerButton.name);
         QCoreApplication::processEvents();
         QCOMPARE(itemsOf(fileViewOf(fixture)).size(), 504);
-        QCOMPARE(itemsOf(fileViewOf(fixture)).last(), u"Niveau 1 - nombres 1 à 17 : 7 points."_qs);
+        QCOMPARE(itemsOf(fileViewOf(fixture)).last(), u"Niveau 1 - nombres 1 à 17 : 7 points."_s);
         QVERIFY(rowIsShown(503));
     }
 
@@ -317,28 +320,29 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkpath(playersFolder));
         QDir::setCurrent(folder.path());
-        writePlayerFile(u"Anne"_qs, createdFile);
-        writePlayerFile(u"Léa"_qs, createdFile);
+        writePlayerFile(u"Anne"_s, createdFile);
+        writePlayerFile(u"Léa"_s, createdFile);
         const QByteArray latin1Name = QFile::encodeName(playersFolder) + "Ren\xe9";
         const int latin1File = ::open(latin1Name.constData(), O_CREAT | O_WRONLY, 0644);
         QVERIFY(latin1File >= 0 && ::close(latin1File) == 0);
-        for (const QString& name : {u".tikomar-tmp-Fresh1"_qs, u".tikomar-tmp-Stale1"_qs})
+        for (const QString& name : {u".tikomar-tmp-Fresh1"_s, u".tikomar-tmp-Stale1"_s})
             writePlayerFile(name, "Niveau atteint :\n2\nTes r");
-        QVERIFY(setModificationTime(playersFolder + u".tikomar-tmp-Stale1"_qs,
+        QVERIFY(setModificationTime(playersFolder + u".tikomar-tmp-Stale1"_s,
                                     playerfile::staleAfter + std::chrono::seconds(1)));
         {
             WindowFixture fixture(folder.path());
-            QCOMPARE(itemsOf(fixture.find<QComboBox>(u"playerChooser"_qs)),
-                     (QStringList{u"Anne"_qs, u"Léa"_qs}));
+            QCoreApplication::processEvents(); // the players are listed once the window is up
+            QCOMPARE(itemsOf(fixture.find<QComboBox>(layout::playerChooser.name)),
+                     (QStringList{u"Anne"_s, u"Léa"_s}));
             QCOMPARE(fixture.dialogs->errors, QStringList());
 
             // Typed by hand, a temporary file's name is not a player either.
-            choosePlayer(fixture, u".tikomar-tmp-Fresh1"_qs);
+            choosePlayer(fixture, u".tikomar-tmp-Fresh1"_s);
             QCOMPARE(itemsOf(fileViewOf(fixture)), QStringList());
             QVERIFY(!isPlayable(fixture));
         }
         QCOMPARE(entriesOf(folder.filePath(playersFolder)),
-                 (QStringList{u".tikomar-tmp-Fresh1"_qs, u"Anne"_qs, u"Léa"_qs}));
+                 (QStringList{u".tikomar-tmp-Fresh1"_s, u"Anne"_s, u"Léa"_s}));
         // Qt cannot name the Latin-1 one, which is left in place: removed by its bytes.
         QCOMPARE(::unlink((QFile::encodeName(folder.path()) + '/' + latin1Name).constData()), 0);
     }

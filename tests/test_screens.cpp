@@ -5,8 +5,8 @@
 // for that ratio, pixel for pixel, at the places the layout gives; and full screen, where the
 // content keeps its size in the middle of the screen and F11, not Escape, leaves it.
 
-#include "app/resource_registry.h"
 #include "tests/window_fixture.h"
+#include "ui/pictures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,17 +28,14 @@ int pixelRatioUnderTest()
 // Larger than the window in both directions, in window coordinates.
 constexpr QSize screenSize(1280, 800);
 constexpr QSize clientSize(971, 518);
-const QColor windowColour(u"#F9AEFF"_qs);
-const QColor panelColour(u"#DDDDFF"_qs);
+const QColor windowColour(u"#F9AEFF"_s);
+const QColor panelColour(u"#DDDDFF"_s);
 
-QImage builtInPicture(const QString& name)
+// A compiled-in picture, read as it is stored.
+QImage builtInPicture(const QString& path)
 {
-    if (name.startsWith(u':')) {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? QImage::fromData(file.readAll()) : QImage();
-    }
-    const registry::Resource* entry = registry::find(name);
-    return entry ? QImage::fromData(entry->data) : QImage();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QImage::fromData(file.readAll()) : QImage();
 }
 
 // The first pixel of `shown` that is not the one of `picture` at the same place, described;
@@ -47,7 +46,7 @@ QString firstDifference(const QImage& shown, const QImage& picture, QPoint offse
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb expected = picture.pixel(x + offset.x(), y + offset.y());
             if (shown.pixel(x, y) != expected)
-                return u"(%1, %2) is #%3, not #%4"_qs.arg(x)
+                return u"(%1, %2) is #%3, not #%4"_s.arg(x)
                     .arg(y)
                     .arg(shown.pixel(x, y), 8, 16, QChar(u'0'))
                     .arg(expected, 8, 16, QChar(u'0'));
@@ -85,12 +84,12 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("normal");
         QTest::addColumn<QString>("doubled");
-        QTest::newRow("pointer") << u"pointer"_qs << u":/resources/pointer.png"_qs
-                                 << u":/resources/pointer@2x.png"_qs;
-        QTest::newRow("logo") << u"logo"_qs << u":/resources/logo.bmp"_qs
-                              << u":/resources/logo@2x.bmp"_qs;
-        // The ruler of the demonstration, named by its start number.
-        QTest::newRow("ruler") << u"ruler"_qs << u"p"_qs << u"p@2x"_qs;
+        QTest::newRow("pointer") << QString(layout::pointer.name) << u":/pointer.png"_s
+                                 << u":/pointer@2x.png"_s;
+        QTest::newRow("logo") << QString(layout::logo.name) << u":/logo.bmp"_s
+                              << u":/logo@2x.bmp"_s;
+        // The ruler of the demonstration, found when the series is prepared.
+        QTest::newRow("ruler") << QString(layout::ruler.name) << QString() << QString();
     }
 
     void picturesAreDrawnForTheScreen()
@@ -100,19 +99,21 @@ private slots:
         QFETCH(QString, doubled);
         WindowFixture fixture;
         // The pictures show as soon as the series is prepared: no later refresh puts them there.
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         const int ratio = pixelRatioUnderTest();
         QString name = ratio == 2 ? doubled : normal;
-        if (!name.startsWith(u':'))
-            name.prepend(QString::number(fixture.exercise().question().rulerStart));
+        if (name.isEmpty()) {
+            const QString ruler = pictures::ruler(fixture.exercise().question().rulerStart);
+            name = ratio == 2 ? pictures::doubledName(ruler) : ruler;
+        }
         const QImage picture = builtInPicture(name);
         QVERIFY2(!picture.isNull(), qPrintable(name));
 
-        auto* label = fixture.find<QLabel>(control);
-        QVERIFY(label);
-        const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), label->size() * ratio);
-        // The label shows the picture from its corner, clipped to its own size.
+        QWidget* view = fixture.find(control);
+        QVERIFY(view);
+        const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), view->size() * ratio);
+        // The view shows the picture from its corner, clipped to its own size.
         const QString difference = firstDifference(shown, picture);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -120,12 +121,12 @@ private slots:
     void startButtonGlyphsAreDrawnForTheScreen()
     {
         WindowFixture fixture;
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         const int ratio = pixelRatioUnderTest();
-        const QString glyph = ratio == 2 ? u"commencer@2x"_qs : u"commencer"_qs;
+        const QString glyph = ratio == 2 ? u":/commencer@2x.bmp"_s : u":/commencer.bmp"_s;
         const QImage picture = builtInPicture(glyph).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(200, 100) * ratio);
-        auto* startButton = fixture.find<QPushButton>(u"startButton"_qs);
+        auto* startButton = fixture.find<QPushButton>(layout::startButton.name);
         const QImage shown = startButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), startButton->size() * ratio);
         QVERIFY2(placeOf(picture, shown), "the glyph is not shown pixel for pixel");
@@ -152,7 +153,7 @@ private slots:
                  content.topLeft() + QPoint(0, window.menuBar()->height()));
         QCOMPARE(content.topLeft(), QPoint((screenSize.width() - normalSize.width()) / 2,
                                            (screenSize.height() - normalSize.height()) / 2));
-        QCOMPARE(fixture.find(u"background"_qs)->size(), normalSize);
+        QCOMPARE(fixture.find(layout::background.name)->size(), normalSize);
 
         const int ratio = pixelRatioUnderTest();
         const QImage shot = window.grab().toImage();

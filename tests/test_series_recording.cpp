@@ -22,30 +22,30 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        registerAndChoose(fixture, u"Marie"_qs);
+        registerAndChoose(fixture, u"Marie"_s);
         QCOMPARE(fixture.exercise().level(), 1);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
 
         startSeries(fixture);
         answerRight(fixture, 25);
         tickToTheEnd(fixture);
         const QByteArray first = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
-        QCOMPARE(playerFileBytes(u"Marie"_qs), first);
+        QCOMPARE(playerFileBytes(u"Marie"_s), first);
         QCOMPARE(shownFile(fixture), QString::fromUtf8(first).split(u'\n'));
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
 
-        click(fixture, u"continueButton"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::continueButton.name);
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 12);
         tickToTheEnd(fixture);
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_s),
                  first + "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 12 points.");
         QCOMPARE(fixture.exercise().level(), 2);
 
         // Each recorded series is dated in Marie's journal, beside her file.
-        const QList<QByteArray> journal = playerFileBytes(u".journal/Marie.csv"_qs).split('\n');
+        const QList<QByteArray> journal = playerFileBytes(u".journal/Marie.csv"_s).split('\n');
         QCOMPARE(journal.size(), 4);
         QCOMPARE(journal[0],
                  QByteArray("date,niveau,premier nombre,dernier nombre,points,ligne,fin,secondes"));
@@ -63,25 +63,25 @@ private slots:
     void theClocksRecordingFailingIsToldAndTheSeriesKept()
     {
         WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
+        registerAndChoose(fixture, u"Marie"_s);
         startSeries(fixture);
         answerRight(fixture, 5);
-        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0444));
+        QVERIFY(setPermissions(playersFolder + u"Marie"_s, 0444));
         tickToTheEnd(fixture);
-        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
+        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
         QCOMPARE(fixture.dialogs->errors,
                  QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
                              u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
-                             u"l'enregistrera avec la prochaine."_qs});
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
-        QVERIFY(isShown(fixture, u"continueButton"_qs));
+                             u"l'enregistrera avec la prochaine."_s});
+        QVERIFY(isShown(fixture, u"endPanel"_s));
+        QVERIFY(isShown(fixture, u"continueButton"_s));
 
-        QVERIFY(setPermissions(playersFolder + u"Marie"_qs, 0644));
-        click(fixture, u"continueButton"_qs);
-        click(fixture, u"startButton"_qs);
+        QVERIFY(setPermissions(playersFolder + u"Marie"_s, 0644));
+        click(fixture, u"continueButton"_s);
+        click(fixture, u"startButton"_s);
         answerRight(fixture, 6);
         tickToTheEnd(fixture);
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 6 points."));
@@ -102,55 +102,55 @@ private slots:
     {
         QFETCH(QString, typed);
         WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
+        registerAndChoose(fixture, u"Marie"_s);
         const QByteArray damaged =
             "*_*\nabc\nTes r\xc3\xa9sultats :\nNiveau 1 - nombres 1 \xc3\xa0 17 : 9 points.";
-        writePlayerFile(u"Bad"_qs, damaged);
+        writePlayerFile(u"Bad"_s, damaged);
         choosePlayer(fixture, typed);
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 4);
         tickToTheEnd(fixture);
-        QCOMPARE(entries(), (QStringList{u"Bad"_qs, u"Marie"_qs}));
-        QCOMPARE(playerFileBytes(u"Bad"_qs), damaged);
-        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
+        QCOMPARE(entries(), (QStringList{u"Bad"_s, u"Marie"_s}));
+        QCOMPARE(playerFileBytes(u"Bad"_s), damaged);
+        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
     }
 
     void seriesWithoutPointsOrPlayerIsNeverWritten()
     {
         WindowFixture fixture;
         // No player chosen: the series plays and ends, nothing is written.
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        click(fixture, u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
         answerRight(fixture, 22);
         tickToTheEnd(fixture);
-        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
+        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
+        QVERIFY(isShown(fixture, layout::endPanel.name));
         QCOMPARE(fixture.exercise().level(), 4);
         QCOMPARE(entries(), QStringList());
 
         // 0 points: nothing written, the series counts as recorded all the same.
-        click(fixture, u"otherPlayerButton"_qs);
-        registerAndChoose(fixture, u"Marie"_qs);
+        click(fixture, layout::otherPlayerButton.name);
+        registerAndChoose(fixture, u"Marie"_s);
         startSeries(fixture);
         tickToTheEnd(fixture);
         QVERIFY(fixture.exercise().isRecorded());
         fixture.window().close();
-        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
+        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
     }
 
     // A player may be called "null": it is a name like any other, and their series are kept.
     void aPlayerNamedNullIsRecorded()
     {
         WindowFixture fixture;
-        registerAndChoose(fixture, u"null"_qs);
+        registerAndChoose(fixture, u"null"_s);
         startSeries(fixture);
         answerRight(fixture, 5);
         tickToTheEnd(fixture);
-        QCOMPARE(playerFileBytes(u"null"_qs),
+        QCOMPARE(playerFileBytes(u"null"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points."));
     }
@@ -176,9 +176,9 @@ private slots:
         QFETCH(int, after);
         QFETCH(QByteArray, line);
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_qs,
+        writePlayerFile(u"Tom"_s,
                         "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(fixture, u"Tom"_qs);
+        choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         QVERIFY(fixture.core().isClockRunning());
         answerRight(fixture, points);
@@ -190,24 +190,24 @@ private slots:
         fixture.core().tick();
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(!fixture.answerBox()->isEnabled());
-        QVERIFY(!isEnabled(fixture, u"checkButton"_qs));
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
-        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_qs});
+        QVERIFY(!isEnabled(fixture, layout::checkButton.name));
+        QVERIFY(isShown(fixture, layout::endPanel.name));
+        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
         QCOMPARE(fixture.exercise().level(), after);
-        QCOMPARE(playerFileBytes(u"Tom"_qs), "Niveau atteint :\n" + QByteArray::number(after) +
+        QCOMPARE(playerFileBytes(u"Tom"_s), "Niveau atteint :\n" + QByteArray::number(after) +
                                                  "\nTes r\xc3\xa9sultats :\n" + line);
-        click(fixture, u"continueButton"_qs);
+        click(fixture, layout::continueButton.name);
         QCOMPARE(fixture.exercise().level(), std::min(after, 16));
-        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, std::min(after, 16)));
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, std::min(after, 16)));
         QCOMPARE(fixture.exercise().score(), 0);
-        QVERIFY(!isShown(fixture, u"endPanel"_qs));
+        QVERIFY(!isShown(fixture, layout::endPanel.name));
     }
 
     void startButtonShowsItsPressedGlyph()
     {
         WindowFixture fixture;
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        auto* start = fixture.find<QPushButton>(u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        auto* start = fixture.find<QPushButton>(layout::startButton.name);
         const auto glyph = [start] { return start->icon().pixmap(200, 100).toImage(); };
         const QImage resting = glyph();
         // Any button shows the pressed glyph; only a left click starts the series.
@@ -222,7 +222,7 @@ private slots:
         QTest::mouseRelease(start, Qt::LeftButton);
         QCOMPARE(glyph(), resting);
         QVERIFY(start->isHidden());
-        QVERIFY(isEnabled(fixture, u"checkButton"_qs));
+        QVERIFY(isEnabled(fixture, layout::checkButton.name));
         QVERIFY(fixture.core().isClockRunning());
         QVERIFY(fixture.exercise().isQuestionOpen());
     }
@@ -230,47 +230,47 @@ private slots:
     void levelCommandsRecordTheSeriesLeft()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_qs, "*_*\n7\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(fixture, u"Tom"_qs);
+        writePlayerFile(u"Tom"_s, "*_*\n7\nTes r\xc3\xa9sultats :\n");
+        choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         answerRight(fixture, 5);
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 8);
-        QCOMPARE(playerFileBytes(u"Tom"_qs),
+        QCOMPARE(playerFileBytes(u"Tom"_s),
                  QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
                             "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         QVERIFY(fixture.exercise().question().rulerStart <= 33);
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(isShown(fixture, layout::startButton.name));
         QVERIFY(!fixture.exercise().isQuestionOpen());
 
         // Without points the level moves on screen only.
-        const QByteArray stored = playerFileBytes(u"Tom"_qs);
-        fixture.command(u"previousLevelAction"_qs)->trigger();
+        const QByteArray stored = playerFileBytes(u"Tom"_s);
+        fixture.command(layout::previousLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 7);
-        QCOMPARE(playerFileBytes(u"Tom"_qs), stored);
+        QCOMPARE(playerFileBytes(u"Tom"_s), stored);
     }
 
     void levelCommandsStopAtTheirBounds()
     {
         WindowFixture fixture;
-        fixture.command(u"previousLevelAction"_qs)->trigger();
+        fixture.command(layout::previousLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 1);
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
         QCOMPARE(fixture.exercise().question().rulerStart, 0);
 
         // Before any player: the level rises and a series is prepared, nothing is written.
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 2);
-        QVERIFY(!isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(isShown(fixture, u"startButton"_qs));
+        QVERIFY(!isShown(fixture, layout::playerPanel.name));
+        QVERIFY(isShown(fixture, layout::startButton.name));
         QVERIFY(fixture.exercise().question().rulerStart != 0);
 
         for (int level = 3; level <= 16; ++level)
-            fixture.command(u"nextLevelAction"_qs)->trigger();
+            fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 16);
         const int rulerStart = fixture.exercise().question().rulerStart;
         const QString shown = fixture.answerBox()->text();
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 16);
         QCOMPARE(fixture.exercise().question().rulerStart, rulerStart);
         QCOMPARE(fixture.answerBox()->text(), shown);
@@ -280,61 +280,61 @@ private slots:
     void changingPlayerRecordsAndReturnsToTheChoice()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_qs, "*_*\n3\nTes r\xc3\xa9sultats :\n");
-        choosePlayer(fixture, u"Tom"_qs);
+        writePlayerFile(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\n");
+        choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         answerRight(fixture, 25);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(!fixture.answerBox()->isEnabled());
-        QVERIFY(!isEnabled(fixture, u"checkButton"_qs));
-        QCOMPARE(playerFileBytes(u"Tom"_qs),
+        QVERIFY(!isEnabled(fixture, layout::checkButton.name));
+        QCOMPARE(playerFileBytes(u"Tom"_s),
                  QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
-        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_qs, 4));
-        QVERIFY(isEnabled(fixture, u"playButton"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(!isShown(fixture, u"startButton"_qs));
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, 4));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QVERIFY(!isShown(fixture, layout::startButton.name));
 
         // After a series that ended: nothing more is written, the end panel stays beneath.
         startSeries(fixture);
         answerRight(fixture, 2);
         tickToTheEnd(fixture);
-        const QByteArray ended = playerFileBytes(u"Tom"_qs);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
-        QCOMPARE(playerFileBytes(u"Tom"_qs), ended);
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        fixture.find<QPushButton>(u"otherPlayerButton"_qs)->click();
-        QVERIFY(!isShown(fixture, u"endPanel"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(isEnabled(fixture, u"playButton"_qs));
+        const QByteArray ended = playerFileBytes(u"Tom"_s);
+        fixture.command(layout::changePlayerAction.name)->trigger();
+        QCOMPARE(playerFileBytes(u"Tom"_s), ended);
+        QVERIFY(isShown(fixture, layout::endPanel.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        fixture.find<QPushButton>(layout::otherPlayerButton.name)->click();
+        QVERIFY(!isShown(fixture, layout::endPanel.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
     }
 
     void changingPlayerWithoutPointsLeavesJouerDisabled()
     {
         WindowFixture fixture;
-        registerAndChoose(fixture, u"Marie"_qs);
-        click(fixture, u"playButton"_qs);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
-        QCOMPARE(playerFileBytes(u"Marie"_qs), marieCreated);
-        QVERIFY(!isEnabled(fixture, u"playButton"_qs));
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
-        QVERIFY(!isShown(fixture, u"startButton"_qs));
+        registerAndChoose(fixture, u"Marie"_s);
+        click(fixture, layout::playButton.name);
+        fixture.command(layout::changePlayerAction.name)->trigger();
+        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QVERIFY(!isShown(fixture, layout::startButton.name));
     }
 
     void raisingTheLargestLevelDoesNotOverflow()
     {
         WindowFixture fixture;
         const int largest = std::numeric_limits<int>::max();
-        writePlayerFile(u"Max"_qs, "*_*\n" + QByteArray::number(largest) + "\n");
-        choosePlayer(fixture, u"Max"_qs);
+        writePlayerFile(u"Max"_s, "*_*\n" + QByteArray::number(largest) + "\n");
+        choosePlayer(fixture, u"Max"_s);
         QCOMPARE(fixture.exercise().level(), largest);
         // An ended series of 21 points at that level.
         startSeries(fixture);
         answerRight(fixture, 21);
         tickToTheEnd(fixture);
-        fixture.command(u"changePlayerAction"_qs)->trigger();
+        fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 17);
     }
 };

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 class SessionPlayersTest : public QObject {
     Q_OBJECT
 
@@ -20,35 +22,35 @@ private slots:
         QCOMPARE(itemsOf(session.chooser()), QStringList());
         QCOMPARE(session.chooser()->currentText(), choicePrompt);
 
-        PLAY(session.registerPlayer(u"Marie"_qs));
-        QCOMPARE(playerFileBytes(u"Marie"_qs).size(), 23);
-        PLAY(session.registerPlayer(u"Léo"_qs));
-        PLAY(session.registerPlayer(u"anne"_qs));
+        PLAY(session.registerPlayer(u"Marie"_s));
+        QCOMPARE(playerFileBytes(u"Marie"_s).size(), 23);
+        PLAY(session.registerPlayer(u"Léo"_s));
+        PLAY(session.registerPlayer(u"anne"_s));
         // Sorted without regard to case: the lower-case name does not go last.
-        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
-        PLAY(session.checkFolderHoldsOnly({u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_s, u"Léo"_s, u"Marie"_s}));
+        PLAY(session.checkFolderHoldsOnly({u"anne"_s, u"Léo"_s, u"Marie"_s}));
 
         // Registering chooses nobody: the window still waits for a player.
-        QCOMPARE(session.newPlayerBox()->text(), u"anne"_qs);
+        QCOMPARE(session.newPlayerBox()->text(), u"anne"_s);
         QVERIFY(!session.fixture.core().player());
-        QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
-        QVERIFY(!session.button(u"playButton"_qs)->isEnabled());
+        QCOMPARE(window.windowTitle(), u"Tikomar."_s);
+        QVERIFY(!session.button(layout::playButton.name)->isEnabled());
         QCOMPARE(session.shownFile(), QStringList());
 
         // A name already taken is refused and leaves the file as it was.
-        PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_qs));
-        PLAY(session.click(session.button(u"registerButton"_qs)));
-        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
-        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
+        PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_s));
+        PLAY(session.click(session.button(layout::registerButton.name)));
+        QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_s, u"Léo"_s, u"Marie"_s}));
+        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
 
-        PLAY(session.choosePlayer(u"Marie"_qs));
+        PLAY(session.choosePlayer(u"Marie"_s));
         QCOMPARE(
             window.windowTitle(),
-            u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_qs);
-        QCOMPARE(session.shownFile(), (QStringList{u"*_*"_qs, u"1"_qs, u"Tes résultats :"_qs}));
+            u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_s);
+        QCOMPARE(session.shownFile(), (QStringList{u"*_*"_s, u"1"_s, u"Tes résultats :"_s}));
         QCOMPARE(session.exercise().level(), 1);
-        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
-        PLAY(session.checkFolderHoldsOnly({u"anne"_qs, u"Léo"_qs, u"Marie"_qs}));
+        PLAY(session.checkReachable(session.button(layout::playButton.name)));
+        PLAY(session.checkFolderHoldsOnly({u"anne"_s, u"Léo"_s, u"Marie"_s}));
     }
 
     void aSecondRunFindsEveryPlayerAsLeft()
@@ -65,50 +67,50 @@ private slots:
             PlayedSession first(classroom.path());
             MainWindow& window = first.window;
             PLAY(first.open());
-            PLAY(first.registerPlayer(u"Marie"_qs));
-            PLAY(first.registerPlayer(u"Léo"_qs));
-            PLAY(first.choosePlayer(u"Marie"_qs));
+            PLAY(first.registerPlayer(u"Marie"_s));
+            PLAY(first.registerPlayer(u"Léo"_s));
+            PLAY(first.choosePlayer(u"Marie"_s));
             PLAY(first.playSeriesToTheEnd(21));
             marieLeft = first.shownFile();
-            PLAY(first.click(first.button(u"otherPlayerButton"_qs)));
-            PLAY(first.choosePlayer(u"Léo"_qs));
-            PLAY(first.click(first.button(u"playButton"_qs)));
+            PLAY(first.click(first.button(layout::otherPlayerButton.name)));
+            PLAY(first.choosePlayer(u"Léo"_s));
+            PLAY(first.click(first.button(layout::playButton.name)));
             PLAY(first.pressStart());
             PLAY(first.scorePoints(2));
             PLAY(first.choose(nextLevel));
             leoLeft = first.shownFile();
             // Back to the player choice before the next series starts: nothing to record.
-            PLAY(first.choose(u"Changer de joueur"_qs));
-            QVERIFY(first.isShown(u"playerPanel"_qs));
-            QVERIFY(!first.isShown(u"startButton"_qs));
-            QVERIFY(!first.button(u"playButton"_qs)->isEnabled());
+            PLAY(first.choose(u"Changer de joueur"_s));
+            QVERIFY(first.isShown(layout::playerPanel.name));
+            QVERIFY(!first.isShown(layout::startButton.name));
+            QVERIFY(!first.button(layout::playButton.name)->isEnabled());
             QVERIFY(window.close());
-            QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
-            QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
+            QCOMPARE(playerFileBytes(u"Marie"_s), marieFile);
+            QCOMPARE(playerFileBytes(u"Léo"_s), leoFile);
         }
 
         PlayedSession second(classroom.path());
         MainWindow& window = second.window;
         PLAY(second.open());
-        QCOMPARE(itemsOf(second.chooser()), (QStringList{u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(itemsOf(second.chooser()), (QStringList{u"Léo"_s, u"Marie"_s}));
         QCOMPARE(second.chooser()->currentText(), choicePrompt);
-        QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
-        QVERIFY(!second.button(u"playButton"_qs)->isEnabled());
+        QCOMPARE(window.windowTitle(), u"Tikomar."_s);
+        QVERIFY(!second.button(layout::playButton.name)->isEnabled());
 
-        PLAY(second.choosePlayer(u"Marie"_qs));
+        PLAY(second.choosePlayer(u"Marie"_s));
         QCOMPARE(second.shownFile(), marieLeft);
         QCOMPARE(second.shownFile(), linesOf(marieFile));
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        PLAY(second.checkReachable(second.button(u"playButton"_qs)));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
+        PLAY(second.checkReachable(second.button(layout::playButton.name)));
 
-        PLAY(second.choosePlayer(u"Léo"_qs));
+        PLAY(second.choosePlayer(u"Léo"_s));
         QCOMPARE(second.shownFile(), leoLeft);
         QCOMPARE(second.shownFile(), linesOf(leoFile));
-        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 2));
+        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 2));
 
-        QCOMPARE(playerFileBytes(u"Marie"_qs), marieFile);
-        QCOMPARE(playerFileBytes(u"Léo"_qs), leoFile);
-        PLAY(second.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(playerFileBytes(u"Marie"_s), marieFile);
+        QCOMPARE(playerFileBytes(u"Léo"_s), leoFile);
+        PLAY(second.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 };
 

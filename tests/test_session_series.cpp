@@ -8,9 +8,11 @@
 
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString endOfSeries = u"Bravo ! C'est fini pour cette fois."_qs;
+const QString endOfSeries = u"Bravo ! C'est fini pour cette fois."_s;
 const QColor gaugeBackground(170, 16, 170);
 const QColor timeBar(0, 255, 0);
 // A point low in the time bar, away from the score written across the middle of the gauge.
@@ -27,16 +29,16 @@ private slots:
         PlayedSession session;
         MainWindow& window = session.window;
         PLAY(session.open());
-        PLAY(session.registerPlayer(u"Marie"_qs));
-        PLAY(session.choosePlayer(u"Marie"_qs));
+        PLAY(session.registerPlayer(u"Marie"_s));
+        PLAY(session.choosePlayer(u"Marie"_s));
         // A registration puts the chooser back to its prompt; Marie stays the one loaded.
-        PLAY(session.registerPlayer(u"Léo"_qs));
-        QCOMPARE(session.fixture.core().player()->name, u"Marie"_qs);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 1));
+        PLAY(session.registerPlayer(u"Léo"_s));
+        QCOMPARE(session.fixture.core().player()->name, u"Marie"_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
         QCOMPARE(session.shownFile(), linesOf(registeredFile));
 
-        PLAY(session.click(session.button(u"playButton"_qs)));
-        PLAY(session.checkDemonstration(u"Marie"_qs, 1));
+        PLAY(session.click(session.button(layout::playButton.name)));
+        PLAY(session.checkDemonstration(u"Marie"_s, 1));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
         // Enter checks nothing while the demonstration is shown.
         QLineEdit* answerBox = session.answerBox();
@@ -45,7 +47,7 @@ private slots:
         QCOMPARE(answerBox->text(), demonstration);
         QCOMPARE(session.exercise().score(), 0);
         QCOMPARE(session.answerBoxColour(), QColor(Qt::white));
-        QVERIFY(!session.isShown(u"wrongMark"_qs));
+        QVERIFY(!session.isShown(layout::wrongMark.name));
 
         PLAY(session.pressStart());
         // A leading zero is wrong, and so is another number; the question waits.
@@ -56,27 +58,27 @@ private slots:
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         PLAY(session.scorePoints(11));
         QCOMPARE(session.exercise().score(), 21);
-        QVERIFY(!session.isShown(u"endPanel"_qs));
-        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
+        QVERIFY(!session.isShown(layout::endPanel.name));
+        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
 
         PLAY(session.tickToEnd());
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
-        QVERIFY(session.isShown(u"endPanel"_qs));
-        PLAY(session.checkReachable(session.button(u"continueButton"_qs)));
+        QVERIFY(session.isShown(layout::endPanel.name));
+        PLAY(session.checkReachable(session.button(layout::continueButton.name)));
         QVERIFY(!answerBox->isEnabled());
-        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
+        QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
         QCOMPARE(session.gaugeColourAt(lowInTheBar), timeBar);
         QCOMPARE(session.exercise().level(), 2);
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
+        QCOMPARE(playerFileBytes(u"Marie"_s),
                  QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
                                    "Niveau 1 - nombres 1 à 17 : 21 points."));
         QCOMPARE(session.shownFile(),
-                 (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
-                              u"Niveau 1 - nombres 1 à 17 : 21 points."_qs}));
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        QCOMPARE(session.chooser()->currentText(), u"Marie"_qs);
-        QCOMPARE(playerFileBytes(u"Léo"_qs), registeredFile);
-        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+                 (QStringList{u"Niveau atteint :"_s, u"2"_s, u"Tes résultats :"_s,
+                              u"Niveau 1 - nombres 1 à 17 : 21 points."_s}));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
+        QCOMPARE(session.chooser()->currentText(), u"Marie"_s);
+        QCOMPARE(playerFileBytes(u"Léo"_s), registeredFile);
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 
     void continuingThenChangingPlayerMidSeries()
@@ -84,36 +86,36 @@ private slots:
         PlayedSession session;
         MainWindow& window = session.window;
         PLAY(session.openWithMarieAndLeo());
-        PLAY(session.choosePlayer(u"Marie"_qs));
+        PLAY(session.choosePlayer(u"Marie"_s));
         PLAY(session.playSeriesToTheEnd(21));
         const QByteArray firstSeries = QByteArrayLiteral(
             "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
-        QCOMPARE(playerFileBytes(u"Marie"_qs), firstSeries);
+        QCOMPARE(playerFileBytes(u"Marie"_s), firstSeries);
 
-        PLAY(session.click(session.button(u"continueButton"_qs)));
-        QVERIFY(!session.isShown(u"endPanel"_qs));
-        PLAY(session.checkDemonstration(u"Marie"_qs, 2));
+        PLAY(session.click(session.button(layout::continueButton.name)));
+        QVERIFY(!session.isShown(layout::endPanel.name));
+        PLAY(session.checkDemonstration(u"Marie"_s, 2));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
 
         PLAY(session.pressStart());
         PLAY(session.scorePoints(3));
         QVERIFY(session.fixture.core().isClockRunning());
-        PLAY(session.choose(u"Changer de joueur"_qs));
+        PLAY(session.choose(u"Changer de joueur"_s));
         QVERIFY(!session.fixture.core().isClockRunning());
         QVERIFY(!session.answerBox()->isEnabled());
-        QVERIFY(!session.button(u"checkButton"_qs)->isEnabled());
-        QCOMPARE(playerFileBytes(u"Marie"_qs),
+        QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
+        QCOMPARE(playerFileBytes(u"Marie"_s),
                  firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
         QCOMPARE(session.shownFile(),
-                 (QStringList{u"Niveau atteint :"_qs, u"2"_qs, u"Tes résultats :"_qs,
-                              u"Niveau 1 - nombres 1 à 17 : 21 points."_qs,
-                              u"Niveau 2 - nombres 1 à 22 : 3 points."_qs}));
-        QVERIFY(session.isShown(u"playerPanel"_qs));
-        QVERIFY(!session.isShown(u"startButton"_qs));
-        QVERIFY(!session.isShown(u"endPanel"_qs));
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_qs, 2));
-        PLAY(session.checkReachable(session.button(u"playButton"_qs)));
-        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+                 (QStringList{u"Niveau atteint :"_s, u"2"_s, u"Tes résultats :"_s,
+                              u"Niveau 1 - nombres 1 à 17 : 21 points."_s,
+                              u"Niveau 2 - nombres 1 à 22 : 3 points."_s}));
+        QVERIFY(session.isShown(layout::playerPanel.name));
+        QVERIFY(!session.isShown(layout::startButton.name));
+        QVERIFY(!session.isShown(layout::endPanel.name));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
+        PLAY(session.checkReachable(session.button(layout::playButton.name)));
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 
     void levelCommandsRecordTheSeriesBeingLeft_data()
@@ -151,14 +153,14 @@ private slots:
         PlayedSession session;
         MainWindow& window = session.window;
         PLAY(session.openWithMarieAndLeo());
-        PLAY(session.choosePlayer(u"Léo"_qs));
-        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
-        PLAY(session.click(session.button(u"playButton"_qs)));
+        PLAY(session.choosePlayer(u"Léo"_s));
+        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 1));
+        PLAY(session.click(session.button(layout::playButton.name)));
         // Climbing before any point is scored records nothing.
         for (int climbed = 1; climbed < startLevel; ++climbed)
             PLAY(session.choose(nextLevel));
-        PLAY(session.checkDemonstration(u"Léo"_qs, startLevel));
-        QCOMPARE(playerFileBytes(u"Léo"_qs), registeredFile);
+        PLAY(session.checkDemonstration(u"Léo"_s, startLevel));
+        QCOMPARE(playerFileBytes(u"Léo"_s), registeredFile);
 
         PLAY(session.pressStart());
         PLAY(session.scorePoints(points));
@@ -167,7 +169,7 @@ private slots:
         PLAY(session.choose(command));
 
         QCOMPARE(session.exercise().level(), level);
-        QCOMPARE(playerFileBytes(u"Léo"_qs), file);
+        QCOMPARE(playerFileBytes(u"Léo"_s), file);
         QCOMPARE(session.shownFile(), linesOf(file));
         if (level == startLevel) {
             // At its bound the command does nothing: the series goes on.
@@ -176,15 +178,15 @@ private slots:
             QVERIFY(session.exercise().isQuestionOpen());
             QCOMPARE(session.target(), target);
             QCOMPARE(session.pointer()->x(), pointer);
-            QVERIFY(!session.isShown(u"startButton"_qs));
+            QVERIFY(!session.isShown(layout::startButton.name));
             QVERIFY(session.answerBox()->isEnabled());
-            QVERIFY(session.button(u"checkButton"_qs)->isEnabled());
-            QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, startLevel));
+            QVERIFY(session.button(layout::checkButton.name)->isEnabled());
+            QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, startLevel));
         } else {
-            PLAY(session.checkDemonstration(u"Léo"_qs, level));
+            PLAY(session.checkDemonstration(u"Léo"_s, level));
         }
-        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
-        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 
     void leavingAfterTheEndThenQuittingMidSeries()
@@ -192,31 +194,31 @@ private slots:
         PlayedSession session;
         MainWindow& window = session.window;
         PLAY(session.openWithMarieAndLeo());
-        PLAY(session.choosePlayer(u"Léo"_qs));
+        PLAY(session.choosePlayer(u"Léo"_s));
         PLAY(session.playSeriesToTheEnd(5));
         const QByteArray ended = QByteArrayLiteral(
             "Niveau atteint :\n1\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 5 points.");
-        QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
+        QCOMPARE(playerFileBytes(u"Léo"_s), ended);
         QCOMPARE(session.exercise().level(), 1);
 
         // "Autre joueur" records nothing more and keeps the player loaded.
-        PLAY(session.click(session.button(u"otherPlayerButton"_qs)));
-        QVERIFY(!session.isShown(u"endPanel"_qs));
-        QVERIFY(session.isShown(u"playerPanel"_qs));
-        QCOMPARE(session.chooser()->currentText(), u"Léo"_qs);
+        PLAY(session.click(session.button(layout::otherPlayerButton.name)));
+        QVERIFY(!session.isShown(layout::endPanel.name));
+        QVERIFY(session.isShown(layout::playerPanel.name));
+        QCOMPARE(session.chooser()->currentText(), u"Léo"_s);
         QCOMPARE(session.shownFile(), linesOf(ended));
-        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_qs, 1));
-        QCOMPARE(playerFileBytes(u"Léo"_qs), ended);
+        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 1));
+        QCOMPARE(playerFileBytes(u"Léo"_s), ended);
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
 
         // "Jouer" plays on at once; "Quitter" in the menu records the series on screen once.
-        PLAY(session.click(session.button(u"playButton"_qs)));
-        PLAY(session.checkDemonstration(u"Léo"_qs, 1));
+        PLAY(session.click(session.button(layout::playButton.name)));
+        PLAY(session.checkDemonstration(u"Léo"_s, 1));
         PLAY(session.pressStart());
         PLAY(session.scorePoints(2));
         const QByteArray quitted =
             ended + QByteArrayLiteral("\nNiveau 1 - nombres 1 à 17 : 2 points.");
-        QAction* quit = session.menuCommand(u"Quitter"_qs);
+        QAction* quit = session.menuCommand(u"Quitter"_s);
         QVERIFY(quit);
         QTimer::singleShot(0, quit, &QAction::trigger);
         QTimer stillRunning;
@@ -225,15 +227,15 @@ private slots:
                 [] { QCoreApplication::exit(EXIT_FAILURE); });
         stillRunning.start(5000);
         QCOMPARE(QCoreApplication::exec(), EXIT_SUCCESS);
-        QCOMPARE(playerFileBytes(u"Léo"_qs), quitted);
+        QCOMPARE(playerFileBytes(u"Léo"_s), quitted);
 
         // Leaving the event loop leaves the window open; closing it writes nothing more.
         QVERIFY(window.isVisible());
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
-        QCOMPARE(playerFileBytes(u"Léo"_qs), quitted);
-        QCOMPARE(playerFileBytes(u"Marie"_qs), registeredFile);
-        PLAY(session.checkFolderHoldsOnly({u"Léo"_qs, u"Marie"_qs}));
+        QCOMPARE(playerFileBytes(u"Léo"_s), quitted);
+        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
+        PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 };
 

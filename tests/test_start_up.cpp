@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A run of the built program in a fresh working folder, with a fresh home folder.
@@ -21,10 +23,10 @@ class ProgramRun {
 public:
     ProgramRun()
     {
-        QVERIFY(QDir(workingFolder.path()).mkdir(u"home"_qs));
+        QVERIFY(QDir(workingFolder.path()).mkdir(u"home"_s));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-        environment.insert(u"HOME"_qs, homeFolder());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"HOME"_s, homeFolder());
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workingFolder.path());
         process.setProgram(QStringLiteral(TIKOMAR_PROGRAM));
@@ -37,16 +39,16 @@ public:
     }
 
     QString path(const QString& name) const { return workingFolder.filePath(name); }
-    QString homeFolder() const { return path(u"home"_qs); }
+    QString homeFolder() const { return path(u"home"_s); }
 
     // Every players' folder the run may have made: in the working folder, a folder it was
     // sent to, or the home folder.
     QStringList playersFolders() const
     {
         QStringList found;
-        for (const QString& start : {workingFolder.path(), path(u"classe"_qs), homeFolder()}) {
-            if (QFileInfo::exists(start + u"/Eleves"_qs))
-                found.append(start + u"/Eleves"_qs);
+        for (const QString& start : {workingFolder.path(), path(u"classe"_s), homeFolder()}) {
+            if (QFileInfo::exists(start + u"/Eleves"_s))
+                found.append(start + u"/Eleves"_s);
         }
         return found;
     }
@@ -77,48 +79,48 @@ void StartUp::commandLineThatStopsPrintsAndMakesNothing_data()
     QTest::addColumn<QString>("error");     // a line of the error output, which alone is written
 
     const QStringList help = {
-        u"Tikomar : lire un nombre sur une graduation."_qs,
-        u"Options :"_qs,
-        u"  -h, --help          Affiche cette aide."_qs,
-        u"  -v, --version       Affiche la version de Tikomar et sa licence."_qs,
-        u"  --folder <DOSSIER>  Démarre dans DOSSIER au lieu du dossier courant : les"_qs,
-        u"  --home              Démarre dans le dossier personnel, comme depuis le menu."_qs,
-        u"  --fullscreen        Démarre en plein écran, comme avec la touche F11, qui en"_qs,
+        u"Tikomar : lire un nombre sur une graduation."_s,
+        u"Options :"_s,
+        u"  -h, --help          Affiche cette aide."_s,
+        u"  -v, --version       Affiche la version de Tikomar et sa licence."_s,
+        u"  --folder <DOSSIER>  Démarre dans DOSSIER au lieu du dossier courant : les"_s,
+        u"  --home              Démarre dans le dossier personnel, comme depuis le menu."_s,
+        u"  --fullscreen        Démarre en plein écran, comme avec la touche F11, qui en"_s,
     };
     const QStringList version = {
-        u"Tikomar %1"_qs.arg(QStringLiteral(TIKOMAR_VERSION)),
-        u"Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>."_qs,
+        u"Tikomar %1"_s.arg(QStringLiteral(TIKOMAR_VERSION)),
+        u"Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>."_s,
     };
-    const QString hint = u"Pour en savoir plus : tikomar --help"_qs;
+    const QString hint = u"Pour en savoir plus : tikomar --help"_s;
 
-    QTest::newRow("--help") << QStringList{u"--help"_qs} << 0 << help << QString();
-    QTest::newRow("-h") << QStringList{u"-h"_qs} << 0 << help << QString();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << help << QString();
+    QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << help << QString();
     QTest::newRow("help wins over the folder")
-        << QStringList{u"--folder=classe"_qs, u"-h"_qs} << 0 << help << QString();
-    QTest::newRow("--version") << QStringList{u"--version"_qs} << 0 << version << QString();
-    QTest::newRow("-v") << QStringList{u"-v"_qs} << 0 << version << QString();
-    QTest::newRow("unknown long option") << QStringList{u"--fenetre"_qs} << 2 << QStringList{hint}
-                                         << u"tikomar : Option inconnue « fenetre »."_qs;
+        << QStringList{u"--folder=classe"_s, u"-h"_s} << 0 << help << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << version << QString();
+    QTest::newRow("-v") << QStringList{u"-v"_s} << 0 << version << QString();
+    QTest::newRow("unknown long option") << QStringList{u"--fenetre"_s} << 2 << QStringList{hint}
+                                         << u"tikomar : Option inconnue « fenetre »."_s;
     QTest::newRow("unknown short option")
-        << QStringList{u"-x"_qs} << 2 << QStringList() << u"tikomar : Option inconnue « x »."_qs;
-    QTest::newRow("an argument") << QStringList{u"Anne"_qs} << 2 << QStringList()
-                                 << u"tikomar : Argument inattendu « Anne »."_qs;
+        << QStringList{u"-x"_s} << 2 << QStringList() << u"tikomar : Option inconnue « x »."_s;
+    QTest::newRow("an argument") << QStringList{u"Anne"_s} << 2 << QStringList()
+                                 << u"tikomar : Argument inattendu « Anne »."_s;
     QTest::newRow("folder without its value")
-        << QStringList{u"--folder"_qs} << 2 << QStringList()
-        << u"tikomar : Valeur manquante après « --folder »."_qs;
-    QTest::newRow("help with a value") << QStringList{u"--help=oui"_qs} << 2 << QStringList()
-                                       << u"tikomar : Valeur inattendue après « --help »."_qs;
+        << QStringList{u"--folder"_s} << 2 << QStringList()
+        << u"tikomar : Valeur manquante après « --folder »."_s;
+    QTest::newRow("help with a value") << QStringList{u"--help=oui"_s} << 2 << QStringList()
+                                       << u"tikomar : Valeur inattendue après « --help »."_s;
     QTest::newRow("folder and home")
-        << QStringList{u"--home"_qs, u"--folder"_qs, u"classe"_qs} << 2 << QStringList()
-        << u"tikomar : --folder et --home ne vont pas ensemble."_qs;
+        << QStringList{u"--home"_s, u"--folder"_s, u"classe"_s} << 2 << QStringList()
+        << u"tikomar : --folder et --home ne vont pas ensemble."_s;
     QTest::newRow("folder that does not exist")
-        << QStringList{u"--folder"_qs, u"absent"_qs} << 2 << QStringList()
+        << QStringList{u"--folder"_s, u"absent"_s} << 2 << QStringList()
         << u"tikomar : Impossible d'entrer dans le dossier « absent » : fichier ou dossier "
-           u"introuvable."_qs;
+           u"introuvable."_s;
     QTest::newRow("folder that is a file")
-        << QStringList{u"--folder"_qs, u"notes.txt"_qs} << 2 << QStringList()
+        << QStringList{u"--folder"_s, u"notes.txt"_s} << 2 << QStringList()
         << u"tikomar : Impossible d'entrer dans le dossier « notes.txt » : un élément du chemin "
-           u"n'est pas un dossier."_qs;
+           u"n'est pas un dossier."_s;
 }
 
 void StartUp::commandLineThatStopsPrintsAndMakesNothing()
@@ -129,11 +131,16 @@ void StartUp::commandLineThatStopsPrintsAndMakesNothing()
     QFETCH(QString, error);
 
     ProgramRun run;
-    QVERIFY(QDir(run.workingFolder.path()).mkdir(u"classe"_qs));
-    QFile file(run.path(u"notes.txt"_qs));
+    QVERIFY(QDir(run.workingFolder.path()).mkdir(u"classe"_s));
+    QFile file(run.path(u"notes.txt"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
+    // On a console, or in a package's build: no display at all.
+    QProcessEnvironment console = run.process.processEnvironment();
+    for (const QString& display : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
+        console.remove(display);
+    run.process.setProcessEnvironment(console);
     run.process.setArguments(arguments);
     run.process.start();
     // A window would keep the program running.
@@ -157,9 +164,9 @@ void StartUp::startsInTheFolderAskedFor_data()
     QTest::addColumn<QString>("start"); // relative to the working folder
 
     QTest::newRow("the working folder") << QStringList() << QString();
-    QTest::newRow("--folder") << QStringList{u"--folder"_qs, u"classe"_qs} << u"classe"_qs;
-    QTest::newRow("--folder=") << QStringList{u"--folder=classe"_qs} << u"classe"_qs;
-    QTest::newRow("--home, as the menu starts it") << QStringList{u"--home"_qs} << u"home"_qs;
+    QTest::newRow("--folder") << QStringList{u"--folder"_s, u"classe"_s} << u"classe"_s;
+    QTest::newRow("--folder=") << QStringList{u"--folder=classe"_s} << u"classe"_s;
+    QTest::newRow("--home, as the menu starts it") << QStringList{u"--home"_s} << u"home"_s;
 }
 
 void StartUp::startsInTheFolderAskedFor()
@@ -168,23 +175,23 @@ void StartUp::startsInTheFolderAskedFor()
     QFETCH(QString, start);
 
     ProgramRun run;
-    QVERIFY(QDir(run.workingFolder.path()).mkdir(u"classe"_qs));
+    QVERIFY(QDir(run.workingFolder.path()).mkdir(u"classe"_s));
     run.process.setArguments(arguments);
     run.process.start();
     QVERIFY(run.process.waitForStarted());
     // The window makes the players' folder where it starts, and nowhere else.
-    const QString players = QDir(run.path(start)).filePath(u"Eleves/TALUG1"_qs);
+    const QString players = QDir(run.path(start)).filePath(u"Eleves/TALUG1"_s);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(players).isDir(), 20000);
     QCOMPARE(run.process.state(), QProcess::Running);
-    QCOMPARE(run.playersFolders(), QStringList{QDir(run.path(start)).filePath(u"Eleves"_qs)});
+    QCOMPARE(run.playersFolders(), QStringList{QDir(run.path(start)).filePath(u"Eleves"_s)});
 }
 
 void StartUp::playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn_data()
 {
     QTest::addColumn<QString>("fileInTheWay");
 
-    QTest::newRow("a file named Eleves") << u"Eleves"_qs;
-    QTest::newRow("a file named TALUG1") << u"Eleves/TALUG1"_qs;
+    QTest::newRow("a file named Eleves") << u"Eleves"_s;
+    QTest::newRow("a file named TALUG1") << u"Eleves/TALUG1"_s;
 }
 
 void StartUp::playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn()
@@ -205,16 +212,16 @@ void StartUp::playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn()
     QCOMPARE(fixture.dialogs->messages,
              QStringList{u"Impossible de créer le dossier « %1 », où Tikomar garde ses joueurs : "
                          u"un fichier porte déjà ce nom. Tikomar continue, mais ne pourra ni "
-                         u"inscrire un joueur ni enregistrer un résultat."_qs.arg(
+                         u"inscrire un joueur ni enregistrer un résultat."_s.arg(
                              folder.filePath(fileInTheWay))});
 
     // A registration then fails in the error box, and nothing is said about the folder again.
-    typeOver(fixture.find<QLineEdit>(u"newPlayerBox"_qs), u"Anne"_qs);
-    click(fixture, u"registerButton"_qs);
+    typeOver(fixture.find<QLineEdit>(layout::newPlayerBox.name), u"Anne"_s);
+    click(fixture, layout::registerButton.name);
     QCoreApplication::processEvents();
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->errors.size(), 1);
-    QCOMPARE(fixture.find<QComboBox>(u"playerChooser"_qs)->count(), 0);
+    QCOMPARE(fixture.find<QComboBox>(layout::playerChooser.name)->count(), 0);
     QVERIFY(!fixture.core().player());
 }
 

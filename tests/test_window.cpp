@@ -7,8 +7,6 @@
 
 #include "tests/window_fixture.h"
 #include "ui/exercise_area.h"
-#include "ui/layout.h"
-#include "ui/xfont.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -19,6 +17,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -32,9 +32,9 @@ void reach(WindowFixture& fixture, Stage stage)
 {
     if (stage == Stage::Opening)
         return;
-    fixture.command(u"nextLevelAction"_qs)->trigger();
+    fixture.command(layout::nextLevelAction.name)->trigger();
     if (stage == Stage::SeriesEnded) {
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         tickToTheEnd(fixture);
     }
 }
@@ -52,7 +52,7 @@ QString objectsWithTimers(MainWindow& window)
             holders.append(QString::fromLatin1(object->metaObject()->className()) + u' ' +
                            object->objectName());
     }
-    return holders.join(u", "_qs);
+    return holders.join(u", "_s);
 }
 
 } // namespace
@@ -65,54 +65,69 @@ class WindowTest : public QObject {
 private slots:
     void controlsStartWhereTheLayoutPutsThem_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<Stage>("stage");
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("enabled");
         const QString client;
-        const QString area = u"exerciseArea"_qs;
-        const QString end = u"endPanel"_qs;
-        const QString choice = u"playerPanel"_qs;
+        const QString area = layout::exerciseArea.name;
+        const QString end = layout::endPanel.name;
+        const QString choice = layout::playerPanel.name;
         const Stage prepared = Stage::SeriesPrepared;
         const Stage ended = Stage::SeriesEnded;
         const Stage opening = Stage::Opening;
-        QTest::newRow("exerciseArea")
-            << prepared << client << QRect(0, 0, 971, 518) << true << true;
-        QTest::newRow("ruler") << prepared << area << QRect(72, 59, 720, 270) << true << true;
-        QTest::newRow("gauge") << prepared << area << QRect(831, 16, 120, 474) << true << true;
-        QTest::newRow("instructions") << prepared << area << QRect(51, 7, -1, -1) << true << true;
-        QTest::newRow("levelUpHint") << prepared << area << QRect(16, 368, -1, -1) << true << true;
-        QTest::newRow("wrongMark") << prepared << area << QRect(372, 449, -1, -1) << false << true;
+        QTest::newRow("exerciseArea") << QString(layout::exerciseArea.name) << prepared << client
+                                      << QRect(0, 0, 971, 518) << true << true;
+        QTest::newRow("ruler") << QString(layout::ruler.name) << prepared << area
+                               << QRect(72, 59, 720, 270) << true << true;
+        QTest::newRow("gauge") << QString(layout::gauge.name) << prepared << area
+                               << QRect(831, 16, 120, 474) << true << true;
+        QTest::newRow("instructions") << QString(layout::instructions.name) << prepared << area
+                                      << QRect(51, 7, -1, -1) << true << true;
+        QTest::newRow("levelUpHint") << QString(layout::levelUpHint.name) << prepared << area
+                                     << QRect(16, 368, -1, -1) << true << true;
+        QTest::newRow("wrongMark") << QString(layout::wrongMark.name) << prepared << area
+                                   << QRect(372, 449, -1, -1) << false << true;
         // Moved across, over the demonstration's tick.
-        QTest::newRow("pointer") << prepared << area << QRect(-1, 66, 66, 78) << true << true;
-        QTest::newRow("answerBox") << prepared << area << QRect(335, 368, 141, 76) << true << true;
-        QTest::newRow("checkButton")
-            << prepared << area << QRect(482, 384, 88, 46) << true << false;
-        QTest::newRow("startButton")
-            << prepared << area << QRect(480, 357, 213, 121) << true << true;
-        QTest::newRow("endPanel") << ended << client << QRect(310, 34, 234, 314) << true << true;
-        QTest::newRow("continueButton") << ended << end << QRect(32, 22, 173, 74) << true << true;
-        QTest::newRow("otherPlayerButton")
-            << ended << end << QRect(32, 166, 173, 57) << true << true;
-        QTest::newRow("quitButton") << ended << end << QRect(60, 246, 116, 51) << true << true;
-        QTest::newRow("playerPanel") << opening << client << QRect(10, 6, 952, 505) << true << true;
-        QTest::newRow("logo") << opening << choice << QRect(8, 8, 124, 123) << true << true;
-        QTest::newRow("levelsNote") << opening << choice << QRect(506, 11, -1, -1) << true << true;
-        QTest::newRow("playerChooser")
-            << opening << choice << QRect(105, 245, 252, 50) << true << true;
-        QTest::newRow("playButton")
-            << opening << choice << QRect(151, 327, 143, 122) << true << false;
-        QTest::newRow("newPlayerBox")
-            << opening << choice << QRect(138, 57, 254, 29) << true << true;
-        QTest::newRow("registerButton")
-            << opening << choice << QRect(208, 95, 115, 38) << true << true;
-        QTest::newRow("playerFileView")
-            << opening << choice << QRect(459, 40, 476, 440) << true << true;
+        QTest::newRow("pointer") << QString(layout::pointer.name) << prepared << area
+                                 << QRect(-1, 66, 66, 78) << true << true;
+        QTest::newRow("answerBox") << QString(layout::answerBox.name) << prepared << area
+                                   << QRect(335, 368, 141, 76) << true << true;
+        QTest::newRow("checkButton") << QString(layout::checkButton.name) << prepared << area
+                                     << QRect(482, 384, 88, 46) << true << false;
+        QTest::newRow("startButton") << QString(layout::startButton.name) << prepared << area
+                                     << QRect(480, 357, 213, 121) << true << true;
+        QTest::newRow("endPanel") << QString(layout::endPanel.name) << ended << client
+                                  << QRect(310, 34, 234, 314) << true << true;
+        QTest::newRow("continueButton") << QString(layout::continueButton.name) << ended << end
+                                        << QRect(32, 22, 173, 74) << true << true;
+        QTest::newRow("otherPlayerButton") << QString(layout::otherPlayerButton.name) << ended
+                                           << end << QRect(32, 166, 173, 57) << true << true;
+        QTest::newRow("quitButton") << QString(layout::quitButton.name) << ended << end
+                                    << QRect(60, 246, 116, 51) << true << true;
+        QTest::newRow("playerPanel") << QString(layout::playerPanel.name) << opening << client
+                                     << QRect(10, 6, 952, 505) << true << true;
+        QTest::newRow("logo") << QString(layout::logo.name) << opening << choice
+                              << QRect(8, 8, 124, 123) << true << true;
+        QTest::newRow("levelsNote") << QString(layout::levelsNote.name) << opening << choice
+                                    << QRect(506, 11, -1, -1) << true << true;
+        QTest::newRow("playerChooser") << QString(layout::playerChooser.name) << opening << choice
+                                       << QRect(105, 245, 252, 50) << true << true;
+        QTest::newRow("playButton") << QString(layout::playButton.name) << opening << choice
+                                    << QRect(151, 327, 143, 122) << true << false;
+        QTest::newRow("newPlayerBox") << QString(layout::newPlayerBox.name) << opening << choice
+                                      << QRect(138, 57, 254, 29) << true << true;
+        QTest::newRow("registerButton") << QString(layout::registerButton.name) << opening << choice
+                                        << QRect(208, 95, 115, 38) << true << true;
+        QTest::newRow("playerFileView") << QString(layout::playerFileView.name) << opening << choice
+                                        << QRect(459, 40, 476, 440) << true << true;
     }
 
     void controlsStartWhereTheLayoutPutsThem()
     {
+        QFETCH(QString, name);
         QFETCH(Stage, stage);
         QFETCH(QString, parentName);
         QFETCH(QRect, geometry);
@@ -122,7 +137,6 @@ private slots:
         MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString name = QString::fromLatin1(QTest::currentDataTag());
         // Nothing of a later screen is made before it is needed.
         if (stage != Stage::Opening)
             QVERIFY(!fixture.find(name));
@@ -148,21 +162,21 @@ private slots:
         MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), u"Tikomar."_qs);
+        QCOMPARE(window.windowTitle(), u"Tikomar."_s);
         QCOMPARE(window.centralWidget()->size(), QSize(971, 518));
         QCOMPARE(window.width(), 971);
-        auto* chooser = fixture.find<QComboBox>(u"playerChooser"_qs);
-        QCOMPARE(chooser->currentText(), u"Qui joue ?"_qs);
-        auto* newPlayerBox = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
-        QCOMPARE(newPlayerBox->text(), u"Inscrire nouveau joueur ici."_qs);
+        auto* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
+        QCOMPARE(chooser->currentText(), u"Qui joue ?"_s);
+        auto* newPlayerBox = fixture.find<QLineEdit>(layout::newPlayerBox.name);
+        QCOMPARE(newPlayerBox->text(), u"Inscrire nouveau joueur ici."_s);
         QCOMPARE(newPlayerBox->font().pointSize(), 16);
-        QCOMPARE(fixture.find<QPushButton>(u"playButton"_qs)->text(), u"Jouer"_qs);
+        QCOMPARE(fixture.find<QPushButton>(layout::playButton.name)->text(), u"Jouer"_s);
         QCOMPARE(window.centralWidget()->focusWidget(), chooser);
 
         // The series' controls, as the first series prepared shows them.
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        auto* wrongMark = fixture.find<QLabel>(u"wrongMark"_qs);
-        QCOMPARE(wrongMark->text(), u"NON"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        auto* wrongMark = fixture.find<QLabel>(layout::wrongMark.name);
+        QCOMPARE(wrongMark->text(), u"NON"_s);
         QCOMPARE(wrongMark->palette().color(QPalette::WindowText), QColor(Qt::red));
         QLineEdit* answerBox = fixture.answerBox();
         QCOMPARE(answerBox->palette().color(QPalette::Text), QColor(Qt::blue));
@@ -170,36 +184,38 @@ private slots:
         QCOMPARE(answerBox->maxLength(), 3);
         // The demonstration's answer, never the layout's placeholder.
         QCOMPARE(answerBox->text(), QString::number(fixture.exercise().question().number()));
-        QCOMPARE(fixture.find<QPushButton>(u"checkButton"_qs)->text(), u"Vérifier"_qs);
-        QVERIFY(!fixture.find<QPushButton>(u"startButton"_qs)->icon().isNull());
+        QCOMPARE(fixture.find<QPushButton>(layout::checkButton.name)->text(), u"Vérifier"_s);
+        QVERIFY(!fixture.find<QPushButton>(layout::startButton.name)->icon().isNull());
     }
 
     void menuHoldsItsCommandsInOrder()
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        QAction* fileMenu = fixture.command(u"fileMenu"_qs);
-        QAction* infoMenu = fixture.command(u"infoMenu"_qs);
+        QAction* fileMenu = fixture.command(layout::fileMenu.name);
+        QAction* infoMenu = fixture.command(layout::infoMenu.name);
         QVERIFY(fileMenu && infoMenu);
         const QList<QAction*> bar = window.menuBar()->actions();
         QCOMPARE(bar, (QList<QAction*>{fileMenu, infoMenu}));
         // Captions as shown, without the marks of their Alt keys.
         const auto caption = [](const QAction* item) { return QString(item->text()).remove(u'&'); };
-        QCOMPARE(caption(fileMenu), u"Fichier"_qs);
-        QCOMPARE(caption(infoMenu), u"Informations"_qs);
+        QCOMPARE(caption(fileMenu), u"Fichier"_s);
+        QCOMPARE(caption(infoMenu), u"Informations"_s);
         const QList<QAction*> file = fileMenu->menu()->actions();
-        QCOMPARE(file, (QList<QAction*>{fixture.command(u"previousLevelAction"_qs),
-                                        fixture.command(u"nextLevelAction"_qs),
-                                        fixture.command(u"changePlayerAction"_qs),
-                                        fixture.command(u"quitAction"_qs)}));
+        QCOMPARE(file, (QList<QAction*>{fixture.command(layout::previousLevelAction.name),
+                                        fixture.command(layout::nextLevelAction.name),
+                                        fixture.command(layout::changePlayerAction.name),
+                                        fixture.command(layout::quitAction.name)}));
         QStringList captions;
         for (QAction* item : file)
             captions.append(caption(item));
-        QCOMPARE(captions, (QStringList{u"Niveau précédent"_qs, u"Niveau suivant"_qs,
-                                        u"Changer de joueur"_qs, u"Quitter"_qs}));
-        QAction* about = fixture.command(u"aboutAction"_qs);
+        QCOMPARE(captions, (QStringList{u"Niveau précédent"_s, u"Niveau suivant"_s,
+                                        u"Changer de joueur"_s, u"Quitter"_s}));
+        QAction* about = fixture.command(layout::aboutAction.name);
         QCOMPARE(infoMenu->menu()->actions(), QList<QAction*>{about});
-        QCOMPARE(caption(about), u"A propos ..."_qs);
+        QCOMPARE(caption(about), u"A propos ..."_s);
+        // Its picture is there once the menu opens.
+        emit infoMenu->menu()->aboutToShow();
         QVERIFY(!about->icon().isNull());
     }
 
@@ -211,10 +227,10 @@ private slots:
         MainWindow& window = fixture.window();
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(objectsWithTimers(window), QString());
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(objectsWithTimers(window), QString());
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         QVERIFY(fixture.core().isClockRunning());
     }
 
@@ -235,28 +251,29 @@ private slots:
                 hit = hit->parentWidget();
             return hit;
         };
-        fixture.command(u"nextLevelAction"_qs)->trigger();
-        QWidget* ruler = fixture.find(u"ruler"_qs);
-        QWidget* pointer = fixture.find(u"pointer"_qs);
-        QWidget* checkButton = fixture.find(u"checkButton"_qs);
-        QWidget* startButton = fixture.find(u"startButton"_qs);
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        QWidget* ruler = fixture.find(layout::ruler.name);
+        QWidget* pointer = fixture.find(layout::pointer.name);
+        QWidget* checkButton = fixture.find(layout::checkButton.name);
+        QWidget* startButton = fixture.find(layout::startButton.name);
         // The pointer over the ruler's top band.
         QCOMPARE(topmostAt(pointer, QPoint(33, 40)), pointer);
         // The start button hides "Vérifier" completely while it is shown.
         for (QPoint corner : {QPoint(0, 0), QPoint(87, 0), QPoint(0, 45), QPoint(87, 45)})
             QCOMPARE(topmostAt(checkButton, corner), startButton);
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         QCOMPARE(topmostAt(checkButton, QPoint(40, 20)), checkButton);
         // "NON" sits just below the answer box.
-        QVERIFY(fixture.find(u"wrongMark"_qs)->y() >= fixture.answerBox()->geometry().bottom());
+        QVERIFY(fixture.find(layout::wrongMark.name)->y() >=
+                fixture.answerBox()->geometry().bottom());
 
         // The end panel lies over the ruler.
         tickToTheEnd(fixture);
-        QWidget* endPanel = fixture.find(u"endPanel"_qs);
+        QWidget* endPanel = fixture.find(layout::endPanel.name);
         QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), endPanel);
         // The player-choice panel covers everything, the end panel included.
-        fixture.command(u"changePlayerAction"_qs)->trigger();
-        QWidget* playerPanel = fixture.find(u"playerPanel"_qs);
+        fixture.command(layout::changePlayerAction.name)->trigger();
+        QWidget* playerPanel = fixture.find(layout::playerPanel.name);
         QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), playerPanel);
         QCOMPARE(topmostAt(ruler, QPoint(5, 5)), playerPanel);
     }
@@ -265,57 +282,17 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        QWidget* background = fixture.find(u"background"_qs);
+        QWidget* background = fixture.find(layout::background.name);
         QVERIFY(background);
         QCOMPARE(background->geometry(), QRect(QPoint(0, 0), window.size()));
-        fixture.command(u"nextLevelAction"_qs)->trigger();
+        fixture.command(layout::nextLevelAction.name)->trigger();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect answerBox = fixture.answerBox()->geometry();
         window.resize(1300, 800);
         QCOMPARE(background->geometry(), QRect(0, 0, 1300, 800));
         QCOMPARE(fixture.answerBox()->geometry(), answerBox);
-        QCOMPARE(fixture.find(u"gauge"_qs)->geometry(), QRect(831, 16, 120, 474));
-    }
-
-    void xFontDescriptionsAreRead_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("isDescription");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("pointTenths");
-        QTest::addColumn<bool>("bold");
-        QTest::newRow("any weight")
-            << "-adobe-times-*-*-*-*-*-240-*-*-*-*-iso8859-1" << true << "times" << 240 << false;
-        QTest::newRow("medium upright") << "-adobe-times-medium-r-normal-*-*-140-*-*-*-*-iso8859-1"
-                                        << true << "times" << 140 << false;
-        QTest::newRow("charter") << "-bitstream-charter-medium-r-normal-*-*-180-*-*-*-*-iso8859-1"
-                                 << true << "charter" << 180 << false;
-        QTest::newRow("bold") << "-adobe-helvetica-bold-r-normal-*-*-120-*-*-*-*-iso8859-1" << true
-                              << "helvetica" << 120 << true;
-        QTest::newRow("family name") << "Times New Roman" << false << "" << 0 << false;
-        QTest::newRow("too few fields") << "-adobe-times-medium" << false << "" << 0 << false;
-    }
-
-    void xFontDescriptionsAreRead()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, isDescription);
-        QFETCH(QString, family);
-        QFETCH(int, pointTenths);
-        QFETCH(bool, bold);
-        const auto description = parseXFontDescription(name);
-        QCOMPARE(description.has_value(), isDescription);
-        if (!description)
-            return;
-        QCOMPARE(description->family, family);
-        QCOMPARE(description->pointTenths, pointTenths);
-        QCOMPARE(description->isBold(), bold);
-        QVERIFY(!description->isItalic());
-        QCOMPARE(description->charset, u"iso8859-1"_qs);
-        const QFont font = describedFont(name, 24, false);
-        QCOMPARE(font.pointSizeF(), pointTenths / 10.0);
-        QCOMPARE(font.bold(), bold);
+        QCOMPARE(fixture.find(layout::gauge.name)->geometry(), QRect(831, 16, 120, 474));
     }
 };
 

@@ -6,12 +6,16 @@
 
 #include "core/levels.h"
 #include "tests/window_fixture.h"
+#include "ui/cursor_blink.h"
 #include "ui/pictures.h"
 
 #include <QAbstractEventDispatcher>
 #include <QLabel>
 #include <QScreen>
 #include <QSet>
+#include <QStyleHints>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -20,8 +24,8 @@ const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
 // Loads Tom at level 3 and starts a series in which he scores `points`.
 void playTom(WindowFixture& fixture, int points)
 {
-    writePlayerFile(u"Tom"_qs, tomCreated);
-    choosePlayer(fixture, u"Tom"_qs);
+    writePlayerFile(u"Tom"_s, tomCreated);
+    choosePlayer(fixture, u"Tom"_s);
     startSeries(fixture);
     answerRight(fixture, points);
 }
@@ -31,8 +35,8 @@ void playTom(WindowFixture& fixture, int points)
 int pixelsUnlikeTheRuler(WindowFixture& fixture, int rulerStart)
 {
     MainWindow& window = fixture.window();
-    const auto* ruler = fixture.find<QLabel>(u"ruler"_qs);
-    const auto* pointer = fixture.find<QLabel>(u"pointer"_qs);
+    const auto* ruler = fixture.find<PictureView>(layout::ruler.name);
+    const auto* pointer = fixture.find<QWidget>(layout::pointer.name);
     const QRect shownArea(ruler->mapTo(&window, QPoint(0, 0)), ruler->size());
     const QImage shown = window.screen()
                              ->grabWindow(window.winId(), shownArea.x(), shownArea.y(),
@@ -40,7 +44,7 @@ int pixelsUnlikeTheRuler(WindowFixture& fixture, int rulerStart)
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     const qreal ratio = shown.devicePixelRatio();
-    const QImage picture = pictures::builtIn(levels::pictureName(rulerStart), ratio)
+    const QImage picture = pictures::compiledIn(pictures::ruler(rulerStart), ratio)
                                .toImage()
                                .convertToFormat(QImage::Format_RGB32);
     if (shown.size() != picture.size())
@@ -70,7 +74,7 @@ QStringList timersRunning(WindowFixture& fixture)
         if (name == u"QWidgetLineControl" && box && box->hasFocus())
             continue;
         for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(owner))
-            running.append(u"%1 of %2, every %3 ms"_qs.arg(
+            running.append(u"%1 of %2, every %3 ms"_s.arg(
                 name, owner->parent() ? owner->parent()->objectName() : owner->objectName(),
                 QString::number(timer.interval)));
     }
@@ -101,13 +105,13 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Nothing of a series is made before the first one is prepared.
-        QVERIFY(!fixture.find(u"ruler"_qs));
+        QVERIFY(!fixture.find(layout::ruler.name));
 
-        writePlayerFile(u"Tom"_qs, tomCreated);
-        choosePlayer(fixture, u"Tom"_qs);
-        click(fixture, u"playButton"_qs);
+        writePlayerFile(u"Tom"_s, tomCreated);
+        choosePlayer(fixture, u"Tom"_s);
+        click(fixture, layout::playButton.name);
         QTRY_COMPARE(pixelsUnlikeTheRuler(fixture, fixture.exercise().question().rulerStart), 0);
-        click(fixture, u"startButton"_qs);
+        click(fixture, layout::startButton.name);
         QSet<int> rulersShown;
         for (int question = 0; question < 6; ++question) {
             fixture.timeCount = question;
@@ -144,27 +148,27 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         if (path != ToTheChoice::AtStart) {
-            writePlayerFile(u"Tom"_qs, tomCreated);
-            choosePlayer(fixture, u"Tom"_qs);
-            click(fixture, u"playButton"_qs);
+            writePlayerFile(u"Tom"_s, tomCreated);
+            choosePlayer(fixture, u"Tom"_s);
+            click(fixture, layout::playButton.name);
         }
         if (path == ToTheChoice::ChangingPlayerInADemonstration)
-            fixture.command(u"changePlayerAction"_qs)->trigger();
+            fixture.command(layout::changePlayerAction.name)->trigger();
         if (path == ToTheChoice::ChangingPlayerInASeries) {
-            click(fixture, u"startButton"_qs);
+            click(fixture, layout::startButton.name);
             answerRight(fixture, 2);
-            fixture.command(u"changePlayerAction"_qs)->trigger();
+            fixture.command(layout::changePlayerAction.name)->trigger();
         }
         if (path == ToTheChoice::AfterAnEnd) {
-            click(fixture, u"startButton"_qs);
+            click(fixture, layout::startButton.name);
             tickToTheEnd(fixture);
-            click(fixture, u"otherPlayerButton"_qs);
+            click(fixture, layout::otherPlayerButton.name);
         }
         QCoreApplication::processEvents();
-        QVERIFY(isShown(fixture, u"playerPanel"_qs));
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
 
         const QStringList running = timersRunning(fixture);
-        QVERIFY2(running.isEmpty(), qPrintable(running.join(u"; "_qs)));
+        QVERIFY2(running.isEmpty(), qPrintable(running.join(u"; "_s)));
         QVERIFY(!fixture.core().isClockRunning());
     }
 
@@ -179,7 +183,7 @@ private slots:
             WindowFixture fixture;
             playTom(fixture, 0);
             fixture.window().close();
-            QCOMPARE(playerFileBytes(u"Tom"_qs), tomCreated);
+            QCOMPARE(playerFileBytes(u"Tom"_s), tomCreated);
         }
         WindowFixture fixture;
         MainWindow& window = fixture.window();
@@ -187,7 +191,7 @@ private slots:
         window.show();
         window.close();
         QVERIFY(!window.isVisible());
-        QCOMPARE(playerFileBytes(u"Tom"_qs),
+        QCOMPARE(playerFileBytes(u"Tom"_s),
                  QByteArray("Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                             "Niveau 3 - nombres 3 \xc3\xa0 27 : 6 points."));
     }
@@ -196,12 +200,12 @@ private slots:
     {
         WindowFixture fixture;
         playTom(fixture, 25);
-        fixture.command(u"quitAction"_qs)->trigger();
+        fixture.command(layout::quitAction.name)->trigger();
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
         fixture.window().close();
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
     }
 
     // The end panel shows once the series has been recorded at its end: "Quitter" adds nothing.
@@ -212,12 +216,12 @@ private slots:
         tickToTheEnd(fixture);
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points.";
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
-        QVERIFY(isShown(fixture, u"endPanel"_qs));
-        click(fixture, u"quitButton"_qs);
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
+        QVERIFY(isShown(fixture, layout::endPanel.name));
+        click(fixture, layout::quitButton.name);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
         fixture.window().close();
-        QCOMPARE(playerFileBytes(u"Tom"_qs), recorded);
+        QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
     }
 
     void closingWhenTheSeriesCannotBeWrittenAsksTheUser_data()
@@ -234,29 +238,48 @@ private slots:
         MainWindow& window = fixture.window();
         playTom(fixture, 5);
         // Tom's file has become a folder: the rewrite cannot replace it.
-        QVERIFY(QFile::remove(playersFolder + u"Tom"_qs));
-        QVERIFY(QDir().mkpath(playersFolder + u"Tom/keep"_qs));
+        QVERIFY(QFile::remove(playersFolder + u"Tom"_s));
+        QVERIFY(QDir().mkpath(playersFolder + u"Tom/keep"_s));
         fixture.dialogs->goOn = goOn;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
         QCOMPARE(fixture.dialogs->errors.size(), 1);
-        QVERIFY(fixture.dialogs->errors.front().contains(u"Tom"_qs));
-        QVERIFY(fixture.dialogs->errors.front().contains(u"seront perdues"_qs));
+        QVERIFY(fixture.dialogs->errors.front().contains(u"Tom"_s));
+        QVERIFY(fixture.dialogs->errors.front().contains(u"seront perdues"_s));
         QCOMPARE(window.isVisible(), goOn);
         QCOMPARE(fixture.core().unsavedSeries(), 1);
-        QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_qs).isDir());
+        QVERIFY(QFileInfo(playersFolder + u"Tom/keep"_s).isDir());
         QCOMPARE(QDir(playersFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList{u"Tom"_qs});
+                 QStringList{u"Tom"_s});
+    }
+
+    // The cursor holds still once nobody has typed or clicked for a while, and blinks again at
+    // the next key; the desktop's blinking comes back when the limit goes.
+    void cursorHoldsStillWhenNobodyTypes()
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int flashTime = hints->cursorFlashTime();
+        QVERIFY(flashTime > 0);
+        WindowFixture fixture;
+        {
+            const CursorBlinkLimit blink(std::chrono::milliseconds(50));
+            QCOMPARE(hints->cursorFlashTime(), flashTime);
+            QTRY_COMPARE(hints->cursorFlashTime(), 0);
+            QTest::keyClick(fixture.chooser(), Qt::Key_A);
+            QCOMPARE(hints->cursorFlashTime(), flashTime);
+            QTRY_COMPARE(hints->cursorFlashTime(), 0);
+        }
+        QCOMPARE(hints->cursorFlashTime(), flashTime);
     }
 
     void aboutBoxNamesTheAuthorOnTwoLines()
     {
         WindowFixture fixture;
-        fixture.command(u"aboutAction"_qs)->trigger();
+        fixture.command(layout::aboutAction.name)->trigger();
         QCOMPARE(fixture.dialogs->messages.size(), 1);
         const QString text = fixture.dialogs->messages.front();
-        QVERIFY(text.startsWith(u"Logiciel réalisé par "_qs));
+        QVERIFY(text.startsWith(u"Logiciel réalisé par "_s));
         QCOMPARE(text.count(u'\r'), 1);
         QVERIFY(!text.contains(u'\n'));
         QVERIFY(text.section(u'\r', 1).contains(u'@'));

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/window_layout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 // The players' folder, relative to the working folder of the window under test.
 inline const QString playersFolder = QStringLiteral("Eleves/TALUG1/");
@@ -44,14 +47,14 @@ inline void writePlayerFile(const QString& name, const QByteArray& bytes)
 // The caption that names the player and the level.
 inline QString captionFor(const QString& player, int level)
 {
-    return u" Identifier un nombre sur une graduation. Tu es "_qs + player +
-           u" et tu joues au niveau "_qs + QString::number(level) + u'.';
+    return u" Identifier un nombre sur une graduation. Tu es "_s + player +
+           u" et tu joues au niveau "_s + QString::number(level) + u'.';
 }
 
 // The caption while nobody plays.
 inline QString captionWithoutPlayer(int level)
 {
-    return u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_qs.arg(level);
+    return u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level);
 }
 
 inline QStringList itemsOf(const QComboBox* chooser)
@@ -90,7 +93,7 @@ inline void typeOver(QLineEdit* box, const QString& text)
         QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
     if (box->hasSelectedText())
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, u"\x7f"_qs, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, u"\x7f"_s, Qt::NoModifier);
     QCOMPARE(box->text(), text);
 }
 
@@ -137,15 +140,15 @@ public:
     const Exercise& exercise() const { return session->exercise(); }
     QString folder() const { return workingFolder.path(); }
 
-    // A control of the window by its name ("playButton", "answerBox"), or nullptr. The controls
+    // A control of the window by its name (layout::playButton.name), or nullptr. The controls
     // of a series exist once a series has been prepared.
-    template <typename Control = QWidget> Control* find(const QString& name) const
+    template <typename Control = QWidget> Control* find(QAnyStringView name) const
     {
-        return form->findChild<Control*>(name);
+        return form->findChild<Control*>(name.toString());
     }
-    QLineEdit* chooser() const { return find<QComboBox>(u"playerChooser"_qs)->lineEdit(); }
-    QLineEdit* answerBox() const { return find<QLineEdit>(u"answerBox"_qs); }
-    QAction* command(const QString& name) const { return find<QAction>(name); }
+    QLineEdit* chooser() const { return find<QComboBox>(layout::playerChooser.name)->lineEdit(); }
+    QLineEdit* answerBox() const { return find<QLineEdit>(layout::answerBox.name); }
+    QAction* command(QAnyStringView name) const { return find<QAction>(name); }
 
     // The count that picks each question's ruler, as time would move it.
     int timeCount = 0;
@@ -158,7 +161,7 @@ private:
 };
 
 // The control of that name exists and is not hidden.
-inline bool isShown(const WindowFixture& fixture, const QString& name)
+inline bool isShown(const WindowFixture& fixture, QAnyStringView name)
 {
     const QWidget* control = fixture.find(name);
     return control && !control->isHidden();
@@ -175,7 +178,7 @@ inline void choosePlayer(WindowFixture& fixture, const QString& name)
 // The child types a name into the new player's box and presses Enter.
 inline void registerPlayer(WindowFixture& fixture, const QString& name)
 {
-    QLineEdit* box = fixture.find<QLineEdit>(u"newPlayerBox"_qs);
+    QLineEdit* box = fixture.find<QLineEdit>(layout::newPlayerBox.name);
     typeOver(box, name);
     QTest::keyClick(box, Qt::Key_Return);
 }
@@ -187,7 +190,7 @@ inline void registerAndChoose(WindowFixture& fixture, const QString& name)
     choosePlayer(fixture, name);
 }
 
-inline void click(WindowFixture& fixture, const QString& button)
+inline void click(WindowFixture& fixture, QAnyStringView button)
 {
     QTest::mouseClick(fixture.find<QPushButton>(button), Qt::LeftButton);
 }
@@ -195,8 +198,8 @@ inline void click(WindowFixture& fixture, const QString& button)
 // "Jouer" then the start button: the first question is open.
 inline void startSeries(WindowFixture& fixture)
 {
-    click(fixture, u"playButton"_qs);
-    click(fixture, u"startButton"_qs);
+    click(fixture, layout::playButton.name);
+    click(fixture, layout::startButton.name);
 }
 
 // Reads the number under the pointer, types it and presses "Vérifier", `times` times.
@@ -204,7 +207,7 @@ inline void answerRight(WindowFixture& fixture, int times)
 {
     for (int i = 0; i < times; ++i) {
         typeOver(fixture.answerBox(), QString::number(fixture.exercise().question().number()));
-        click(fixture, u"checkButton"_qs);
+        click(fixture, layout::checkButton.name);
     }
 }
 

@@ -30,6 +30,13 @@ stop_all() {
 trap stop_all EXIT
 trap 'exit 1' INT TERM
 
+# Without an X server to start there is nothing to look at: the check is skipped.
+skip_without_x_server() {
+    command -v Xvfb >/dev/null && return 0
+    echo "$check_name: skipped, Xvfb is missing (scripts/tikomar.sh installs it)"
+    exit 77
+}
+
 require_tools() {
     local tool
     for tool in "$@"; do

@@ -8,6 +8,8 @@
 
 #include <QTransform>
 
+using namespace Qt::StringLiterals;
+
 namespace artwork {
 
 namespace {
@@ -36,12 +38,12 @@ QPainterPath outlineOf(const QString& text, const QFont& font)
 
 QFont serifFont(QFont::Weight weight)
 {
-    return outlineFont(u"Liberation Serif"_qs, QFont::Serif, weight);
+    return outlineFont(u"Liberation Serif"_s, QFont::Serif, weight);
 }
 
 QFont sansFont(QFont::Weight weight)
 {
-    return outlineFont(u"Liberation Sans"_qs, QFont::SansSerif, weight);
+    return outlineFont(u"Liberation Sans"_s, QFont::SansSerif, weight);
 }
 
 QPainterPath textInBox(const QString& text, const QFont& font, const QRectF& box)

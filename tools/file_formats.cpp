@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// PNG's chunks and their checksum, then BMP and ICO, which share Windows' bitmap header and rows.
+// PNG's chunks and their checksum; BMP and ICO as Qt's own writers write them.
 
 #include "file_formats.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
+#include <QImageWriter>
 
 #include <array>
 
@@ -50,40 +52,6 @@ void writePngChunk(QDataStream& out, const char (&type)[5], const QByteArray& da
     out << crc32(typeAndData);
 }
 
-// BMP and ICO share Windows' BITMAPINFOHEADER and its bottom-up, BGR(A) rows.
-constexpr quint32 fileHeaderSize = 14;
-constexpr quint32 infoHeaderSize = 40;
-constexpr qint32 bmpPixelsPerMetre = 2835; // 72 dpi
-
-int rowBytes(int width, int bytesPerPixel)
-{
-    return (width * bytesPerPixel + 3) / 4 * 4;
-}
-
-void writeInfoHeader(QDataStream& out, int width, int height, quint16 bitCount, quint32 imageSize,
-                     qint32 pixelsPerMetre)
-{
-    out << infoHeaderSize << qint32(width) << qint32(height) << quint16(1) // one plane
-        << bitCount << quint32(0)                                          // uncompressed
-        << imageSize << pixelsPerMetre << pixelsPerMetre << quint32(0)     // no colour table
-        << quint32(0);                                                     // all colours matter
-}
-
-void writeRowsBottomUp(QDataStream& out, const QImage& image, int bytesPerPixel)
-{
-    const QByteArray padding(rowBytes(image.width(), bytesPerPixel) - image.width() * bytesPerPixel,
-                             '\0');
-    for (int y = image.height() - 1; y >= 0; --y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            out << quint8(qBlue(pixel)) << quint8(qGreen(pixel)) << quint8(qRed(pixel));
-            if (bytesPerPixel == 4)
-                out << quint8(qAlpha(pixel));
-        }
-        out.writeRawData(padding.constData(), padding.size());
-    }
-}
-
 } // namespace
 
 QByteArray pngBytes(const QImage& image)
@@ -120,46 +88,34 @@ QByteArray pngBytes(const QImage& image)
     return bytes;
 }
 
+namespace {
+
+constexpr qint32 bmpPixelsPerMetre = 2835; // 72 dpi
+
+QByteArray written(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+} // namespace
+
 QByteArray bmpBytes(const QImage& image)
 {
-    constexpr int bytesPerPixel = 3;
-    const quint32 imageSize = rowBytes(image.width(), bytesPerPixel) * image.height();
-    const quint32 pixelOffset = fileHeaderSize + infoHeaderSize;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("BM", 2);
-    out << quint32(pixelOffset + imageSize) << quint16(0) << quint16(0) << pixelOffset;
     // A picture drawn at twice the scale states twice the density: the same size on paper.
-    writeInfoHeader(out, image.width(), image.height(), 8 * bytesPerPixel, imageSize,
-                    qRound(bmpPixelsPerMetre * image.devicePixelRatio()));
-    writeRowsBottomUp(out, image, bytesPerPixel);
-    return bytes;
+    QImage stated = image.convertToFormat(QImage::Format_RGB32);
+    const int density = qRound(bmpPixelsPerMetre * image.devicePixelRatio());
+    stated.setDotsPerMeterX(density);
+    stated.setDotsPerMeterY(density);
+    return written(stated, "BMP");
 }
 
 QByteArray icoBytes(const QImage& image)
 {
-    constexpr int bytesPerPixel = 4;
-    constexpr quint32 iconDirSize = 6;
-    constexpr quint32 dirEntrySize = 16;
-    constexpr quint16 iconType = 1;
-    const int maskRowBytes = rowBytes((image.width() + 7) / 8, 1);
-    const quint32 colourBytes = rowBytes(image.width(), bytesPerPixel) * image.height();
-    const quint32 maskBytes = maskRowBytes * image.height();
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out << quint16(0) << iconType << quint16(1);                        // one image
-    out << quint8(image.width()) << quint8(image.height()) << quint8(0) // no palette
-        << quint8(0) << quint16(1) << quint16(8 * bytesPerPixel)
-        << quint32(infoHeaderSize + colourBytes + maskBytes) << quint32(iconDirSize + dirEntrySize);
-    // An icon's header counts the colour rows and the mask rows in its height.
-    writeInfoHeader(out, image.width(), 2 * image.height(), 8 * bytesPerPixel,
-                    colourBytes + maskBytes, 0);
-    writeRowsBottomUp(out, image, bytesPerPixel);
-    const QByteArray mask(maskBytes, '\0');
-    out.writeRawData(mask.constData(), mask.size());
-    return bytes;
+    return written(image.convertToFormat(QImage::Format_ARGB32), "ICO");
 }
 
 } // namespace artwork

@@ -4,7 +4,6 @@
 // main(): tikomar-artwork OUTDIR writes there every picture Tikomar compiles in, at scales 1 and 2,
 // and the desktop icon's small sizes. Headless, run it with QT_QPA_PLATFORM=offscreen.
 
-#include "app/resource_registry.h"
 #include "core/levels.h"
 #include "drawing.h"
 #include "file_formats.h"
@@ -18,6 +17,8 @@
 #include <QTextStream>
 
 #include <array>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,10 +46,14 @@ private:
 // Each picture as it is, then at twice the scale for screens of pixel ratio 2.
 constexpr std::array scales{1, 2};
 
-// "rulers/1p.png" at scale 2 is "rulers/1p@2x.png", where Tikomar looks for it.
+// "rulers/1p.png" at scale 2 is "rulers/1p@2x.png", where Qt looks for a picture drawn for
+// screens of pixel ratio 2.
 QString atScale(const QString& file, int scale)
 {
-    return scale == 1 ? file : registry::doubledName(file);
+    if (scale == 1)
+        return file;
+    const qsizetype dot = file.lastIndexOf(u'.');
+    return file.left(dot) + u"@%1x"_s.arg(scale) + file.mid(dot);
 }
 
 void warnIfFontMissing(const QFont& font)
@@ -70,8 +75,8 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "usage: tikomar-artwork OUTDIR\n";
         return 2;
     }
-    const QString rulerDir = u"rulers"_qs;
-    const QString iconDir = u"icons"_qs;
+    const QString rulerDir = u"rulers"_s;
+    const QString iconDir = u"icons"_s;
     for (const QString& dir : {rulerDir, iconDir}) {
         if (!QDir(arguments[1]).mkpath(dir)) {
             QTextStream(stderr) << "cannot create " << arguments[1] << '/' << dir << '\n';
@@ -84,21 +89,21 @@ int main(int argc, char* argv[])
     Output output(arguments[1]);
     for (int scale : scales) {
         for (int start : levels::rulerStarts)
-            output.write(atScale(u"%1/%2.png"_qs.arg(rulerDir, levels::pictureName(start)), scale),
+            output.write(atScale(u"%1/%2.png"_s.arg(rulerDir, levels::pictureName(start)), scale),
                          pngBytes(ruler::draw(start, scale)));
-        output.write(atScale(u"commencer.bmp"_qs, scale),
+        output.write(atScale(u"commencer.bmp"_s, scale),
                      bmpBytes(glyph::draw(glyph::normal, scale)));
-        output.write(atScale(u"commencer2.bmp"_qs, scale),
+        output.write(atScale(u"commencer2.bmp"_s, scale),
                      bmpBytes(glyph::draw(glyph::hovered, scale)));
         const QImage logoImage = logo::draw(scale);
         if (scale == 1)
-            output.write(u"mainicon.ico"_qs, icoBytes(logoImage));
-        output.write(atScale(u"logo.bmp"_qs, scale), bmpBytes(logoImage));
-        output.write(atScale(u"pointer.png"_qs, scale), pngBytes(pointer::draw(scale)));
-        output.write(atScale(u"placeholder.png"_qs, scale), pngBytes(drawPlaceholder(scale)));
-        output.write(atScale(u"info.png"_qs, scale), pngBytes(drawInfo(scale)));
+            output.write(u"mainicon.ico"_s, icoBytes(logoImage));
+        output.write(atScale(u"logo.bmp"_s, scale), bmpBytes(logoImage));
+        output.write(atScale(u"pointer.png"_s, scale), pngBytes(pointer::draw(scale)));
+        output.write(atScale(u"placeholder.png"_s, scale), pngBytes(drawPlaceholder(scale)));
+        output.write(atScale(u"info.png"_s, scale), pngBytes(drawInfo(scale)));
     }
     for (int side : smallIcon::sides)
-        output.write(u"%1/%2.png"_qs.arg(iconDir).arg(side), pngBytes(smallIcon::draw(side)));
+        output.write(u"%1/%2.png"_s.arg(iconDir).arg(side), pngBytes(smallIcon::draw(side)));
     return output.ok() ? 0 : 1;
 }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace artwork {
 
 // ---------------------------------------------------------------------------------------------
@@ -38,7 +40,7 @@ QImage draw(const Style& style, int scale)
     painter.fillRect(QRect(QPoint(), size), ground);
     // Aliased, so that both glyphs cover exactly the same pixels.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPainterPath word = textInBox(u"Commencer"_qs, serifFont(QFont::Bold), wordBox);
+    const QPainterPath word = textInBox(u"Commencer"_s, serifFont(QFont::Bold), wordBox);
     painter.fillPath(word.translated(shadowOffset), QColor(style.shadow));
     painter.fillPath(word, QColor(style.text));
     return image;
@@ -176,7 +178,7 @@ QImage draw(int scale)
     pointer::paint(painter);
     painter.restore();
 
-    const QPainterPath word = textInBox(u"Tikomar"_qs, sansFont(QFont::Bold), wordBox);
+    const QPainterPath word = textInBox(u"Tikomar"_s, sansFont(QFont::Bold), wordBox);
     painter.fillPath(word.translated(wordLightOffset), QColor(wordLight));
     painter.fillPath(word, QColor(wordBlue));
     return image;
@@ -291,7 +293,7 @@ QImage drawInfo(int scale)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(magenta));
     painter.drawEllipse(QRectF(QPointF(), size).center(), ballRadius, ballRadius);
-    painter.fillPath(textInBox(u"i"_qs, serifFont(QFont::Bold), letterBox), QColor(teal));
+    painter.fillPath(textInBox(u"i"_s, serifFont(QFont::Bold), letterBox), QColor(teal));
     return image;
 }
 

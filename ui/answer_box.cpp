@@ -3,43 +3,66 @@
 
 #include "ui/answer_box.h"
 
-#include "core/answers.h"
-
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionFrame>
 
-std::optional<QChar> typedCharacter(const QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_Backspace:
-        return QChar(answers::backspace);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(answers::carriageReturn);
-    // A real keyboard sends Tab as "\t" and Delete as "\x7f": these keys move the focus or
-    // edit, as in every other box, and are no typed character.
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Escape:
-        return std::nullopt;
-    default:
-        if (event.text().isEmpty())
-            return std::nullopt;
-        return event.text().front();
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Fusion draws the box's rounded frame antialiased, and Qt shares the filling of its many
+// spans among worker threads: every blink of the cursor beside the frame woke two of them. The
+// panel is drawn once for each size, state and palette, and copied from there.
+class PanelCachingStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element != PE_PanelLineEdit || !frame) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        // The colours Fusion draws the panel with: its ground, and the frame's from the window
+        // and the highlight.
+        const QPalette& colours = frame->palette;
+        const QString key = u"tikomar-answer-panel %1x%2 %3 %4 %5 %6 %7"_s.arg(frame->rect.width())
+                                .arg(frame->rect.height())
+                                .arg(uint(frame->state))
+                                .arg(colours.color(QPalette::Base).rgba())
+                                .arg(colours.color(QPalette::Window).rgba())
+                                .arg(colours.color(QPalette::Highlight).rgba())
+                                .arg(ratio);
+        QPixmap panel;
+        if (!QPixmapCache::find(key, &panel)) {
+            panel = QPixmap(frame->rect.size() * ratio);
+            panel.setDevicePixelRatio(ratio);
+            panel.fill(Qt::transparent);
+            QStyleOptionFrame atOrigin(*frame);
+            atOrigin.rect.moveTo(0, 0);
+            QPainter onPanel(&panel);
+            QProxyStyle::drawPrimitive(element, &atOrigin, &onPanel, widget);
+            onPanel.end();
+            QPixmapCache::insert(key, panel);
+        }
+        painter->drawPixmap(frame->rect.topLeft(), panel);
     }
-}
+};
+
+} // namespace
 
 AnswerBox::AnswerBox(QWidget* parent) : QLineEdit(parent)
 {
-    // Typed keys are filtered one by one; pasted text must hold digits only as well.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), this));
+    auto* style = new PanelCachingStyle;
+    style->setParent(this);
+    setStyle(style);
+    // Digits only, typed or pasted: every other character leaves the box as it was.
+    setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this));
 }
 
 void AnswerBox::setColour(const QColor& colour)
@@ -51,10 +74,8 @@ void AnswerBox::setColour(const QColor& colour)
 
 void AnswerBox::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<QChar> typed = typedCharacter(*event);
-    if (typed && !answers::isAccepted(*typed))
-        return;
-    if (typed == QChar(answers::carriageReturn) && !text().isEmpty())
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !text().isEmpty())
         emit submitted(text());
     QLineEdit::keyPressEvent(event);
 }

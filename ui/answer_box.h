@@ -3,17 +3,7 @@
 
 #pragma once
 
-#include <QChar>
 #include <QLineEdit>
-
-#include <optional>
-
-class QKeyEvent;
-
-// The character a key press types, with Backspace as 8 and Enter as 13; nothing for keys that
-// move the focus or the cursor or that edit (Tab, arrows, Home, End, Delete, Escape) and for keys
-// that type no character (Shift, ...).
-std::optional<QChar> typedCharacter(const QKeyEvent& event);
 
 // The box the child types answers into: digits only, and Enter submits what it holds.
 class AnswerBox : public QLineEdit {

@@ -3,25 +3,18 @@
 
 #include "ui/end_panel.h"
 
-#include "ui/layout.h"
+#include "ui/controls.h"
 
 #include <QPushButton>
 
-EndPanel::EndPanel(const Layout& layout, QWidget* parent) : QFrame(parent)
+EndPanel::EndPanel(QWidget* parent) : QFrame(parent)
 {
-    setObjectName(u"endPanel"_qs);
-    layout.apply(this);
-    const auto button = [this, &layout](const char* name) {
-        auto* made = new QPushButton(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setAutoDefault(true);
-        layout.apply(made);
-        return made;
-    };
-    continueButton = button("continueButton");
-    QPushButton* otherPlayerButton = button("otherPlayerButton");
-    QPushButton* quitButton = button("quitButton");
-    layout.applyTabOrder({continueButton, otherPlayerButton, quitButton});
+    controls::place(this, layout::endPanel);
+    continueButton = controls::make<QPushButton>(this, layout::continueButton);
+    auto* otherPlayerButton = controls::make<QPushButton>(this, layout::otherPlayerButton);
+    auto* quitButton = controls::make<QPushButton>(this, layout::quitButton);
+    setTabOrder(continueButton, otherPlayerButton);
+    setTabOrder(otherPlayerButton, quitButton);
     connect(continueButton, &QPushButton::clicked, this, &EndPanel::continueClicked);
     connect(otherPlayerButton, &QPushButton::clicked, this, &EndPanel::otherPlayerClicked);
     connect(quitButton, &QPushButton::clicked, this, &EndPanel::quitClicked);

@@ -5,7 +5,6 @@
 
 #include <QFrame>
 
-class Layout;
 class QPushButton;
 
 // The panel shown when a series ends: go on with the next series, let another player play, or
@@ -14,7 +13,7 @@ class EndPanel : public QFrame {
     Q_OBJECT
 
 public:
-    EndPanel(const Layout& layout, QWidget* parent);
+    explicit EndPanel(QWidget* parent);
 
     // Shown with "Continuer" ready for Enter or Space.
     void showReady();

@@ -3,10 +3,9 @@
 
 #include "ui/exercise_area.h"
 
-#include "core/levels.h"
 #include "ui/answer_box.h"
+#include "ui/controls.h"
 #include "ui/gauge.h"
-#include "ui/layout.h"
 #include "ui/pictures.h"
 #include "ui/start_button.h"
 
@@ -20,15 +19,6 @@ constexpr int pointerStep = 48;
 constexpr int answerPointSize = 36;
 const QColor wrongAnswerColour(255, 0, 51);
 
-// Creates a control of the area under the name the layout knows it by.
-template <typename Control> Control* made(QWidget* area, const Layout& layout, const char* name)
-{
-    auto* control = new Control(area);
-    control->setObjectName(QString::fromLatin1(name));
-    layout.apply(control);
-    return control;
-}
-
 } // namespace
 
 int pointerLeft(int slot)
@@ -36,26 +26,23 @@ int pointerLeft(int slot)
     return pointerLeftAtSlot0 + pointerStep * slot;
 }
 
-ExerciseArea::ExerciseArea(const Layout& layout, QWidget* parent) : QWidget(parent)
+ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(u"exerciseArea"_qs);
+    controls::place(this, layout::exerciseArea);
     // Later controls lie above earlier ones: the pointer over the ruler, the start button over
     // "Vérifier".
-    ruler = made<QLabel>(this, layout, "ruler");
+    ruler = controls::makePicture(this, layout::ruler);
     ruler->setAttribute(Qt::WA_OpaquePaintEvent);
-    ruler->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    gauge = made<Gauge>(this, layout, "gauge");
-    made<QLabel>(this, layout, "instructions");
-    made<QLabel>(this, layout, "levelUpHint");
-    wrongMark = made<QLabel>(this, layout, "wrongMark");
-    pointer = made<QLabel>(this, layout, "pointer");
-    pointer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    answerBox = made<AnswerBox>(this, layout, "answerBox");
-    checkButton = made<QPushButton>(this, layout, "checkButton");
-    startButton = made<StartButton>(this, layout, "startButton");
-    for (QPushButton* button : {checkButton, static_cast<QPushButton*>(startButton)})
-        button->setAutoDefault(true);
-    layout.applyTabOrder({answerBox, startButton, checkButton});
+    gauge = controls::make<Gauge>(this, layout::gauge);
+    controls::makeLabel(this, layout::instructions);
+    controls::makeLabel(this, layout::levelUpHint);
+    wrongMark = controls::makeLabel(this, layout::wrongMark);
+    pointer = controls::makePicture(this, layout::pointer);
+    answerBox = controls::make<AnswerBox>(this, layout::answerBox);
+    checkButton = controls::make<QPushButton>(this, layout::checkButton);
+    startButton = controls::make<StartButton>(this, layout::startButton);
+    setTabOrder(answerBox, startButton);
+    setTabOrder(startButton, checkButton);
 
     connect(answerBox, &AnswerBox::submitted, this, &ExerciseArea::answerSubmitted);
     connect(checkButton, &QPushButton::clicked, this, [this] {
@@ -67,8 +54,7 @@ ExerciseArea::ExerciseArea(const Layout& layout, QWidget* parent) : QWidget(pare
 
 void ExerciseArea::showRuler(const questions::Question& question)
 {
-    ruler->setPixmap(
-        pictures::builtIn(levels::pictureName(question.rulerStart), devicePixelRatioF()));
+    ruler->setPicture(pictures::ruler(question.rulerStart));
     pointer->move(pointerLeft(question.slot()), pointer->y());
 }
 

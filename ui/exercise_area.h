@@ -9,7 +9,7 @@
 
 class AnswerBox;
 class Gauge;
-class Layout;
+class PictureView;
 class QLabel;
 class QPushButton;
 class StartButton;
@@ -24,7 +24,7 @@ class ExerciseArea : public QWidget {
     Q_OBJECT
 
 public:
-    ExerciseArea(const Layout& layout, QWidget* parent);
+    explicit ExerciseArea(QWidget* parent);
 
     // A series is prepared: the demonstration question with its answer in the box, the start
     // button ready.
@@ -48,10 +48,10 @@ signals:
 private:
     void showRuler(const questions::Question& question);
 
-    QLabel* ruler = nullptr;
+    PictureView* ruler = nullptr;
     Gauge* gauge = nullptr;
     QLabel* wrongMark = nullptr;
-    QLabel* pointer = nullptr;
+    PictureView* pointer = nullptr;
     AnswerBox* answerBox = nullptr;
     QPushButton* checkButton = nullptr;
     StartButton* startButton = nullptr;

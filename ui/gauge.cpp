@@ -3,6 +3,8 @@
 
 #include "ui/gauge.h"
 
+#include "ui/controls.h"
+
 #include <QPainter>
 
 namespace gauge {
@@ -52,9 +54,25 @@ Gauge::Gauge(QWidget* parent) : QWidget(parent)
 
 void Gauge::showClock(int ticks, int score)
 {
+    // Only what changed is painted again, so that a tick of the clock costs a few rows: those
+    // the time bar gained or lost, with its outline, and the band of the score.
+    if (ticks != clockTicks) {
+        const int before = gauge::barTop(clockTicks, height());
+        const int after = gauge::barTop(ticks, height());
+        update(0, std::min(before, after) - 1, width(), std::abs(after - before) + 3);
+    }
+    if (score != points) {
+        const int textHeight = QFontMetrics(scoreFont()).height();
+        update(0, (height() - textHeight) / 2 - 1, width(), textHeight + 2);
+    }
     clockTicks = ticks;
     points = score;
-    update();
+}
+
+QFont Gauge::scoreFont()
+{
+    return controls::fontOf(
+        {.family = layout::timesFamily, .pointSize = scorePointSize, .bold = true});
 }
 
 void Gauge::paintEvent(QPaintEvent*)
@@ -69,11 +87,7 @@ void Gauge::paintEvent(QPaintEvent*)
                  gauge::coveredRect(gauge::barInset, gauge::barTop(clockTicks, height()),
                                     width() - gauge::barInset, height() - gauge::barInset));
 
-    QFont font(u"Times"_qs);
-    font.setStyleHint(QFont::Serif);
-    font.setPointSize(scorePointSize);
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(scoreFont());
     const QString score = QString::number(points);
     const QFontMetrics metrics = painter.fontMetrics();
     const QSize text(metrics.horizontalAdvance(score), metrics.height());

@@ -43,6 +43,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QFont scoreFont();
+
     int clockTicks = 0;
     int points = 0;
 };

@@ -4,17 +4,19 @@
 #include "ui/main_window.h"
 
 #include "core/session.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/end_panel.h"
 #include "ui/exercise_area.h"
-#include "ui/layout.h"
 #include "ui/player_panel.h"
 #include "ui/rectangle_shape.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -41,21 +43,18 @@ QString sinceText(const QDateTime& since)
 } // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
-    : QMainWindow(parent), session(session), layout(Layout::builtIn()),
-      dialogs(std::make_unique<MessageBoxDialogs>())
+    : QMainWindow(parent), session(session), dialogs(std::make_unique<MessageBoxDialogs>())
 {
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    applyColour(client, layout.windowColour());
+    controls::setBackground(client, layout::windowColour);
     client->setAutoFillBackground(true);
-    background = new RectangleShape(client);
-    background->setObjectName(u"background"_qs);
-    layout.apply(background);
-    playerPanel = new PlayerPanel(layout, client);
-    layout.buildMenu(this);
-    setWindowTitle(layout.caption());
+    background = controls::make<RectangleShape>(client, layout::background);
+    playerPanel = new PlayerPanel(client);
+    buildMenu();
+    setWindowTitle(layout::caption.toString());
     // The layout gives the client area; the window adds its menu bar above it.
-    contentSize = layout.clientSize() + QSize(0, menuBar()->sizeHint().height());
+    contentSize = layout::clientSize + QSize(0, menuBar()->sizeHint().height());
     resize(contentSize);
     // Margins centre the content in full screen; they must not become the window's minimum.
     QMainWindow::layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -72,10 +71,30 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     // Said once the window is up, through the boxes in place by then (a test's own).
     if (const std::optional<QString> problem = session.players().create())
         QTimer::singleShot(0, this, [this, text = *problem] { dialogs->message(this, text); });
-    playerPanel->setPlayers(session.players().playerNames());
+    // The players are listed once the window is up: neither a shared folder nor the sorting of
+    // their names in French delays it.
+    QTimer::singleShot(0, this, &MainWindow::refreshPlayers);
+    // Read once the window is on screen: the desktop shows the icon as soon as it is set.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(u":/mainicon.ico"_s)); });
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu()
+{
+    QMenu* file = controls::addMenu(menuBar(), layout::fileMenu);
+    commands.previousLevel = controls::addCommand(file, layout::previousLevelAction);
+    commands.nextLevel = controls::addCommand(file, layout::nextLevelAction);
+    commands.changePlayer = controls::addCommand(file, layout::changePlayerAction);
+    commands.quit = controls::addCommand(file, layout::quitAction);
+    QMenu* info = controls::addMenu(menuBar(), layout::infoMenu);
+    commands.about = controls::addCommand(info, layout::aboutAction);
+    // Its picture is read when the menu first opens.
+    connect(info, &QMenu::aboutToShow, this, [this] {
+        if (commands.about->icon().isNull())
+            commands.about->setIcon(QIcon(layout::aboutAction.icon.toString()));
+    });
+}
 
 void MainWindow::setDialogs(std::unique_ptr<Dialogs> replacement)
 {
@@ -102,20 +121,20 @@ void MainWindow::leave()
 
 void MainWindow::connectMenu()
 {
-    const auto command = [this](const char* name, auto work) {
-        connect(findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this, work);
+    const auto command = [this](QAction* item, auto work) {
+        connect(item, &QAction::triggered, this, work);
     };
-    command("previousLevelAction", [this] { session.changeLevel(-1); });
-    command("nextLevelAction", [this] { session.changeLevel(+1); });
-    command("changePlayerAction", [this] {
+    command(commands.previousLevel, [this] { session.changeLevel(-1); });
+    command(commands.nextLevel, [this] { session.changeLevel(+1); });
+    command(commands.changePlayer, [this] {
         session.changePlayer();
         showPlayerChoice();
     });
     // Leaves the event loop without closing the window, so nothing is recorded twice.
-    command("quitAction", [this] { leave(); });
-    command("aboutAction", [this] {
+    command(commands.quit, [this] { leave(); });
+    command(commands.about, [this] {
         dialogs->message(this,
-                         u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_qs);
+                         u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_s);
     });
 }
 
@@ -149,19 +168,19 @@ void MainWindow::connectSession()
     });
     connect(&session, &Session::questionAsked, this, [this] {
         const Exercise& series = session.exercise();
-        exerciseArea().showClock(series.ticks(), series.score());
+        exerciseArea().showClock(series.clockPercent(), series.score());
         exerciseArea().showQuestion(series.question());
     });
     connect(&session, &Session::answerWrong, this, [this] { exerciseArea().showWrongAnswer(); });
     connect(&session, &Session::clockTicked, this, [this] {
-        exerciseArea().showClock(session.exercise().ticks(), session.exercise().score());
+        exerciseArea().showClock(session.exercise().clockPercent(), session.exercise().score());
     });
     connect(&session, &Session::seriesStopped, this, [this] {
         if (area)
             area->lockAnswers();
     });
     connect(&session, &Session::seriesEnded, this, [this] {
-        dialogs->message(this, u"Bravo ! C'est fini pour cette fois."_qs);
+        dialogs->message(this, u"Bravo ! C'est fini pour cette fois."_s);
         endPanel().showReady();
     });
 }
@@ -169,8 +188,7 @@ void MainWindow::connectSession()
 ExerciseArea& MainWindow::exerciseArea()
 {
     if (!area) {
-        area = new ExerciseArea(layout, centralWidget());
-        area->setGeometry(QRect(QPoint(0, 0), layout.clientSize()));
+        area = new ExerciseArea(centralWidget());
         area->stackUnder(ending ? static_cast<QWidget*>(ending) : playerPanel);
         area->show();
         connect(area, &ExerciseArea::startClicked, this, [this] {
@@ -185,7 +203,7 @@ ExerciseArea& MainWindow::exerciseArea()
 EndPanel& MainWindow::endPanel()
 {
     if (!ending) {
-        ending = new EndPanel(layout, centralWidget());
+        ending = new EndPanel(centralWidget());
         ending->stackUnder(playerPanel);
         connect(ending, &EndPanel::continueClicked, &session, &Session::prepareSeries);
         connect(ending, &EndPanel::otherPlayerClicked, this, [this] {
@@ -231,9 +249,10 @@ void MainWindow::writeCaption()
     const auto& player = session.player();
     // One pass over both pieces, so that a name holding "%2" stays as typed.
     setWindowTitle(
-        player ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_qs
-                     .arg(player->name, level)
-               : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_qs.arg(level));
+        player
+            ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_s.arg(
+                  player->name, level)
+            : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level));
 }
 
 bool MainWindow::isTabStop(const QWidget* control) const
@@ -286,7 +305,7 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::paintEvent(QPaintEvent*)
 {
     // Around the content in full screen.
-    QPainter(this).fillRect(rect(), layout.windowColour());
+    QPainter(this).fillRect(rect(), QColor::fromRgb(layout::windowColour));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

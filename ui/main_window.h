@@ -10,7 +10,6 @@
 class Dialogs;
 class EndPanel;
 class ExerciseArea;
-class Layout;
 class PlayerPanel;
 class RectangleShape;
 class Session;
@@ -35,6 +34,16 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The menu's commands, as the menu bar holds them.
+    struct Commands {
+        QAction* previousLevel = nullptr;
+        QAction* nextLevel = nullptr;
+        QAction* changePlayer = nullptr;
+        QAction* quit = nullptr;
+        QAction* about = nullptr;
+    };
+
+    void buildMenu();
     void connectMenu();
     void connectSession();
     // Asks whether to go on after a problem; false means the user chose to quit.
@@ -60,13 +69,13 @@ private:
     bool isTabStop(const QWidget* control) const;
 
     Session& session;
-    const Layout& layout;
+    Commands commands;
     std::unique_ptr<Dialogs> dialogs;
     RectangleShape* background = nullptr;
     PlayerPanel* playerPanel = nullptr;
     ExerciseArea* area = nullptr;
     EndPanel* ending = nullptr;
-    // The menu bar and the client area at the size the layout gives them.
+    // The menu bar and the client area at the size of the layout.
     QSize contentSize;
     bool errorBoxOpen = false;
 };

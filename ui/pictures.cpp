@@ -3,44 +3,62 @@
 
 #include "ui/pictures.h"
 
-#include "app/resource_registry.h"
+#include "core/levels.h"
 
+#include <QFile>
 #include <QHash>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
 
 namespace pictures {
-namespace {
 
-template <typename Decode> QPixmap decoded(const QString& name, qreal pixelRatio, Decode decode)
+QPixmap compiledIn(const QString& path, qreal pixelRatio)
 {
     static QHash<QString, QPixmap> cache;
     const bool doubled = pixelRatio > 1;
-    const QString key = doubled ? registry::doubledName(name) : name;
+    const QString key = doubled ? doubledName(path) : path;
     if (const auto found = cache.constFind(key); found != cache.cend())
         return *found;
-    QPixmap picture = decode(key);
+    QPixmap picture(key);
     if (doubled && !picture.isNull())
         picture.setDevicePixelRatio(2);
     else if (doubled)
-        picture = decode(name);
+        picture = QPixmap(path);
     cache.insert(key, picture);
     return picture;
 }
 
-} // namespace
-
-QPixmap builtIn(const QString& name, qreal pixelRatio)
+QString ruler(int start)
 {
-    return decoded(name, pixelRatio, [](const QString& entryName) {
-        QPixmap picture;
-        if (const registry::Resource* entry = registry::find(entryName))
-            picture.loadFromData(entry->data, qPrintable(entry->type));
-        return picture;
-    });
+    return u":/rulers/%1.png"_s.arg(levels::pictureName(start));
 }
 
-QPixmap file(const QString& path, qreal pixelRatio)
+QString doubledName(const QString& path)
 {
-    return decoded(path, pixelRatio, [](const QString& filePath) { return QPixmap(filePath); });
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const bool hasExtension = dot > path.lastIndexOf(u'/');
+    return hasExtension ? path.left(dot) + u"@2x"_s + path.mid(dot) : path + u"@2x"_s;
 }
 
 } // namespace pictures
+
+PictureView::PictureView(const QString& path, QWidget* parent) : QWidget(parent), path(path)
+{
+}
+
+void PictureView::setPicture(const QString& shown)
+{
+    path = shown;
+    update();
+}
+
+QPixmap PictureView::picture() const
+{
+    return pictures::compiledIn(path, devicePixelRatioF());
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(0, 0, picture());
+}

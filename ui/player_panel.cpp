@@ -5,7 +5,7 @@
 
 #include "core/player_file.h"
 #include "core/players_folder.h"
-#include "ui/layout.h"
+#include "ui/controls.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -47,39 +47,28 @@ private:
     playerfile::Lines lines;
 };
 
-PlayerPanel::PlayerPanel(const Layout& layout, QWidget* parent) : QFrame(parent)
+PlayerPanel::PlayerPanel(QWidget* parent) : QFrame(parent)
 {
-    setObjectName(u"playerPanel"_qs);
-    layout.apply(this);
-    const auto made = [this, &layout](auto* control, const char* name) {
-        control->setObjectName(QString::fromLatin1(name));
-        if constexpr (std::is_same_v<decltype(control), QComboBox*>) {
-            control->setEditable(true);
-            control->setInsertPolicy(QComboBox::NoInsert);
-        }
-        layout.apply(control);
-        return control;
-    };
-    auto* logo = made(new QLabel(this), "logo");
-    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    made(new QLabel(this), "levelsNote");
-    chooser = made(new QComboBox(this), "playerChooser");
+    controls::place(this, layout::playerPanel);
+    controls::makePicture(this, layout::logo);
+    controls::makeLabel(this, layout::levelsNote);
+    chooser = controls::make<QComboBox>(this, layout::playerChooser);
+    chooser->setEditText(PlayersFolder::choicePrompt);
     // Anne and anne are two players: completing one must never give the other.
     chooser->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    playButton = made(new QPushButton(this), "playButton");
-    newPlayerBox = made(new QLineEdit(this), "newPlayerBox");
-    auto* registerButton = made(new QPushButton(this), "registerButton");
-    fileView = made(new QListView(this), "playerFileView");
+    playButton = controls::make<QPushButton>(this, layout::playButton);
+    newPlayerBox = controls::make<QLineEdit>(this, layout::newPlayerBox);
+    newPlayerBox->setText(PlayersFolder::registrationPrompt);
+    auto* registerButton = controls::make<QPushButton>(this, layout::registerButton);
+    fileView = controls::make<QListView>(this, layout::playerFileView);
     fileModel = new PlayerFileModel(fileView);
     fileView->setUniformItemSizes(true);
     fileView->setModel(fileModel);
-    for (QPushButton* button : {playButton, registerButton})
-        button->setAutoDefault(true);
-    layout.applyTabOrder({chooser, playButton, newPlayerBox, registerButton, fileView});
-    // Below "Jouer", across the left half of the panel.
-    notice = new QLabel(this);
-    notice->setObjectName(u"notice"_qs);
-    notice->setGeometry(16, 452, 430, 50);
+    setTabOrder(chooser, playButton);
+    setTabOrder(playButton, newPlayerBox);
+    setTabOrder(newPlayerBox, registerButton);
+    setTabOrder(registerButton, fileView);
+    notice = controls::make<QLabel>(this, layout::playerNotice);
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     notice->hide();

@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QStringList>
 
-class Layout;
 class PlayerFileModel;
 class QComboBox;
 class QLabel;
@@ -23,7 +22,7 @@ class PlayerPanel : public QFrame {
     Q_OBJECT
 
 public:
-    PlayerPanel(const Layout& layout, QWidget* parent);
+    explicit PlayerPanel(QWidget* parent);
 
     // The players the chooser offers; its text goes back to its prompt.
     void setPlayers(const QStringList& names);

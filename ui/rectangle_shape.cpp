@@ -10,16 +10,10 @@ RectangleShape::RectangleShape(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void RectangleShape::setBrushColour(const QColor& colour)
-{
-    brush = colour;
-    update();
-}
-
 void RectangleShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(brush);
+    painter.setBrush(palette().color(QPalette::Window));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -5,17 +5,14 @@
 
 #include <QWidget>
 
-// A filled rectangle with a black one-pixel outline: the window's background.
+// A rectangle filled with the palette's window colour, with a black one-pixel outline: the
+// window's background.
 class RectangleShape : public QWidget {
     Q_OBJECT
 
 public:
     explicit RectangleShape(QWidget* parent);
-    void setBrushColour(const QColor& colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor brush = Qt::white;
 };

@@ -3,32 +3,30 @@
 
 #include "ui/start_button.h"
 
-#include "ui/pictures.h"
+using namespace Qt::StringLiterals;
 
 namespace {
 const QSize glyphSize(200, 100);
 }
 
-StartButton::StartButton(QWidget* parent) : QPushButton(parent)
+// QIcon takes the glyphs drawn at twice the scale ("commencer@2x.bmp") on screens of pixel
+// ratio 2.
+StartButton::StartButton(QWidget* parent)
+    : QPushButton(parent), glyph(u":/commencer.bmp"_s), pressedGlyph(u":/commencer2.bmp"_s)
 {
     setIconSize(glyphSize);
-    showGlyph(u"commencer"_qs);
-}
-
-void StartButton::showGlyph(const QString& name)
-{
-    setIcon(QIcon(pictures::builtIn(name, devicePixelRatioF())));
+    setIcon(glyph);
 }
 
 // Any mouse button shows the pressed glyph; only a left click starts the series.
 void StartButton::mousePressEvent(QMouseEvent* event)
 {
-    showGlyph(u"commencer2"_qs);
+    setIcon(pressedGlyph);
     QPushButton::mousePressEvent(event);
 }
 
 void StartButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    showGlyph(u"commencer"_qs);
+    setIcon(glyph);
     QPushButton::mouseReleaseEvent(event);
 }

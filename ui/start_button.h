@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QIcon>
 #include <QPushButton>
 
 // The button that starts a series: its glyph looks pressed while a mouse button is held on it.
@@ -17,5 +18,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void showGlyph(const QString& name);
+    const QIcon glyph;
+    const QIcon pressedGlyph;
 };

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tikomar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# How often Tikomar wakes while nobody types, and what it costs: the program waits at the
+# player choice, then a player is registered and chosen from the keyboard and a series is
+# started, and each state is watched for SECONDS (60 by default, within the 80 seconds of a
+# series). For every thread, from the kernel's own counts in /proc: the times it went to sleep
+# and was woken, and the processor time it used.
+#   DISPLAY=:N bench/idle_wakeups.sh PROGRAM [SECONDS]
+# on an X display of its own (Xvfb :N -noreset), with xdotool.
+set -euo pipefail
+
+[ $# -ge 1 ] && [ $# -le 2 ] || {
+    echo "usage: DISPLAY=:N $0 PROGRAM [SECONDS]" >&2
+    exit 2
+}
+program=$(realpath "$1")
+seconds=${2:-60}
+[ -n "${DISPLAY:-}" ] || {
+    echo "$0: no DISPLAY: start Xvfb :N -noreset and set DISPLAY=:N" >&2
+    exit 2
+}
+command -v xdotool >/dev/null || {
+    echo "$0: xdotool is missing" >&2
+    exit 2
+}
+
+scratch=$(mktemp -d)
+pid=
+finish() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap finish EXIT
+
+# One line per thread: id, name, voluntary switches (each one a sleep ended by a wake-up), and
+# nanoseconds on a processor.
+threads() {
+    local task
+    for task in /proc/"$pid"/task/*; do
+        local id=${task##*/} name switches runtime
+        name=$(tr ' ' _ <"$task/comm" 2>/dev/null) || continue
+        switches=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null) ||
+            continue
+        read -r runtime _ <"$task/schedstat" 2>/dev/null || continue
+        echo "$id $name $switches $runtime"
+    done
+}
+
+# Watches the program for $seconds and prints each thread's wake-ups a second and the share of
+# one processor it used, then the whole program's.
+watch() {
+    echo "$1, over $seconds s:"
+    threads >"$scratch/before"
+    sleep "$seconds"
+    threads >"$scratch/after"
+    awk -v seconds="$seconds" '
+        NR == FNR { switches[$1] = $3; runtime[$1] = $4; next }
+        {
+            # A thread born while watching counts from its start.
+            woken = $3 - ($1 in switches ? switches[$1] : 0)
+            used = $4 - ($1 in runtime ? runtime[$1] : 0)
+            total_woken += woken
+            total_used += used
+            if (woken > 0 || used > 0)
+                printf "  %-16s %7.2f wake-ups/s %7.3f %% of a core\n", $2, woken / seconds,
+                    used / seconds / 1e7
+        }
+        END {
+            printf "  %-16s %7.2f wake-ups/s %7.3f %% of a core\n", "whole program",
+                total_woken / seconds, total_used / seconds / 1e7
+        }' "$scratch/before" "$scratch/after"
+}
+
+cd "$scratch"
+QT_QPA_PLATFORM=xcb HOME="$scratch" "$program" >"$scratch/program.log" 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Tikomar' | head -n 1)
+xdotool windowfocus --sync "$window"
+sleep 2 # the start's own work is over
+watch "At the player choice"
+
+# Register Zoé, choose her by her first letter, "Jouer", then the start button, which has the
+# focus once the series is prepared.
+xdotool key Tab
+sleep 0.3
+xdotool type --delay 50 "Zoé"
+xdotool key Return shift+Tab
+sleep 0.3
+xdotool type Z
+sleep 0.5
+xdotool key Tab space
+sleep 0.5
+xdotool key space
+sleep 1
+watch "During a series"

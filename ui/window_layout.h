@@ -1,0 +1,206 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QKeySequence>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// The window as it opens: the geometry, colours, fonts and texts of every control, and the menu.
+// Geometry is in pixels relative to the parent's client area; colours are 0xRRGGBB. Each control
+// carries the object name by which the tests find it.
+namespace layout {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Installed faces. Liberation Serif (fonts-liberation2) has the metrics of Times and of Times
+// New Roman and is a TrueType font, quick to open; DejaVu Serif (fonts-dejavu-core) stands for
+// Charter, which Debian has no TrueType font of.
+inline constexpr QStringView timesFamily = u"Liberation Serif";
+inline constexpr QStringView charterFamily = u"DejaVu Serif";
+
+struct Font {
+    QStringView family;
+    int pixelSize = 0; // the character height, or
+    int pointSize = 0; // a size in points
+    bool bold = false;
+    std::optional<QRgb> colour = {}; // of the text while the control is enabled
+};
+
+struct Label {
+    QLatin1StringView name;
+    QPoint corner; // the label takes the size of its text
+    QStringView text;
+    std::optional<Font> font = {};
+    bool shown = true;
+};
+
+struct Picture {
+    QLatin1StringView name;
+    QRect geometry;
+    QStringView file; // of the compiled-in resources; shown from the top-left corner, clipped
+    QStringView hint = {};
+};
+
+struct Button {
+    QLatin1StringView name;
+    QRect geometry;
+    QStringView text = {};
+    std::optional<QRgb> face = {};
+    std::optional<Font> font = {};
+    bool enabled = true;
+    bool shown = true;
+};
+
+struct TextBox {
+    QLatin1StringView name;
+    QRect geometry;
+    QStringView text = {};
+    int maxLength = 32767;
+    std::optional<QRgb> base = {};
+    Font font = {};
+};
+
+// A panel, or a surface that paints itself, in a colour of its own.
+struct Surface {
+    QLatin1StringView name;
+    QRect geometry;
+    QRgb colour;
+    bool shown = true;
+};
+
+struct Area {
+    QLatin1StringView name;
+    QRect geometry;
+};
+
+struct Menu {
+    QLatin1StringView name;
+    QStringView caption;
+};
+
+struct Command {
+    QLatin1StringView name;
+    QStringView caption;
+    QKeyCombination shortcut = {};
+    QStringView icon = {};
+};
+
+// The window.
+inline constexpr QStringView caption = u"Tikomar.";
+inline constexpr QSize clientSize(971, 518);
+inline constexpr QRgb windowColour = 0xF9AEFF;
+// Stretched over the whole window: the painted background.
+inline constexpr Surface background{"background"_L1, {51, 424, 65, 65}, 0xFFAEFF};
+
+// The exercise area, over the background; later controls lie above earlier ones.
+inline constexpr Area exerciseArea{"exerciseArea"_L1, {QPoint(0, 0), clientSize}};
+inline constexpr Picture ruler{"ruler"_L1, {72, 59, 720, 270}, u":/placeholder.png"};
+inline constexpr Surface gauge{"gauge"_L1, {831, 16, 120, 474}, 0xAA10AA};
+inline constexpr Label instructions{
+    .name = "instructions"_L1,
+    .corner = {51, 7},
+    .text = u"Tu indiques, dans le cadre blanc, le nombre indiqué sur la graduation. ",
+    .font = Font{.family = timesFamily, .pixelSize = 21, .colour = 0x000000}};
+inline constexpr Label levelUpHint{
+    .name = "levelUpHint"_L1, .corner = {16, 368}, .text = u"Niveau suivant : 21 points minimum."};
+inline constexpr Label wrongMark{
+    .name = "wrongMark"_L1,
+    .corner = {372, 449},
+    .text = u"NON",
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0xFF0000},
+    .shown = false};
+inline constexpr Picture pointer{"pointer"_L1, {67, 66, 66, 78}, u":/pointer.png"};
+inline constexpr TextBox answerBox{
+    .name = "answerBox"_L1,
+    .geometry = {335, 368, 141, 76},
+    .text = u"9",
+    .maxLength = 3,
+    .base = 0xFFFFFF,
+    .font = Font{.family = timesFamily, .pointSize = 24, .bold = true, .colour = 0x0000FF}};
+inline constexpr Button checkButton{
+    .name = "checkButton"_L1,
+    .geometry = {482, 384, 88, 46},
+    .text = u"Vérifier",
+    .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
+    .enabled = false};
+inline constexpr Button startButton{
+    .name = "startButton"_L1,
+    .geometry = {480, 357, 213, 121},
+    .face = 0x0000FF,
+    .font = Font{.family = timesFamily, .pixelSize = 32, .colour = 0xFF0000},
+    .shown = false};
+
+// The end panel, over the exercise area.
+inline constexpr Surface endPanel{"endPanel"_L1, {310, 34, 234, 314}, 0x80FF00, false};
+inline constexpr Button continueButton{.name = "continueButton"_L1,
+                                       .geometry = {32, 22, 173, 74},
+                                       .text = u"Continuer",
+                                       .face = 0xFFAEFF,
+                                       .font = Font{.family = charterFamily, .pointSize = 24}};
+inline constexpr Button otherPlayerButton{.name = "otherPlayerButton"_L1,
+                                          .geometry = {32, 166, 173, 57},
+                                          .text = u"Autre joueur",
+                                          .face = 0x9861CF,
+                                          .font = Font{.family = charterFamily, .pointSize = 18}};
+inline constexpr Button quitButton{.name = "quitButton"_L1,
+                                   .geometry = {60, 246, 116, 51},
+                                   .text = u"Quitter",
+                                   .face = 0x9ECCCF,
+                                   .font = Font{.family = charterFamily, .pointSize = 14}};
+
+// The player-choice panel, over everything else. The texts of the chooser and of the new
+// player's box are the core's (PlayersFolder), which never takes them for a player.
+inline constexpr Surface playerPanel{"playerPanel"_L1, {10, 6, 952, 505}, 0xDDDDFF};
+inline constexpr Picture logo{
+    "logo"_L1, {8, 8, 124, 123}, u":/logo.bmp", u"https://tikomar.example.org"};
+inline constexpr Label levelsNote{.name = "levelsNote"_L1,
+                                  .corner = {506, 11},
+                                  .text = u"16 niveaux disponibles - Nombres 1 à 107"};
+inline constexpr TextBox playerChooser{
+    .name = "playerChooser"_L1,
+    .geometry = {105, 245, 252, 50},
+    .maxLength = 65535,
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x800080}};
+inline constexpr Button playButton{
+    .name = "playButton"_L1,
+    .geometry = {151, 327, 143, 122},
+    .text = u"Jouer",
+    .face = 0xCF3260,
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x000000},
+    .enabled = false};
+inline constexpr TextBox newPlayerBox{
+    .name = "newPlayerBox"_L1,
+    .geometry = {138, 57, 254, 29},
+    .maxLength = 32767,
+    .font = Font{.family = timesFamily, .pointSize = 16, .colour = 0x000000}};
+inline constexpr Button registerButton{
+    .name = "registerButton"_L1,
+    .geometry = {208, 95, 115, 38},
+    .text = u"Inscrire",
+    .face = 0x5ECF46,
+    .font = Font{.family = timesFamily, .pointSize = 14, .colour = 0x000000}};
+inline constexpr Area playerFileView{"playerFileView"_L1, {459, 40, 476, 440}};
+// Below "Jouer", across the left half of the panel: what the child should know of the player
+// chosen (another machine playing them).
+inline constexpr Area playerNotice{"playerNotice"_L1, {16, 452, 430, 50}};
+
+// The menu, in the order of the menu bar and of each menu.
+inline constexpr Menu fileMenu{"fileMenu"_L1, u"&Fichier"};
+inline constexpr Command previousLevelAction{"previousLevelAction"_L1, u"Niveau &précédent",
+                                             Qt::CTRL | Qt::Key_PageDown};
+inline constexpr Command nextLevelAction{"nextLevelAction"_L1, u"Niveau &suivant",
+                                         Qt::CTRL | Qt::Key_PageUp};
+inline constexpr Command changePlayerAction{"changePlayerAction"_L1, u"&Changer de joueur",
+                                            Qt::CTRL | Qt::Key_J};
+inline constexpr Command quitAction{"quitAction"_L1, u"&Quitter", Qt::CTRL | Qt::Key_Q};
+inline constexpr Menu infoMenu{"infoMenu"_L1, u"&Informations"};
+inline constexpr Command aboutAction{"aboutAction"_L1, u"&A propos ...", {}, u":/info.png"};
+
+} // namespace layout
