@@ -116,18 +116,30 @@ int Exercise::raiseLevelIfEarned()
         return *raisedFrom;
     const int played = currentLevel;
     if (points >= levels::levelUpScore) {
-        currentLevel = levels::raised(currentLevel);
+        currentLevel = levelEarned();
         raisedFrom = played;
     }
     return played;
 }
 
+int Exercise::levelEarned() const
+{
+    if (raisedFrom || points < levels::levelUpScore)
+        return currentLevel;
+    return levels::raised(currentLevel);
+}
+
 bool Exercise::stepLevel(int step)
 {
-    if (step < 0 ? currentLevel <= levels::firstLevel : currentLevel >= levels::lastLevel)
+    if (!canStepLevel(step))
         return false;
     currentLevel += step;
     return true;
+}
+
+bool Exercise::canStepLevel(int step) const
+{
+    return step < 0 ? currentLevel > levels::firstLevel : currentLevel < levels::lastLevel;
 }
 
 std::optional<SeriesResult> Exercise::result(int levelPlayed) const

@@ -72,8 +72,11 @@ public:
     // A series of 21 points or more raises the level, once whatever commands follow it.
     // Returns the level the series was played at.
     int raiseLevelIfEarned();
+    // The level the series leads to, before raiseLevelIfEarned() or after it.
+    int levelEarned() const;
     // One level down (-1) or up (+1), within 1 to 16; false at the bound.
     bool stepLevel(int step);
+    bool canStepLevel(int step) const;
 
     // The series to record under `levelPlayed`; nothing without points, as such a series is
     // never recorded.

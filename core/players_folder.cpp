@@ -68,7 +68,8 @@ QStringList PlayersFolder::playerNames() const
 
 std::optional<QString> PlayersFolder::nameRefusal(const QString& name)
 {
-    if (name.isEmpty() || name == u" ")
+    // Spaces alone would show as a blank row in the chooser and in the class view.
+    if (name.trimmed().isEmpty())
         return u"le nom est vide"_s;
     if (name == choicePrompt || name == registrationPrompt)
         return u"c'est un texte de l'écran de Tikomar, pas un nom"_s;

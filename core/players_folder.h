@@ -60,10 +60,10 @@ public:
     // folder, file or folder.
     std::optional<QString> refusalReason(const QString& name) const;
     bool canRegister(const QString& name) const { return !refusalReason(name); }
-    // Why no new player may be called `name`, whatever the folder holds: empty or a single
-    // space, one of the panel's texts, a name starting with a dot (kept for Tikomar's own files
-    // and hidden ones; players' files already named so keep working), a control character (a
-    // tab, a line end), or a name that cannot be a player's file name.
+    // Why no new player may be called `name`, whatever the folder holds: empty or spaces alone,
+    // one of the panel's texts, a name starting with a dot (kept for Tikomar's own files and
+    // hidden ones; players' files already named so keep working), a control character (a tab, a
+    // line end), or a name that cannot be a player's file name.
     static std::optional<QString> nameRefusal(const QString& name);
     // Creates the new player's file at `level`, under the player's recording lock so that a
     // file of that name made meanwhile by another machine is never replaced. Throws

@@ -3,6 +3,8 @@
 
 #include "core/session.h"
 
+#include "core/child_words.h"
+
 #include <QLoggingCategory>
 #include <QScopeGuard>
 
@@ -29,19 +31,28 @@ qsizetype Session::unsavedSeries() const
     return count;
 }
 
-void Session::choosePlayer(const QString& name)
+void Session::choosePlayer(const QString& name, Naming naming)
 {
     if (!current || current->name != name)
         releasePresence();
     // Nobody plays until a file has been read whole, even when reading this one fails.
     current.reset();
     elsewhere.reset();
+    failedLoad.reset();
     playable = false;
     const auto announce = qScopeGuard([this] { emit playerChanged(); });
     try {
         current = folder.load(name);
+    } catch (const playerfile::InvalidInteger& error) {
+        failedLoad = u"Impossible de lire le fichier « %1 » : sa deuxième ligne devrait donner "
+                     u"le niveau, en chiffres."_s.arg(folder.path() + name);
+        if (naming == Naming::Choosing)
+            emit problem(QString::fromUtf8(error.what()));
+        return;
     } catch (const std::runtime_error& error) {
-        emit problem(QString::fromUtf8(error.what()));
+        failedLoad = QString::fromUtf8(error.what());
+        if (naming == Naming::Choosing)
+            emit problem(*failedLoad);
         return;
     }
     if (current) {
@@ -60,6 +71,16 @@ void Session::readSettings()
         return;
     classSettings = read;
     emit settingsChanged();
+}
+
+std::optional<QString> Session::registrationRefusal(const QString& name)
+{
+    readSettings();
+    if (classSettings.registrationClosed)
+        return childwords::registrationClosed();
+    if (const std::optional<QString> reason = folder.refusalReason(name))
+        return childwords::registrationRefused(*reason);
+    return std::nullopt;
 }
 
 bool Session::registerPlayer(const QString& name)
@@ -137,11 +158,17 @@ void Session::changePlayer()
 void Session::changeLevel(int step)
 {
     const int left = series.level();
-    if (classSettings.levelCommandsLocked || !series.stepLevel(step))
+    if (!canChangeLevel(step))
         return;
+    series.stepLevel(step);
     emit seriesStopped();
     recordSeries(left, step < 0 ? SeriesEnd::PreviousLevel : SeriesEnd::NextLevel);
     prepareSeries();
+}
+
+bool Session::canChangeLevel(int step) const
+{
+    return !classSettings.levelCommandsLocked && series.canStepLevel(step);
 }
 
 std::optional<QString> Session::recordBeforeLeaving()

@@ -3,9 +3,9 @@
 
 #pragma once
 
+#include "core/class_settings.h"
 #include "core/exercise.h"
 #include "core/players_folder.h"
-#include "core/class_settings.h"
 #include "core/presence.h"
 
 #include <QHash>
@@ -47,8 +47,19 @@ public:
     // The seconds a series lasts with the clock's ticks.
     static constexpr int secondsOf(int ticks) { return ticks * clockInterval / 1000; }
 
+    // How the child named a player: typing (each edit, each completion of the chooser), or
+    // choosing (a pick from the list, Enter).
+    enum class Naming { Typing, Choosing };
     // The chooser shows `name`: that player's file is loaded, or nobody plays when there is none.
-    void choosePlayer(const QString& name);
+    // A file that cannot be read is told through problem() only when the child chose the name: a
+    // box must never take the keys of a child who is typing. loadFailure() tells it either way.
+    void choosePlayer(const QString& name, Naming naming = Naming::Choosing);
+    // Why the player last named could not be loaded, in French, naming the file; nothing when
+    // the file was loaded or when no file has that name.
+    const std::optional<QString>& loadFailure() const { return failedLoad; }
+    // Why `name` cannot be registered now, in words for the child: registration closed by the
+    // class's settings (read again first), or the players' folder's reason. Nothing when it can.
+    std::optional<QString> registrationRefusal(const QString& name);
     // False when the name is refused or the file could not be made.
     bool registerPlayer(const QString& name);
 
@@ -64,6 +75,9 @@ public:
     // "Niveau précédent" (-1) and "Niveau suivant" (+1): the series left is recorded and a new
     // one is prepared at the new level.
     void changeLevel(int step);
+    // Whether changeLevel(step) would act: the class's settings allow it and the level is not at
+    // its bound.
+    bool canChangeLevel(int step) const;
     // Closing or quitting records the series on screen. When some series could not be recorded,
     // the message that says so: they are lost if Tikomar ends now.
     std::optional<QString> recordBeforeLeaving();
@@ -111,6 +125,7 @@ private:
     QTimer clock;
     std::optional<Player> current;
     std::optional<presence::Elsewhere> elsewhere;
+    std::optional<QString> failedLoad;
     QDateTime playingSince; // since "Jouer" for the player loaded; invalid before
     QHash<QString, Unsaved> unsaved;
     classsettings::Settings classSettings;

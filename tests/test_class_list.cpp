@@ -128,7 +128,7 @@ private slots:
         QTest::addColumn<QString>("reason"); // empty when the name is taken
 
         QTest::newRow("a new name") << u"Zoé"_s << QString();
-        QTest::newRow("two spaces") << u"  "_s << QString();
+        QTest::newRow("two spaces") << u"  "_s << u"le nom est vide"_s;
         QTest::newRow("another case of a player") << u"léa"_s << QString();
         QTest::newRow("239 bytes") << QString(119, u'é') + u'a' << QString();
         QTest::newRow("empty") << QString() << u"le nom est vide"_s;

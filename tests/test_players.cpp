@@ -87,7 +87,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("taken");
         QTest::newRow("a new name") << "Léa" << true;
-        QTest::newRow("two spaces") << "  " << true;
+        QTest::newRow("two spaces") << "  " << false;
+        QTest::newRow("spaces and a no-break space") << u"  \u00a0 "_s << false;
+        QTest::newRow("a leading dot") << ".cache" << false;
         QTest::newRow("another case of a player") << "anne" << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("one space") << " " << false;

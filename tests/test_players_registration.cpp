@@ -91,7 +91,7 @@ private slots:
     {
         WindowFixture fixture;
         const QString longest = QString(119, u'é') + u'a'; // 239 bytes
-        for (const QString& name : {u"Anne"_s, u"anne"_s, u"Anne "_s, u"  "_s, longest})
+        for (const QString& name : {u"Anne"_s, u"anne"_s, u"Anne "_s, u" Anne"_s, longest})
             registerPlayer(fixture, name);
         QCOMPARE(entries().size(), 5);
         QCOMPARE(playerFileBytes(u"Anne "_s), marieCreated);

@@ -140,7 +140,8 @@ void MainWindow::connectMenu()
 
 void MainWindow::connectSession()
 {
-    connect(playerPanel, &PlayerPanel::playerChosen, &session, &Session::choosePlayer);
+    connect(playerPanel, &PlayerPanel::playerChosen, this,
+            [this](const QString& name) { session.choosePlayer(name); });
     connect(playerPanel, &PlayerPanel::registrationAsked, this, [this](const QString& name) {
         if (session.registerPlayer(name))
             refreshPlayers();

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/child_words.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace childwords {
+
+namespace {
+
+// "1 point", "5 points": French puts the plural from 2 on, and says "0 point".
+QString pointsText(int points)
+{
+    return std::abs(points) < 2 ? u"%1 point"_s.arg(points) : u"%1 points"_s.arg(points);
+}
+
+} // namespace
+
+QString level(int level)
+{
+    return u"Niveau %1"_s.arg(level);
+}
+
+QString levelUpHint(int level, int lastLevel)
+{
+    if (level >= lastLevel)
+        return u"C'est le dernier niveau !"_s;
+    return u"Niveau suivant : %1 points minimum."_s.arg(levels::levelUpScore);
+}
+
+SeriesOutcome seriesOutcome(int points, int levelPlayed, int levelReached, int lastLevel)
+{
+    SeriesOutcome outcome;
+    outcome.points = points > 0 ? u"Tu as marqué %1."_s.arg(pointsText(points))
+                                : u"Tu n'as pas marqué de point cette fois."_s;
+    outcome.levelRose = levelReached > levelPlayed;
+    const int missing = levels::levelUpScore - points;
+    if (outcome.levelRose)
+        outcome.meaning = levelPlayed >= lastLevel
+                              ? u"Tu as fini le dernier niveau !"_s
+                              : u"Tu passes au niveau %1 !"_s.arg(levelReached);
+    else if (missing > 0)
+        outcome.meaning =
+            levelPlayed >= lastLevel
+                ? u"Il t'a manqué %1 pour finir le dernier niveau."_s.arg(pointsText(missing))
+                : u"Il t'a manqué %1 pour passer au niveau %2."_s.arg(pointsText(missing))
+                      .arg(levelPlayed + 1);
+    return outcome;
+}
+
+QString levelReached(int level, int lastLevel)
+{
+    if (level > lastLevel)
+        return u"Tu as fini les %1 niveaux !"_s.arg(lastLevel);
+    return u"Tu es au niveau %1."_s.arg(level);
+}
+
+QString noSeriesYet()
+{
+    return u"Pas encore de série : appuie sur « Jouer » !"_s;
+}
+
+QString registered(const QString& name)
+{
+    return u"Bienvenue, %1 ! Ton nom est inscrit. Appuie sur « Jouer »."_s.arg(name);
+}
+
+QString registrationRefused(const QString& reason)
+{
+    return u"Ce nom ne peut pas être inscrit : %1."_s.arg(reason);
+}
+
+QString registrationClosed()
+{
+    return u"Les inscriptions se font par le maître ou la maîtresse."_s;
+}
+
+} // namespace childwords

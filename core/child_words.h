@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/levels.h"
+
+#include <QString>
+
+// What Tikomar tells the child in words, each a function of the state alone: the level played
+// and the way to the next one, what a series brought, the level a player reached, and what
+// became of a registration. The words are short and friendly: children of 6 to 9 read them.
+namespace childwords {
+
+// "Niveau 3".
+QString level(int level);
+
+// Under the level while a series is played: "Niveau suivant : 21 points minimum.", but the
+// last level says that it is the last one.
+QString levelUpHint(int level, int lastLevel = levels::lastLevel);
+
+// What the end panel says under "Bravo ! C'est fini pour cette fois.".
+struct SeriesOutcome {
+    QString points;  // "Tu as marqué 25 points."
+    QString meaning; // the level rise, the points that were missing, or the last level finished
+    bool levelRose = false;
+    bool operator==(const SeriesOutcome&) const = default;
+};
+
+// The outcome of a series of `points` played at `levelPlayed`, which leaves the player at
+// `levelReached` (one more when the series opened the next level).
+SeriesOutcome seriesOutcome(int points, int levelPlayed, int levelReached,
+                            int lastLevel = levels::lastLevel);
+
+// Above a player's results: the level their file holds. A file may hold one level past the
+// last: the player finished it.
+QString levelReached(int level, int lastLevel = levels::lastLevel);
+
+// Shown instead of the results of a player who has not played yet.
+QString noSeriesYet();
+
+// The registration of `name` went through.
+QString registered(const QString& name);
+// Why a name could not be registered, from the players' folder's reason ("un joueur porte déjà
+// ce nom").
+QString registrationRefused(const QString& reason);
+// The class's settings keep registration to the teacher.
+QString registrationClosed();
+
+} // namespace childwords

@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The words a child reads about their level: during a series, at its end, and above their
+// results.
+
+#include "core/child_words.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class ChildWordsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seriesOutcome_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("levelPlayed");
+        QTest::addColumn<int>("levelReached");
+        QTest::addColumn<QString>("pointsText");
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<bool>("rose");
+        QTest::newRow("no point") << 0 << 1 << 1 << u"Tu n'as pas marqué de point cette fois."_s
+                                  << u"Il t'a manqué 21 points pour passer au niveau 2."_s << false;
+        QTest::newRow("one point")
+            << 1 << 4 << 4 << u"Tu as marqué 1 point."_s
+            << u"Il t'a manqué 20 points pour passer au niveau 5."_s << false;
+        QTest::newRow("two points")
+            << 2 << 2 << 2 << u"Tu as marqué 2 points."_s
+            << u"Il t'a manqué 19 points pour passer au niveau 3."_s << false;
+        QTest::newRow("one point short")
+            << 20 << 7 << 7 << u"Tu as marqué 20 points."_s
+            << u"Il t'a manqué 1 point pour passer au niveau 8."_s << false;
+        QTest::newRow("just enough")
+            << 21 << 2 << 3 << u"Tu as marqué 21 points."_s << u"Tu passes au niveau 3 !"_s << true;
+        QTest::newRow("109 points") << 109 << 15 << 16 << u"Tu as marqué 109 points."_s
+                                    << u"Tu passes au niveau 16 !"_s << true;
+        QTest::newRow("last level finished") << 25 << 16 << 17 << u"Tu as marqué 25 points."_s
+                                             << u"Tu as fini le dernier niveau !"_s << true;
+        QTest::newRow("last level, short")
+            << 18 << 16 << 16 << u"Tu as marqué 18 points."_s
+            << u"Il t'a manqué 3 points pour finir le dernier niveau."_s << false;
+        // A series whose rise already counted (commands after its end) says nothing more.
+        QTest::newRow("enough, no rise")
+            << 22 << 5 << 5 << u"Tu as marqué 22 points."_s << QString() << false;
+    }
+
+    void seriesOutcome()
+    {
+        QFETCH(int, points);
+        QFETCH(int, levelPlayed);
+        QFETCH(int, levelReached);
+        QFETCH(QString, pointsText);
+        QFETCH(QString, meaning);
+        QFETCH(bool, rose);
+        QCOMPARE(childwords::seriesOutcome(points, levelPlayed, levelReached),
+                 (childwords::SeriesOutcome{pointsText, meaning, rose}));
+    }
+
+    void levelWords_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("first") << 1 << u"Niveau suivant : 21 points minimum."_s
+                               << u"Tu es au niveau 1."_s;
+        QTest::newRow("before the last")
+            << 15 << u"Niveau suivant : 21 points minimum."_s << u"Tu es au niveau 15."_s;
+        QTest::newRow("last") << 16 << u"C'est le dernier niveau !"_s << u"Tu es au niveau 16."_s;
+        QTest::newRow("past the last, as a file may hold")
+            << 17 << u"C'est le dernier niveau !"_s << u"Tu as fini les 16 niveaux !"_s;
+    }
+
+    void levelWords()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, hint);
+        QFETCH(QString, reached);
+        QCOMPARE(childwords::levelUpHint(level), hint);
+        QCOMPARE(childwords::levelReached(level), reached);
+        QCOMPARE(childwords::level(level), u"Niveau "_s + QString::number(level));
+    }
+};
+
+QTEST_GUILESS_MAIN(ChildWordsTest)
+#include "test_child_words.moc"
