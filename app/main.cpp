@@ -7,8 +7,10 @@
 #include "core/session.h"
 #include "ui/cursor_blink.h"
 #include "ui/main_window.h"
+#include "ui/qt_french.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +22,9 @@ int main(int argc, char* argv[])
         return *start.exitStatus;
 
     QApplication application(argc, argv);
+    // Before any window: the menu names its keys as it is built.
+    QTranslator qtFrench;
+    installQtFrench(qtFrench);
     QApplication::setStyle(u"Fusion"_s); // the layout's colours show on every desktop
     QGuiApplication::setDesktopFileName(
         u"org.tikomar.Tikomar"_s); // ties the window to its menu entry

@@ -55,6 +55,8 @@ bool isUsableName(const QString& name);
 
 // The line that records one series: "Niveau 1 - nombres 1 à 17 : 25 points."
 QString resultLine(int level, int first, int last, int points);
+// The series' lines come after the marker line, the level and the results heading.
+constexpr qsizetype firstResultLine = 3;
 
 // The lines of a file, kept in the file's own bytes: each line is a view into them, and copies
 // share them, so 100,000 lines cost one allocation.

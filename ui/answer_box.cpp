@@ -3,6 +3,8 @@
 
 #include "ui/answer_box.h"
 
+#include "ui/window_layout.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -65,11 +67,24 @@ AnswerBox::AnswerBox(QWidget* parent) : QLineEdit(parent)
     setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this));
 }
 
-void AnswerBox::setColour(const QColor& colour)
+void AnswerBox::showWrong(bool wrong)
 {
-    QPalette shades = palette();
-    shades.setColor(QPalette::Base, colour);
-    setPalette(shades);
+    if (wrong == shownWrong)
+        return;
+    shownWrong = wrong;
+    if (!wrong) {
+        setPalette(ownColours);
+        return;
+    }
+    ownColours = palette();
+    QPalette red = ownColours;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        red.setColor(group, QPalette::Base, QColor::fromRgb(layout::wrongColour));
+        red.setColor(group, QPalette::Text, Qt::white);
+        red.setColor(group, QPalette::Highlight, QColor::fromRgb(layout::wrongSelectionColour));
+        red.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(red);
 }
 
 void AnswerBox::keyPressEvent(QKeyEvent* event)

@@ -12,8 +12,10 @@ class AnswerBox : public QLineEdit {
 public:
     explicit AnswerBox(QWidget* parent);
 
-    // White while the question waits, red after a wrong answer.
-    void setColour(const QColor& colour);
+    // After a wrong answer: white digits on red, and white on a deeper red where they are
+    // selected; otherwise the box's own colours, blue digits on white.
+    void showWrong(bool wrong);
+    bool isShowingWrong() const { return shownWrong; }
 
 signals:
     // Enter in a box that holds an answer.
@@ -21,4 +23,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPalette ownColours;
+    bool shownWrong = false;
 };

@@ -69,6 +69,29 @@ QLabel* makeLabel(QWidget* parent, const layout::Label& label)
     return made;
 }
 
+QLabel* makeTextArea(QWidget* parent, const layout::TextArea& area)
+{
+    auto* made = new QLabel(area.text.toString(), parent);
+    made->setObjectName(area.name);
+    made->setGeometry(area.geometry);
+    setFont(made, area.font);
+    made->setAlignment(area.alignment);
+    made->setWordWrap(area.wrapped);
+    if (area.ground) {
+        setBackground(made, *area.ground);
+        made->setAutoFillBackground(true);
+    }
+    made->setVisible(area.shown);
+    return made;
+}
+
+void setTextColour(QLabel* label, QRgb colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
+    label->setPalette(palette);
+}
+
 PictureView* makePicture(QWidget* parent, const layout::Picture& picture)
 {
     auto* made = new PictureView(picture.file.toString(), parent);
@@ -132,6 +155,8 @@ QMenu* addMenu(QMenuBar* bar, const layout::Menu& menu)
 {
     QMenu* added = bar->addMenu(menu.caption.toString());
     added->menuAction()->setObjectName(menu.name);
+    // A menu opens as a window of its own, which takes no font from the bar.
+    added->setFont(fontOf(layout::childFont));
     return added;
 }
 

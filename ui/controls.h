@@ -29,6 +29,9 @@ void setFont(QWidget* control, const layout::Font& font);
 void setBackground(QWidget* control, QRgb colour);
 
 QLabel* makeLabel(QWidget* parent, const layout::Label& label);
+QLabel* makeTextArea(QWidget* parent, const layout::TextArea& area);
+// The colour of a label's text.
+void setTextColour(QLabel* label, QRgb colour);
 PictureView* makePicture(QWidget* parent, const layout::Picture& picture);
 void place(QWidget* area, const layout::Area& description);
 void place(QWidget* surface, const layout::Surface& description);

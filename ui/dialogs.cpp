@@ -3,19 +3,35 @@
 
 #include "ui/dialogs.h"
 
+#include "ui/controls.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A box opens as a window of its own, which takes no font from the window: its words are set as
+// large as the window's.
+void setChildFont(QMessageBox& box)
+{
+    box.setFont(controls::fontOf(layout::childFont));
+}
+
+} // namespace
+
 void MessageBoxDialogs::message(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, u"Tikomar"_s, text);
+    QMessageBox box(QMessageBox::Information, u"Tikomar"_s, text, QMessageBox::Ok, parent);
+    setChildFont(box);
+    box.exec();
 }
 
 bool MessageBoxDialogs::goOnAfterError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, u"Tikomar"_s, text, QMessageBox::NoButton, parent);
+    setChildFont(box);
     QPushButton* goOn = box.addButton(u"Continuer"_s, QMessageBox::AcceptRole);
     box.addButton(u"Quitter Tikomar"_s, QMessageBox::DestructiveRole);
     box.setDefaultButton(goOn);

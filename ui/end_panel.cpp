@@ -5,11 +5,15 @@
 
 #include "ui/controls.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 EndPanel::EndPanel(QWidget* parent) : QFrame(parent)
 {
     controls::place(this, layout::endPanel);
+    controls::makeTextArea(this, layout::endTitle);
+    points = controls::makeTextArea(this, layout::endPoints);
+    meaning = controls::makeTextArea(this, layout::endMeaning);
     continueButton = controls::make<QPushButton>(this, layout::continueButton);
     auto* otherPlayerButton = controls::make<QPushButton>(this, layout::otherPlayerButton);
     auto* quitButton = controls::make<QPushButton>(this, layout::quitButton);
@@ -20,8 +24,10 @@ EndPanel::EndPanel(QWidget* parent) : QFrame(parent)
     connect(quitButton, &QPushButton::clicked, this, &EndPanel::quitClicked);
 }
 
-void EndPanel::showReady()
+void EndPanel::showOutcome(const childwords::SeriesOutcome& outcome)
 {
+    points->setText(outcome.points);
+    meaning->setText(outcome.meaning);
     show();
     continueButton->setFocus();
 }

@@ -3,20 +3,24 @@
 
 #pragma once
 
+#include "core/child_words.h"
+
 #include <QFrame>
 
+class QLabel;
 class QPushButton;
 
-// The panel shown when a series ends: go on with the next series, let another player play, or
-// leave Tikomar.
+// The panel shown when a series ends: what the series brought, in words a child reads (the
+// points, the level rise or the points that were missing), then go on with the next series, let
+// another player play, or leave Tikomar.
 class EndPanel : public QFrame {
     Q_OBJECT
 
 public:
     explicit EndPanel(QWidget* parent);
 
-    // Shown with "Continuer" ready for Enter or Space.
-    void showReady();
+    // Shown with the outcome of the series, "Continuer" ready for Enter or Space.
+    void showOutcome(const childwords::SeriesOutcome& outcome);
 
 signals:
     void continueClicked();
@@ -24,5 +28,7 @@ signals:
     void quitClicked();
 
 private:
+    QLabel* points = nullptr;
+    QLabel* meaning = nullptr;
     QPushButton* continueButton = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "ui/exercise_area.h"
 
+#include "core/child_words.h"
 #include "ui/answer_box.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int pointerLeftAtSlot0 = 64;
 constexpr int pointerStep = 48;
 constexpr int answerPointSize = 36;
-const QColor wrongAnswerColour(255, 0, 51);
 
 } // namespace
 
@@ -35,8 +35,11 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     ruler->setAttribute(Qt::WA_OpaquePaintEvent);
     gauge = controls::make<Gauge>(this, layout::gauge);
     controls::makeLabel(this, layout::instructions);
-    controls::makeLabel(this, layout::levelUpHint);
-    wrongMark = controls::makeLabel(this, layout::wrongMark);
+    levelShown = controls::makeTextArea(this, layout::levelShown);
+    levelUpHint = controls::makeTextArea(this, layout::levelUpHint);
+    wrongMark = controls::makeTextArea(this, layout::wrongMark);
+    rightMark = controls::makeTextArea(this, layout::rightMark);
+    exampleMark = controls::makeTextArea(this, layout::exampleMark);
     pointer = controls::makePicture(this, layout::pointer);
     answerBox = controls::make<AnswerBox>(this, layout::answerBox);
     checkButton = controls::make<QPushButton>(this, layout::checkButton);
@@ -50,6 +53,10 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
             emit answerSubmitted(answerBox->text());
     });
     connect(startButton, &QPushButton::clicked, this, &ExerciseArea::startClicked);
+    connect(answerBox, &QLineEdit::textEdited, this, &ExerciseArea::clearWrongAnswer);
+    rightMarkShown.setSingleShot(true);
+    rightMarkShown.setInterval(rightAnswerShownFor);
+    connect(&rightMarkShown, &QTimer::timeout, rightMark, &QWidget::hide);
 }
 
 void ExerciseArea::showRuler(const questions::Question& question)
@@ -68,11 +75,19 @@ void ExerciseArea::showDemonstration(const questions::Question& question)
     gauge->showClock(0, 0);
     startButton->show();
     showRuler(question);
-    answerBox->setColour(Qt::white);
-    wrongMark->hide();
+    clearWrongAnswer();
+    rightMark->hide();
     answerBox->setText(QString::number(question.number()));
+    answerBox->setReadOnly(true);
+    exampleMark->show();
     // Enter or Space then starts the series.
     startButton->setFocus();
+}
+
+void ExerciseArea::showLevel(int level)
+{
+    levelShown->setText(childwords::level(level));
+    levelUpHint->setText(childwords::levelUpHint(level));
 }
 
 void ExerciseArea::showSeriesStarted()
@@ -84,20 +99,36 @@ void ExerciseArea::showSeriesStarted()
 void ExerciseArea::showQuestion(const questions::Question& question)
 {
     showRuler(question);
-    answerBox->setColour(Qt::white);
+    exampleMark->hide();
+    answerBox->setReadOnly(false);
+    clearWrongAnswer();
     answerBox->clear();
     // Only a box that is shown and enabled, in a shown and enabled window, takes the focus.
     if (answerBox->isVisibleTo(window()) && answerBox->isEnabledTo(window()) &&
         window()->isEnabled())
         answerBox->setFocus();
-    wrongMark->hide();
 }
 
 void ExerciseArea::showWrongAnswer()
 {
-    answerBox->setColour(wrongAnswerColour);
+    rightMarkShown.stop();
+    rightMark->hide();
+    answerBox->showWrong(true);
     wrongMark->show();
     answerBox->setFocus();
+    answerBox->selectAll();
+}
+
+void ExerciseArea::showRightAnswer()
+{
+    rightMark->show();
+    rightMarkShown.start();
+}
+
+void ExerciseArea::clearWrongAnswer()
+{
+    answerBox->showWrong(false);
+    wrongMark->hide();
 }
 
 void ExerciseArea::showClock(int ticks, int score)
@@ -109,10 +140,12 @@ void ExerciseArea::lockAnswers()
 {
     answerBox->setEnabled(false);
     checkButton->setEnabled(false);
+    rightMarkShown.stop();
+    rightMark->hide();
 }
 
 void ExerciseArea::showCovered()
 {
-    answerBox->setEnabled(false);
+    lockAnswers();
     startButton->hide();
 }

@@ -5,7 +5,10 @@
 
 #include "core/questions.h"
 
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 class AnswerBox;
 class Gauge;
@@ -24,16 +27,24 @@ class ExerciseArea : public QWidget {
     Q_OBJECT
 
 public:
+    // How long "Oui !" stays after a right answer.
+    static constexpr std::chrono::milliseconds rightAnswerShownFor{300};
+
     explicit ExerciseArea(QWidget* parent);
 
-    // A series is prepared: the demonstration question with its answer in the box, the start
-    // button ready.
+    // A series is prepared: the demonstration question with its answer in the box, marked as
+    // an example and closed to typing, the start button ready.
     void showDemonstration(const questions::Question& question);
+    // The level played, and what the next one asks for.
+    void showLevel(int level);
     // The start button makes way for "Vérifier".
     void showSeriesStarted();
     // A question of the running series: an empty white box with the focus.
     void showQuestion(const questions::Question& question);
+    // The wrong answer in red, selected so that the next digit typed replaces it; "NON" below.
     void showWrongAnswer();
+    // "Oui !" below the box for a moment; the next question is already there.
+    void showRightAnswer();
     void showClock(int ticks, int score);
     // The answer box and "Vérifier" take nothing more.
     void lockAnswers();
@@ -47,10 +58,17 @@ signals:
 
 private:
     void showRuler(const questions::Question& question);
+    // The child types again after a wrong answer: the red goes.
+    void clearWrongAnswer();
 
     PictureView* ruler = nullptr;
     Gauge* gauge = nullptr;
+    QLabel* levelShown = nullptr;
+    QLabel* levelUpHint = nullptr;
     QLabel* wrongMark = nullptr;
+    QLabel* rightMark = nullptr;
+    QLabel* exampleMark = nullptr;
+    QTimer rightMarkShown;
     PictureView* pointer = nullptr;
     AnswerBox* answerBox = nullptr;
     QPushButton* checkButton = nullptr;

@@ -23,20 +23,39 @@ int barTop(int ticks, int height);
 // excluded: the outline of a one-pixel pen runs along its border. Empty when x2 <= x1 or y2 <= y1.
 QRect coveredRect(int x1, int y1, int x2, int y2);
 
-// Where a text of `text` size starts so that it is centred on a gauge of `size`.
+// Where a text of `text` size starts so that it is centred on an area of `size`.
 QPoint centredTextOrigin(QSize size, QSize text);
+
+// The card across the gauge's middle, on a gauge of `size`: the score, then the track that fills
+// as the points reach the 21 that open the next level, marked "21" at its end. The time bar
+// still shows on both sides of it.
+QRect cardRect(QSize size);
+// Within the card: the band of the score, the track and the mark's label.
+QRect scoreBand(const QRect& card);
+QRect trackRect(const QRect& card);
+QRect markLabelRect(const QRect& card);
+// The part of the track that `score` fills: all of it from 21 points on.
+QRect trackFilled(const QRect& track, int score);
+
+// Colours of the card, each read against the card's white at more than 4.5:1.
+inline constexpr QRgb cardColour = 0xFFFFFF;
+inline constexpr QRgb scoreColour = 0x000000;
+inline constexpr QRgb markColour = 0x303030;
+inline constexpr QRgb trackEmptyColour = 0xE4E4E4;
+inline constexpr QRgb trackFillColour = 0xE07800; // on its way to 21
+inline constexpr QRgb trackReachedColour = 0x1E7B1E; // 21 reached: the next level is open
 
 } // namespace gauge
 
 // The gauge beside the ruler: a frame in the gauge's colour, the time bar rising with the
-// series clock, and the score written across its middle.
+// series clock, and across its middle a card with the score and the way to 21 points.
 class Gauge : public QWidget {
     Q_OBJECT
 
 public:
     explicit Gauge(QWidget* parent);
 
-    // The time bar after `ticks` ticks of the series clock, and `score` over it.
+    // The time bar after `ticks` hundredths of the series, and `score` over it.
     void showClock(int ticks, int score);
 
 protected:
@@ -44,6 +63,8 @@ protected:
 
 private:
     static QFont scoreFont();
+    static QFont markFont();
+    void paintCard(QPainter& painter);
 
     int clockTicks = 0;
     int points = 0;

@@ -3,22 +3,21 @@
 
 #include "ui/main_window.h"
 
+#include "core/child_words.h"
 #include "core/session.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/end_panel.h"
 #include "ui/exercise_area.h"
 #include "ui/player_panel.h"
-#include "ui/rectangle_shape.h"
+#include "ui/window_client.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
@@ -45,35 +44,34 @@ QString sinceText(const QDateTime& since)
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), session(session), dialogs(std::make_unique<MessageBoxDialogs>())
 {
-    auto* client = new QWidget(this);
+    client = new WindowClient(this);
     setCentralWidget(client);
-    controls::setBackground(client, layout::windowColour);
-    client->setAutoFillBackground(true);
-    background = controls::make<RectangleShape>(client, layout::background);
-    playerPanel = new PlayerPanel(client);
+    playerPanel = new PlayerPanel(client->content());
     buildMenu();
     setWindowTitle(layout::caption.toString());
-    // The layout gives the client area; the window adds its menu bar above it.
-    contentSize = layout::clientSize + QSize(0, menuBar()->sizeHint().height());
-    resize(contentSize);
-    // Margins centre the content in full screen; they must not become the window's minimum.
-    QMainWindow::layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+    // The layout gives the client area; the window adds its menu bar above it, and is never
+    // smaller than both.
+    const QSize contentSize = layout::clientSize + QSize(0, menuBar()->sizeHint().height());
+    setMinimumSize(contentSize);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, contentSize,
                                     screen()->availableGeometry()));
-    background->setGeometry(rect());
     playerPanel->showReady();
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
             &MainWindow::toggleFullScreen);
 
     connectMenu();
     connectSession();
+    applySettings();
     session.players().removeStaleTemporaryFiles();
     // Said once the window is up, through the boxes in place by then (a test's own).
     if (const std::optional<QString> problem = session.players().create())
         QTimer::singleShot(0, this, [this, text = *problem] { dialogs->message(this, text); });
-    // The players are listed once the window is up: neither a shared folder nor the sorting of
-    // their names in French delays it.
-    QTimer::singleShot(0, this, &MainWindow::refreshPlayers);
+    // The players and the class's settings are read once the window is up: neither a shared
+    // folder nor the sorting of their names in French delays it.
+    QTimer::singleShot(0, this, [this] {
+        refreshPlayers();
+        this->session.readSettings();
+    });
     // Read once the window is on screen: the desktop shows the icon as soon as it is set.
     QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(u":/mainicon.ico"_s)); });
 }
@@ -82,7 +80,10 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu()
 {
+    menuBar()->setFont(controls::fontOf(layout::childFont));
     QMenu* file = controls::addMenu(menuBar(), layout::fileMenu);
+    // What the menu offers is true when it opens, also after a level raised by a series.
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::enableLevelCommands);
     commands.previousLevel = controls::addCommand(file, layout::previousLevelAction);
     commands.nextLevel = controls::addCommand(file, layout::nextLevelAction);
     commands.changePlayer = controls::addCommand(file, layout::changePlayerAction);
@@ -128,24 +129,28 @@ void MainWindow::connectMenu()
     command(commands.nextLevel, [this] { session.changeLevel(+1); });
     command(commands.changePlayer, [this] {
         session.changePlayer();
+        if (area)
+            area->showCovered();
         showPlayerChoice();
     });
     // Leaves the event loop without closing the window, so nothing is recorded twice.
     command(commands.quit, [this] { leave(); });
     command(commands.about, [this] {
-        dialogs->message(this,
-                         u"Logiciel réalisé par l'équipe Tikomar\rcontact@tikomar.example.org"_s);
+        dialogs->message(this, u"Tikomar, version %1\rLire un nombre sur une graduation.\r"
+                               u"Logiciel libre, sous la licence publique générale GNU, "
+                               u"version 3 ou ultérieure."_s.arg(
+                                   QCoreApplication::applicationVersion()));
     });
 }
 
 void MainWindow::connectSession()
 {
+    connect(playerPanel, &PlayerPanel::playerTyped, this,
+            [this](const QString& name) { session.choosePlayer(name, Session::Naming::Typing); });
     connect(playerPanel, &PlayerPanel::playerChosen, this,
             [this](const QString& name) { session.choosePlayer(name); });
-    connect(playerPanel, &PlayerPanel::registrationAsked, this, [this](const QString& name) {
-        if (session.registerPlayer(name))
-            refreshPlayers();
-    });
+    connect(playerPanel, &PlayerPanel::registrationAsked, this, &MainWindow::registerPlayer);
+    connect(&session, &Session::settingsChanged, this, &MainWindow::applySettings);
     connect(playerPanel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
     connect(&session, &Session::problem, this, [this](const QString& problem) {
         if (!goOnAfter(problem))
@@ -165,6 +170,8 @@ void MainWindow::connectSession()
         if (ending)
             ending->hide();
         writeCaption();
+        enableLevelCommands();
+        exerciseArea().showLevel(session.exercise().level());
         exerciseArea().showDemonstration(session.exercise().question());
     });
     connect(&session, &Session::questionAsked, this, [this] {
@@ -181,22 +188,28 @@ void MainWindow::connectSession()
             area->lockAnswers();
     });
     connect(&session, &Session::seriesEnded, this, [this] {
-        dialogs->message(this, u"Bravo ! C'est fini pour cette fois."_s);
-        endPanel().showReady();
+        const Exercise& series = session.exercise();
+        const childwords::SeriesOutcome outcome =
+            childwords::seriesOutcome(series.score(), series.level(), series.levelEarned());
+        dialogs->message(this, layout::endTitle.text.toString());
+        endPanel().showOutcome(outcome);
     });
 }
 
 ExerciseArea& MainWindow::exerciseArea()
 {
     if (!area) {
-        area = new ExerciseArea(centralWidget());
+        area = new ExerciseArea(client->content());
         area->stackUnder(ending ? static_cast<QWidget*>(ending) : playerPanel);
         area->show();
         connect(area, &ExerciseArea::startClicked, this, [this] {
             area->showSeriesStarted();
             session.startSeries();
         });
-        connect(area, &ExerciseArea::answerSubmitted, &session, &Session::check);
+        connect(area, &ExerciseArea::answerSubmitted, this, [this](const QString& answer) {
+            if (session.check(answer) == Exercise::Answer::Right)
+                area->showRightAnswer();
+        });
     }
     return *area;
 }
@@ -204,12 +217,12 @@ ExerciseArea& MainWindow::exerciseArea()
 EndPanel& MainWindow::endPanel()
 {
     if (!ending) {
-        ending = new EndPanel(centralWidget());
+        ending = new EndPanel(client->content());
         ending->stackUnder(playerPanel);
         connect(ending, &EndPanel::continueClicked, &session, &Session::prepareSeries);
         connect(ending, &EndPanel::otherPlayerClicked, this, [this] {
             ending->hide();
-            playerPanel->showReady();
+            showPlayerChoice();
         });
         connect(ending, &EndPanel::quitClicked, this, [] { QCoreApplication::exit(EXIT_SUCCESS); });
     }
@@ -226,22 +239,58 @@ void MainWindow::refreshPlayers()
 void MainWindow::showPlayer()
 {
     const auto& player = session.player();
-    playerPanel->showPlayerFile(player ? player->lines : playerfile::Lines());
+    playerPanel->showPlayer(player ? &*player : nullptr);
     const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
-    playerPanel->showNotice(
-        player && elsewhere
-            ? u"Attention : %1 joue aussi sur le poste « %2 » depuis %3."_s.arg(
-                  player->name, elsewhere->host, sinceText(elsewhere->since))
-            : QString());
+    if (session.loadFailure())
+        playerPanel->showNotice(*session.loadFailure());
+    else
+        playerPanel->showNotice(
+            player && elsewhere
+                ? u"Attention : %1 joue aussi sur le poste « %2 » depuis %3."_s.arg(
+                      player->name, elsewhere->host, sinceText(elsewhere->since))
+                : QString());
     playerPanel->setPlayable(session.canPlay());
     writeCaption();
+    enableLevelCommands();
 }
 
 void MainWindow::showPlayerChoice()
 {
+    session.readSettings();
     playerPanel->showReady();
-    if (area)
-        area->showCovered();
+}
+
+void MainWindow::registerPlayer(const QString& name)
+{
+    if (const std::optional<QString> refusal = session.registrationRefusal(name)) {
+        playerPanel->showRegistration(*refusal, false);
+        return;
+    }
+    // A file that could not be made is told in the error box.
+    if (!session.registerPlayer(name)) {
+        playerPanel->showRegistration(QString(), false);
+        return;
+    }
+    refreshPlayers();
+    playerPanel->clearNewPlayer();
+    playerPanel->showRegistration(childwords::registered(name), true);
+    // The new player is chosen, ready to play.
+    playerPanel->setChooserText(name);
+    session.choosePlayer(name);
+    if (session.canPlay())
+        playerPanel->focusPlay();
+}
+
+void MainWindow::enableLevelCommands()
+{
+    commands.previousLevel->setEnabled(session.canChangeLevel(-1));
+    commands.nextLevel->setEnabled(session.canChangeLevel(+1));
+}
+
+void MainWindow::applySettings()
+{
+    enableLevelCommands();
+    playerPanel->setRegistrationOpen(!session.settings().registrationClosed);
 }
 
 void MainWindow::writeCaption()
@@ -285,37 +334,11 @@ void MainWindow::toggleFullScreen()
     setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
-void MainWindow::centreContent()
-{
-    QMargins margins;
-    if (isFullScreen()) {
-        const QSize room = (size() - contentSize).expandedTo(QSize(0, 0));
-        margins = QMargins(room.width() / 2, room.height() / 2, room.width() - room.width() / 2,
-                           room.height() - room.height() / 2);
-    }
-    setContentsMargins(margins);
-}
-
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        centreContent();
-}
-
-void MainWindow::paintEvent(QPaintEvent*)
-{
-    // Around the content in full screen.
-    QPainter(this).fillRect(rect(), QColor::fromRgb(layout::windowColour));
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    centreContent();
-    // The background follows the window's outer size, its menu bar included, less the margins
-    // that centre the content in full screen.
-    background->resize(contentsRect().size());
+        client->setCentred(isFullScreen() || isMaximized());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

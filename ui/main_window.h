@@ -11,8 +11,8 @@ class Dialogs;
 class EndPanel;
 class ExerciseArea;
 class PlayerPanel;
-class RectangleShape;
 class Session;
+class WindowClient;
 
 // Tikomar's window: the menu and three layers over a painted background (the exercise area, the
 // end panel, the player-choice panel), wired to the session that owns the state and the rules.
@@ -29,8 +29,6 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -59,10 +57,16 @@ private:
     // F11 enters and leaves full screen; Escape does not, so that a child cannot leave it by
     // accident. In full screen the content keeps its size, centred.
     void toggleFullScreen();
-    void centreContent();
     void refreshPlayers();
     void showPlayer();
+    // The player-choice panel, with the class's settings read again: a teacher's change reaches
+    // the next child.
     void showPlayerChoice();
+    void registerPlayer(const QString& name);
+    // The level commands act only where the session lets them: not at the first and last
+    // levels, nor when the class's settings lock them.
+    void enableLevelCommands();
+    void applySettings();
     void writeCaption();
     // Whether Tab may stop on `control`: shown, enabled, and not covered by the player-choice
     // panel.
@@ -71,11 +75,9 @@ private:
     Session& session;
     Commands commands;
     std::unique_ptr<Dialogs> dialogs;
-    RectangleShape* background = nullptr;
+    WindowClient* client = nullptr;
     PlayerPanel* playerPanel = nullptr;
     ExerciseArea* area = nullptr;
     EndPanel* ending = nullptr;
-    // The menu bar and the client area at the size of the layout.
-    QSize contentSize;
     bool errorBoxOpen = false;
 };

@@ -3,6 +3,7 @@
 
 #include "ui/player_panel.h"
 
+#include "core/child_words.h"
 #include "core/player_file.h"
 #include "core/players_folder.h"
 #include "ui/controls.h"
@@ -10,7 +11,7 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QCompleter>
-#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -18,33 +19,45 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-// The lines of a player's file, each decoded only when its row is drawn: a file of 100,000
-// lines costs no more to show than a short one.
+// A player's series, the newest first, each line decoded only when its row is drawn: a file of
+// 100,000 lines costs no more to show than a short one. A player without a series reads what to
+// do instead.
 class PlayerFileModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setLines(const playerfile::Lines& shown)
+    void setLines(const playerfile::Lines& shown, bool player)
     {
         beginResetModel();
         lines = shown;
+        hasPlayer = player;
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(lines.size());
+        if (parent.isValid() || !hasPlayer)
+            return 0;
+        return int(std::max<qsizetype>(seriesCount(), 1));
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return playerfile::shownLine(lines.at(index.row()));
+        if (seriesCount() == 0)
+            return childwords::noSeriesYet();
+        return playerfile::shownLine(lines.at(lines.size() - 1 - index.row()));
     }
 
 private:
+    qsizetype seriesCount() const
+    {
+        return std::max<qsizetype>(lines.size() - playerfile::firstResultLine, 0);
+    }
+
     playerfile::Lines lines;
+    bool hasPlayer = false;
 };
 
 PlayerPanel::PlayerPanel(QWidget* parent) : QFrame(parent)
@@ -59,24 +72,26 @@ PlayerPanel::PlayerPanel(QWidget* parent) : QFrame(parent)
     playButton = controls::make<QPushButton>(this, layout::playButton);
     newPlayerBox = controls::make<QLineEdit>(this, layout::newPlayerBox);
     newPlayerBox->setText(PlayersFolder::registrationPrompt);
-    auto* registerButton = controls::make<QPushButton>(this, layout::registerButton);
+    registerButton = controls::make<QPushButton>(this, layout::registerButton);
+    registrationNote = controls::makeTextArea(this, layout::registrationNote);
+    playerLevel = controls::makeTextArea(this, layout::playerLevel);
     fileView = controls::make<QListView>(this, layout::playerFileView);
+    controls::setFont(fileView, layout::playerFileFont);
     fileModel = new PlayerFileModel(fileView);
     fileView->setUniformItemSizes(true);
     fileView->setModel(fileModel);
+    notice = controls::makeTextArea(this, layout::playerNotice);
     setTabOrder(chooser, playButton);
     setTabOrder(playButton, newPlayerBox);
     setTabOrder(newPlayerBox, registerButton);
     setTabOrder(registerButton, fileView);
-    notice = controls::make<QLabel>(this, layout::playerNotice);
-    notice->setWordWrap(true);
-    notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    notice->hide();
 
     connect(chooser, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!settingChooserText)
-            emit playerChosen(text);
+            emit playerTyped(text);
     });
+    // A pick from the list; Enter is caught before the chooser sees it (eventFilter).
+    connect(chooser, &QComboBox::textActivated, this, &PlayerPanel::playerChosen);
     const auto askRegistration = [this] { emit registrationAsked(newPlayerBox->text()); };
     connect(registerButton, &QPushButton::clicked, this, askRegistration);
     connect(newPlayerBox, &QLineEdit::returnPressed, this, askRegistration);
@@ -94,6 +109,17 @@ bool PlayerPanel::eventFilter(QObject* watched, QEvent* event)
         if (box->text() == PlayersFolder::choicePrompt ||
             box->text() == PlayersFolder::registrationPrompt)
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    if (watched == chooser && event->type() == QEvent::KeyPress) {
+        // Enter chooses the name shown, even the one already loaded: the chooser itself would
+        // only act on a name of its list that differs from its current one.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooser->lineEdit()->deselect();
+            chooser->lineEdit()->end(false);
+            emit playerChosen(chooser->currentText());
+            return true;
+        }
     }
     return QFrame::eventFilter(watched, event);
 }
@@ -113,11 +139,12 @@ void PlayerPanel::setChooserText(const QString& text)
     chooser->setEditText(text);
 }
 
-void PlayerPanel::showPlayerFile(const playerfile::Lines& lines)
+void PlayerPanel::showPlayer(const Player* player)
 {
-    fileModel->setLines(lines);
-    // The newest result is the last line: the child sees it without scrolling.
-    fileView->scrollToBottom();
+    playerLevel->setText(player ? childwords::levelReached(player->level) : QString());
+    fileModel->setLines(player ? player->lines : playerfile::Lines(), player);
+    // The newest series is the first row: the child sees it without scrolling.
+    fileView->scrollToTop();
 }
 
 void PlayerPanel::setPlayable(bool playable)
@@ -131,8 +158,39 @@ void PlayerPanel::showNotice(const QString& text)
     notice->setVisible(!text.isEmpty());
 }
 
+void PlayerPanel::showRegistration(const QString& text, bool registered)
+{
+    controls::setTextColour(registrationNote,
+                            registered ? layout::goodNewsColour : layout::badNewsColour);
+    registrationNote->setText(text);
+    registrationNote->setVisible(!text.isEmpty());
+}
+
+void PlayerPanel::clearNewPlayer()
+{
+    newPlayerBox->setText(PlayersFolder::registrationPrompt);
+}
+
+void PlayerPanel::setRegistrationOpen(bool open)
+{
+    if (open == !newPlayerBox->isReadOnly())
+        return;
+    newPlayerBox->setReadOnly(!open);
+    // Closed, the box says so and Tab passes it by.
+    newPlayerBox->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+    newPlayerBox->setText(open ? PlayersFolder::registrationPrompt
+                               : layout::registrationClosedText.toString());
+    registerButton->setEnabled(open);
+    showRegistration(open ? QString() : childwords::registrationClosed(), false);
+}
+
 void PlayerPanel::showReady()
 {
     show();
     chooser->setFocus();
+}
+
+void PlayerPanel::focusPlay()
+{
+    playButton->setFocus();
 }

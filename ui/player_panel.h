@@ -14,10 +14,11 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+struct Player;
 
 // Where a child registers and picks who plays: the new player's box with "Inscrire", the
-// player chooser with "Jouer", and the chosen player's file. It covers the whole series while
-// it is shown.
+// player chooser with "Jouer", and the chosen player's level and series. It covers the whole
+// series while it is shown.
 class PlayerPanel : public QFrame {
     Q_OBJECT
 
@@ -28,18 +29,28 @@ public:
     void setPlayers(const QStringList& names);
     // Sets the chooser's text without anyone being chosen.
     void setChooserText(const QString& text);
-    // The loaded player's file, newest line in view; empty when nobody plays.
-    void showPlayerFile(const playerfile::Lines& lines);
+    // The loaded player's level and series, the newest first; nothing when nobody plays.
+    void showPlayer(const Player* player);
     // "Jouer" can be pressed.
     void setPlayable(bool playable);
-    // A line under "Jouer" for the child and the teacher; empty hides it.
+    // A few lines under the series for the child and the teacher; empty hides them.
     void showNotice(const QString& text);
+    // What became of a registration, under "Inscrire"; empty hides it.
+    void showRegistration(const QString& text, bool registered);
+    // The new player's box shows its prompt again, ready for the next name.
+    void clearNewPlayer();
+    // Registration kept to the teacher: the box and "Inscrire" say so and take nothing.
+    void setRegistrationOpen(bool open);
     // Shown, with the focus in the chooser.
     void showReady();
+    // The focus on "Jouer", once a player can play.
+    void focusPlay();
 
 signals:
-    // Each change the child makes to the chooser's text: typed or erased characters, the
-    // completer's inline completion, Enter, a pick from the list.
+    // Each change the child makes to the chooser's text while typing: typed or erased
+    // characters, the completer's inline completion.
+    void playerTyped(const QString& name);
+    // The child chose a name: a pick from the list, or Enter, even on the name already shown.
     void playerChosen(const QString& name);
     // "Inscrire", or Enter in the new player's box.
     void registrationAsked(const QString& name);
@@ -52,6 +63,9 @@ private:
     QComboBox* chooser = nullptr;
     QPushButton* playButton = nullptr;
     QLineEdit* newPlayerBox = nullptr;
+    QPushButton* registerButton = nullptr;
+    QLabel* registrationNote = nullptr;
+    QLabel* playerLevel = nullptr;
     QListView* fileView = nullptr;
     QLabel* notice = nullptr;
     PlayerFileModel* fileModel = nullptr;

@@ -41,6 +41,19 @@ struct Label {
     bool shown = true;
 };
 
+// A label of a fixed place and size, for texts that change: aligned in its place, wrapped on
+// several lines where it says so, on a ground of its own or on what lies beneath it.
+struct TextArea {
+    QLatin1StringView name;
+    QRect geometry;
+    Font font;
+    QStringView text = {}; // the text it opens with
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wrapped = false;
+    std::optional<QRgb> ground = {};
+    bool shown = true;
+};
+
 struct Picture {
     QLatin1StringView name;
     QRect geometry;
@@ -92,12 +105,20 @@ struct Command {
     QStringView icon = {};
 };
 
+// Text a child reads is never smaller than this, at a scale of 1.
+inline constexpr int smallestChildText = 18;
+// The menu, the message boxes and every text of the window without a font of its own.
+inline constexpr Font childFont{.family = timesFamily, .pixelSize = 20};
+
 // The window.
 inline constexpr QStringView caption = u"Tikomar.";
 inline constexpr QSize clientSize(971, 518);
 inline constexpr QRgb windowColour = 0xF9AEFF;
-// Stretched over the whole window: the painted background.
+// Stretched over the whole client area below the menu: the painted background.
 inline constexpr Surface background{"background"_L1, {51, 424, 65, 65}, 0xFFAEFF};
+// The three layers at the size of the layout, over the background: at the top-left corner of the
+// client area, and in its middle when the window is maximised or in full screen.
+inline constexpr Area content{"content"_L1, {QPoint(0, 0), clientSize}};
 
 // The exercise area, over the background; later controls lie above earlier ones.
 inline constexpr Area exerciseArea{"exerciseArea"_L1, {QPoint(0, 0), clientSize}};
@@ -108,13 +129,47 @@ inline constexpr Label instructions{
     .corner = {51, 7},
     .text = u"Tu indiques, dans le cadre blanc, le nombre indiqué sur la graduation. ",
     .font = Font{.family = timesFamily, .pixelSize = 21, .colour = 0x000000}};
-inline constexpr Label levelUpHint{
-    .name = "levelUpHint"_L1, .corner = {16, 368}, .text = u"Niveau suivant : 21 points minimum."};
-inline constexpr Label wrongMark{
+// Left of the answer box, where the child looks: the level played, then what the next level asks
+// for ("Niveau suivant : 21 points minimum.") or that this is the last one.
+inline constexpr TextArea levelShown{
+    .name = "levelShown"_L1,
+    .geometry = {16, 350, 300, 44},
+    .font = Font{.family = timesFamily, .pixelSize = 36, .bold = true, .colour = 0x000000}};
+inline constexpr TextArea levelUpHint{
+    .name = "levelUpHint"_L1,
+    .geometry = {16, 398, 312, 52},
+    .font = Font{.family = timesFamily, .pixelSize = smallestChildText, .colour = 0x000000},
+    .wrapped = true};
+// A wrong answer is white on this red, a right one white on this green: both read at more than
+// 4.5:1.
+inline constexpr QRgb wrongColour = 0xD40030;
+inline constexpr QRgb wrongSelectionColour = 0x7A0018; // the wrong answer, selected
+inline constexpr QRgb rightColour = 0x1E7B1E;
+// Just below the answer box, across its width.
+inline constexpr TextArea wrongMark{
     .name = "wrongMark"_L1,
-    .corner = {372, 449},
+    .geometry = {335, 449, 141, 44},
+    .font = Font{.family = timesFamily, .pointSize = 24, .bold = true, .colour = 0xFFFFFF},
     .text = u"NON",
-    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0xFF0000},
+    .alignment = Qt::AlignCenter,
+    .ground = wrongColour,
+    .shown = false};
+// Shown a moment after a right answer, where "NON" shows after a wrong one.
+inline constexpr TextArea rightMark{
+    .name = "rightMark"_L1,
+    .geometry = wrongMark.geometry,
+    .font = wrongMark.font,
+    .text = u"Oui !",
+    .alignment = Qt::AlignCenter,
+    .ground = rightColour,
+    .shown = false};
+// Above the answer box while the demonstration shows its answer.
+inline constexpr TextArea exampleMark{
+    .name = "exampleMark"_L1,
+    .geometry = {335, 334, 141, 32},
+    .font = Font{.family = timesFamily, .pixelSize = 22, .bold = true, .colour = 0x000000},
+    .text = u"Exemple :",
+    .alignment = Qt::AlignLeft | Qt::AlignBottom,
     .shown = false};
 inline constexpr Picture pointer{"pointer"_L1, {67, 66, 66, 78}, u":/pointer.png"};
 inline constexpr TextBox answerBox{
@@ -137,20 +192,37 @@ inline constexpr Button startButton{
     .font = Font{.family = timesFamily, .pixelSize = 32, .colour = 0xFF0000},
     .shown = false};
 
-// The end panel, over the exercise area.
-inline constexpr Surface endPanel{"endPanel"_L1, {310, 34, 234, 314}, 0x80FF00, false};
+// The end panel, over the exercise area: what the series brought, then the buttons.
+inline constexpr Surface endPanel{"endPanel"_L1, {190, 34, 484, 314}, 0x80FF00, false};
+inline constexpr TextArea endTitle{
+    .name = "endTitle"_L1,
+    .geometry = {12, 8, 460, 34},
+    .font = Font{.family = timesFamily, .pixelSize = 24, .bold = true, .colour = 0x000000},
+    .text = u"Bravo ! C'est fini pour cette fois.",
+    .alignment = Qt::AlignCenter};
+inline constexpr TextArea endPoints{
+    .name = "endPoints"_L1,
+    .geometry = {12, 44, 460, 36},
+    .font = Font{.family = timesFamily, .pixelSize = 28, .colour = 0x000000},
+    .alignment = Qt::AlignCenter};
+inline constexpr TextArea endMeaning{
+    .name = "endMeaning"_L1,
+    .geometry = {12, 82, 460, 80},
+    .font = Font{.family = timesFamily, .pixelSize = 32, .bold = true, .colour = 0x000000},
+    .alignment = Qt::AlignCenter,
+    .wrapped = true};
 inline constexpr Button continueButton{.name = "continueButton"_L1,
-                                       .geometry = {32, 22, 173, 74},
+                                       .geometry = {24, 172, 200, 74},
                                        .text = u"Continuer",
                                        .face = 0xFFAEFF,
                                        .font = Font{.family = charterFamily, .pointSize = 24}};
 inline constexpr Button otherPlayerButton{.name = "otherPlayerButton"_L1,
-                                          .geometry = {32, 166, 173, 57},
+                                          .geometry = {260, 172, 200, 74},
                                           .text = u"Autre joueur",
                                           .face = 0x9861CF,
                                           .font = Font{.family = charterFamily, .pointSize = 18}};
 inline constexpr Button quitButton{.name = "quitButton"_L1,
-                                   .geometry = {60, 246, 116, 51},
+                                   .geometry = {184, 256, 116, 48},
                                    .text = u"Quitter",
                                    .face = 0x9ECCCF,
                                    .font = Font{.family = charterFamily, .pointSize = 14}};
@@ -159,21 +231,24 @@ inline constexpr Button quitButton{.name = "quitButton"_L1,
 // player's box are the core's (PlayersFolder), which never takes them for a player.
 inline constexpr Surface playerPanel{"playerPanel"_L1, {10, 6, 952, 505}, 0xDDDDFF};
 inline constexpr Picture logo{
-    "logo"_L1, {8, 8, 124, 123}, u":/logo.bmp", u"https://tikomar.example.org"};
-inline constexpr Label levelsNote{.name = "levelsNote"_L1,
-                                  .corner = {506, 11},
-                                  .text = u"16 niveaux disponibles - Nombres 1 à 107"};
+    "logo"_L1, {8, 8, 124, 123}, u":/logo.bmp", u"Tikomar : lire un nombre sur une graduation"};
+inline constexpr Label levelsNote{
+    .name = "levelsNote"_L1,
+    .corner = {506, 11},
+    .text = u"16 niveaux disponibles - Nombres 1 à 107",
+    .font = Font{.family = timesFamily, .pixelSize = smallestChildText, .colour = 0x000000}};
 inline constexpr TextBox playerChooser{
     .name = "playerChooser"_L1,
     .geometry = {105, 245, 252, 50},
     .maxLength = 65535,
     .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x800080}};
+// White on the raspberry face: black would read at less than 4.5:1.
 inline constexpr Button playButton{
     .name = "playButton"_L1,
     .geometry = {151, 327, 143, 122},
     .text = u"Jouer",
     .face = 0xCF3260,
-    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x000000},
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0xFFFFFF},
     .enabled = false};
 inline constexpr TextBox newPlayerBox{
     .name = "newPlayerBox"_L1,
@@ -186,10 +261,36 @@ inline constexpr Button registerButton{
     .text = u"Inscrire",
     .face = 0x5ECF46,
     .font = Font{.family = timesFamily, .pointSize = 14, .colour = 0x000000}};
-inline constexpr Area playerFileView{"playerFileView"_L1, {459, 40, 476, 440}};
-// Below "Jouer", across the left half of the panel: what the child should know of the player
-// chosen (another machine playing them).
-inline constexpr Area playerNotice{"playerNotice"_L1, {16, 452, 430, 50}};
+// Shown while registration is kept to the teacher, in the new player's box.
+inline constexpr QStringView registrationClosedText = u"Inscriptions fermées";
+// Under "Inscrire": what became of the registration.
+inline constexpr QRgb goodNewsColour = 0x145214;
+inline constexpr QRgb badNewsColour = 0x8B0000;
+inline constexpr TextArea registrationNote{
+    .name = "registrationNote"_L1,
+    .geometry = {138, 138, 312, 100},
+    .font = Font{.family = timesFamily, .pixelSize = smallestChildText},
+    .alignment = Qt::AlignLeft | Qt::AlignTop,
+    .wrapped = true,
+    .shown = false};
+// The chosen player's level, then their series, the newest first.
+inline constexpr TextArea playerLevel{
+    .name = "playerLevel"_L1,
+    .geometry = {459, 40, 476, 40},
+    .font = Font{.family = timesFamily, .pixelSize = 28, .bold = true, .colour = 0x000000},
+    .alignment = Qt::AlignLeft | Qt::AlignVCenter};
+inline constexpr Area playerFileView{"playerFileView"_L1, {459, 84, 476, 316}};
+inline constexpr Font playerFileFont{
+    .family = timesFamily, .pixelSize = 20, .colour = 0x000000};
+// Below the series: what the child should know of the player chosen (another machine playing
+// them, a file that cannot be read).
+inline constexpr TextArea playerNotice{
+    .name = "playerNotice"_L1,
+    .geometry = {459, 406, 476, 94},
+    .font = Font{.family = timesFamily, .pixelSize = smallestChildText, .colour = badNewsColour},
+    .alignment = Qt::AlignLeft | Qt::AlignTop,
+    .wrapped = true,
+    .shown = false};
 
 // The menu, in the order of the menu bar and of each menu.
 inline constexpr Menu fileMenu{"fileMenu"_L1, u"&Fichier"};
@@ -201,6 +302,6 @@ inline constexpr Command changePlayerAction{"changePlayerAction"_L1, u"&Changer 
                                             Qt::CTRL | Qt::Key_J};
 inline constexpr Command quitAction{"quitAction"_L1, u"&Quitter", Qt::CTRL | Qt::Key_Q};
 inline constexpr Menu infoMenu{"infoMenu"_L1, u"&Informations"};
-inline constexpr Command aboutAction{"aboutAction"_L1, u"&A propos ...", {}, u":/info.png"};
+inline constexpr Command aboutAction{"aboutAction"_L1, u"À &propos…", {}, u":/info.png"};
 
 } // namespace layout

@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+class QTranslator;
+
+// Qt's own words in French, whatever the system's language: the answer box's context menu, the
+// buttons of the boxes, the names of the keys beside the menu's commands. Loads Qt's French
+// translation (qtbase_fr) into `translator` and installs it; false, and Qt's English words, when
+// it is not installed.
+bool installQtFrench(QTranslator& translator);
