@@ -27,20 +27,25 @@ using namespace Qt::StringLiterals;
 inline const QString choicePrompt = u"Qui joue ?"_s;
 inline const QString previousLevel = u"Niveau précédent"_s;
 inline const QString nextLevel = u"Niveau suivant"_s;
-inline const QColor wrongColour(255, 0, 51);
+inline const QColor wrongColour(0xD4, 0x00, 0x30);
 inline constexpr int seriesClockInterval = 800;
 inline constexpr int ticksPerSeries = 100;
 
 // The file of a newly registered player: 23 bytes.
 inline const QByteArray registeredFile = QByteArrayLiteral("*_*\n1\nTes résultats :\n");
 
-// The lines of a player file as the window lists them: a final line feed ends the last line.
-inline QStringList linesOf(const QByteArray& file)
+// What the window lists of a player file: its series, after the three lines of its head, the
+// newest first, or what to do when there is none yet. A final line feed ends the last line.
+inline QStringList seriesShown(const QByteArray& file)
 {
     QStringList lines = QString::fromUtf8(file).split(u'\n');
     if (file.endsWith('\n'))
         lines.removeLast();
-    return lines;
+    QStringList series = lines.mid(3);
+    std::reverse(series.begin(), series.end());
+    if (series.isEmpty())
+        return {u"Pas encore de série : appuie sur « Jouer » !"_s};
+    return series;
 }
 
 // A start-button glyph as it is compiled in: ":/commencer.bmp".
@@ -110,7 +115,7 @@ public:
 
     void typeOver(QLineEdit* box, const QString& text) { ::typeOver(box, text); }
 
-    // The window opened with Marie and Léo registered, nobody chosen yet.
+    // The window opened with Marie and Léo registered, Léo chosen as the last registered.
     void openWithMarieAndLeo()
     {
         PLAY(open());
@@ -124,7 +129,9 @@ public:
         PLAY(click(button(layout::registerButton.name)));
         QCOMPARE(playerFileBytes(name), registeredFile);
         QVERIFY(itemsOf(chooser()).contains(name));
-        QCOMPARE(chooser()->currentText(), choicePrompt);
+        // The new player is chosen.
+        QCOMPARE(chooser()->currentText(), name);
+        QCOMPARE(fixture.core().player()->name, name);
     }
 
     void choosePlayer(const QString& name)

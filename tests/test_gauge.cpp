@@ -105,10 +105,16 @@ private slots:
         QCOMPARE(at(117, 300), QColor(Qt::red));
         QCOMPARE(at(60, 471), QColor(Qt::red));
         QCOMPARE(at(60, 400), QColor(Qt::green));
-        // The score's ink is black and centred across the gauge.
+        // The card across the middle, white, with the bar on both of its sides.
+        const QRect card = gauge::cardRect(drawn.size());
+        QCOMPARE(at(card.center().x(), card.top() + 2), QColor(Qt::white));
+        QCOMPARE(at(card.left() - 3, card.bottom() - 5), QColor(Qt::green));
+        QCOMPARE(at(card.right() + 3, card.bottom() - 5), QColor(Qt::green));
+        // The score's ink is black and centred across its band of the card.
+        const QRect band = gauge::scoreBand(card);
         int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
                 if (drawn.pixelColor(x, y).value() < 40) {
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -119,7 +125,51 @@ private slots:
         }
         QVERIFY(right > left);
         QVERIFY(std::abs((left + right) - 119) <= 8);
-        QVERIFY(std::abs((top + bottom) - 473) <= 30);
+        QVERIFY(std::abs((top + bottom) - (band.top() + band.bottom())) <= 30);
+        // 7 of the 21 points that open the next level: a third of the track, the rest empty.
+        const QRect track = gauge::trackRect(card);
+        const int middle = track.center().y();
+        QCOMPARE(gauge::trackFilled(track, 7).width(), track.width() / 3);
+        QCOMPARE(at(track.left() + 3, middle), QColor::fromRgb(gauge::trackFillColour));
+        QCOMPARE(at(track.left() + track.width() / 3 + 3, middle),
+                 QColor::fromRgb(gauge::trackEmptyColour));
+    }
+
+    void trackFillsUpToTwentyOnePoints_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<int>("filled"); // of a track 63 pixels wide
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 3;
+        QTest::newRow("twenty") << 20 << 60;
+        QTest::newRow("twenty-one") << 21 << 63;
+        QTest::newRow("beyond") << 109 << 63;
+    }
+
+    void trackFillsUpToTwentyOnePoints()
+    {
+        QFETCH(int, score);
+        QFETCH(int, filled);
+        const QRect track(10, 200, 63, 16);
+        QCOMPARE(gauge::trackFilled(track, score), QRect(10, 200, filled, 16));
+    }
+
+    // From 21 points the track is full and green: the next level is open.
+    void reachingTwentyOneShowsOnTheCard()
+    {
+        WindowFixture fixture;
+        fixture.command(layout::nextLevelAction.name)->trigger();
+        click(fixture, layout::startButton.name);
+        const QRect track = gauge::trackRect(gauge::cardRect(QSize(120, 474)));
+        const QPoint nearTheMark(track.right() - 3, track.center().y());
+        answerRight(fixture, 20);
+        QCOMPARE(shownGauge(fixture).pixelColor(nearTheMark),
+                 QColor::fromRgb(gauge::trackEmptyColour));
+        answerRight(fixture, 1);
+        QCOMPARE(shownGauge(fixture).pixelColor(nearTheMark),
+                 QColor::fromRgb(gauge::trackReachedColour));
+        QCOMPARE(shownGauge(fixture).pixelColor(track.left() + 3, track.center().y()),
+                 QColor::fromRgb(gauge::trackReachedColour));
     }
 
     void noBarBeforeTheSecondTick()

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -262,50 +263,6 @@ private slots:
         QCOMPARE(answerBox->text(), u"127"_s);
     }
 
-    // From the first screen to a recorded line without touching the mouse.
-    void aWholeSessionFromTheKeyboard()
-    {
-        WindowFixture fixture;
-        showActive(fixture.window());
-        QComboBox* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
-        auto* newPlayerBox = fixture.find<QLineEdit>(layout::newPlayerBox.name);
-        QCOMPARE(focused(), chooser);
-        press(Qt::Key_Tab); // "Jouer" is disabled: the new player's box
-        QCOMPARE(focused(), newPlayerBox);
-        QTRY_VERIFY(newPlayerBox->hasSelectedText());
-        typeText(newPlayerBox, u"Zoé"_s);
-        press(Qt::Key_Return);
-        QCOMPARE(playerFileBytes(u"Zoé"_s), registered);
-
-        press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focused(), chooser);
-        QTRY_VERIFY(chooser->lineEdit()->hasSelectedText());
-        typeText(chooser->lineEdit(), u"Z"_s);
-        QCOMPARE(playerName(fixture), u"Zoé"_s);
-        press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(layout::playButton.name));
-        press(Qt::Key_Return);
-        QVERIFY(isShown(fixture, layout::startButton.name));
-        press(Qt::Key_Space);
-        QVERIFY(fixture.core().isClockRunning());
-        for (int point = 0; point < 3; ++point) {
-            typeText(fixture.answerBox(), QString::number(fixture.exercise().question().number()));
-            press(Qt::Key_Return);
-        }
-        QCOMPARE(fixture.exercise().score(), 3);
-        tickToTheEnd(fixture);
-        QCOMPARE(focused(), fixture.find(layout::continueButton.name));
-        QCOMPARE(playerFileBytes(u"Zoé"_s),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        // "Autre joueur", then back in the chooser.
-        press(Qt::Key_Tab);
-        QCOMPARE(focused(), fixture.find(layout::otherPlayerButton.name));
-        press(Qt::Key_Return);
-        QVERIFY(isShown(fixture, layout::playerPanel.name));
-        QCOMPARE(focused(), chooser);
-    }
-
     void theMenuAnswersTheKeyboard()
     {
         WindowFixture fixture;
@@ -329,14 +286,14 @@ private slots:
         QCOMPARE(fixture.exercise().level(), 2);
         QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
         QVERIFY(isShown(fixture, layout::playerPanel.name));
-        // Alt+I opens "Informations", where A gives the about box.
+        // Alt+I opens "Informations", where P gives the about box.
         QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
         QMenu* infoMenu = fixture.command(layout::infoMenu.name)->menu();
         QTRY_VERIFY(infoMenu->isVisible());
-        QTest::keyClick(infoMenu, Qt::Key_A);
+        QTest::keyClick(infoMenu, Qt::Key_P);
         QTRY_VERIFY(!infoMenu->isVisible());
         QCOMPARE(fixture.dialogs->messages.size(), 1);
-        QVERIFY(fixture.dialogs->messages.front().startsWith(u"Logiciel réalisé"_s));
+        QVERIFY(fixture.dialogs->messages.front().startsWith(u"Tikomar, version"_s));
     }
 
     void escapeOnTheErrorBoxGoesOn()
@@ -352,6 +309,7 @@ private slots:
     }
 
     // The chooser loads again while the box is open: the same error shows once.
+    // Chosen again while its error box is open, a broken file shows no second box.
     void oneErrorShowsOneBox()
     {
         WindowFixture fixture;
@@ -363,14 +321,160 @@ private slots:
         shown->whileOpen = [&fixture, &loadsWhileOpen] {
             const QMetaObject::Connection counted = QObject::connect(
                 &fixture.core(), &Session::playerChanged, [&loadsWhileOpen] { ++loadsWhileOpen; });
-            typeText(fixture.chooser(), u"x"_s);
-            QTest::keyClick(fixture.chooser(), Qt::Key_Backspace);
+            QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
             QObject::disconnect(counted);
         };
         choosePlayer(fixture, u"Bad"_s);
-        // "Badx", then "Bad" again, whose load meets the same error.
-        QCOMPARE(loadsWhileOpen, 2);
+        QVERIFY(shown->errors.isEmpty());
+        QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
+        QCOMPARE(loadsWhileOpen, 1);
         QCOMPARE(shown->errors, QStringList{u"\"abc\" is an invalid integer"_s});
+    }
+
+    // Typing "vingt" passes "vide", an empty file, which the chooser completes on the way: no
+    // box opens to take the next keys, the panel says why "vide" cannot be read, and "vingt"
+    // loads at the end.
+    void typingPastABrokenFilesCompletion()
+    {
+        WindowFixture fixture;
+        writePlayerFile(u"vide"_s, QByteArray());
+        writePlayerFile(u"vingt"_s, "*_*\n4\nTes r\xc3\xa9sultats :\n");
+        showActive(fixture.window()); // the players are listed once the window is up
+        QLineEdit* chooser = fixture.chooser();
+        const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);
+        QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
+        QTRY_VERIFY(chooser->hasSelectedText());
+
+        typeText(chooser, u"v"_s);
+        QCOMPARE(chooser->text(), u"vide"_s);
+        QVERIFY(fixture.dialogs->errors.isEmpty());
+        QCOMPARE(notice->text(), u"Impossible de lire le fichier « ./Eleves/TALUG1/vide » : sa "
+                                 u"deuxième ligne devrait donner le niveau, en chiffres."_s);
+        QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
+        typeText(chooser, u"ingt"_s);
+        QCOMPARE(chooser->text(), u"vingt"_s);
+        QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
+        QVERIFY(fixture.dialogs->errors.isEmpty());
+        QCOMPARE(playerName(fixture), u"vingt"_s);
+        QVERIFY(notice->isHidden());
+        QVERIFY(button(fixture, layout::playButton.name)->isEnabled());
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"vingt"_s, 4));
+    }
+
+    // "Changer de joueur" from the demonstration leaves the child's name and results on the
+    // panel with "Jouer" disabled: choosing the same name again, from the list or with Enter,
+    // loads it and "Jouer" plays.
+    void choosingTheNameShownAgainLoadsIt_data()
+    {
+        QTest::addColumn<bool>("fromTheList");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("the list") << true;
+    }
+
+    void choosingTheNameShownAgainLoadsIt()
+    {
+        QFETCH(bool, fromTheList);
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        showActive(window);
+        registerPlayer(fixture, u"Léo"_s);
+        registerPlayer(fixture, u"Marie"_s);
+        QCOMPARE(playerName(fixture), u"Marie"_s);
+        press(Qt::Key_Return); // "Jouer", which has the focus once Marie is registered
+        QVERIFY(isShown(fixture, layout::startButton.name));
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QCOMPARE(fixture.chooser()->text(), u"Marie"_s);
+        QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
+
+        if (fromTheList) {
+            pickFromList(fixture, u"Marie"_s);
+        } else {
+            clickIntoChooser(fixture);
+            press(Qt::Key_Return);
+        }
+        QCOMPARE(fixture.chooser()->text(), u"Marie"_s);
+        QCOMPARE(playerName(fixture), u"Marie"_s);
+        QVERIFY(button(fixture, layout::playButton.name)->isEnabled());
+        click(fixture, layout::playButton.name);
+        QVERIFY(isShown(fixture, layout::startButton.name));
+        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
+    }
+
+    // A whole winning series at the keyboard: the level shown while playing, then what the end
+    // panel says of it, then the next level shown, then the results that say it.
+    void aWinningSeriesFromTheKeyboard()
+    {
+        WindowFixture fixture;
+        showActive(fixture.window());
+        QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
+        press(Qt::Key_Tab); // "Jouer" is disabled: the new player's box
+        QTRY_VERIFY(fixture.find<QLineEdit>(layout::newPlayerBox.name)->hasSelectedText());
+        typeText(focused(), u"Zoé"_s);
+        press(Qt::Key_Return);
+        QCOMPARE(fixture.find<QLabel>(layout::registrationNote.name)->text(),
+                 u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s);
+        QCOMPARE(focused(), fixture.find(layout::playButton.name));
+        press(Qt::Key_Return);
+        const auto text = [&fixture](QAnyStringView name) {
+            return fixture.find<QLabel>(name)->text();
+        };
+        QCOMPARE(text(layout::levelShown.name), u"Niveau 1"_s);
+        QCOMPARE(text(layout::levelUpHint.name), u"Niveau suivant : 21 points minimum."_s);
+        press(Qt::Key_Space);
+        for (int point = 0; point < 23; ++point) {
+            typeText(focused(), QString::number(fixture.exercise().question().number()));
+            press(Qt::Key_Return);
+        }
+        QCOMPARE(fixture.exercise().score(), 23);
+        tickToTheEnd(fixture);
+        QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
+        QCOMPARE(text(layout::endTitle.name), u"Bravo ! C'est fini pour cette fois."_s);
+        QCOMPARE(text(layout::endPoints.name), u"Tu as marqué 23 points."_s);
+        QCOMPARE(text(layout::endMeaning.name), u"Tu passes au niveau 2 !"_s);
+        QCOMPARE(playerFileBytes(u"Zoé"_s),
+                 QByteArray("Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
+                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 23 points."));
+
+        QCOMPARE(focused(), fixture.find(layout::continueButton.name));
+        press(Qt::Key_Return);
+        QCOMPARE(text(layout::levelShown.name), u"Niveau 2"_s);
+        QTest::keyClick(&fixture.window(), Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(text(layout::playerLevel.name), u"Tu es au niveau 2."_s);
+        QCOMPARE(itemsOf(fixture.find<QListView>(layout::playerFileView.name)),
+                 QStringList{u"Niveau 1 - nombres 1 à 17 : 23 points."_s});
+    }
+
+    // At level 16 the hint and the menu say it is the last level, and a winning series says
+    // that the last level is finished.
+    void theLastLevelSaysItIsTheLast()
+    {
+        WindowFixture fixture;
+        showActive(fixture.window());
+        writePlayerFile(u"Tom"_s, "*_*\n15\nTes r\xc3\xa9sultats :\n");
+        choosePlayer(fixture, u"Tom"_s);
+        const auto text = [&fixture](QAnyStringView name) {
+            return fixture.find<QLabel>(name)->text();
+        };
+        QAction* nextLevel = fixture.command(layout::nextLevelAction.name);
+        QAction* previousLevel = fixture.command(layout::previousLevelAction.name);
+        QVERIFY(nextLevel->isEnabled());
+        click(fixture, layout::playButton.name);
+        playToTheEnd(fixture, 21);
+        QCOMPARE(text(layout::endMeaning.name), u"Tu passes au niveau 16 !"_s);
+        press(Qt::Key_Return); // "Continuer"
+        QCOMPARE(text(layout::levelShown.name), u"Niveau 16"_s);
+        QCOMPARE(text(layout::levelUpHint.name), u"C'est le dernier niveau !"_s);
+        QVERIFY(!nextLevel->isEnabled());
+        QVERIFY(previousLevel->isEnabled());
+        QTest::keyClick(&fixture.window(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(fixture.exercise().level(), 16);
+
+        playToTheEnd(fixture, 25);
+        QCOMPARE(text(layout::endPoints.name), u"Tu as marqué 25 points."_s);
+        QCOMPARE(text(layout::endMeaning.name), u"Tu as fini le dernier niveau !"_s);
+        QTest::keyClick(&fixture.window(), Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(text(layout::playerLevel.name), u"Tu as fini les 16 niveaux !"_s);
     }
 
     void playersAreListedInFrenchOrder()

@@ -8,6 +8,7 @@
 #include "tests/window_fixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -55,36 +56,69 @@ private slots:
         QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_s);
     }
 
-    void registrationRefusesUnusableOrTakenNames_data()
+    // What the panel says of each name, and what becomes of it: a new name is registered and
+    // chosen, ready to play; any other is refused with its reason and changes nothing.
+    void registrationSaysWhatBecameOfTheName_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << "";
-        QTest::newRow("one space") << " ";
-        QTest::newRow("the box's prompt") << "Inscrire nouveau joueur ici.";
-        QTest::newRow("the chooser's prompt") << "Qui joue ?";
-        QTest::newRow("a player") << "Anne";
-        QTest::newRow("a folder") << "old";
-        QTest::newRow("dot") << ".";
-        QTest::newRow("dot dot") << "..";
-        QTest::newRow("a slash") << "a/b";
-        QTest::newRow("240 bytes") << QString(120, u'é');
-        QTest::newRow("a temporary file's name") << ".tikomar-tmp-a1B2c3";
+        QTest::addColumn<QString>("note");
+        const QString refused = u"Ce nom ne peut pas être inscrit : %1."_s;
+        const QString empty = refused.arg(u"le nom est vide"_s);
+        const QString screenText =
+            refused.arg(u"c'est un texte de l'écran de Tikomar, pas un nom"_s);
+        const QString dot = refused.arg(u"un nom qui commence par un point est réservé aux "
+                                        u"fichiers de Tikomar et aux fichiers cachés"_s);
+        QTest::newRow("a new name")
+            << u"Zoé"_s << u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s;
+        QTest::newRow("another case of a player")
+            << u"anne"_s << u"Bienvenue, anne ! Ton nom est inscrit. Appuie sur « Jouer »."_s;
+        QTest::newRow("empty") << QString() << empty;
+        QTest::newRow("one space") << u" "_s << empty;
+        QTest::newRow("three spaces") << u"   "_s << empty;
+        QTest::newRow("the box's prompt") << u"Inscrire nouveau joueur ici."_s << screenText;
+        QTest::newRow("the chooser's prompt") << u"Qui joue ?"_s << screenText;
+        QTest::newRow("a player") << u"Anne"_s << refused.arg(u"un joueur porte déjà ce nom"_s);
+        QTest::newRow("a folder") << u"old"_s << refused.arg(u"un dossier porte déjà ce nom"_s);
+        QTest::newRow("dot") << u"."_s << dot;
+        QTest::newRow("dot dot") << u".."_s << dot;
+        QTest::newRow("a hidden name") << u".cache"_s << dot;
+        QTest::newRow("a temporary file's name") << u".tikomar-tmp-a1B2c3"_s << dot;
+        QTest::newRow("a slash") << u"a/b"_s << refused.arg(u"un nom ne peut pas contenir « / »"_s);
+        QTest::newRow("240 bytes") << QString(120, u'é')
+                                   << refused.arg(u"le nom est trop long : 240 octets, 239 au plus"_s);
     }
 
-    void registrationRefusesUnusableOrTakenNames()
+    void registrationSaysWhatBecameOfTheName()
     {
         QFETCH(QString, name);
+        QFETCH(QString, note);
         WindowFixture fixture;
         QVERIFY(QDir().mkpath(playersFolder + u"old"_s));
         registerPlayer(fixture, u"Anne"_s);
         const QByteArray anne = playerFileBytes(u"Anne"_s);
         const QStringList before = entries();
         registerPlayer(fixture, name);
-        QCOMPARE(entries(), before);
+
+        const auto* shownNote = fixture.find<QLabel>(layout::registrationNote.name);
+        QVERIFY(!shownNote->isHidden());
+        QCOMPARE(shownNote->text(), note);
         QCOMPARE(playerFileBytes(u"Anne"_s), anne);
-        QCOMPARE(fixture.find<QLineEdit>(layout::newPlayerBox.name)->text(), name);
-        QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_s});
         QVERIFY(fixture.dialogs->errors.isEmpty());
+        const auto* box = fixture.find<QLineEdit>(layout::newPlayerBox.name);
+        if (note.startsWith(u"Bienvenue")) {
+            QCOMPARE(playerFileBytes(name), marieCreated);
+            QCOMPARE(entries().size(), before.size() + 1);
+            QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Anne"_s, name}));
+            QCOMPARE(chooserOf(fixture)->currentText(), name);
+            QCOMPARE(playerName(fixture), name);
+            QVERIFY(isEnabled(fixture, layout::playButton.name));
+            QCOMPARE(box->text(), u"Inscrire nouveau joueur ici."_s);
+        } else {
+            QCOMPARE(entries(), before);
+            QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_s});
+            QCOMPARE(playerName(fixture), u"Anne"_s);
+            QCOMPARE(box->text(), name);
+        }
     }
 
     void registrationTellsNamesApartByEveryByte()
@@ -96,10 +130,11 @@ private slots:
         QCOMPARE(entries().size(), 5);
         QCOMPARE(playerFileBytes(u"Anne "_s), marieCreated);
         QCOMPARE(playerFileBytes(longest), marieCreated);
-        QCOMPARE(fixture.find<QLineEdit>(layout::newPlayerBox.name)->text(), longest);
+        QCOMPARE(playerName(fixture), longest);
     }
 
-    void registeringKeepsTheLoadedPlayerAndRecordsIntoItsFile()
+    // Registering chooses the new player: the series that follow are theirs.
+    void registeringChoosesTheNewPlayerAndRecordsIntoTheirFile()
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
@@ -109,28 +144,31 @@ private slots:
 
         registerPlayer(fixture, u"Zoé"_s);
         QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Marie"_s, u"Zoé"_s}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_s);
-        QCOMPARE(playerName(fixture), u"Marie"_s);
-        QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
-        QCOMPARE(shownFile(fixture).size(), 3);
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Zoé"_s);
+        QCOMPARE(playerName(fixture), u"Zoé"_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"Zoé"_s, 1));
+        QCOMPARE(shownFile(fixture),
+                 QStringList{u"Pas encore de série : appuie sur « Jouer » !"_s});
         QVERIFY(isEnabled(fixture, layout::playButton.name));
 
-        // Two series played on: both land in Marie's file, none in a file of the prompt.
+        // Two series played on: both land in Zoé's file, none in Marie's nor in a file of the
+        // prompt.
         for (int series = 0; series < 2; ++series) {
             startSeries(fixture);
             answerRight(fixture, 3);
             tickToTheEnd(fixture);
-            QCOMPARE(playerName(fixture), u"Marie"_s);
+            QCOMPARE(playerName(fixture), u"Zoé"_s);
             click(fixture, layout::otherPlayerButton.name);
         }
-        QCOMPARE(playerFileBytes(u"Marie"_s),
+        QCOMPARE(playerFileBytes(u"Zoé"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        // Beside the files, the mark that says Marie is played here.
+        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        // Beside the files, the mark that says Zoé is played here.
         QCOMPARE(entries(),
-                 (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s, u"Zoé"_s}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Marie"_s);
+                 (QStringList{u".journal"_s, u".tikomar-play-Zoé"_s, u"Marie"_s, u"Zoé"_s}));
+        QCOMPARE(chooserOf(fixture)->currentText(), u"Zoé"_s);
     }
 
     void carriageReturnsAreReadAndWrittenBackAsLineFeeds()
@@ -139,7 +177,7 @@ private slots:
         writePlayerFile(u"Léa"_s, "*_*\r\n5\r\nTes r\xc3\xa9sultats :\r\nold line\r");
         choosePlayer(fixture, u"Léa"_s);
         QCOMPARE(fixture.exercise().level(), 5);
-        QCOMPARE(shownFile(fixture).size(), 4);
+        QCOMPARE(shownFile(fixture), QStringList{u"old line"_s});
         startSeries(fixture);
         answerRight(fixture, 2);
         fixture.command(layout::changePlayerAction.name)->trigger();
@@ -173,6 +211,8 @@ private slots:
                              << "\"1\u24002\" is an invalid integer";
     }
 
+    // Typed, the name of a broken file says why in the panel, naming the file; chosen with
+    // Enter, the error box says it too.
     void badLevelLineShowsTheConversionErrorAndLoadsNobody()
     {
         QFETCH(QByteArray, content);
@@ -181,12 +221,25 @@ private slots:
         registerAndChoose(fixture, u"Marie"_s);
         writePlayerFile(u"Bad"_s, content);
         choosePlayer(fixture, u"Bad"_s);
-        QCOMPARE(fixture.dialogs->errors, QStringList{message});
+        QVERIFY(fixture.dialogs->errors.isEmpty());
+        const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(notice->text(), u"Impossible de lire le fichier « ./Eleves/TALUG1/Bad » : sa "
+                                 u"deuxième ligne devrait donner le niveau, en chiffres."_s);
         QCOMPARE(shownFile(fixture).size(), 0);
         // Marie is no longer the player, and Bad was never loaded: nobody can play.
         QVERIFY(!fixture.core().player());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
+
+        QTest::keyClick(chooserOf(fixture), Qt::Key_Return);
+        QCOMPARE(fixture.dialogs->errors, QStringList{message});
+        QVERIFY(!fixture.core().player());
+        QVERIFY(!notice->isHidden());
+        // A name that loads takes the notice away.
+        choosePlayer(fixture, u"Marie"_s);
+        QVERIFY(notice->isHidden());
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
     }
 };
 

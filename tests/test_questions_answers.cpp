@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor wrongColour(255, 0, 51);
+const QColor wrongColour(0xD4, 0x00, 0x30);
 
 QColor answerBoxColour(const WindowFixture& fixture)
 {
@@ -168,8 +168,12 @@ private slots:
         QTest::keyClick(fixture.answerBox(), Qt::Key_Return);
         QVERIFY(isShown(fixture, layout::wrongMark.name));
         QCOMPARE(answerBoxColour(fixture), wrongColour);
+        QVERIFY(!isShown(fixture, layout::exampleMark.name));
         fixture.command(layout::nextLevelAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 5);
+        // The answer shown is an example, marked so, that typing cannot change.
+        QVERIFY(isShown(fixture, layout::exampleMark.name));
+        QVERIFY(fixture.answerBox()->isReadOnly());
 
         bool isNumber = false;
         const int shown = fixture.answerBox()->text().toInt(&isNumber);
@@ -188,6 +192,16 @@ private slots:
         QVERIFY(!fixture.exercise().isQuestionOpen());
         QCOMPARE(fixture.answerBox()->text(), QString::number(shown));
         QVERIFY(!isShown(fixture, layout::wrongMark.name));
+        fixture.answerBox()->setFocus();
+        typeText(fixture.answerBox(), u"5"_s);
+        QTest::keyClick(fixture.answerBox(), Qt::Key_Backspace);
+        QCOMPARE(fixture.answerBox()->text(), QString::number(shown));
+        // The series starts: the box is the child's.
+        click(fixture, layout::startButton.name);
+        QVERIFY(!isShown(fixture, layout::exampleMark.name));
+        QVERIFY(!fixture.answerBox()->isReadOnly());
+        typeText(fixture.answerBox(), u"5"_s);
+        QCOMPARE(fixture.answerBox()->text(), u"5"_s);
     }
 
     void answerBoxTakesDigitsOnly_data()
@@ -257,26 +271,41 @@ private slots:
         QVERIFY(!isShown(fixture, layout::wrongMark.name));
         QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
 
+        // A wrong answer: the box red, "NON" below, and the answer selected, so that several
+        // confirmations change nothing and the next digit typed replaces it.
         const QString withZero = u'0' + QString::number(target);
         typeText(box, withZero);
         for (int attempt = 0; attempt < 2; ++attempt) {
             QTest::keyClick(box, Qt::Key_Return);
             QCOMPARE(answerBoxColour(fixture), wrongColour);
+            QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
             QVERIFY(isShown(fixture, layout::wrongMark.name));
             QCOMPARE(fixture.exercise().score(), 0);
             QCOMPARE(fixture.exercise().question().number(), target);
             QCOMPARE(pointer->x(), pointedAt);
             QCOMPARE(box->text(), withZero);
+            QCOMPARE(box->selectedText(), withZero);
         }
+        // The child types again: the wrong answer and the red go at the first digit.
+        const QString right = QString::number(target);
+        typeText(box, right.left(1));
+        QCOMPARE(box->text(), right.left(1));
+        QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
+        QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::blue));
+        QVERIFY(!isShown(fixture, layout::wrongMark.name));
 
-        eraseAnswer(box);
-        typeText(box, QString::number(target));
+        typeText(box, right.mid(1));
         click(fixture, layout::checkButton.name);
         QCOMPARE(fixture.exercise().score(), 1);
         QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
         QVERIFY(!isShown(fixture, layout::wrongMark.name));
         QVERIFY(box->text().isEmpty());
         QVERIFY(box->hasFocus());
+        // "Oui !" says it was right, a moment only, while the next question is there already.
+        QVERIFY(isShown(fixture, layout::rightMark.name));
+        QCOMPARE(fixture.find<QLabel>(layout::rightMark.name)->text(), u"Oui !"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!isShown(fixture, layout::rightMark.name),
+                                 int(ExerciseArea::rightAnswerShownFor.count()) * 5);
         // The next question is on screen at once: its ruler, and the pointer over its tick.
         const questions::Question& next = fixture.exercise().question();
         QVERIFY(fixture.exercise().isQuestionOpen());

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -113,8 +114,7 @@ private slots:
                  QStringList{u"Marie"_s});
         choosePlayer(again, u"Marie"_s);
         QCOMPARE(itemsOf(fileViewOf(again)),
-                 (QStringList{u"Niveau atteint :"_s, u"1"_s, u"Tes résultats :"_s,
-                              u"Niveau 1 - nombres 1 à 17 : 3 points."_s}));
+                 QStringList{u"Niveau 1 - nombres 1 à 17 : 3 points."_s});
     }
 
     void readOnlyElevesFolderWithAWritableClassFolder()
@@ -232,8 +232,7 @@ private slots:
         writePlayerFile(u"Leo"_s, old);
         choosePlayer(fixture, u"Leo"_s);
         QCOMPARE(itemsOf(fileViewOf(fixture)),
-                 (QStringList{u"*_*"_s, u"2"_s, u"Tes résultats :"_s,
-                              u"Niveau 1 - nombres 1 à 17 : 25 points."_s, u"ÿþ odd Ã bytes"_s}));
+                 (QStringList{u"ÿþ odd Ã bytes"_s, u"Niveau 1 - nombres 1 à 17 : 25 points."_s}));
 
         playSeries(fixture, 3);
         const QByteArray recorded = "Niveau atteint :\n2\nTes r\xe9sultats :\n"
@@ -246,6 +245,7 @@ private slots:
         const QByteArray bad = "*_*\nabc\nTes r\xe9sultats :\n\xe9t\xe9";
         writePlayerFile(u"Bad"_s, bad);
         choosePlayer(fixture, u"Bad"_s);
+        QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
         QCOMPARE(fixture.dialogs->errors, QStringList{u"\"abc\" is an invalid integer"_s});
         QVERIFY(!isPlayable(fixture));
         QCOMPARE(playerFileBytes(u"Bad"_s), bad);
@@ -261,9 +261,13 @@ private slots:
         QVERIFY(setModificationTime(giant, std::chrono::hours(1)));
         const struct stat before = statusOf(giant);
 
+        // Typed, the name says why in the panel; chosen with Enter, in the error box too.
         choosePlayer(fixture, u"Geant"_s);
         const QString refused = u"Impossible de lire le fichier « ./Eleves/TALUG1/Geant » : il "
                                 u"dépasse 16 Mio et ne peut pas être le fichier d'un joueur."_s;
+        QCOMPARE(fixture.dialogs->errors, QStringList());
+        QCOMPARE(fixture.find<QLabel>(layout::playerNotice.name)->text(), refused);
+        QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
         QCOMPARE(fixture.dialogs->errors, QStringList{refused});
         QCOMPARE(itemsOf(fileViewOf(fixture)), QStringList());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
@@ -283,7 +287,7 @@ private slots:
         QCOMPARE(entriesOf(playersFolder), (QStringList{u"Geant"_s, u"Marie"_s}));
     }
 
-    void newestLineIsShownWithoutScrolling()
+    void newestSeriesIsShownWithoutScrolling()
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
@@ -300,19 +304,21 @@ private slots:
             return !place.isEmpty() && list->viewport()->rect().contains(place);
         };
 
+        // The newest series first, in view; the oldest further down.
         choosePlayer(fixture, u"Marie"_s);
         QCoreApplication::processEvents();
-        QVERIFY(rowIsShown(502));
-        QVERIFY(!rowIsShown(0));
+        QCOMPARE(itemsOf(list).first(), u"Niveau 1 - nombres 1 à 17 : 500 points."_s);
+        QVERIFY(rowIsShown(0));
+        QVERIFY(!rowIsShown(499));
 
         // Recorded at the end of the series, while the list is hidden, then shown again.
         playSeries(fixture, 7);
         QVERIFY(fixture.find(layout::playerPanel.name)->isHidden());
         click(fixture, layout::otherPlayerButton.name);
         QCoreApplication::processEvents();
-        QCOMPARE(itemsOf(fileViewOf(fixture)).size(), 504);
-        QCOMPARE(itemsOf(fileViewOf(fixture)).last(), u"Niveau 1 - nombres 1 à 17 : 7 points."_s);
-        QVERIFY(rowIsShown(503));
+        QCOMPARE(itemsOf(fileViewOf(fixture)).size(), 501);
+        QCOMPARE(itemsOf(fileViewOf(fixture)).first(), u"Niveau 1 - nombres 1 à 17 : 7 points."_s);
+        QVERIFY(rowIsShown(0));
     }
 
     void onlyReachablePlayersAreListedAndStaleTemporaryFilesGo()

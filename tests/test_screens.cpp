@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window on a screen of pixel ratio 1 or 2 (TIKOMAR_TEST_PIXEL_RATIO): the pictures drawn
-// for that ratio, pixel for pixel, at the places the layout gives; and full screen, where the
-// content keeps its size in the middle of the screen and F11, not Escape, leaves it.
+// for that ratio, pixel for pixel, at the places the layout gives; and full screen or a maximised
+// window, where the content keeps its size in the middle of the screen and F11, not Escape,
+// leaves full screen.
 
 #include "tests/window_fixture.h"
 #include "ui/pictures.h"
@@ -28,7 +29,7 @@ int pixelRatioUnderTest()
 // Larger than the window in both directions, in window coordinates.
 constexpr QSize screenSize(1280, 800);
 constexpr QSize clientSize(971, 518);
-const QColor windowColour(u"#F9AEFF"_s);
+const QColor backgroundColour(u"#FFAEFF"_s);
 const QColor panelColour(u"#DDDDFF"_s);
 
 // A compiled-in picture, read as it is stored.
@@ -132,8 +133,18 @@ private slots:
         QVERIFY2(placeOf(picture, shown), "the glyph is not shown pixel for pixel");
     }
 
-    void fullScreenCentresTheContentInTheWindowsColour()
+    // Maximised or in full screen, the menu stays at the top of the window where a child finds
+    // it, and the content keeps its size in the middle, with the background's one colour around.
+    void fullScreenAndMaximisedCentreTheContent_data()
     {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("full screen, F11") << true;
+        QTest::newRow("maximised") << false;
+    }
+
+    void fullScreenAndMaximisedCentreTheContent()
+    {
+        QFETCH(bool, fullScreen);
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         window.show();
@@ -143,39 +154,56 @@ private slots:
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused);
 
-        QTest::keyClick(focused, Qt::Key_F11);
-        QTRY_VERIFY(window.isFullScreen());
+        if (fullScreen) {
+            QTest::keyClick(focused, Qt::Key_F11);
+            QTRY_VERIFY(window.isFullScreen());
+        } else {
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+        }
         QTRY_COMPARE(window.size(), screenSize);
-        // The content: the menu bar and the client area below it, as in the normal window.
-        const QRect content(window.menuBar()->mapTo(&window, QPoint()), normalSize);
-        QCOMPARE(window.centralWidget()->size(), clientSize);
-        QCOMPARE(window.centralWidget()->mapTo(&window, QPoint()),
-                 content.topLeft() + QPoint(0, window.menuBar()->height()));
-        QCOMPARE(content.topLeft(), QPoint((screenSize.width() - normalSize.width()) / 2,
-                                           (screenSize.height() - normalSize.height()) / 2));
-        QCOMPARE(fixture.find(layout::background.name)->size(), normalSize);
+        QCOMPARE(window.menuBar()->geometry(), QRect(0, 0, screenSize.width(),
+                                                     window.menuBar()->height()));
+        QWidget* client = window.centralWidget();
+        QCOMPARE(client->geometry(), QRect(0, window.menuBar()->height(), screenSize.width(),
+                                           screenSize.height() - window.menuBar()->height()));
+        QWidget* content = fixture.find(layout::content.name);
+        QCOMPARE(content->size(), clientSize);
+        // As much room on each side, to the pixel.
+        const QRect placed = content->geometry();
+        QVERIFY(placed.left() > 0 && placed.top() > 0);
+        QVERIFY(std::abs(placed.left() - (client->width() - 1 - placed.right())) <= 1);
+        QVERIFY(std::abs(placed.top() - (client->height() - 1 - placed.bottom())) <= 1);
+        QCOMPARE(fixture.find(layout::background.name)->geometry(), client->rect());
 
         const int ratio = pixelRatioUnderTest();
         const QImage shot = window.grab().toImage();
-        const QPoint middle(screenSize.width() / 2, screenSize.height() / 2);
-        for (const QPoint around :
-             {QPoint(0, 0), QPoint(screenSize.width() - 1, screenSize.height() - 1),
-              QPoint(content.left() - 1, middle.y()), QPoint(content.right() + 1, middle.y()),
-              QPoint(middle.x(), content.top() - 1), QPoint(middle.x(), content.bottom() + 1)})
-            QCOMPARE(shot.pixelColor(around * ratio), windowColour);
+        const QRect around = QRect(content->mapTo(&window, QPoint()), clientSize);
+        const QPoint middle = around.center();
+        for (const QPoint outside :
+             {QPoint(2, client->y() + 2), QPoint(screenSize.width() - 3, screenSize.height() - 3),
+              QPoint(around.left() - 1, middle.y()), QPoint(around.right() + 1, middle.y()),
+              QPoint(middle.x(), around.top() - 1), QPoint(middle.x(), around.bottom() + 1)})
+            QCOMPARE(shot.pixelColor(outside * ratio), backgroundColour);
         // The player-choice panel, left of the chooser, where it is in the normal window.
-        const QPoint onPanel = window.centralWidget()->mapTo(&window, QPoint(60, 206));
+        const QPoint onPanel = content->mapTo(&window, QPoint(60, 206));
         QCOMPARE(shot.pixelColor(onPanel * ratio), panelColour);
 
-        // A child pressing Escape stays in full screen; F11 leaves it.
-        QTest::keyClick(focused, Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        QVERIFY(window.isFullScreen());
-        QTest::keyClick(focused, Qt::Key_F11);
-        QTRY_VERIFY(!window.isFullScreen());
+        if (fullScreen) {
+            // A child pressing Escape stays in full screen; F11 leaves it.
+            QTest::keyClick(focused, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY(window.isFullScreen());
+            QTest::keyClick(focused, Qt::Key_F11);
+            QTRY_VERIFY(!window.isFullScreen());
+        } else {
+            window.showNormal();
+            QTRY_VERIFY(!window.isMaximized());
+        }
         QTRY_COMPARE(window.size(), normalSize);
         QCOMPARE(window.menuBar()->mapTo(&window, QPoint()), QPoint(0, 0));
         QCOMPARE(window.centralWidget()->size(), clientSize);
+        QCOMPARE(content->pos(), QPoint(0, 0));
     }
 };
 

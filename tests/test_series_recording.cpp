@@ -32,7 +32,7 @@ private slots:
         const QByteArray first = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
         QCOMPARE(playerFileBytes(u"Marie"_s), first);
-        QCOMPARE(shownFile(fixture), QString::fromUtf8(first).split(u'\n'));
+        QCOMPARE(shownFile(fixture), QStringList{u"Niveau 1 - nombres 1 à 17 : 25 points."_s});
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
 
         click(fixture, layout::continueButton.name);
@@ -86,7 +86,8 @@ private slots:
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 6 points."));
         QCOMPARE(fixture.dialogs->errors.size(), 1);
-        QCOMPARE(shownFile(fixture).size(), 5);
+        // Both series, the newest first.
+        QCOMPARE(shownFile(fixture).size(), 2);
     }
 
     // A series prepared from the menu after a load that failed or found no file is played by

@@ -30,12 +30,11 @@ private slots:
         QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_s, u"Léo"_s, u"Marie"_s}));
         PLAY(session.checkFolderHoldsOnly({u"anne"_s, u"Léo"_s, u"Marie"_s}));
 
-        // Registering chooses nobody: the window still waits for a player.
-        QCOMPARE(session.newPlayerBox()->text(), u"anne"_s);
-        QVERIFY(!session.fixture.core().player());
-        QCOMPARE(window.windowTitle(), u"Tikomar."_s);
-        QVERIFY(!session.button(layout::playButton.name)->isEnabled());
-        QCOMPARE(session.shownFile(), QStringList());
+        // Registering chooses the new player, ready to play; the box is ready for the next name.
+        QCOMPARE(session.newPlayerBox()->text(), u"Inscrire nouveau joueur ici."_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"anne"_s, 1));
+        PLAY(session.checkReachable(session.button(layout::playButton.name)));
+        QCOMPARE(session.shownFile(), seriesShown(registeredFile));
 
         // A name already taken is refused and leaves the file as it was.
         PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_s));
@@ -47,7 +46,7 @@ private slots:
         QCOMPARE(
             window.windowTitle(),
             u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_s);
-        QCOMPARE(session.shownFile(), (QStringList{u"*_*"_s, u"1"_s, u"Tes résultats :"_s}));
+        QCOMPARE(session.shownFile(), seriesShown(registeredFile));
         QCOMPARE(session.exercise().level(), 1);
         PLAY(session.checkReachable(session.button(layout::playButton.name)));
         PLAY(session.checkFolderHoldsOnly({u"anne"_s, u"Léo"_s, u"Marie"_s}));
@@ -99,13 +98,13 @@ private slots:
 
         PLAY(second.choosePlayer(u"Marie"_s));
         QCOMPARE(second.shownFile(), marieLeft);
-        QCOMPARE(second.shownFile(), linesOf(marieFile));
+        QCOMPARE(second.shownFile(), seriesShown(marieFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
         PLAY(second.checkReachable(second.button(layout::playButton.name)));
 
         PLAY(second.choosePlayer(u"Léo"_s));
         QCOMPARE(second.shownFile(), leoLeft);
-        QCOMPARE(second.shownFile(), linesOf(leoFile));
+        QCOMPARE(second.shownFile(), seriesShown(leoFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 2));
 
         QCOMPARE(playerFileBytes(u"Marie"_s), marieFile);

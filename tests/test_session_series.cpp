@@ -6,6 +6,8 @@
 
 #include "tests/played_session.h"
 
+#include <QLabel>
+
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -30,12 +32,10 @@ private slots:
         MainWindow& window = session.window;
         PLAY(session.open());
         PLAY(session.registerPlayer(u"Marie"_s));
-        PLAY(session.choosePlayer(u"Marie"_s));
-        // A registration puts the chooser back to its prompt; Marie stays the one loaded.
         PLAY(session.registerPlayer(u"Léo"_s));
-        QCOMPARE(session.fixture.core().player()->name, u"Marie"_s);
+        PLAY(session.choosePlayer(u"Marie"_s));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
-        QCOMPARE(session.shownFile(), linesOf(registeredFile));
+        QCOMPARE(session.shownFile(), seriesShown(registeredFile));
 
         PLAY(session.click(session.button(layout::playButton.name)));
         PLAY(session.checkDemonstration(u"Marie"_s, 1));
@@ -72,9 +72,11 @@ private slots:
         QCOMPARE(playerFileBytes(u"Marie"_s),
                  QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
                                    "Niveau 1 - nombres 1 à 17 : 21 points."));
-        QCOMPARE(session.shownFile(),
-                 (QStringList{u"Niveau atteint :"_s, u"2"_s, u"Tes résultats :"_s,
-                              u"Niveau 1 - nombres 1 à 17 : 21 points."_s}));
+        QCOMPARE(session.control<QLabel>(layout::endPoints.name)->text(),
+                 u"Tu as marqué 21 points."_s);
+        QCOMPARE(session.control<QLabel>(layout::endMeaning.name)->text(),
+                 u"Tu passes au niveau 2 !"_s);
+        QCOMPARE(session.shownFile(), QStringList{u"Niveau 1 - nombres 1 à 17 : 21 points."_s});
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
         QCOMPARE(session.chooser()->currentText(), u"Marie"_s);
         QCOMPARE(playerFileBytes(u"Léo"_s), registeredFile);
@@ -106,10 +108,8 @@ private slots:
         QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
         QCOMPARE(playerFileBytes(u"Marie"_s),
                  firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
-        QCOMPARE(session.shownFile(),
-                 (QStringList{u"Niveau atteint :"_s, u"2"_s, u"Tes résultats :"_s,
-                              u"Niveau 1 - nombres 1 à 17 : 21 points."_s,
-                              u"Niveau 2 - nombres 1 à 22 : 3 points."_s}));
+        QCOMPARE(session.shownFile(), (QStringList{u"Niveau 2 - nombres 1 à 22 : 3 points."_s,
+                                                   u"Niveau 1 - nombres 1 à 17 : 21 points."_s}));
         QVERIFY(session.isShown(layout::playerPanel.name));
         QVERIFY(!session.isShown(layout::startButton.name));
         QVERIFY(!session.isShown(layout::endPanel.name));
@@ -166,13 +166,20 @@ private slots:
         PLAY(session.scorePoints(points));
         const int target = session.target();
         const int pointer = session.pointer()->x();
-        PLAY(session.choose(command));
+        if (level == startLevel) {
+            // At its bound the command is disabled, and choosing it anyway does nothing.
+            QAction* bound = session.menuCommand(command);
+            QVERIFY(!bound->isEnabled());
+            bound->trigger();
+        } else {
+            PLAY(session.choose(command));
+        }
 
         QCOMPARE(session.exercise().level(), level);
         QCOMPARE(playerFileBytes(u"Léo"_s), file);
-        QCOMPARE(session.shownFile(), linesOf(file));
+        QCOMPARE(session.shownFile(), seriesShown(file));
         if (level == startLevel) {
-            // At its bound the command does nothing: the series goes on.
+            // The series goes on.
             QVERIFY(session.fixture.core().isClockRunning());
             QCOMPARE(session.exercise().score(), points);
             QVERIFY(session.exercise().isQuestionOpen());
@@ -206,7 +213,7 @@ private slots:
         QVERIFY(!session.isShown(layout::endPanel.name));
         QVERIFY(session.isShown(layout::playerPanel.name));
         QCOMPARE(session.chooser()->currentText(), u"Léo"_s);
-        QCOMPARE(session.shownFile(), linesOf(ended));
+        QCOMPARE(session.shownFile(), seriesShown(ended));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 1));
         QCOMPARE(playerFileBytes(u"Léo"_s), ended);
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});

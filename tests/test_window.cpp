@@ -71,7 +71,7 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("enabled");
-        const QString client;
+        const QString client = layout::content.name;
         const QString area = layout::exerciseArea.name;
         const QString end = layout::endPanel.name;
         const QString choice = layout::playerPanel.name;
@@ -86,10 +86,16 @@ private slots:
                                << QRect(831, 16, 120, 474) << true << true;
         QTest::newRow("instructions") << QString(layout::instructions.name) << prepared << area
                                       << QRect(51, 7, -1, -1) << true << true;
+        QTest::newRow("levelShown") << QString(layout::levelShown.name) << prepared << area
+                                    << QRect(16, 350, 300, 44) << true << true;
         QTest::newRow("levelUpHint") << QString(layout::levelUpHint.name) << prepared << area
-                                     << QRect(16, 368, -1, -1) << true << true;
+                                     << QRect(16, 398, 312, 52) << true << true;
         QTest::newRow("wrongMark") << QString(layout::wrongMark.name) << prepared << area
-                                   << QRect(372, 449, -1, -1) << false << true;
+                                   << QRect(335, 449, 141, 44) << false << true;
+        QTest::newRow("rightMark") << QString(layout::rightMark.name) << prepared << area
+                                   << QRect(335, 449, 141, 44) << false << true;
+        QTest::newRow("exampleMark") << QString(layout::exampleMark.name) << prepared << area
+                                     << QRect(335, 334, 141, 32) << true << true;
         // Moved across, over the demonstration's tick.
         QTest::newRow("pointer") << QString(layout::pointer.name) << prepared << area
                                  << QRect(-1, 66, 66, 78) << true << true;
@@ -100,13 +106,19 @@ private slots:
         QTest::newRow("startButton") << QString(layout::startButton.name) << prepared << area
                                      << QRect(480, 357, 213, 121) << true << true;
         QTest::newRow("endPanel") << QString(layout::endPanel.name) << ended << client
-                                  << QRect(310, 34, 234, 314) << true << true;
+                                  << QRect(190, 34, 484, 314) << true << true;
+        QTest::newRow("endTitle") << QString(layout::endTitle.name) << ended << end
+                                  << QRect(12, 8, 460, 34) << true << true;
+        QTest::newRow("endPoints") << QString(layout::endPoints.name) << ended << end
+                                   << QRect(12, 44, 460, 36) << true << true;
+        QTest::newRow("endMeaning") << QString(layout::endMeaning.name) << ended << end
+                                    << QRect(12, 82, 460, 80) << true << true;
         QTest::newRow("continueButton") << QString(layout::continueButton.name) << ended << end
-                                        << QRect(32, 22, 173, 74) << true << true;
+                                        << QRect(24, 172, 200, 74) << true << true;
         QTest::newRow("otherPlayerButton") << QString(layout::otherPlayerButton.name) << ended
-                                           << end << QRect(32, 166, 173, 57) << true << true;
+                                           << end << QRect(260, 172, 200, 74) << true << true;
         QTest::newRow("quitButton") << QString(layout::quitButton.name) << ended << end
-                                    << QRect(60, 246, 116, 51) << true << true;
+                                    << QRect(184, 256, 116, 48) << true << true;
         QTest::newRow("playerPanel") << QString(layout::playerPanel.name) << opening << client
                                      << QRect(10, 6, 952, 505) << true << true;
         QTest::newRow("logo") << QString(layout::logo.name) << opening << choice
@@ -121,8 +133,14 @@ private slots:
                                       << QRect(138, 57, 254, 29) << true << true;
         QTest::newRow("registerButton") << QString(layout::registerButton.name) << opening << choice
                                         << QRect(208, 95, 115, 38) << true << true;
+        QTest::newRow("registrationNote") << QString(layout::registrationNote.name) << opening
+                                          << choice << QRect(138, 138, 312, 100) << false << true;
+        QTest::newRow("playerLevel") << QString(layout::playerLevel.name) << opening << choice
+                                     << QRect(459, 40, 476, 40) << true << true;
         QTest::newRow("playerFileView") << QString(layout::playerFileView.name) << opening << choice
-                                        << QRect(459, 40, 476, 440) << true << true;
+                                        << QRect(459, 84, 476, 316) << true << true;
+        QTest::newRow("playerNotice") << QString(layout::playerNotice.name) << opening << choice
+                                      << QRect(459, 406, 476, 94) << false << true;
     }
 
     void controlsStartWhereTheLayoutPutsThem()
@@ -143,8 +161,7 @@ private slots:
         reach(fixture, stage);
         auto* control = fixture.find(name);
         QVERIFY(control);
-        QWidget* expectedParent =
-            parentName.isEmpty() ? window.centralWidget() : fixture.find(parentName);
+        QWidget* expectedParent = fixture.find(parentName);
         QCOMPARE(control->parentWidget(), expectedParent);
         if (geometry.x() < 0)
             geometry.moveLeft(pointerLeft(fixture.exercise().question().slot()));
@@ -165,6 +182,8 @@ private slots:
         QCOMPARE(window.windowTitle(), u"Tikomar."_s);
         QCOMPARE(window.centralWidget()->size(), QSize(971, 518));
         QCOMPARE(window.width(), 971);
+        // Never smaller than its content: the menu bar and the client area of the layout.
+        QCOMPARE(window.minimumSize(), window.size());
         auto* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
         QCOMPARE(chooser->currentText(), u"Qui joue ?"_s);
         auto* newPlayerBox = fixture.find<QLineEdit>(layout::newPlayerBox.name);
@@ -177,7 +196,9 @@ private slots:
         fixture.command(layout::nextLevelAction.name)->trigger();
         auto* wrongMark = fixture.find<QLabel>(layout::wrongMark.name);
         QCOMPARE(wrongMark->text(), u"NON"_s);
-        QCOMPARE(wrongMark->palette().color(QPalette::WindowText), QColor(Qt::red));
+        // White on red: the red says it is wrong, the white reads.
+        QCOMPARE(wrongMark->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(wrongMark->palette().color(QPalette::Window), QColor(0xD4, 0x00, 0x30));
         QLineEdit* answerBox = fixture.answerBox();
         QCOMPARE(answerBox->palette().color(QPalette::Text), QColor(Qt::blue));
         QVERIFY(answerBox->font().bold());
@@ -213,7 +234,7 @@ private slots:
                                         u"Changer de joueur"_s, u"Quitter"_s}));
         QAction* about = fixture.command(layout::aboutAction.name);
         QCOMPARE(infoMenu->menu()->actions(), QList<QAction*>{about});
-        QCOMPARE(caption(about), u"A propos ..."_s);
+        QCOMPARE(caption(about), u"À propos…"_s);
         // Its picture is there once the menu opens.
         emit infoMenu->menu()->aboutToShow();
         QVERIFY(!about->icon().isNull());
@@ -241,7 +262,7 @@ private slots:
         MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget* client = window.centralWidget();
+        QWidget* client = fixture.find(layout::content.name);
         // What the child sees at a point of `control`: the control itself, a sibling over it,
         // or a whole layer of the window over it.
         const auto topmostAt = [client](QWidget* control, QPoint offset) {
@@ -278,21 +299,30 @@ private slots:
         QCOMPARE(topmostAt(ruler, QPoint(5, 5)), playerPanel);
     }
 
+    // The background covers the whole client area, whatever its size; an enlarged window moves
+    // and grows nothing else, and the window never gets smaller than its content.
     void backgroundFollowsTheWindowSize()
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         QWidget* background = fixture.find(layout::background.name);
         QVERIFY(background);
-        QCOMPARE(background->geometry(), QRect(QPoint(0, 0), window.size()));
         fixture.command(layout::nextLevelAction.name)->trigger();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* client = window.centralWidget();
+        QCOMPARE(background->geometry(), client->rect());
+        const QSize normalSize = window.size();
         const QRect answerBox = fixture.answerBox()->geometry();
         window.resize(1300, 800);
-        QCOMPARE(background->geometry(), QRect(0, 0, 1300, 800));
+        QCOMPARE(client->width(), 1300);
+        QCOMPARE(background->geometry(), client->rect());
+        QCOMPARE(fixture.find(layout::content.name)->geometry(), QRect(0, 0, 971, 518));
         QCOMPARE(fixture.answerBox()->geometry(), answerBox);
         QCOMPARE(fixture.find(layout::gauge.name)->geometry(), QRect(831, 16, 120, 474));
+        window.resize(500, 320);
+        QCOMPARE(window.size(), normalSize);
+        QCOMPARE(fixture.find(layout::content.name)->geometry(), QRect(0, 0, 971, 518));
     }
 };
 

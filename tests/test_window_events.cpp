@@ -273,16 +273,20 @@ private slots:
         QCOMPARE(hints->cursorFlashTime(), flashTime);
     }
 
-    void aboutBoxNamesTheAuthorOnTwoLines()
+    // The about box names the program and its version, on lines of their own, and no address
+    // that leads nowhere.
+    void aboutBoxNamesTheProgramAndItsVersion()
     {
         WindowFixture fixture;
+        QCoreApplication::setApplicationVersion(u"1.2.3"_s);
         fixture.command(layout::aboutAction.name)->trigger();
         QCOMPARE(fixture.dialogs->messages.size(), 1);
         const QString text = fixture.dialogs->messages.front();
-        QVERIFY(text.startsWith(u"Logiciel réalisé par "_s));
-        QCOMPARE(text.count(u'\r'), 1);
+        QCOMPARE(text.section(u'\r', 0, 0), u"Tikomar, version 1.2.3"_s);
+        QCOMPARE(text.count(u'\r'), 2);
         QVERIFY(!text.contains(u'\n'));
-        QVERIFY(text.section(u'\r', 1).contains(u'@'));
+        QVERIFY(!text.contains(u'@'));
+        QVERIFY(!text.contains(u"example"_s));
     }
 };
 

@@ -183,6 +183,21 @@ inline void registerPlayer(WindowFixture& fixture, const QString& name)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// The child opens the chooser's list and clicks a name in it.
+inline void pickFromList(WindowFixture& fixture, const QString& name)
+{
+    auto* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
+    const int row = chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY(row >= 0);
+    chooser->showPopup();
+    QAbstractItemView* list = chooser->view();
+    QTRY_VERIFY(list->isVisible());
+    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    QTRY_VERIFY(!list->isVisible());
+}
+
 // A new player, registered then chosen.
 inline void registerAndChoose(WindowFixture& fixture, const QString& name)
 {
