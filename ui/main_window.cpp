@@ -44,6 +44,9 @@ QString sinceText(const QDateTime& since)
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), session(session), dialogs(std::make_unique<MessageBoxDialogs>())
 {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, QColor::fromRgb(layout::selectionColour));
+    setPalette(colours);
     client = new WindowClient(this);
     setCentralWidget(client);
     playerPanel = new PlayerPanel(client->content());

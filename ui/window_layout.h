@@ -112,6 +112,9 @@ inline constexpr Font childFont{.family = timesFamily, .pixelSize = 20};
 
 // The window.
 inline constexpr QStringView caption = u"Tikomar.";
+// Behind selected text, which is white: deeper than the style's own blue, which reads at less
+// than 4.5:1.
+inline constexpr QRgb selectionColour = 0x245A8C;
 inline constexpr QSize clientSize(971, 518);
 inline constexpr QRgb windowColour = 0xF9AEFF;
 // Stretched over the whole client area below the menu: the painted background.
