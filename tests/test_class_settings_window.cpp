@@ -30,6 +30,27 @@ void openOver(WindowFixture& fixture, const classsettings::Settings& settings)
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
 }
 
+classsettings::Settings levelCommandsLocked()
+{
+    classsettings::Settings settings;
+    settings.levelCommandsLocked = true;
+    return settings;
+}
+
+classsettings::Settings registrationClosed()
+{
+    classsettings::Settings settings;
+    settings.registrationClosed = true;
+    return settings;
+}
+
+classsettings::Settings extraTimeFor(const QString& name)
+{
+    classsettings::Settings settings;
+    settings.extraTime = {name};
+    return settings;
+}
+
 QImage shownGauge(const WindowFixture& fixture)
 {
     return fixture.find(layout::gauge.name)->grab().toImage();
@@ -47,7 +68,7 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        openOver(fixture, {.levelCommandsLocked = true});
+        openOver(fixture, levelCommandsLocked());
         QAction* previous = fixture.command(layout::previousLevelAction.name);
         QAction* next = fixture.command(layout::nextLevelAction.name);
         QVERIFY(!previous->isEnabled());
@@ -80,7 +101,7 @@ private slots:
         QVERIFY(previous->isEnabled());
 
         // Locked again, read as "Autre joueur" shows the player choice.
-        saveSettings({.levelCommandsLocked = true});
+        saveSettings(levelCommandsLocked());
         click(fixture, layout::startButton.name);
         tickToTheEnd(fixture);
         click(fixture, layout::otherPlayerButton.name);
@@ -105,7 +126,7 @@ private slots:
         QFETCH(QString, player);
         QFETCH(int, ticks);
         WindowFixture fixture;
-        openOver(fixture, {.extraTime = {u"Zoé"_s}});
+        openOver(fixture, extraTimeFor(u"Zoé"_s));
         registerPlayer(fixture, player);
         click(fixture, layout::playButton.name);
         click(fixture, layout::startButton.name);
@@ -141,7 +162,7 @@ private slots:
     void closedRegistrationSaysSo()
     {
         WindowFixture fixture;
-        openOver(fixture, {.registrationClosed = true});
+        openOver(fixture, registrationClosed());
         auto* box = fixture.find<QLineEdit>(layout::newPlayerBox.name);
         auto* button = fixture.find<QPushButton>(layout::registerButton.name);
         const auto* note = fixture.find<QLabel>(layout::registrationNote.name);

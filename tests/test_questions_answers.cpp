@@ -56,13 +56,6 @@ QImage rulerPicture(int rulerStart, const QPixmap& shown)
     return pictures::compiledIn(pictures::ruler(rulerStart), shown.devicePixelRatio()).toImage();
 }
 
-// Backspace until the answer box is empty, as a child corrects an answer.
-void eraseAnswer(QLineEdit* box)
-{
-    for (qsizetype typed = box->text().size(); typed > 0; --typed)
-        QTest::keyClick(box, Qt::Key_Backspace);
-}
-
 enum class PasteWay { ShiftInsert, ContextMenu };
 
 // Pastes the clipboard into the box as a child can: Shift+Insert (a key that types no
