@@ -4,7 +4,10 @@
 // The window's other pictures, the pointer, the logo, the placeholder and the information sign,
 // each drawn anew at twice the scale; and the desktop icon's small sizes, as they are installed.
 
+#include "core/levels.h"
 #include "tests/artwork_measures.h"
+#include "ui/exercise_area.h"
+#include "ui/window_layout.h"
 
 #include <QTest>
 
@@ -55,6 +58,7 @@ double meanDifference(const QImage& a, const QImage& b)
 
 constexpr QSize pointerSize(66, 78);
 constexpr qreal pointerMiddle = pointerSize.width() / 2.0;
+constexpr qreal pointerHalfWidth = 22;
 constexpr int pointerBarTop = 3;
 constexpr int pointerTriangleTop = 6;
 
@@ -87,33 +91,42 @@ void TestArtworkPictures::pointer()
     const QByteArray data = compiledInFile(atScale(u":/pointer.png"_s, scale));
     const QList<PngChunk> chunks = pngChunks(data);
     QVERIFY(!chunks.isEmpty());
-    QCOMPARE(pngHeader(chunks.first()).colourType, pngRgb);
+    QCOMPARE(pngHeader(chunks.first()).colourType, pngRgba);
     const QImage image = QImage::fromData(data, "PNG");
     QCOMPARE(image.size(), pointerSize * scale);
 
-    // The ground is the ruler's top band, so that the pointer's box does not show on it.
+    // The ground is clear, and the ink keeps within 22 pixels of the tip's column: over the
+    // first and the last tick, nothing of the pointer leaves the ruler (the tip stands 25 and
+    // 23 pixels from its edges).
     const int width = image.width();
     const int barTop = pointerBarTop * scale;
     const int triangleTop = pointerTriangleTop * scale;
-    const QString notGround = firstPixelNot(image, QRect(0, 0, width, barTop), topGrey);
-    QVERIFY2(notGround.isEmpty(), qPrintable(notGround));
-    const QString notBar =
-        firstPixelNot(image, QRect(0, barTop, width, triangleTop - barTop), qRgb(0x59, 0x59, 0x59));
-    QVERIFY2(notBar.isEmpty(), qPrintable(notBar));
-    for (int x = 0; x < width; ++x) {
-        if (image.pixel(x, triangleTop) == topGrey)
-            QFAIL(qPrintable(u"the triangle's top row misses x %1"_s.arg(x)));
+    const QRect ink = inkBox(image, image.rect(), qRgba(0, 0, 0, 0));
+    QVERIFY2(ink.left() >= (pointerMiddle - pointerHalfWidth) * scale - 1 &&
+                 ink.right() < (pointerMiddle + pointerHalfWidth) * scale + 1,
+             qPrintable(u"ink from x %1 to %2"_s.arg(ink.left()).arg(ink.right())));
+    // Placed as the window places it over the first and the last slot, inside the ruler.
+    for (int slot : {0, levels::lastOffset}) {
+        const int left = (pointerLeft(slot) - layout::ruler.geometry.left()) * scale;
+        QVERIFY(left + ink.left() >= 0);
+        QVERIFY(left + ink.right() < layout::ruler.geometry.width() * scale);
     }
-    QCOMPARE(image.pixel(QPoint(10, 20) * scale), qRgb(0x82, 0x95, 0xEE));
-    QVERIFY(between(image.pixel(QPoint(56, 20) * scale), qRgb(0xC3, 0xCF, 0xFB),
+    const QString notGround = firstPixelNot(image, QRect(0, 0, width, barTop), qRgba(0, 0, 0, 0));
+    QVERIFY2(notGround.isEmpty(), qPrintable(notGround));
+    const QRect bar((pointerMiddle - pointerHalfWidth) * scale, barTop,
+                    2 * pointerHalfWidth * scale, triangleTop - barTop);
+    const QString notBar = firstPixelNot(image, bar, qRgb(0x59, 0x59, 0x59));
+    QVERIFY2(notBar.isEmpty(), qPrintable(notBar));
+    QCOMPARE(image.pixel(QPoint(18, 20) * scale), qRgb(0x82, 0x95, 0xEE));
+    QVERIFY(between(image.pixel(QPoint(48, 20) * scale), qRgb(0xC3, 0xCF, 0xFB),
                     qRgb(0xD1, 0xDC, 0xFE)));
 
     const QRect below(0, triangleTop, width, image.height() - triangleTop);
-    const QRect triangle = inkBox(image, below, topGrey);
+    const QRect triangle = inkBox(image, below, qRgba(0, 0, 0, 0));
     // Rows 74 and 75, or the rows that cover them at twice the scale.
     QVERIFY2(triangle.bottom() >= 74 * scale && triangle.bottom() < 76 * scale,
              qPrintable(u"tip on row %1"_s.arg(triangle.bottom())));
-    const QRect tip = inkBox(image, QRect(0, triangle.bottom(), width, 1), topGrey);
+    const QRect tip = inkBox(image, QRect(0, triangle.bottom(), width, 1), qRgba(0, 0, 0, 0));
     const qreal tipCentre = tip.left() + tip.width() / 2.0;
     QVERIFY2(qAbs(tipCentre - pointerMiddle * scale) <= 0.5 * scale,
              qPrintable(u"tip at x %1"_s.arg(tipCentre)));

@@ -68,11 +68,29 @@ Tick tickOn(int start, int slot)
 }
 
 constexpr std::array longSlots{2, 7, 12};
-constexpr std::array labelLeftEdges{98, 337, 574};
 constexpr int labelTop = 193;
 constexpr int labelBottom = 230;
 constexpr QRgb labelColour = qRgb(0x3D, 0x74, 0x28);
 constexpr int labelEdgeTolerance = 2;
+
+// The middle of the ink of the tick on `slot`, face and edge, on a ruler drawn at `scale`: half
+// way between the left edge of its first column and the right edge of its last.
+qreal tickMiddle(const QImage& ruler, int slot, int scale = 1)
+{
+    const int y = measureRow * scale;
+    int left = slotCentre(slot) * scale;
+    while (left > 0 && ruler.pixel(left - 1, y) != green)
+        --left;
+    int right = slotCentre(slot) * scale;
+    while (right + 1 < ruler.width() && ruler.pixel(right + 1, y) != green)
+        ++right;
+    return (left + right + 1) / 2.0;
+}
+
+qreal middleOf(const QRect& ink)
+{
+    return (ink.left() + ink.right() + 1) / 2.0;
+}
 
 // Everything below the long ticks.
 constexpr QRect labelArea(QPoint(0, longLook.bottom + 1),
@@ -278,8 +296,12 @@ void TestArtworkRulers::rulerLabels()
             continue;
         }
         QVERIFY2(!ink.isNull(), qPrintable(where + u"missing"_s));
-        QVERIFY2(qAbs(ink.left() - labelLeftEdges[i]) <= labelEdgeTolerance,
-                 qPrintable(where + u"starts at x %1"_s.arg(ink.left())));
+        // Centred under its tick, to the pixel, whatever its digits.
+        const qreal tick = tickMiddle(image, longSlots[i]);
+        QVERIFY2(qAbs(middleOf(ink) - tick) <= 1,
+                 qPrintable(where + u"x %1 to %2 under a tick at %3"_s.arg(ink.left())
+                                        .arg(ink.right())
+                                        .arg(tick)));
         QCOMPARE(ink.top(), labelTop);
         QCOMPARE(ink.bottom(), labelBottom);
     }
@@ -359,6 +381,10 @@ void TestArtworkRulers::doubledRulerKeepsEveryFigure()
                                         .arg(doubledInk.right())
                                         .arg(doubledInk.top())
                                         .arg(doubledInk.bottom())));
+        const qreal tick = tickMiddle(doubled, longSlots[i], 2);
+        QVERIFY2(qAbs(middleOf(doubledInk) - tick) <= 2,
+                 qPrintable(where + u"centred on %1 under a tick at %2"_s.arg(middleOf(doubledInk))
+                                        .arg(tick)));
         // Set again, not the normal label's pixels blown up.
         const QImage blownUp = normal.copy(ink).scaled(expected.size());
         QVERIFY2(doubled.copy(expected) != blownUp, qPrintable(where + u"blown up"_s));

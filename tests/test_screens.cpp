@@ -40,13 +40,14 @@ QImage builtInPicture(const QString& path)
 }
 
 // The first pixel of `shown` that is not the one of `picture` at the same place, described;
-// empty when there is none. Colours only: the formats and colour spaces may differ.
+// empty when there is none. Colours only: the formats and colour spaces may differ. Where the
+// picture is clear, in part or whole, what lies beneath shows: those pixels are left out.
 QString firstDifference(const QImage& shown, const QImage& picture, QPoint offset = QPoint())
 {
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb expected = picture.pixel(x + offset.x(), y + offset.y());
-            if (shown.pixel(x, y) != expected)
+            if (qAlpha(expected) == 255 && shown.pixel(x, y) != expected)
                 return u"(%1, %2) is #%3, not #%4"_s.arg(x)
                     .arg(y)
                     .arg(shown.pixel(x, y), 8, 16, QChar(u'0'))

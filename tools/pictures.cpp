@@ -50,6 +50,9 @@ QImage draw(const Style& style, int scale)
 
 // ---------------------------------------------------------------------------------------------
 // The pointer shown above the ruler: a bar, then a triangle whose tip marks the number to read.
+// Its ground is clear and its ink narrower than the picture, so that nothing of it leaves the
+// ruler when it stands over the first or the last tick (the tip 25 and 23 pixels from the
+// ruler's edges).
 
 namespace pointer {
 
@@ -58,6 +61,9 @@ constexpr QRgb barGrey = qRgb(0x59, 0x59, 0x59);
 constexpr int barTop = 3;
 constexpr int triangleTop = 6;
 constexpr qreal middle = size.width() / 2.0;
+constexpr qreal halfWidth = 22;
+constexpr qreal left = middle - halfWidth;
+constexpr qreal right = middle + halfWidth;
 constexpr qreal tipY = 76; // its last inked rows are 74 and 75
 constexpr QRgb leftBlue = qRgb(0x82, 0x95, 0xEE);
 constexpr QRgb rightBlueInner = qRgb(0xC3, 0xCF, 0xFB);
@@ -91,20 +97,18 @@ void paint(QPainter& painter)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRect(0, barTop, size.width(), triangleTop - barTop), QColor(barGrey));
+    painter.fillRect(QRectF(left, barTop, right - left, triangleTop - barTop), QColor(barGrey));
 
     const QPointF tip(middle, tipY);
-    const QPolygonF leftHalf{{{0, triangleTop}, {middle, triangleTop}, tip}};
-    const QPolygonF rightHalf{{{middle, triangleTop}, {qreal(size.width()), triangleTop}, tip}};
-    QPainterPath left;
-    left.addPolygon(leftHalf);
-    painter.fillPath(left, QColor(leftBlue));
-    QLinearGradient rightShade(middle, 0, size.width(), 0);
+    QPainterPath leftHalf;
+    leftHalf.addPolygon(QPolygonF{{{left, triangleTop}, {middle, triangleTop}, tip}});
+    painter.fillPath(leftHalf, QColor(leftBlue));
+    QLinearGradient rightShade(middle, 0, right, 0);
     rightShade.setColorAt(0, QColor(rightBlueInner));
     rightShade.setColorAt(1, QColor(rightBlueOuter));
-    QPainterPath right;
-    right.addPolygon(rightHalf);
-    painter.fillPath(right, rightShade);
+    QPainterPath rightHalf;
+    rightHalf.addPolygon(QPolygonF{{{middle, triangleTop}, {right, triangleTop}, tip}});
+    painter.fillPath(rightHalf, rightShade);
 
     const QPainterPath body = capsule();
     painter.fillPath(body.translated(shadowOffset), QColor(capsuleShadow));
@@ -116,8 +120,8 @@ void paint(QPainter& painter)
 
 QImage draw(int scale)
 {
-    QImage image = canvas(size, scale, QImage::Format_RGB32);
-    image.fill(paleGrey);
+    QImage image = canvas(size, scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     paint(painter);
     return image;

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Draws the twenty rulers: the bands, a tick on every slot from 1 on, a label on every long tick.
+// Draws the twenty rulers: the bands, a tick on every slot from 1 on, a label centred under every
+// long tick.
 
 #include "ruler.h"
 
@@ -29,12 +30,14 @@ void drawTick(QPainter& painter, int slot, const TickStyle& style)
         painter.fillRect(QRect(column++, bodyTop, 1, style.rows), QColor(edge));
 }
 
+// Centred under its long tick, so that a child reads the label at the tick it names.
 void drawLabel(QPainter& painter, int number, int slot)
 {
-    const int left = labelLeftEdges[(slot - firstLongSlot) / labelEvery];
-    painter.fillPath(
-        textAt(QString::number(number), serifFont(), QPointF(left, labelTop), labelInkHeight),
-        QColor(labelColour));
+    const QString digits = QString::number(number);
+    const qreal inkWidth =
+        textAt(digits, serifFont(), QPointF(), labelInkHeight).boundingRect().width();
+    const QPointF topLeft(tickMiddle(slot, longTick) - inkWidth / 2, labelTop);
+    painter.fillPath(textAt(digits, serifFont(), topLeft, labelInkHeight), QColor(labelColour));
 }
 
 } // namespace

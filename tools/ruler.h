@@ -67,8 +67,12 @@ constexpr int slotZeroNumber(int start)
     return start - (start + firstLongSlot) % labelEvery;
 }
 
-// Labels are set by the left edge of their ink, one edge per long slot.
-inline constexpr std::array labelLeftEdges{98, 337, 574};
+// The middle of a tick's ink, face and edge: a label is centred on it, whatever its digits.
+constexpr qreal tickMiddle(int slot, const TickStyle& style)
+{
+    return slotCentre(slot) - style.faceWidth / 2 + (style.faceWidth + int(style.edge.size())) / 2.0;
+}
+
 inline constexpr int labelTop = 193;
 inline constexpr int labelInkHeight = 38;
 inline constexpr QRgb labelColour = qRgb(0x3D, 0x74, 0x28);
