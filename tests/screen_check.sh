@@ -5,14 +5,15 @@
 
 # Installs the build as a package would, starts it in a fresh X server as its menu entry does
 # and checks, pixel by pixel, the two screens a child meets first: the player choice, then a
-# series prepared with "Fichier" > "Niveau suivant", with a player registered and chosen from
-# the keyboard alone between the two. Then the same series at a scale of 2, where the ruler must
-# be its picture drawn at twice the scale, pixel for pixel; and, under a window manager,
-# "--fullscreen": the content centred, Escape staying, F11 leaving.
+# series prepared with "Fichier" > "Niveau suivant", with a player registered (and so chosen)
+# from the keyboard alone between the two. Then the same series at a scale of 2, where the ruler
+# must be its picture drawn at twice the scale, pixel for pixel; under a window manager,
+# "--fullscreen": the menu at the top, the content centred, Escape staying, F11 leaving; and a
+# whole winning series played at the keyboard, its clock sped up with faketime, to the end panel.
 #   tests/screen_check.sh BUILD
 #   tests/screen_check.sh BUILD --save-screenshots FOLDER   also writes player-choice.png,
-#                                   series.png and series-scale2.png, cropped to the window,
-#                                   and full-screen.png, the whole screen
+#                                   series.png, series-scale2.png and end-panel.png, cropped to
+#                                   the window, and full-screen.png, the whole screen
 set -euo pipefail
 
 usage="usage: $0 BUILD [--save-screenshots FOLDER]"
@@ -31,6 +32,7 @@ background="F9AEFF FFAEFF"
 panel=DDDDFF
 gauge=AA10AA
 ruler=CAD79B
+end_panel=80FF00
 panel_top=6          # client y of the player-choice panel's first row
 panel_probe_x=60     # a client x where the panel's first rows show its colour
 screen_width=2560    # room for the window at a scale of 2
@@ -44,7 +46,7 @@ source "$source_dir/tests/x_check.sh"
 tikomar_pid=
 
 skip_without_x_server
-require_tools cmake Xvfb xdotool import convert compare openbox xprop
+require_tools cmake Xvfb xdotool import convert compare openbox xprop xwininfo faketime
 
 # --- The installed tree -------------------------------------------------------------------
 install_build "$build"
@@ -138,7 +140,11 @@ screen_matches() {
 save_screenshot() {
     [ -n "$screenshots" ] || return 0
     mkdir -p "$screenshots"
-    convert "$shot" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -strip "$screenshots/$1"
+    # xwininfo, as xdotool counts a window manager's frame into the position.
+    local left top
+    left=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    convert "$shot" -crop "${WIDTH}x$HEIGHT+$left+$top" +repage -strip "$screenshots/$1"
 }
 
 # --- The player choice --------------------------------------------------------------------
@@ -155,20 +161,29 @@ retry screen_matches "${player_choice[@]}" ||
     fail "the player-choice screen is wrong:$mismatches"
 save_screenshot player-choice.png
 
-# --- The keyboard alone: a player registered, then chosen by her first letter ---------------
+# --- The keyboard alone: a player registered and so chosen, then chosen by her first letter ---
 # Real key events, with the texts X gives them, through the completer of the real chooser.
 caption_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+zoe_at_level() { caption_is " Identifier un nombre sur une graduation. Tu es Zoé et tu joues au niveau $1."; }
+# Registers Zoé at the keyboard: Tab from the chooser ("Jouer" is still disabled) to the new
+# player's box, her name, Enter. Registered, she is chosen, with the focus on "Jouer".
+register_zoe() {
+    xdotool key Tab
+    sleep 0.3
+    xdotool type --delay 50 "Zoé"
+    xdotool key Return
+    retry test -f "$players/Zoé" || fail "Enter in the new player's box registered nobody"
+    retry zoe_at_level 1 ||
+        fail "registering Zoé did not choose her: the caption reads \"$(xdotool getwindowname "$window")\""
+}
 xdotool windowfocus --sync "$window" # Xvfb runs no window manager to give it
 sleep 0.3
-xdotool key Tab # "Jouer" is still disabled: Tab goes on to the new player's box
-sleep 0.3
-xdotool type --delay 50 "Zoé"
-xdotool key Return
-retry test -f "$players/Zoé" || fail "Enter in the new player's box registered nobody"
-xdotool key shift+Tab
+register_zoe
+xdotool key shift+Tab # from "Jouer" back to the chooser, its text selected
 sleep 0.3
 xdotool type Z
-retry caption_is " Identifier un nombre sur une graduation. Tu es Zoé et tu joues au niveau 1." ||
+sleep 0.3
+zoe_at_level 1 ||
     fail "typing Z in the chooser did not load Zoé: the caption reads \"$(xdotool getwindowname "$window")\""
 
 # --- A series prepared from the menu ------------------------------------------------------
@@ -177,8 +192,9 @@ prepare_series() {
     menu_height=$((client_top - Y))
     xdotool mousemove --window "$window" $((20 * scale)) $((menu_height / 2)) click 1
     retry popup_is_open || fail "the menu \"Fichier\" did not open"
-    # Second item of "Fichier": "Niveau suivant".
-    xdotool key Down Down Return mousemove 0 0
+    # "Niveau &suivant", by its letter: at level 1 "Niveau précédent" above it is disabled,
+    # and the arrows pass it by.
+    xdotool key s mousemove 0 0
 }
 prepare_series
 series=(
@@ -246,11 +262,15 @@ full_screen=(
     "right of the content|$((normal_width + 10))|100|$background"
     "above the content|500|$((-normal_menu_height - 10))|$background"
     "below the content|500|$((client_height + 10))|$background"
-    "screen corner|$((screen_width - X - 1))|$((screen_height - client_top - 1))|$background"
+    "screen corner, inside the outline|$((screen_width - X - 3))|$((screen_height - client_top - 3))|$background"
     "panel, left of the chooser|60|206|$panel"
     "panel, between the chooser and the list|430|206|$panel"
 )
 retry screen_matches "${full_screen[@]}" || fail "full screen is wrong:$mismatches"
+# The menu bar stays at the top of the screen, where a child finds it.
+menu_colour=$(convert "$shot" -alpha off -depth 8 -format "%[hex:p{20,5}]" info:)
+[[ " $background $panel " != *" $menu_colour "* ]] ||
+    fail "full screen: no menu bar at the top of the screen (#$menu_colour)"
 [ -z "$screenshots" ] || convert "$shot" +repage -strip "$screenshots/full-screen.png"
 xdotool key Escape
 sleep 1 # Escape must leave nothing to happen: give the window manager time to act on it
@@ -258,6 +278,61 @@ is_full_screen || fail "Escape left full screen"
 xdotool key F11
 is_normal() { ! is_full_screen && [ "$WIDTH" = "$normal_width" ]; }
 retry is_normal || fail "F11 did not leave full screen: the window is ${WIDTH}x$HEIGHT"
+stop_tikomar
+
+# --- A whole winning series at the keyboard -------------------------------------------------
+# The series clock runs four times as fast (faketime), so that its 80 seconds take 20. The child
+# answers from the keyboard alone, every number a ruler of level 1 can ask in turn: a wrong one
+# is selected and the next digits replace it, a right one scores. Then the end panel says what
+# the series brought, and the caption names the level it opened.
+options=()
+start_tikomar faketime -f "+0 x4"
+retry find_client_top || fail "with faketime, the player-choice panel never showed"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 0.3
+register_zoe
+xdotool key Return # "Jouer"
+# Space on the start button, again if the first one came before the button had the focus.
+series_started() { screen_matches "start button gone|585|417|$background"; }
+for attempt in 1 2 3 4 5; do
+    sleep 0.5
+    xdotool key space
+    sleep 0.5
+    series_started && break
+done
+series_started || fail "Space on the start button did not start the series:$mismatches"
+# Every number in turn, again and again, until a few seconds before the series' end: keys sent
+# past the end would go to the end's message box and then to the end panel's buttons.
+every_answer=()
+for number in 1 2 3 4 6 7 8 9 11 12 13 14 16 17; do
+    # shellcheck disable=SC2046 # one key per digit
+    every_answer+=($(echo "$number" | sed 's/./& /g') Return)
+done
+answering_until=$((SECONDS + 15))
+while [ $SECONDS -lt $answering_until ]; do
+    xdotool key --delay 8 "${every_answer[@]}"
+done
+end_box() { xdotool search --onlyvisible --name '^Tikomar$' 2>/dev/null | head -n 1; }
+end_box_open() { [ -n "$(end_box)" ]; }
+retry end_box_open || fail "the series never ended, or ended without its message"
+box=$(end_box)
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return # "OK" on "Bravo ! C'est fini pour cette fois."
+retry eval '! end_box_open' || fail "the message at the end of the series stayed open"
+retry zoe_at_level 2 ||
+    fail "the winning series did not open level 2: the caption reads \"$(xdotool getwindowname "$window")\""
+result=$(sed -n 4p "$players/Zoé")
+points=$(echo "$result" | sed -n 's/^Niveau 1 - nombres 1 à 17 : \([0-9]*\) points\.$/\1/p')
+[ -n "$points" ] && [ "$points" -ge 21 ] || fail "the series recorded \"$result\", not 21 points or more"
+[ "$(sed -n 2p "$players/Zoé")" = 2 ] || fail "Zoé's file does not hold level 2"
+xdotool mousemove 0 0
+end_screen=(
+    "end panel, between its words and its buttons|300|200|$end_panel"
+    "end panel, beside its buttons|200|240|$end_panel"
+    "gauge, top left, the bar full|845|60|00FF00"
+)
+retry screen_matches "${end_screen[@]}" || fail "the end panel is wrong:$mismatches"
+save_screenshot end-panel.png
 
 echo "screen_check: the player choice and a prepared series look right, at scales 1 and 2;" \
-    "full screen centres the content"
+    "full screen centres the content; a winning series played at the keyboard ends on its panel"
