@@ -4,6 +4,7 @@
 
 #include "core/bidi.h"
 #include "core/journal.h"
+#include "core/mistakes.h"
 #include "core/player_file.h"
 #include "core/players_folder.h"
 #include "core/posix_file.h"
@@ -99,6 +100,14 @@ void removeIfEmpty(const QString& folder)
     ::rmdir(QFile::encodeName(folder).constData());
 }
 
+// A retired child's place once nothing is left in it: its answers' folder, its journal's, itself.
+void removeEmptyPlace(const QString& place)
+{
+    removeIfEmpty(QFileInfo(mistakes::pathFor(place, u"x"_s)).path());
+    removeIfEmpty(QDir(place).filePath(journal::folderName));
+    removeIfEmpty(place);
+}
+
 // A move itself survives a power cut once its folders are on the disk; a folder that cannot be
 // synced leaves the move as safe as the file system makes it.
 void syncFolder(const QString& folder)
@@ -127,13 +136,14 @@ int renameWithoutReplacing(const QString& from, const QString& to, bool sameEntr
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
-// Where a child's files are: the player file and the journal beside it.
+// Where a child's files are: the player file, and the journal and the answers beside it.
 struct Place {
     QString folder;
     QString name;
 
     QString file() const { return QDir(folder).filePath(name); }
     QString journal() const { return journal::pathFor(folder, name); }
+    QString answers() const { return mistakes::pathFor(folder, name); }
 };
 
 // Why the child's player file at `from` cannot move: only a regular file is a child's.
@@ -161,6 +171,10 @@ std::optional<QString> targetRefusal(const Place& from, const Place& to)
     if (journalThere && !isSameEntry(journalThere, entryStatus(from.journal())) &&
         entryStatus(from.journal()))
         return u"le journal « %1 » existe déjà"_s.arg(pathIn(to.journal()));
+    const std::optional<struct stat> answersThere = entryStatus(to.answers());
+    if (answersThere && !isSameEntry(answersThere, entryStatus(from.answers())) &&
+        entryStatus(from.answers()))
+        return u"les réponses « %1 » existent déjà"_s.arg(pathIn(to.answers()));
     return std::nullopt;
 }
 
@@ -200,6 +214,21 @@ std::optional<QString> move(const Place& from, const Place& to)
     }
     syncFolder(from.folder);
     syncFolder(to.folder);
+    // The answers follow last: the child's file and journal are where they belong whatever
+    // becomes of them.
+    if (entryStatus(from.answers())) {
+        const QString answersFolder = QFileInfo(to.answers()).path();
+        const bool sameAnswers = isSameEntry(entryStatus(from.answers()), entryStatus(to.answers()));
+        int error = makeFolder(QFileInfo(answersFolder).path());
+        error = error ? error : makeFolder(answersFolder);
+        error = error ? error : renameWithoutReplacing(from.answers(), to.answers(), sameAnswers);
+        if (error)
+            return u"Le fichier et le journal de l'élève sont à leur nouvelle place, mais ses "
+                   u"réponses « %1 » sont restées où elles étaient : %2."_s.arg(
+                       pathIn(from.answers()), playerfile::systemReason(error));
+        syncFolder(QFileInfo(from.answers()).path());
+        syncFolder(answersFolder);
+    }
     return std::nullopt;
 }
 
@@ -436,10 +465,8 @@ Change retire(const QString& folder, const QString& name)
         if (place.isEmpty())
             return nothingMoved.arg(pathIn(retiredFolder), u"il est plein"_s);
         std::optional<QString> failure = move({folder, name}, {place, name});
-        if (failure) {
-            removeIfEmpty(QDir(place).filePath(journal::folderName));
-            removeIfEmpty(place);
-        }
+        if (failure)
+            removeEmptyPlace(place);
         return failure;
     };
     Change change = underLocks(
@@ -515,8 +542,7 @@ Change restore(const QString& folder, const RetiredChild& child, const QString& 
             return move({child.place, child.name}, {folder, asName});
         });
     if (change.made) {
-        removeIfEmpty(QDir(child.place).filePath(journal::folderName));
-        removeIfEmpty(child.place);
+        removeEmptyPlace(child.place);
         change.message = u"« %1 » est de retour dans la classe : %2."_s.arg(
             named(asName), filesIn(folder, asName));
     }
