@@ -50,4 +50,23 @@ QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Diale
     return bytes;
 }
 
+QByteArray mistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect)
+{
+    QByteArray bytes = csv::exportStart(dialect);
+    bytes += csv::exportRecord({u"élève"_s, u"date"_s, u"niveau"_s, u"nombre demandé"_s,
+                                u"réponse"_s, u"genre d'erreur"_s},
+                               dialect);
+    for (const classrecords::ChildRecord& child : children) {
+        for (const mistakes::SeriesAnswers& series : child.answers) {
+            for (const mistakes::WrongAnswer& wrong : series.wrong) {
+                bytes += csv::exportRecord(
+                    {child.name, series.playedAt, qint64(series.level), qint64(wrong.asked),
+                     qint64(wrong.typed), mistakes::kindName(mistakes::kindOf(wrong.asked, wrong.typed))},
+                    dialect);
+            }
+        }
+    }
+    return bytes;
+}
+
 } // namespace classexport

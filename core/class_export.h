@@ -16,4 +16,8 @@ namespace classexport {
 // no journal tells it. Names are written harmless (see csv::exportRecord).
 QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect);
 
+// Every wrong answer of the class: "élève, date, niveau, nombre demandé, réponse, genre
+// d'erreur", child by child in the given order, oldest first.
+QByteArray mistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect);
+
 } // namespace classexport

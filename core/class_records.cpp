@@ -124,7 +124,9 @@ void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>&
 
 PlayerReading readPlayer(const QString& folder, const QString& name)
 {
-    PlayerReading reading{name, folder, std::nullopt, {}, {}, {}};
+    PlayerReading reading;
+    reading.name = name;
+    reading.folder = folder;
     playerfile::Lines lines;
     try {
         lines = playerfile::readLines(QDir(folder).filePath(name));
@@ -147,6 +149,9 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     }
     journal::Reading journal = journal::read(folder, name);
     reading.journalProblem = journal.problem;
+    mistakes::Reading answers = mistakes::read(folder, name);
+    reading.answers = std::move(answers.series);
+    reading.answersProblem = std::move(answers.problem);
     dateFromJournal(numbered, journal.entries);
     reading.series.reserve(numbered.size());
     for (const NumberedSeries& series : numbered)
@@ -217,7 +222,9 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
             auto found = indexOf.constFind(player.name);
             if (found == indexOf.constEnd()) {
                 found = indexOf.insert(player.name, children.size());
-                children.append({player.name, {}, std::nullopt, {}, {}, {}});
+                ChildRecord child;
+                child.name = player.name;
+                children.append(std::move(child));
                 seriesBySource.emplaceBack();
                 problemsBySource.emplaceBack();
             }
@@ -228,13 +235,19 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
                     std::max(child.level.value_or(std::numeric_limits<int>::min()), *player.level);
             seriesBySource[*found].append(player.series);
             problemsBySource[*found].append(player.problem);
-            if (!player.journalProblem.isEmpty())
-                child.remarks.append(player.journalProblem);
+            for (const QString& remark : {player.journalProblem, player.answersProblem}) {
+                if (!remark.isEmpty())
+                    child.remarks.append(remark);
+            }
+            child.answers += player.answers;
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
         ChildRecord& child = children[i];
         child.series = mergeSeries(seriesBySource[i]);
+        if (child.sources.size() > 1)
+            std::stable_sort(child.answers.begin(), child.answers.end(),
+                             [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
         // With several sources, each reason says which folder it comes from.
         for (qsizetype s = 0; s < child.sources.size(); ++s) {
             const QString& problem = problemsBySource[i][s];

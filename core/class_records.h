@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/journal.h"
+#include "core/mistakes.h"
 #include "core/series_result.h"
 
 #include <QList>
@@ -23,6 +24,8 @@ struct PlayerReading {
     QList<SeriesResult> series; // the result lines in file order, dated where the journal agrees
     QString problem;            // why the file or its level line could not be read
     QString journalProblem;     // why the journal could not be read wholly
+    QList<mistakes::SeriesAnswers> answers; // what the child answered, series by series
+    QString answersProblem;     // why those answers could not be read wholly
 };
 
 // One players' folder: its player files, or why it could not be listed.
@@ -39,7 +42,8 @@ struct ChildRecord {
     std::optional<int> level;   // the highest level read from those files
     QList<SeriesResult> series; // every series of every source, see mergeSeries()
     QStringList problems;       // one per file that could not be read wholly
-    QStringList remarks;        // one per journal that could not be read wholly
+    QStringList remarks;        // one per journal or answers that could not be read wholly
+    QList<mistakes::SeriesAnswers> answers; // every source's, oldest first
 };
 
 // The series of the bytes of a result line "Niveau 1 - nombres 1 à 17 : 25 points.", undated,

@@ -10,11 +10,13 @@
 #include "core/safe_rewrite.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -112,6 +114,77 @@ QString kindName(Kind kind)
         break;
     }
     return u"autre erreur"_s;
+}
+
+std::optional<Kind> Summary::dominant() const
+{
+    if (wrong == 0)
+        return std::nullopt;
+    // Ties go to the kind listed first: the more precise the kind, the more a teacher can do.
+    int best = 0;
+    for (int k = 1; k < kindCount; ++k) {
+        if (byKind[k] > byKind[best])
+            best = k;
+    }
+    return Kind(best);
+}
+
+double Summary::share(Kind kind) const
+{
+    return wrong == 0 ? 0.0 : double(byKind[int(kind)]) / double(wrong);
+}
+
+Summary summarize(const QList<SeriesAnswers>& series, const Moment& from, const Moment& to)
+{
+    Summary summary;
+    QHash<int, int> misread;
+    for (const SeriesAnswers& answers : series) {
+        if ((from.isValid() && answers.playedAt.isBefore(from)) ||
+            (to.isValid() && to.isBefore(answers.playedAt)))
+            continue;
+        summary.right += int(answers.rightTenths.size());
+        for (const WrongAnswer& wrong : answers.wrong) {
+            const int kind = int(kindOf(wrong.asked, wrong.typed));
+            ++summary.wrong;
+            ++summary.byKind[kind];
+            ++misread[wrong.asked];
+            summary.example[kind] = wrong;
+        }
+    }
+    for (auto it = misread.cbegin(); it != misread.cend(); ++it)
+        summary.mostMisread.append({it.key(), it.value()});
+    std::sort(summary.mostMisread.begin(), summary.mostMisread.end(),
+              [](const auto& a, const auto& b) {
+                  return a.second != b.second ? a.second > b.second : a.first < b.first;
+              });
+    if (summary.mostMisread.size() > mostMisreadShown)
+        summary.mostMisread.resize(mostMisreadShown);
+    return summary;
+}
+
+QString dominantSentence(const Summary& summary, const QString& name)
+{
+    const std::optional<Kind> kind = summary.dominant();
+    if (!kind)
+        return u"%1 n'a pas fait d'erreur sur cette période."_s.arg(name);
+    const int percent = int(summary.share(*kind) * 100.0 + 0.5);
+    switch (*kind) {
+    case Kind::OneTickOff:
+        return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une graduation : il faut "
+               u"compter les traits à partir du bon côté du repère."_s.arg(percent).arg(name);
+    case Kind::WrongLabel:
+        return u"Le plus souvent (%1 % des erreurs), %2 compte à partir du mauvais nombre écrit "
+               u"sous la règle : il faut partir du nombre le plus proche."_s.arg(percent).arg(name);
+    case Kind::SwappedDigits:
+        return u"Le plus souvent (%1 % des erreurs), %2 inverse les dizaines et les unités en "
+               u"écrivant le nombre (34 pour 43)."_s.arg(percent).arg(name);
+    case Kind::TenOff:
+        return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une dizaine (33 ou 53 "
+               u"pour 43)."_s.arg(percent).arg(name);
+    case Kind::Other:
+        break;
+    }
+    return u"Les erreurs de %1 sont variées : aucune sorte ne domine."_s.arg(name);
 }
 
 QString pathFor(const QString& playersFolder, const QString& name)

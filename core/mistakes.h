@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 // What each child misreads: every wrong answer of a series (the number asked, what was typed,
 // the ruler shown, when in the series) and how long each right answer took, kept beside the
@@ -66,6 +68,33 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
 
 // The series of a file's bytes, oldest first: what can be read of them.
 QList<SeriesAnswers> parse(QByteArrayView bytes);
+
+// What a child's (or a class's) answers of a period say.
+struct Summary {
+    int wrong = 0;
+    int right = 0;
+    std::array<int, kindCount> byKind = {};
+    // The numbers asked that were misread, most often first (then the smaller number), with how
+    // often; at most `mostMisreadShown`.
+    QList<std::pair<int, int>> mostMisread;
+    // The latest mistake of each kind, to show as the child saw it.
+    std::array<std::optional<WrongAnswer>, kindCount> example = {};
+
+    // The kind of most mistakes, the more telling kind first where counts tie; nothing without a
+    // mistake.
+    std::optional<Kind> dominant() const;
+    // The share of `kind` among the mistakes, from 0 to 1.
+    double share(Kind kind) const;
+};
+constexpr qsizetype mostMisreadShown = 5;
+
+// The answers of the series played from `from` to `to` (either may be none: no bound).
+Summary summarize(const QList<SeriesAnswers>& series, const Moment& from = {},
+                  const Moment& to = {});
+
+// For the parents, in plain French: what kind of mistake the child makes most, or that there is
+// none to tell. `name` is the child's.
+QString dominantSentence(const Summary& summary, const QString& name);
 
 struct Reading {
     QList<SeriesAnswers> series;

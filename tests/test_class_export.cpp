@@ -112,6 +112,31 @@ private slots:
                          .toUtf8());
     }
 
+    // Every wrong answer of the class, one row each with its kind, names made harmless.
+    void mistakesBytes()
+    {
+        const Moment played = Moment::fromIso("2026-03-10T10:05:00+01:00");
+        QList<ChildRecord> children(2);
+        children[0].name = u"=1+1"_s;
+        children[0].answers = {{played, 9, {{38, 43, 44, 12}, {38, 43, 34, 15}}, {41}},
+                               {played, 9, {}, {20}}};
+        children[1].name = u"Léa"_s;
+        children[1].answers = {{played, 2, {{1, 7, 17, 3}, {93, 100, 10, 70}}, {}}};
+        QCOMPARE(classexport::mistakesCsv(children, csv::Dialect::Standard),
+                 u"élève,date,niveau,nombre demandé,réponse,genre d'erreur\r\n"
+                 "'=1+1,2026-03-10T10:05:00+01:00,9,43,44,une graduation d'écart\r\n"
+                 "'=1+1,2026-03-10T10:05:00+01:00,9,43,34,dizaines et unités inversées\r\n"
+                 "Léa,2026-03-10T10:05:00+01:00,2,7,17,une dizaine d'écart\r\n"
+                 "Léa,2026-03-10T10:05:00+01:00,2,100,10,autre erreur\r\n"_s.toUtf8());
+        QCOMPARE(classexport::mistakesCsv(children, csv::Dialect::FrenchSpreadsheet),
+                 "\xef\xbb\xbf" +
+                     u"élève;date;niveau;nombre demandé;réponse;genre d'erreur\r\n"
+                     "'=1+1;2026-03-10 10:05:00;9;43;44;une graduation d'écart\r\n"
+                     "'=1+1;2026-03-10 10:05:00;9;43;34;dizaines et unités inversées\r\n"
+                     "Léa;2026-03-10 10:05:00;2;7;17;une dizaine d'écart\r\n"
+                     "Léa;2026-03-10 10:05:00;2;100;10;autre erreur\r\n"_s.toUtf8());
+    }
+
     // The journal is read back by Tikomar, not by a spreadsheet: its fields stay as written.
     void journalRecordKeepsItsFields()
     {

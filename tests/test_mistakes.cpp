@@ -163,6 +163,42 @@ private slots:
         }
     }
 
+    void summaryOfAPeriod()
+    {
+        const auto at = [](int day) { return Moment(1'765'000'000 + day * 86400, 3600); };
+        const QList<mistakes::SeriesAnswers> series = {
+            {at(0), 3, {{8, 12, 21, 10}, {8, 12, 21, 20}}, {30}},             // outside the period
+            {at(1), 3, {{8, 12, 13, 5}, {8, 16, 17, 9}, {8, 12, 17, 30}}, {20, 25}},
+            {at(2), 4, {{13, 19, 18, 4}, {13, 22, 32, 8}}, {10}},
+        };
+        const mistakes::Summary summary = mistakes::summarize(series, at(1), at(2));
+        QCOMPARE(summary.wrong, 5);
+        QCOMPARE(summary.right, 3);
+        using K = mistakes::Kind;
+        QCOMPARE(summary.byKind[int(K::OneTickOff)], 3);
+        QCOMPARE(summary.byKind[int(K::WrongLabel)], 1);
+        QCOMPARE(summary.byKind[int(K::TenOff)], 1);
+        QCOMPARE(summary.byKind[int(K::SwappedDigits)], 0);
+        QCOMPARE(summary.dominant(), K::OneTickOff);
+        QCOMPARE(summary.share(K::OneTickOff), 0.6);
+        QCOMPARE(summary.mostMisread.first(), (std::pair{12, 2}));
+        QCOMPARE(summary.example[int(K::OneTickOff)]->asked, 19); // the latest
+        QVERIFY(!summary.example[int(K::SwappedDigits)]);
+        QCOMPARE(mistakes::dominantSentence(summary, u"Léa"_s),
+                 u"Le plus souvent (60 % des erreurs), Léa se trompe d'une graduation : il faut "
+                 u"compter les traits à partir du bon côté du repère."_s);
+
+        // Every series; no bound.
+        QCOMPARE(mistakes::summarize(series).dominant(), K::OneTickOff);
+        QCOMPARE(mistakes::summarize(series).byKind[int(K::SwappedDigits)], 2);
+        // Ties go to the more telling kind; nothing to tell without a mistake.
+        const mistakes::Summary tie =
+            mistakes::summarize({{at(0), 3, {{8, 12, 21, 1}, {8, 12, 13, 2}}, {}}});
+        QCOMPARE(tie.dominant(), K::OneTickOff);
+        QCOMPARE(mistakes::dominantSentence(mistakes::Summary(), u"Léa"_s),
+                 u"Léa n'a pas fait d'erreur sur cette période."_s);
+    }
+
     // A real series through the session: each wrong answer confirmed, each right one timed, even
     // in a series of no point, which the player file never records.
     void aSeriesLeavesItsAnswers()
