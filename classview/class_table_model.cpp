@@ -123,10 +123,10 @@ QVariant ClassTableModel::sortKey(int row, Column column) const
         return orMissing(classrecords::bestPoints(child));
     case Column::MeanOfLastFive:
         return orMissing(classrecords::meanOfLast(child, meanLength));
-    case Column::Trend:
-        return child.series.size() < 2
-                   ? missing
-                   : classrecords::slope(classrecords::lastPoints(child, trendLength));
+    case Column::Trend: {
+        const QList<int> points = classrecords::lastPoints(child, trendLength);
+        return points.size() < 2 ? missing : classrecords::slope(points);
+    }
     case Column::Sources:
     case Column::Problem:
         return display(child, column);

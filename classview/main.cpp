@@ -48,7 +48,8 @@ void say(const QString& text)
 }
 
 // The CSV of the folders on standard output. A folder that cannot be read stops it before
-// anything is written; a child whose file cannot be read is told and left out.
+// anything is written; a child whose file cannot be read, and class settings that cannot be, are
+// told.
 int writeCsv(const QStringList& folders)
 {
     const QList<classrecords::FolderReading> readings = classrecords::readFolders(folders);
@@ -58,6 +59,8 @@ int writeCsv(const QStringList& folders)
             say(folder.problem);
             foldersRead = false;
         }
+        if (!folder.settingsProblem.isEmpty())
+            say(folder.settingsProblem);
     }
     if (!foldersRead)
         return EXIT_FAILURE;

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(pages.size(), 4);
         for (const QString& expected :
              {u"Suivi de la classe – poste-a, poste-b"_s,
-              u"Période : du 02/03/2026 au 10/03/2026 (et 6 séries sans date) · 6 élèves · "
+              u"Période : du 02/03/2026 au 11/03/2026 (et 4 séries sans date) · 6 élèves · "
               "imprimé le "_s,
               u"Élève Niveau Séries Dernière série Jouée le Meilleure Moyenne des 5 dernières "
               "Tendance Remarque Dossier"_s,

@@ -86,13 +86,12 @@ private slots:
         QCOMPARE(columnTexts(table, Column::LastPoints),
                  (QStringList{QString(), u"15"_s, u"9"_s, u"8"_s, u"12"_s, u"30"_s}));
         QCOMPARE(columnTexts(table, Column::LastDate),
-                 (QStringList{QString(), u"10/03/2026 10:05"_s, QString(), QString(),
+                 (QStringList{QString(), u"10/03/2026 10:05"_s, u"11/03/2026 10:03"_s, QString(),
                               u"09/03/2026 09:20"_s, QString()}));
         QCOMPARE(columnTexts(table, Column::Best),
                  (QStringList{QString(), u"15"_s, u"22"_s, u"8"_s, u"25"_s, u"30"_s}));
-        QCOMPARE(
-            columnTexts(table, Column::MeanOfLastFive),
-            (QStringList{QString(), u"11,0"_s, u"15,5"_s, u"8,0"_s, u"21,0"_s, u"30,0"_s}));
+        QCOMPARE(columnTexts(table, Column::MeanOfLastFive),
+                 (QStringList{QString(), u"11,0"_s, u"22,0"_s, u"8,0"_s, u"21,0"_s, u"30,0"_s}));
         QCOMPARE(columnTexts(table, Column::Problem),
                  isolated({QString(), QString(), QString(),
                            u"Niveau illisible à la ligne 2 : « abc »"_s, QString(), QString()}));
@@ -129,19 +128,19 @@ private slots:
                            u"anne"_s};
         QTest::newRow("date, by moment not by text")
             << Column::LastDate << Qt::DescendingOrder
-            << QStringList{u"Dupont, \"Zaz\""_s, u"Léa"_s,  u"anne"_s,
-                           u"Émile"_s,           u"Hugo"_s, u"Noé"_s};
+            << QStringList{u"Émile"_s, u"Dupont, \"Zaz\""_s, u"Léa"_s, u"anne"_s, u"Hugo"_s,
+                           u"Noé"_s};
         QTest::newRow("best") << Column::Best << Qt::AscendingOrder
                               << QStringList{u"anne"_s,  u"Hugo"_s, u"Dupont, \"Zaz\""_s,
                                              u"Émile"_s, u"Léa"_s,  u"Noé"_s};
         QTest::newRow("mean of the last five")
             << Column::MeanOfLastFive << Qt::DescendingOrder
-            << QStringList{u"Noé"_s,  u"Léa"_s, u"Émile"_s, u"Dupont, \"Zaz\""_s,
+            << QStringList{u"Noé"_s,  u"Émile"_s, u"Léa"_s, u"Dupont, \"Zaz\""_s,
                            u"Hugo"_s, u"anne"_s};
-        QTest::newRow("trend: falling first")
+        QTest::newRow("trend: falling first, none below two full series")
             << Column::Trend << Qt::AscendingOrder
-            << QStringList{u"anne"_s,  u"Hugo"_s, u"Noé"_s,
-                           u"Émile"_s, u"Léa"_s,  u"Dupont, \"Zaz\""_s};
+            << QStringList{u"anne"_s, u"Émile"_s, u"Hugo"_s,
+                           u"Noé"_s,  u"Léa"_s,   u"Dupont, \"Zaz\""_s};
         QTest::newRow("remark") << Column::Problem << Qt::DescendingOrder
                                 << QStringList{u"Hugo"_s,  u"anne"_s, u"Dupont, \"Zaz\""_s,
                                                u"Émile"_s, u"Léa"_s,  u"Noé"_s};
