@@ -2,14 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/child_chart.h"
 
+#include "classview/class_table_model.h"
 #include "classview/level_bands.h"
 #include "core/bidi.h"
 #include "core/levels.h"
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCursor>
 #include <QLineSeries>
 #include <QLocale>
+#include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -27,6 +31,9 @@ constexpr qreal halfSeries = 0.5;
 // Above the highest points, as a share of the points' span.
 constexpr double labelsRoom = 0.3;
 const QColor pointsColour(0x20, 0x5c, 0xb0);
+// Beyond this many series, the line alone shows the points.
+constexpr qsizetype pointsShownUpTo = 60;
+constexpr qreal interruptedMarkerSize = 10.0;
 const QColor thresholdColour(0x2e, 0x8b, 0x3e);
 
 // A round step (1, 2 or 5 times a power of ten) that cuts `span` into at most `parts`.
@@ -75,6 +82,42 @@ QCategoryAxis* datesAxis(QChart& chart, const ChildRecord& child, double low, do
     return axis;
 }
 
+// The series stopped before their end, as hollow points over the line, which names how each
+// ended under the pointer; none when every series ran to its end.
+QScatterSeries* interruptedSeries(QChart& chart, const ChildRecord& child, QLineSeries& line)
+{
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < child.series.size(); ++i) {
+        if (!child.series[i].isInterrupted())
+            continue;
+        points.append({double(i + 1), double(child.series[i].points)});
+        line.setPointConfiguration(int(i), QXYSeries::PointConfiguration::Visibility, false);
+    }
+    if (points.isEmpty())
+        return nullptr;
+    auto* hollow = new QScatterSeries(&chart);
+    hollow->setName(u"Série interrompue avant la fin"_s);
+    hollow->replace(points);
+    hollow->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    hollow->setMarkerSize(interruptedMarkerSize);
+    hollow->setBrush(Qt::white);
+    hollow->setPen(QPen(pointsColour, 2.0));
+    chart.addSeries(hollow);
+    QObject::connect(hollow, &QScatterSeries::hovered, hollow,
+                     [series = child.series](const QPointF& point, bool entered) {
+                         const qsizetype index = qRound(point.x()) - 1;
+                         if (!entered || index < 0 || index >= series.size()) {
+                             QToolTip::hideText();
+                             return;
+                         }
+                         QToolTip::showText(QCursor::pos(),
+                                            u"Série %1 : %2 points, %3"_s.arg(index + 1)
+                                                .arg(series[index].points)
+                                                .arg(seriesEndText(series[index])));
+                     });
+    return hollow;
+}
+
 } // namespace
 
 std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
@@ -104,7 +147,7 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
     pointsLine->setName(u"Points de chaque série"_s);
     pointsLine->replace(points);
     pointsLine->setPen(QPen(pointsColour, 2.0));
-    pointsLine->setPointsVisible(child.series.size() <= 60);
+    pointsLine->setPointsVisible(child.series.size() <= pointsShownUpTo);
 
     auto* threshold = new QLineSeries(chart.get());
     threshold->setName(u"%1 points : niveau suivant"_s.arg(levels::levelUpScore));
@@ -114,12 +157,13 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
 
     chart->addSeries(threshold);
     chart->addSeries(pointsLine);
+    QScatterSeries* interrupted = interruptedSeries(*chart, child, *pointsLine);
 
     // Room above the highest points and the threshold for the level labels at the top of the
     // bands.
     const double pointsRoom = (highestPoints - lowestPoints) * labelsRoom;
-    auto* seriesAxis = valueAxis(*chart, u"Série"_s, halfSeries, count + halfSeries,
-                                 roundStep(count, axisLabels));
+    auto* seriesAxis =
+        valueAxis(*chart, u"Série"_s, halfSeries, count + halfSeries, roundStep(count, axisLabels));
     seriesAxis->setTickAnchor(1.0);
     auto* pointsAxis = valueAxis(
         *chart, u"Points"_s, std::floor(lowestPoints - (lowestPoints < 0 ? pointsRoom : 0.0)),
@@ -129,6 +173,10 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
 
     pointsLine->attachAxis(seriesAxis);
     pointsLine->attachAxis(pointsAxis);
+    if (interrupted) {
+        interrupted->attachAxis(seriesAxis);
+        interrupted->attachAxis(pointsAxis);
+    }
     // A series has one horizontal axis: the threshold, which spans every series, carries the
     // dates along the top.
     const bool dated = std::any_of(child.series.begin(), child.series.end(),

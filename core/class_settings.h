@@ -80,5 +80,10 @@ Saving save(const QString& playersFolder, const Settings& loaded, const Settings
 // One third more time: 80 seconds become 107.
 constexpr int extraTimeNumerator = 4;
 constexpr int extraTimeDenominator = 3;
+// The ticks of a series with extra time, rounded up so that the child never has less.
+constexpr int ticksWithExtraTime(int ticks)
+{
+    return (ticks * extraTimeNumerator + extraTimeDenominator - 1) / extraTimeDenominator;
+}
 
 } // namespace classsettings
