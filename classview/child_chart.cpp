@@ -2,18 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/child_chart.h"
 
-#include "classview/class_table_model.h"
 #include "classview/level_bands.h"
 #include "core/bidi.h"
 #include "core/levels.h"
 
 #include <QCategoryAxis>
 #include <QChart>
-#include <QCursor>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
 #include <QScatterSeries>
-#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -82,8 +80,8 @@ QCategoryAxis* datesAxis(QChart& chart, const ChildRecord& child, double low, do
     return axis;
 }
 
-// The series stopped before their end, as hollow points over the line, which names how each
-// ended under the pointer; none when every series ran to its end.
+// The series stopped before their end, as hollow points over the line (the level bands behind
+// them tell how each ended, under the pointer); none when every series ran to its end.
 QScatterSeries* interruptedSeries(QChart& chart, const ChildRecord& child, QLineSeries& line)
 {
     QList<QPointF> points;
@@ -103,18 +101,6 @@ QScatterSeries* interruptedSeries(QChart& chart, const ChildRecord& child, QLine
     hollow->setBrush(Qt::white);
     hollow->setPen(QPen(pointsColour, 2.0));
     chart.addSeries(hollow);
-    QObject::connect(hollow, &QScatterSeries::hovered, hollow,
-                     [series = child.series](const QPointF& point, bool entered) {
-                         const qsizetype index = qRound(point.x()) - 1;
-                         if (!entered || index < 0 || index >= series.size()) {
-                             QToolTip::hideText();
-                             return;
-                         }
-                         QToolTip::showText(QCursor::pos(),
-                                            u"Série %1 : %2 points, %3"_s.arg(index + 1)
-                                                .arg(series[index].points)
-                                                .arg(seriesEndText(series[index])));
-                     });
     return hollow;
 }
 
@@ -127,6 +113,8 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
     const QString name = bidi::isolated(child.name).toHtmlEscaped();
     chart->setTitle(child.level ? u"%1 – niveau %2"_s.arg(name).arg(*child.level) : name);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each entry drawn as its series is: the dashed threshold, the line, the hollow point.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     if (child.series.isEmpty()) {
         chart->setTitle(chart->title() + u" – aucune série enregistrée"_s);
         return chart;

@@ -51,6 +51,8 @@ public:
     // settings): the open one, or the teacher's pick, or one chosen in a file dialog when none is
     // open.
     std::optional<QString> openFolderForChange(const QString& question) const;
+    // Reads the folders again, with `folder` among them, and chooses `name` once they are read.
+    void readAgain(const QString& folder, const QString& name);
 
     // Every question and message goes through these, so that tests answer them.
     // The question, and the word of the button that goes ahead ("Renommer").
@@ -67,8 +69,6 @@ private:
     void askNewName();
     void askRetire();
     void askRestore();
-    // Reads the folders again, with `folder` among them, and chooses `name` once they are read.
-    void readAgain(const QString& folder, const QString& name);
     void chooseAfterReading();
 
     ClassWindow* m_window;

@@ -74,6 +74,7 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
 
     auto* children = new QGroupBox(u"Dans Tikomar"_s);
     auto* form = new QFormLayout(children);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     // A check box does not wrap its text: what it means is told in a label under it.
     const auto addChoice = [form](QCheckBox* box, bool checked, const QString& meaning) {
         box->setChecked(checked);
@@ -94,7 +95,7 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
     form->addRow(u"Niveau de départ d'un nouvel élève :"_s, m_startingLevel);
     layout->addWidget(children);
 
-    auto* extraTime = new QGroupBox(u"Tiers-temps"_s);
+    auto* extraTime = new QGroupBox(u"Élèves qui ont un tiers-temps"_s);
     auto* extraTimeLayout = new QVBoxLayout(extraTime);
     extraTimeLayout->addWidget(
         wrappedLabel(extraTimeMeaning() + u" Cochez les élèves qui y ont droit :"_s));
@@ -167,11 +168,16 @@ bool ClassSettingsCommand::save(const QString& folder, const classsettings::Sett
 {
     const classsettings::Saving saving = classsettings::save(folder, loaded, wanted);
     if (saving.written) {
-        m_window->statusBar()->showMessage(u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
-            bidi::isolated(roster::shown(classsettings::pathIn(folder)))));
-        // Who has extra time shows in the table.
-        m_window->openFolders(m_window->openFolderList() + QStringList{folder},
-                              ClassWindow::Opening::Replace);
+        // Who has extra time shows in the table once it is read again, and the status bar then
+        // says where the settings went.
+        const QString written = u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
+            bidi::isolated(roster::shown(classsettings::pathIn(folder))));
+        connect(
+            m_window, &ClassWindow::folderReadingFinished, m_window,
+            [window = m_window, written] { window->statusBar()->showMessage(written); },
+            Qt::SingleShotConnection);
+        const classrecords::ChildRecord* chosen = m_window->selectedChild();
+        m_window->classList()->readAgain(folder, chosen ? chosen->name : QString());
     }
     if (!saving.problem.isEmpty())
         m_window->warn(saving.written ? u"Réglages de la classe enregistrés, mais : "_s +

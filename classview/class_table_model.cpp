@@ -203,6 +203,8 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
     case TrendRole:
         return QVariant::fromValue(classrecords::lastPoints(child, trendLength));
     case Qt::TextAlignmentRole:
+        if (column == Column::ExtraTime)
+            return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
         return column == Column::Name || column == Column::Sources || column == Column::Problem
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -139,6 +139,33 @@ private slots:
         QCOMPARE(bands->toolTip(), u"Niveau 13 : série 22"_s);
     }
 
+    // An interrupted series says how it ended under the pointer; a full one beside it does not.
+    void bandTellsHowAnInterruptedSeriesEnded()
+    {
+        ChildRecord child;
+        child.name = u"Émile"_s;
+        child.series = {{1, 1, 17, 22, {}, SeriesEnd::Full, 107},
+                        {1, 1, 17, 9, {}, SeriesEnd::NextLevel, 15},
+                        {2, 1, 22, 3, {}, SeriesEnd::Unknown, 0}};
+        ChildChartView view;
+        view.resize(600, 400);
+        view.showChild(child);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        LevelBands* bands = levelBandsOf(*view.chart());
+        QVERIFY(bands);
+        const QRectF level1 = bands->bands().first();
+        const auto moveTo = [&](qreal x) {
+            QTest::mouseMove(view.viewport(),
+                             view.mapFromScene(bands->mapToScene(QPointF(x, level1.center().y()))));
+        };
+        moveTo(level1.left() + level1.width() * 0.75);
+        QCOMPARE(bands->toolTip(), u"Niveau 1 : séries 1 à 2\nSérie 2 : 9 points, interrompue "
+                                   "après 15 s (niveau suivant)"_s);
+        moveTo(level1.left() + level1.width() * 0.25);
+        QCOMPARE(bands->toolTip(), u"Niveau 1 : séries 1 à 2"_s);
+    }
+
     void childPageHoldsThatChildAlone()
     {
         ClassWindowFixture opened;

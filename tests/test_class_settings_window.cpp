@@ -132,16 +132,19 @@ private slots:
             return std::optional(dialog.settings());
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+        window.selectRow(2);
         window.classSettings()->action()->trigger();
         QCOMPARE(contentOf(classsettings::pathIn(first)),
                  QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                             "commandes-de-niveau=permises\ninscription=liste\n"
                             "niveau-de-depart=3\ntiers-temps=Léa\n"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
+        // Said once the table is read again, which would have cleared it; Léa is still chosen.
         QCOMPARE(window.statusBar()->currentMessage(),
                  u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
                      bidi::isolated(classsettings::pathIn(first))));
-        QVERIFY(finished.wait(10000));
-        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
+        QCOMPARE(window.selectedChild()->name, u"Léa"_s);
         QVERIFY(opened.warnings.isEmpty());
 
         // Nobody left with extra time: the column goes.
