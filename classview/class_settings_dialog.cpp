@@ -114,7 +114,7 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
                    : u"%1 (n'est pas un élève de ce dossier)"_s.arg(bidi::isolated(name)),
             m_extraTime);
         item->setData(nameRole, name);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(settings.hasExtraTime(name) ? Qt::Checked : Qt::Unchecked);
     }
     if (names.isEmpty())
