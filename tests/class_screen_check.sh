@@ -124,6 +124,25 @@ save_screenshot() {
     convert "$shot" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -strip "$screenshots/$1"
 }
 
+# The window a dialog of its own, as the screenshot FILE.
+save_window_screenshot() {
+    [ -n "$screenshots" ] || return 0
+    import -window root "$shot"
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    save_screenshot "$2"
+}
+
+# "Élèves" > the command of access KEY; prints the window named TITLE that it opens, or nothing.
+open_from_children_menu() {
+    # Without a window manager, the keyboard goes back to the window only when told.
+    xdotool windowfocus --sync "$window"
+    xdotool key alt+l
+    sleep 0.3
+    xdotool key "$1"
+    timeout "$seconds_to_wait" xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1 ||
+        true
+}
+
 # Dark pixels of text in the first column, under the header: the table has rows.
 table_has_rows() {
     import -window root "$shot"
@@ -173,13 +192,7 @@ fi
 # typed into the file dialog, and the report of what became of each name.
 list="$scratch/liste.csv"
 printf 'Pr\351nom;Classe\nL\351a;CP\nLEA;CP\nManon;CP\n.cache;CP\nHugo;CP\nManon;CP\n' >"$list"
-# Without a window manager, the keyboard goes back to the window only when told.
-xdotool windowfocus --sync "$window"
-xdotool key alt+l
-sleep 0.3
-xdotool key i
-dialog=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
-    --name "^Importer une liste d'élèves\$" | head -n 1) || true
+dialog=$(open_from_children_menu i "Importer une liste d'élèves")
 [ -n "$dialog" ] || fail "\"Importer une liste d'élèves…\" opened no file dialog"
 sleep 0.3
 xdotool key ctrl+a
@@ -193,29 +206,16 @@ for name in Manon Hugo; do
         fail "$name was not registered from the list"
 done
 [ ! -e "$players/LEA" ] && [ ! -e "$players/.cache" ] || fail "a refused name was registered"
-if [ -n "$screenshots" ]; then
-    sleep 0.5
-    import -window root "$shot"
-    eval "$(xdotool getwindowgeometry --shell "$report" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-    save_screenshot class-list-import.png
-fi
+sleep 0.5
+save_window_screenshot "$report" class-list-import.png
 xdotool key Escape
 
 # The class settings: "Élèves" > "Réglages de la classe…" shows the file's settings; Zoé, last in
 # the list of children, is given extra time with the keyboard, and "Enregistrer" writes it.
-xdotool windowfocus --sync "$window"
-xdotool key alt+l
-sleep 0.3
-xdotool key g
-settings=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
-    --name "^Réglages de la classe\$" | head -n 1) || true
+settings=$(open_from_children_menu g "Réglages de la classe")
 [ -n "$settings" ] || fail "\"Réglages de la classe…\" opened no dialog"
 sleep 0.5
-if [ -n "$screenshots" ]; then
-    import -window root "$shot"
-    eval "$(xdotool getwindowgeometry --shell "$settings" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-    save_screenshot class-settings.png
-fi
+save_window_screenshot "$settings" class-settings.png
 # Into the list of children (the first key only makes a child current), to its last one,
 # checked; then Enter saves.
 eval "$(xdotool getwindowgeometry --shell "$settings" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
