@@ -6,6 +6,7 @@
 #include "classview/child_page.h"
 #include "classview/class_list_actions.h"
 #include "classview/class_report.h"
+#include "classview/class_settings_dialog.h"
 #include "classview/class_table_model.h"
 #include "classview/trend_line.h"
 #include "core/bidi.h"
@@ -66,7 +67,7 @@ QString folderList(const QStringList& folders)
 ClassWindow::ClassWindow(QWidget* parent)
     : QMainWindow(parent), m_model(new ClassTableModel(this)),
       m_sorted(new QSortFilterProxyModel(this)), m_table(new QTableView),
-      m_chart(new ChildChartView), m_status(new QLabel)
+      m_chart(new ChildChartView), m_status(new QLabel), m_settingsRemark(new QLabel)
 {
     warn = [this](const QString& text) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
@@ -102,6 +103,15 @@ ClassWindow::ClassWindow(QWidget* parent)
     splitter->setSizes({initialSize.height() / 2, initialSize.height() / 2});
     setCentralWidget(splitter);
     statusBar()->addWidget(m_status, 1);
+    // Settings that cannot be read leave a child without their extra time: the remark stays in
+    // sight, the whole reason under the pointer.
+    m_settingsRemark->setTextFormat(Qt::PlainText);
+    m_settingsRemark->setAutoFillBackground(true);
+    QPalette remarkGround = m_settingsRemark->palette();
+    remarkGround.setColor(QPalette::Window, ClassTableModel::problemGround);
+    m_settingsRemark->setPalette(remarkGround);
+    m_settingsRemark->hide();
+    statusBar()->addPermanentWidget(m_settingsRemark);
 
     QMenu* fileMenu = menuBar()->addMenu(u"&Fichier"_s);
     QToolBar* toolBar = addToolBar(u"Actions"_s);
@@ -157,8 +167,12 @@ ClassWindow::ClassWindow(QWidget* parent)
         u"&Quitter"_s, QKeySequence::Quit, [this] { close(); }, false);
 
     m_classList = new ClassListActions(this);
-    m_classList->addTo(menuBar()->addMenu(u"É&lèves"_s));
-    m_openingActions.append(m_classList->importAction());
+    m_settings = new ClassSettingsCommand(this);
+    QMenu* childrenMenu = menuBar()->addMenu(u"É&lèves"_s);
+    m_classList->addTo(childrenMenu);
+    childrenMenu->addSeparator();
+    childrenMenu->addAction(m_settings->action());
+    m_openingActions.append({m_classList->importAction(), m_settings->action()});
     m_actionsNeedingAChild.append(m_classList->childActions());
     m_actionsNeedingAFolder.append(m_classList->restoreAction());
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -216,24 +230,43 @@ void ClassWindow::finishReading()
 {
     Reading reading = m_reading.result();
     QStringList problems;
+    QStringList settingsProblems;
     m_folders.clear();
     for (const FolderReading& folder : reading.folders) {
         if (folder.problem.isEmpty())
             m_folders.append(folder);
         else
             problems.append(bidi::isolated(folder.problem));
+        if (!folder.settingsProblem.isEmpty())
+            settingsProblems.append(bidi::isolated(folder.settingsProblem));
     }
+    const bool extraTime = std::ranges::any_of(
+        reading.children, [](const ChildRecord& child) { return !child.extraTimeIn.isEmpty(); });
     m_model->setChildren(std::move(reading.children));
     m_table->setColumnHidden(int(Column::Sources), m_folders.size() < 2);
+    m_table->setColumnHidden(int(Column::ExtraTime), !extraTime);
     m_table->resizeColumnsToContents();
     m_table->setColumnWidth(int(Column::Problem),
                             std::min(m_table->columnWidth(int(Column::Problem)), widestRemark));
     m_chart->showNobody();
     updateStatus();
     updateActions();
+    showSettingsProblems(settingsProblems);
+    problems.append(settingsProblems);
     if (!problems.isEmpty())
         warn(problems.join(u'\n'));
     emit folderReadingFinished();
+}
+
+void ClassWindow::showSettingsProblems(const QStringList& problems)
+{
+    m_settingsProblems = problems.join(u'\n');
+    m_settingsRemark->setVisible(!problems.isEmpty());
+    m_settingsRemark->setText(
+        u" Réglages de la classe illisibles : « Élèves » > « Réglages de la classe… » "_s);
+    // Rich text as soon as it looks like markup: paths are shown as written.
+    m_settingsRemark->setToolTip(
+        u"<p>"_s + m_settingsProblems.toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</p>"_s);
 }
 
 const ChildRecord* ClassWindow::childAtRow(int row) const

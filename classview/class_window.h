@@ -14,6 +14,7 @@
 
 class ChildChartView;
 class ClassListActions;
+class ClassSettingsCommand;
 class ClassTableModel;
 class QAction;
 class QLabel;
@@ -55,6 +56,10 @@ public:
 
     QTableView* tableView() const { return m_table; }
     ClassListActions* classList() const { return m_classList; }
+    ClassSettingsCommand* classSettings() const { return m_settings; }
+    // Why the class settings of open folders could not be read, as the status bar shows it;
+    // empty when they all could.
+    const QString& settingsRemark() const { return m_settingsProblems; }
     ChildChartView* chartView() const { return m_chart; }
     const QSortFilterProxyModel* sortedTable() const { return m_sorted; }
 
@@ -73,6 +78,7 @@ private:
     void finishReading();
     void showSelectedChild();
     void updateStatus();
+    void showSettingsProblems(const QStringList& problems);
     void updateActions();
     QList<classrecords::ChildRecord> childrenInTableOrder() const;
     // Writes a PDF through `paint`, then tells where it went.
@@ -96,9 +102,12 @@ private:
     QTableView* m_table = nullptr;
     ChildChartView* m_chart = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_settingsRemark = nullptr;
+    QString m_settingsProblems;
     QList<QAction*> m_actionsNeedingChildren;
     QList<QAction*> m_actionsNeedingAChild;
     QList<QAction*> m_openingActions;
     QList<QAction*> m_actionsNeedingAFolder;
     ClassListActions* m_classList = nullptr;
+    ClassSettingsCommand* m_settings = nullptr;
 };

@@ -53,8 +53,8 @@ void say(const QString& text)
 }
 
 // A CSV of the folders on standard output: every series, or every wrong answer. A folder that
-// cannot be read stops it before anything is written; a child whose file cannot be read is told
-// and left out.
+// cannot be read stops it before anything is written; a child whose file cannot be read, and
+// class settings that cannot be, are told.
 int writeCsv(const QStringList& folders, bool mistakes)
 {
     const QList<classrecords::FolderReading> readings = classrecords::readFolders(folders);
@@ -64,6 +64,8 @@ int writeCsv(const QStringList& folders, bool mistakes)
             say(folder.problem);
             foldersRead = false;
         }
+        if (!folder.settingsProblem.isEmpty())
+            say(folder.settingsProblem);
     }
     if (!foldersRead)
         return EXIT_FAILURE;

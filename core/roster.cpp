@@ -3,6 +3,7 @@
 #include "core/roster.h"
 
 #include "core/bidi.h"
+#include "core/class_settings.h"
 #include "core/journal.h"
 #include "core/mistakes.h"
 #include "core/player_file.h"
@@ -407,6 +408,25 @@ std::optional<QString> renameRefusal(const QString& folder, const QString& name,
     return refusalSentence(renameFailure(name, newName), renameReason(folder, name, newName));
 }
 
+namespace {
+
+// A child who has extra time keeps it under the new name; why not, if it could not follow.
+std::optional<QString> extraTimeFollows(const QString& folder, const QString& name,
+                                        const QString& newName)
+{
+    const classsettings::Reading reading = classsettings::read(folder);
+    if (!reading.settings.hasExtraTime(name))
+        return std::nullopt;
+    classsettings::Settings renamed = reading.settings;
+    renamed.extraTime.replace(renamed.extraTime.indexOf(name), newName);
+    const classsettings::Saving saving = classsettings::save(folder, reading.settings, renamed);
+    if (saving.written)
+        return std::nullopt;
+    return saving.problem;
+}
+
+} // namespace
+
 Change rename(const QString& folder, const QString& name, const QString& newName)
 {
     Change change = underLocks(
@@ -415,9 +435,12 @@ Change rename(const QString& folder, const QString& name, const QString& newName
         [&] {
             return move({folder, name}, {folder, newName});
         });
-    if (change.made)
+    if (change.made) {
         change.message = u"« %1 » s'appelle maintenant « %2 » : %3."_s.arg(
             named(name), named(newName), filesIn(folder, newName));
+        if (const std::optional<QString> left = extraTimeFollows(folder, name, newName))
+            change.message += u" Son tiers-temps n'a pas suivi : %1"_s.arg(*left);
+    }
     return change;
 }
 

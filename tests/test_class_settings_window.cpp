@@ -1,0 +1,285 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The class settings from the teacher's window: the dialog shows what the folder's file says, the
+// teacher's changes land in that file and the status bar says where, the table then shows who has
+// extra time; with several folders the teacher picks one; a file that cannot be read is remarked
+// in the window and in the dialog, and one that nobody can read is never written over.
+
+#include "classview/class_list_actions.h"
+#include "classview/class_settings_dialog.h"
+#include "classview/class_table_model.h"
+#include "classview/class_window.h"
+#include "core/bidi.h"
+#include "tests/class_window_fixture.h"
+#include "tests/file_helpers.h"
+#include "tests/without_isolates.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using Column = ClassTableModel::Column;
+
+namespace {
+
+const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+const QByteArray settingsFile = "# Réglages de la classe, écrits par tikomar-classe.\n"
+                                "commandes-de-niveau=verrouillees\ninscription=liste\n"
+                                "niveau-de-depart=1\ntiers-temps=Émile\n";
+
+// What the dialog shows, one line each: the choices, then the list's checks.
+QStringList shown(const ClassSettingsDialog& dialog)
+{
+    QStringList lines{
+        u"commandes verrouillées : %1"_s.arg(dialog.levelCommandsBox()->isChecked()),
+        u"inscription par la liste : %1"_s.arg(dialog.registrationBox()->isChecked()),
+        u"niveau de départ : %1"_s.arg(dialog.startingLevelBox()->value()),
+    };
+    const QListWidget& list = *dialog.extraTimeList();
+    for (int row = 0; row < list.count(); ++row)
+        lines.append((list.item(row)->checkState() == Qt::Checked ? u"[x] "_s : u"[ ] "_s) +
+                     withoutIsolates(list.item(row)->text()));
+    return lines;
+}
+
+void check(QListWidget& list, const QString& name, Qt::CheckState state)
+{
+    for (int row = 0; row < list.count(); ++row) {
+        if (withoutIsolates(list.item(row)->text()).startsWith(name))
+            list.item(row)->setCheckState(state);
+    }
+}
+
+QPushButton* saveButton(const ClassSettingsDialog& dialog)
+{
+    return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+}
+
+// The "Tiers-temps" column by child name.
+QStringList extraTimeColumn(const ClassWindow& window)
+{
+    QStringList texts;
+    for (int row = 0; row < window.sortedTable()->rowCount(); ++row)
+        texts.append(
+            window.childAtRow(row)->name + u": "_s +
+            withoutIsolates(
+                window.sortedTable()->index(row, int(Column::ExtraTime)).data().toString()));
+    return texts;
+}
+
+} // namespace
+
+class TestClassSettingsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        root = std::make_unique<QTemporaryDir>();
+        first = root->filePath(u"poste1"_s);
+        second = root->filePath(u"poste2"_s);
+        QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+        for (const QString& name : {u"Émile"_s, u"Léa"_s, u"anne"_s})
+            QVERIFY(writeFile(first + u'/' + name, registered));
+        for (const QString& name : {u"Léa"_s, u"Noé"_s})
+            QVERIFY(writeFile(second + u'/' + name, registered));
+        QVERIFY(writeFile(classsettings::pathIn(first), settingsFile));
+    }
+
+    void cleanup()
+    {
+        opened.window.reset();
+        asked.clear();
+        root.reset();
+    }
+
+    void dialogShowsTheFileAndSavesTheChanges()
+    {
+        QVERIFY(opened.open({first}));
+        ClassWindow& window = *opened.window;
+        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: oui"_s, u"Léa: "_s}));
+        QVERIFY(!window.tableView()->isColumnHidden(int(Column::ExtraTime)));
+
+        // The teacher gives up: nothing changes.
+        window.classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+            asked.append(shown(dialog));
+            return std::optional<classsettings::Settings>();
+        };
+        window.classSettings()->action()->trigger();
+        QCOMPARE(asked, (QStringList{u"commandes verrouillées : 1"_s,
+                                     u"inscription par la liste : 1"_s, u"niveau de départ : 1"_s,
+                                     u"[ ] anne"_s, u"[x] Émile"_s, u"[ ] Léa"_s}));
+        QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
+
+        window.classSettings()->ask = [](ClassSettingsDialog& dialog) {
+            dialog.levelCommandsBox()->setChecked(false);
+            dialog.startingLevelBox()->setValue(3);
+            check(*dialog.extraTimeList(), u"Émile"_s, Qt::Unchecked);
+            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Checked);
+            return std::optional(dialog.settings());
+        };
+        QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+        window.selectRow(2);
+        window.classSettings()->action()->trigger();
+        QCOMPARE(contentOf(classsettings::pathIn(first)),
+                 QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
+                            "commandes-de-niveau=permises\ninscription=liste\n"
+                            "niveau-de-depart=3\ntiers-temps=Léa\n"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
+        // Said once the table is read again, which would have cleared it; Léa is still chosen.
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
+                     bidi::isolated(classsettings::pathIn(first))));
+        QCOMPARE(window.selectedChild()->name, u"Léa"_s);
+        QVERIFY(opened.warnings.isEmpty());
+
+        // Nobody left with extra time: the column goes.
+        window.classSettings()->ask = [](ClassSettingsDialog& dialog) {
+            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Unchecked);
+            return std::optional(dialog.settings());
+        };
+        window.classSettings()->action()->trigger();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(window.tableView()->isColumnHidden(int(Column::ExtraTime)));
+    }
+
+    // Settings belong to a players' folder: with two open, the teacher says which, and a child of
+    // both folders shows where the extra time is given.
+    void severalFoldersAskWhich()
+    {
+        QVERIFY(opened.open({first, second}));
+        ClassWindow& window = *opened.window;
+        QStringList questions;
+        window.classList()->chooseFolder = [&](const QStringList& folders,
+                                               const QString& question) {
+            questions.append(question);
+            questions.append(folders);
+            return std::optional(second);
+        };
+        window.classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+            asked.append(shown(dialog));
+            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Checked);
+            return std::optional(dialog.settings());
+        };
+        QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+        window.classSettings()->action()->trigger();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(questions,
+                 (QStringList{u"Les réglages de quel dossier de joueurs ?"_s, first, second}));
+        QCOMPARE(asked,
+                 (QStringList{u"commandes verrouillées : 0"_s, u"inscription par la liste : 0"_s,
+                              u"niveau de départ : 1"_s, u"[ ] Léa"_s, u"[ ] Noé"_s}));
+        QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
+        QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Léa"_s});
+        QCOMPARE(extraTimeColumn(window),
+                 (QStringList{u"anne: "_s, u"Émile: oui"_s,
+                              u"Léa: oui, dans %1"_s.arg(QDir::toNativeSeparators(second)),
+                              u"Noé: "_s}));
+    }
+
+    // A child renamed or retired by hand leaves their name in the file: the teacher sees it and
+    // can take it out.
+    void aNameThatIsNoPlayerCanBeTakenOut()
+    {
+        QVERIFY(writeFile(classsettings::pathIn(second), "tiers-temps=Paul\ntiers-temps=Noé\n"));
+        QVERIFY(opened.open({second}));
+        opened.window->classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+            asked.append(shown(dialog).mid(3));
+            check(*dialog.extraTimeList(), u"Paul"_s, Qt::Unchecked);
+            return std::optional(dialog.settings());
+        };
+        opened.window->classSettings()->action()->trigger();
+        QCOMPARE(asked, (QStringList{u"[ ] Léa"_s, u"[x] Noé"_s,
+                                     u"[x] Paul (n'est pas un élève de ce dossier)"_s}));
+        QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Noé"_s});
+    }
+
+    void unreadableSettingsAreRemarked_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a line that cannot be read")
+            << false
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 2 « niveau-de-depart=99 » : un niveau de 1 à 16 attendu."_s;
+        QTest::newRow("a FIFO") << true
+                                << u"Impossible de lire les réglages de la classe « %1 » : ce "
+                                   "n'est pas un fichier ordinaire. Les réglages par défaut "
+                                   "s'appliquent."_s;
+    }
+
+    void unreadableSettingsAreRemarked()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(QString, problem);
+        const QString path = classsettings::pathIn(second);
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(writeFile(path, "tiers-temps=Noé\nniveau-de-depart=99\n"));
+        problem = problem.arg(path);
+
+        QVERIFY(opened.open({first, second}));
+        ClassWindow& window = *opened.window;
+        QCOMPARE(opened.warnings, QStringList{bidi::isolated(problem)});
+        QCOMPARE(window.settingsRemark(), bidi::isolated(problem));
+        // What could be read still counts: Noé keeps his extra time.
+        QCOMPARE(extraTimeColumn(window).last(), fifo ? u"Noé: "_s : u"Noé: oui"_s);
+
+        window.classList()->chooseFolder = [&](const QStringList&, const QString&) {
+            return std::optional(second);
+        };
+        bool saveEnabled = false;
+        window.classSettings()->ask = [&](ClassSettingsDialog& dialog) {
+            asked.append(withoutIsolates(dialog.problemShown()));
+            saveEnabled = saveButton(dialog)->isEnabled();
+            return std::optional(dialog.settings());
+        };
+        QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+        window.classSettings()->action()->trigger();
+        if (fifo) {
+            // Nothing is written over what nobody could read, whatever asks it.
+            QCOMPARE(asked, QStringList{problem + u" Retirez ce fichier pour enregistrer "
+                                                  "d'autres réglages."_s});
+            QVERIFY(!saveEnabled);
+            QCOMPARE(opened.warnings.last(),
+                     bidi::isolated(problem + u" Rien n'a été enregistré : retirez ce fichier, "
+                                              "puis enregistrez de nouveau."_s));
+            QVERIFY(S_ISFIFO(statusOf(path).st_mode));
+            return;
+        }
+        QCOMPARE(asked, QStringList{problem});
+        QVERIFY(saveEnabled);
+        // Saving writes every setting anew: the remark goes.
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(contentOf(path), QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
+                                             "commandes-de-niveau=permises\ninscription=libre\n"
+                                             "niveau-de-depart=1\ntiers-temps=Noé\n"));
+        QCOMPARE(window.settingsRemark(), QString());
+        QCOMPARE(opened.warnings.size(), 1);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> root;
+    QString first;
+    QString second;
+    ClassWindowFixture opened;
+    QStringList asked;
+};
+
+QTEST_MAIN(TestClassSettingsWindow)
+#include "test_class_settings_window.moc"
