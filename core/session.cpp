@@ -82,9 +82,7 @@ void Session::prepareSeries()
 {
     clock.stop();
     const bool extraTime = current && classSettings.hasExtraTime(current->name);
-    series.setSeriesTicks(extraTime ? (Exercise::ticksPerSeries * classsettings::extraTimeNumerator +
-                                       classsettings::extraTimeDenominator - 1) /
-                                          classsettings::extraTimeDenominator
+    series.setSeriesTicks(extraTime ? classsettings::ticksWithExtraTime(Exercise::ticksPerSeries)
                                     : Exercise::ticksPerSeries);
     series.prepareSeries();
     answers = {};

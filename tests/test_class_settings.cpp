@@ -289,10 +289,6 @@ private slots:
 
         QVERIFY(setModificationTime(classsettings::pathIn(folder.path()), 24h));
         playerfile::removeStaleTemporaryFiles(folder.path());
-        QEXPECT_FAIL("",
-                     "the clean-up of a crash's leftovers removes every old entry whose name "
-                     "starts with .tikomar-, the settings included",
-                     Abort);
         QVERIFY(QFile::exists(classsettings::pathIn(folder.path())));
     }
 };
