@@ -6,6 +6,7 @@
 #include "classview/report_painter.h"
 #include "core/bidi.h"
 #include "core/levels.h"
+#include "core/mistakes.h"
 
 #include <QPagedPaintDevice>
 
@@ -107,6 +108,10 @@ void paintChildPage(QPagedPaintDevice& device, const ChildRecord& child)
     }
     page.text(seriesPlayedLine(child));
     page.text(lastSeriesLine(child.series.last()));
+    // Only answers kept say anything of mistakes: older series kept none.
+    const mistakes::Summary answers = mistakes::summarize(child.answers);
+    if (answers.wrong + answers.right > 0)
+        page.text(mistakes::dominantSentence(answers, bidi::isolated(child.name)));
     page.skip(page.page().height() * 0.02);
 
     const ReportPainter::Table table = lastSeriesTable(child);

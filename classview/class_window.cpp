@@ -8,6 +8,7 @@
 #include "classview/class_report.h"
 #include "classview/class_settings_dialog.h"
 #include "classview/class_table_model.h"
+#include "classview/mistakes_view.h"
 #include "classview/trend_line.h"
 #include "core/bidi.h"
 #include "core/class_export.h"
@@ -26,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -67,7 +69,7 @@ QString folderList(const QStringList& folders)
 ClassWindow::ClassWindow(QWidget* parent)
     : QMainWindow(parent), m_model(new ClassTableModel(this)),
       m_sorted(new QSortFilterProxyModel(this)), m_table(new QTableView),
-      m_chart(new ChildChartView), m_status(new QLabel), m_settingsRemark(new QLabel)
+      m_chart(new ChildChartView), m_mistakes(new MistakesView), m_status(new QLabel), m_settingsRemark(new QLabel)
 {
     warn = [this](const QString& text) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
@@ -97,10 +99,21 @@ ClassWindow::ClassWindow(QWidget* parent)
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ClassWindow::showSelectedChild);
 
+    auto* childSplitter = new QSplitter(Qt::Horizontal);
+    childSplitter->addWidget(m_chart);
+    // The mistakes scroll rather than squeeze when the teacher gives the table more room.
+    auto* mistakesArea = new QScrollArea;
+    mistakesArea->setWidget(m_mistakes);
+    mistakesArea->setWidgetResizable(true);
+    mistakesArea->setFrameShape(QFrame::NoFrame);
+    mistakesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    childSplitter->addWidget(mistakesArea);
+    childSplitter->setSizes({initialSize.width() * 3 / 5, initialSize.width() * 2 / 5});
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_table);
-    splitter->addWidget(m_chart);
-    splitter->setSizes({initialSize.height() / 2, initialSize.height() / 2});
+    splitter->addWidget(childSplitter);
+    // The child's half needs room for the chart and the mistakes in full; the table scrolls.
+    splitter->setSizes({initialSize.height() * 2 / 5, initialSize.height() * 3 / 5});
     setCentralWidget(splitter);
     statusBar()->addWidget(m_status, 1);
     // Settings that cannot be read leave a child without their extra time: the remark stays in
@@ -136,7 +149,21 @@ ClassWindow::ClassWindow(QWidget* parent)
     toolBar->addSeparator();
     m_actionsNeedingChildren = {
         addAction(
-            u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s), [this] { chooseCsvFile(); }, true),
+            u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s),
+            [this] {
+                if (const auto chosen = chooseCsvPath(u"Exporter la classe en CSV"_s,
+                                                      u"classe.csv"_s))
+                    exportCsv(chosen->first, chosen->second);
+            },
+            true),
+        addAction(
+            u"Exporter les e&rreurs en CSV…"_s, QKeySequence(),
+            [this] {
+                if (const auto chosen = chooseCsvPath(u"Exporter les erreurs de la classe en CSV"_s,
+                                                      u"erreurs.csv"_s))
+                    exportMistakesCsv(chosen->first, chosen->second);
+            },
+            false),
         addAction(
             u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s),
             [this] { choosePdfFile(); }, true),
@@ -249,6 +276,8 @@ void ClassWindow::finishReading()
     m_table->setColumnWidth(int(Column::Problem),
                             std::min(m_table->columnWidth(int(Column::Problem)), widestRemark));
     m_chart->showNobody();
+    m_mistakes->setClass(m_model->children());
+    m_mistakes->setChild(nullptr);
     updateStatus();
     updateActions();
     showSettingsProblems(settingsProblems);
@@ -282,10 +311,12 @@ void ClassWindow::selectRow(int row)
 
 void ClassWindow::showSelectedChild()
 {
-    if (const ChildRecord* child = selectedChild())
+    const ChildRecord* child = selectedChild();
+    if (child)
         m_chart->showChild(*child);
     else
         m_chart->showNobody();
+    m_mistakes->setChild(child);
     updateActions();
 }
 
@@ -330,10 +361,21 @@ QList<ChildRecord> ClassWindow::childrenInTableOrder() const
 
 bool ClassWindow::exportCsv(const QString& path, csv::Dialect dialect)
 {
+    return writeCsv(path, classexport::classCsv(m_model->children(), dialect),
+                    u"Classe exportée"_s);
+}
+
+bool ClassWindow::exportMistakesCsv(const QString& path, csv::Dialect dialect)
+{
+    return writeCsv(path, classexport::mistakesCsv(m_model->children(), dialect),
+                    u"Erreurs de la classe exportées"_s);
+}
+
+bool ClassWindow::writeCsv(const QString& path, const QByteArray& bytes, const QString& what)
+{
     QSaveFile file(path);
-    const QByteArray bytes = classexport::classCsv(m_model->children(), dialect);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        tellWritten(u"Classe exportée"_s, path);
+        tellWritten(what, path);
         return true;
     }
     warn(u"Impossible d'enregistrer « %1 » : %2"_s.arg(path, file.errorString()));
@@ -414,17 +456,18 @@ void ClassWindow::chooseFolder(Opening opening)
         openFolders({folder}, opening);
 }
 
-void ClassWindow::chooseCsvFile()
+std::optional<std::pair<QString, csv::Dialect>> ClassWindow::chooseCsvPath(const QString& title,
+                                                                           const QString& proposed)
 {
     const QString french = u"Tableur en français : points-virgules, UTF-8 avec BOM (*.csv)"_s;
     const QString standard = u"CSV standard : virgules, UTF-8 (*.csv)"_s;
     QString chosen = french;
     const QString path = QFileDialog::getSaveFileName(
-        this, u"Exporter la classe en CSV"_s, QDir::home().filePath(u"classe.csv"_s),
-        french + u";;"_s + standard, &chosen);
-    if (!path.isEmpty())
-        exportCsv(path, chosen == standard ? csv::Dialect::Standard
-                                           : csv::Dialect::FrenchSpreadsheet);
+        this, title, QDir::home().filePath(proposed), french + u";;"_s + standard, &chosen);
+    if (path.isEmpty())
+        return std::nullopt;
+    return std::pair(path, chosen == standard ? csv::Dialect::Standard
+                                              : csv::Dialect::FrenchSpreadsheet);
 }
 
 void ClassWindow::choosePdfFile()

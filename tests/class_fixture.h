@@ -42,3 +42,17 @@ inline const QByteArray classFixtureFrenchCsv =
     "Léa;3;2026-03-05 14:00:00;3;3;27;24;;\r\n"
     "Léa;4;2026-03-09 09:20:30;3;3;27;12;;\r\n"
     "Noé;1;;16;1;107;30;;\r\n";
+
+// The wrong answers kept for the fixture class: Émile's first series, and two of Léa's, each
+// with its kind. As RFC 4180 has it.
+inline const QByteArray classFixtureMistakesCsv =
+    "élève,date,niveau,nombre demandé,réponse,genre d'erreur\r\n"
+    "Émile,2026-03-11T10:00:00+01:00,1,12,21,dizaines et unités inversées\r\n"
+    "Émile,2026-03-11T10:00:00+01:00,1,13,31,dizaines et unités inversées\r\n"
+    "Émile,2026-03-11T10:00:00+01:00,1,13,14,une graduation d'écart\r\n"
+    "Léa,2026-03-02T09:15:00+01:00,2,13,14,une graduation d'écart\r\n"
+    "Léa,2026-03-02T09:15:00+01:00,2,18,17,une graduation d'écart\r\n"
+    "Léa,2026-03-02T09:15:00+01:00,2,21,12,dizaines et unités inversées\r\n"
+    "Léa,2026-03-09T09:20:30+01:00,3,24,25,une graduation d'écart\r\n"
+    "Léa,2026-03-09T09:20:30+01:00,3,19,29,une dizaine d'écart\r\n"
+    "Léa,2026-03-09T09:20:30+01:00,3,13,18,compté depuis le mauvais repère\r\n";

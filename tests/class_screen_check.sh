@@ -37,9 +37,10 @@ require_tools cmake Xvfb xdotool import convert awk pdftotext pdftoppm
 
 # --- A class: twelve children, 20 to 70 series each since September, the later ones in the
 # journal, as when the journal arrived during the year, and now and then one stopped before its
-# end; two children with extra time --------------------------------------------------------
+# end; two children with extra time; the answers of the journal's series, each child with a
+# kind of mistake of their own -----------------------------------------------------------
 players="$scratch/work/Eleves/TALUG1"
-mkdir -p "$players/.journal"
+mkdir -p "$players/.journal/erreurs"
 printf 'commandes-de-niveau=verrouillees\ninscription=liste\nniveau-de-depart=1\ntiers-temps=%s\ntiers-temps=%s\n' \
     Émile Inès >"$players/.tikomar-reglages"
 awk -v folder="$players" 'BEGIN {
@@ -52,6 +53,7 @@ awk -v folder="$players" 'BEGIN {
         name = names[c]
         file = folder "/" name
         journal = folder "/.journal/" name ".csv"
+        answers = folder "/.journal/erreurs/" name ".csv"
         count = 20 + int(rand() * 50)
         skill = 8 + rand() * 8
         pace = 0.15 + rand() * 0.25
@@ -76,15 +78,33 @@ awk -v folder="$players" 'BEGIN {
                 month = 10; d = day
                 while (d > monthDays[month - 8] && month < 14) { d -= monthDays[month - 8]; month++ }
                 year = month > 12 ? 2026 : 2025
-                printf "%d-%02d-%02dT%02d:%02d:00+0%d:00,%d,%d,%d,%d,%d,%s,%d\n", year, (month - 1) % 12 + 1, d,
-                    9 + c % 3, (s * 7) % 60, (month > 10 ? 1 : 2), level, first[level], last[level],
+                date = sprintf("%d-%02d-%02dT%02d:%02d:00+0%d:00", year, (month - 1) % 12 + 1, d,
+                    9 + c % 3, (s * 7) % 60, (month > 10 ? 1 : 2))
+                printf "%s,%d,%d,%d,%d,%d,%s,%d\n", date, level, first[level], last[level],
                     points, s + 3, ending, seconds >> journal
+                # The answers of the series: mostly one kind of mistake for each child.
+                for (w = int(rand() * 5); w > 0; w--) {
+                    do { asked = first[level] + int(rand() * (last[level] - first[level] + 1)) }
+                    while (asked % 5 == 0)
+                    kind = rand() < 0.6 ? c % 4 : int(rand() * 5)
+                    if (kind == 2 && (asked < 10 || asked % 10 == asked % 100 / 10)) kind = 0
+                    typed = kind == 0 ? asked + (rand() < 0.5 ? 1 : -1) \
+                          : kind == 1 ? asked + (rand() < 0.5 ? 5 : -5) \
+                          : kind == 2 ? int(asked / 100) * 100 + asked % 10 * 10 + int(asked % 100 / 10) \
+                          : kind == 3 ? asked + 10 : asked + 7
+                    ruler = asked < 3 ? 1 : 3 + 5 * int((asked - 3) / 5)
+                    if (ruler > 5 && rand() < 0.5) ruler -= 5
+                    printf "erreur,%s,%d,%d,%d,%d,%d\n", date, level, ruler, asked, typed, 5 + int(rand() * 70) >> answers
+                }
+                times = ""
+                for (r = 0; r < points; r++) times = times (r ? " " : "") (15 + int(rand() * 30))
+                printf "justes,%s,%d,%s\n", date, level, times >> answers
             }
             if (points >= 21 && level < 16) level++
         }
         sub(/\n$/, "", lines)
         printf "Niveau atteint :\n%d\nTes résultats :\n%s", level, lines > file
-        close(file); close(journal)
+        close(file); close(journal); close(answers)
     }
 }'
 

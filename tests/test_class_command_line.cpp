@@ -79,6 +79,14 @@ private slots:
         QCOMPARE(fingerprint(fixture), before);
     }
 
+    void mistakesOfTwoFoldersWithoutDisplay()
+    {
+        const Run result =
+            run({u"--erreurs-csv"_s, fixture + u"/poste-a"_s, fixture + u"/poste-b"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, classFixtureMistakesCsv);
+    }
+
     void csvReadsThePlayersFolderOfTheWorkingFolder()
     {
         QTemporaryDir work;

@@ -189,6 +189,8 @@ private slots:
               u"Période : du 02/03/2026 au 09/03/2026 (et 1 série sans date)"_s,
               u"Niveau atteint : 4 sur 16, les nombres de 8 à 32"_s,
               u"Dernière série : 12 points au niveau 3, le 09/03/2026 à 09:20"_s,
+              u"Le plus souvent (50 % des erreurs), Léa se trompe d'une graduation : il faut "
+              "compter les traits à partir du bon côté du repère."_s,
               u"Série Jouée le Niveau Nombres Points"_s,
               u"4 09/03/2026 à 09:20 3 de 3 à 27 12"_s})
             QVERIFY2(page.contains(line), qPrintable(line + u"\nnot in\n"_s + page));

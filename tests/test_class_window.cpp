@@ -9,6 +9,8 @@
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
 #include "classview/level_bands.h"
+#include "classview/mistakes_view.h"
+#include "classview/ruler_example.h"
 #include "core/bidi.h"
 #include "tests/class_fixture.h"
 #include "tests/class_window_fixture.h"
@@ -230,6 +232,51 @@ private slots:
         QCOMPARE(window->chartView()->chart()->title(),
                  bidi::isolated(u"anne"_s) + u" – niveau 1 – aucune série enregistrée"_s);
         QVERIFY(!levelBandsOf(*window->chartView()->chart()));
+    }
+
+    // Léa misreads by one tick most; the class's hardest number is 13; Émile swaps digits.
+    void choosingAChildShowsWhatTheyMisread()
+    {
+        using mistakes::Kind;
+        const MistakesView* view = window->mistakesView();
+        QCOMPARE(view->childText(), u"Choisissez un élève pour voir ses erreurs."_s);
+        QCOMPARE(view->classText(),
+                 u"Dans la classe : 9 erreurs, le plus souvent « une graduation d'écart » (44 %) ; "
+                 "nombres les plus mal lus : 13 (4 fois), 12, 18, 19, 21."_s);
+        QVERIFY(!view->example()->isVisibleTo(view));
+
+        window->tableView()->sortByColumn(int(Column::Name), Qt::AscendingOrder);
+        window->selectRow(4);
+        QCOMPARE(view->childSummary().byKind, (std::array{3, 1, 1, 1, 0}));
+        QCOMPARE(view->childSummary().right, 5);
+        QVERIFY(view->childText().startsWith(
+            bidi::isolated(u"Léa"_s) + u" : 6 erreurs sur 11 réponses. Le plus souvent (50 % des "
+                                        "erreurs), "_s));
+        // Her latest mistake of that kind, on the ruler she saw.
+        const std::optional<mistakes::WrongAnswer> shown = view->example()->mistake();
+        QVERIFY(shown);
+        QCOMPARE((std::array{shown->rulerStart, shown->asked, shown->typed}),
+                 (std::array{13, 24, 25}));
+        QVERIFY(view->example()->isVisibleTo(view));
+
+        window->selectRow(2);
+        QCOMPARE(window->selectedChild()->name, u"Émile"_s);
+        QCOMPARE(view->childSummary().dominant(), Kind::SwappedDigits);
+        QCOMPARE(view->example()->mistake()->typed, 31);
+
+        // Long ago for the last week: nothing of the child's nor of the class's.
+        window->mistakesView()->setPeriod(MistakesView::Period::LastWeek);
+        QCOMPARE(view->childText(), u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(
+                                        bidi::isolated(u"Émile"_s)));
+        QCOMPARE(view->classText(), u"Dans la classe : aucune erreur gardée pour cette période."_s);
+        QVERIFY(!view->example()->isVisibleTo(view));
+
+        QTemporaryDir out;
+        const QString path = out.filePath(u"erreurs.csv"_s);
+        QVERIFY(window->exportMistakesCsv(path, csv::Dialect::Standard));
+        QCOMPARE(contentOf(path), classFixtureMistakesCsv);
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 u"Erreurs de la classe exportées dans « %1 »."_s.arg(bidi::isolated(path)));
     }
 
     void addingAFolderReadsOnlyThatFolder()
