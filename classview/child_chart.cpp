@@ -8,8 +8,10 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -27,6 +29,9 @@ constexpr qreal halfSeries = 0.5;
 // Above the highest points, as a share of the points' span.
 constexpr double labelsRoom = 0.3;
 const QColor pointsColour(0x20, 0x5c, 0xb0);
+// Beyond this many series, the line alone shows the points.
+constexpr qsizetype pointsShownUpTo = 60;
+constexpr qreal interruptedMarkerSize = 10.0;
 const QColor thresholdColour(0x2e, 0x8b, 0x3e);
 
 // A round step (1, 2 or 5 times a power of ten) that cuts `span` into at most `parts`.
@@ -75,6 +80,30 @@ QCategoryAxis* datesAxis(QChart& chart, const ChildRecord& child, double low, do
     return axis;
 }
 
+// The series stopped before their end, as hollow points over the line (the level bands behind
+// them tell how each ended, under the pointer); none when every series ran to its end.
+QScatterSeries* interruptedSeries(QChart& chart, const ChildRecord& child, QLineSeries& line)
+{
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < child.series.size(); ++i) {
+        if (!child.series[i].isInterrupted())
+            continue;
+        points.append({double(i + 1), double(child.series[i].points)});
+        line.setPointConfiguration(int(i), QXYSeries::PointConfiguration::Visibility, false);
+    }
+    if (points.isEmpty())
+        return nullptr;
+    auto* hollow = new QScatterSeries(&chart);
+    hollow->setName(u"Série interrompue avant la fin"_s);
+    hollow->replace(points);
+    hollow->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    hollow->setMarkerSize(interruptedMarkerSize);
+    hollow->setBrush(Qt::white);
+    hollow->setPen(QPen(pointsColour, 2.0));
+    chart.addSeries(hollow);
+    return hollow;
+}
+
 } // namespace
 
 std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
@@ -84,6 +113,8 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
     const QString name = bidi::isolated(child.name).toHtmlEscaped();
     chart->setTitle(child.level ? u"%1 – niveau %2"_s.arg(name).arg(*child.level) : name);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each entry drawn as its series is: the dashed threshold, the line, the hollow point.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     if (child.series.isEmpty()) {
         chart->setTitle(chart->title() + u" – aucune série enregistrée"_s);
         return chart;
@@ -104,7 +135,7 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
     pointsLine->setName(u"Points de chaque série"_s);
     pointsLine->replace(points);
     pointsLine->setPen(QPen(pointsColour, 2.0));
-    pointsLine->setPointsVisible(child.series.size() <= 60);
+    pointsLine->setPointsVisible(child.series.size() <= pointsShownUpTo);
 
     auto* threshold = new QLineSeries(chart.get());
     threshold->setName(u"%1 points : niveau suivant"_s.arg(levels::levelUpScore));
@@ -114,12 +145,13 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
 
     chart->addSeries(threshold);
     chart->addSeries(pointsLine);
+    QScatterSeries* interrupted = interruptedSeries(*chart, child, *pointsLine);
 
     // Room above the highest points and the threshold for the level labels at the top of the
     // bands.
     const double pointsRoom = (highestPoints - lowestPoints) * labelsRoom;
-    auto* seriesAxis = valueAxis(*chart, u"Série"_s, halfSeries, count + halfSeries,
-                                 roundStep(count, axisLabels));
+    auto* seriesAxis =
+        valueAxis(*chart, u"Série"_s, halfSeries, count + halfSeries, roundStep(count, axisLabels));
     seriesAxis->setTickAnchor(1.0);
     auto* pointsAxis = valueAxis(
         *chart, u"Points"_s, std::floor(lowestPoints - (lowestPoints < 0 ? pointsRoom : 0.0)),
@@ -129,6 +161,10 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
 
     pointsLine->attachAxis(seriesAxis);
     pointsLine->attachAxis(pointsAxis);
+    if (interrupted) {
+        interrupted->attachAxis(seriesAxis);
+        interrupted->attachAxis(pointsAxis);
+    }
     // A series has one horizontal axis: the threshold, which spans every series, carries the
     // dates along the top.
     const bool dated = std::any_of(child.series.begin(), child.series.end(),

@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/child_page.h"
 
+#include "classview/class_table_model.h"
 #include "classview/report_painter.h"
 #include "core/bidi.h"
 #include "core/levels.h"
+#include "core/mistakes.h"
 
 #include <QPagedPaintDevice>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,8 +35,22 @@ QString levelReached(const ChildRecord& child)
 
 QString lastSeriesLine(const SeriesResult& last)
 {
-    const QString line = u"Dernière série : %1 points au niveau %2"_s.arg(last.points).arg(last.level);
-    return last.playedAt.isValid() ? line + u", le "_s + frenchDateAndTime(last.playedAt.toDateTime()) : line;
+    QString line = u"Dernière série : %1 points au niveau %2"_s.arg(last.points).arg(last.level);
+    if (last.playedAt.isValid())
+        line += u", le "_s + frenchDateAndTime(last.playedAt.toDateTime());
+    if (last.isInterrupted())
+        line += u", "_s + seriesEndText(last);
+    return line;
+}
+
+QString seriesPlayedLine(const ChildRecord& child)
+{
+    const qsizetype interrupted = classrecords::interruptedCount(child);
+    const QString line = u"Séries jouées : %1"_s.arg(child.series.size());
+    if (interrupted == 0)
+        return line;
+    return line + (interrupted == 1 ? u", dont 1 interrompue avant la fin"_s
+                                    : u", dont %1 interrompues avant la fin"_s.arg(interrupted));
 }
 
 ReportPainter::Table lastSeriesTable(const ChildRecord& child)
@@ -44,17 +62,27 @@ ReportPainter::Table lastSeriesTable(const ChildRecord& child)
                                 {u"Nombres"_s, 1.4, Qt::AlignLeft},
                                 {u"Points"_s, 0.8, centre}},
                                {}};
-    for (qsizetype i = std::max<qsizetype>(0, child.series.size() - lastSeriesShown);
-         i < child.series.size(); ++i) {
+    const qsizetype first = std::max<qsizetype>(0, child.series.size() - lastSeriesShown);
+    // How each series ended, where a journal tells it: older journals leave the column out.
+    const bool endsKnown =
+        std::any_of(child.series.begin() + first, child.series.end(),
+                    [](const SeriesResult& series) { return series.ending != SeriesEnd::Unknown; });
+    if (endsKnown)
+        table.columns.append({u"Fin"_s, 2.4, Qt::AlignLeft});
+    for (qsizetype i = first; i < child.series.size(); ++i) {
         const SeriesResult& series = child.series[i];
-        table.rows.append(
-            {{{QString::number(i + 1), std::nullopt},
-              {series.playedAt.isValid() ? frenchDateAndTime(series.playedAt.toDateTime()) : QString(),
-               std::nullopt},
-              {QString::number(series.level), std::nullopt},
-              {u"de %1 à %2"_s.arg(series.first).arg(series.last), std::nullopt},
-              {QString::number(series.points), std::nullopt}},
-             {}});
+        ReportPainter::Row row{
+            {{QString::number(i + 1), std::nullopt},
+             {series.playedAt.isValid() ? frenchDateAndTime(series.playedAt.toDateTime())
+                                        : QString(),
+              std::nullopt},
+             {QString::number(series.level), std::nullopt},
+             {u"de %1 à %2"_s.arg(series.first).arg(series.last), std::nullopt},
+             {QString::number(series.points), std::nullopt}},
+            {}};
+        if (endsKnown)
+            row.cells.append({seriesEndText(series), std::nullopt});
+        table.rows.append(row);
     }
     return table;
 }
@@ -71,13 +99,19 @@ void paintChildPage(QPagedPaintDevice& device, const ChildRecord& child)
     page.text(u"Classe : "_s + classFolderNames(child.sources));
     page.text(u"Période : "_s + period.text());
     page.text(levelReached(child));
+    if (!child.extraTimeIn.isEmpty())
+        page.text(extraTimeMeaning());
     if (child.series.isEmpty()) {
         page.text(u"Aucune série enregistrée."_s);
         page.finish();
         return;
     }
-    page.text(u"Séries jouées : %1"_s.arg(child.series.size()));
+    page.text(seriesPlayedLine(child));
     page.text(lastSeriesLine(child.series.last()));
+    // Only answers kept say anything of mistakes: older series kept none.
+    const mistakes::Summary answers = mistakes::summarize(child.answers);
+    if (answers.wrong + answers.right > 0)
+        page.text(mistakes::dominantSentence(answers, bidi::isolated(child.name)));
     page.skip(page.page().height() * 0.02);
 
     const ReportPainter::Table table = lastSeriesTable(child);

@@ -47,6 +47,12 @@ public:
     // The folder of a change on `child`: the one that holds its file, or the one the teacher
     // picks when several do; nothing if the teacher gives up.
     std::optional<QString> folderOf(const classrecords::ChildRecord& child) const;
+    // The folder of a change to the whole class (a list to import, a child to restore, the
+    // settings): the open one, or the teacher's pick, or one chosen in a file dialog when none is
+    // open.
+    std::optional<QString> openFolderForChange(const QString& question) const;
+    // Reads the folders again, with `folder` among them, and chooses `name` once they are read.
+    void readAgain(const QString& folder, const QString& name);
 
     // Every question and message goes through these, so that tests answer them.
     // The question, and the word of the button that goes ahead ("Renommer").
@@ -63,10 +69,6 @@ private:
     void askNewName();
     void askRetire();
     void askRestore();
-    // The folder to import into or restore from: the open one, or the teacher's pick.
-    std::optional<QString> openFolderForChange(const QString& question) const;
-    // Reads the folders again, with `folder` among them, and chooses `name` once they are read.
-    void readAgain(const QString& folder, const QString& name);
     void chooseAfterReading();
 
     ClassWindow* m_window;

@@ -21,8 +21,8 @@ constexpr int chartsPerPage = 2;
 constexpr qreal chartShare = 0.96; // of its half page, the rest parts it from the next
 
 // Relative widths of the table's columns on paper.
-constexpr std::array<qreal, int(Column::Count)> columnWeights = {2.4, 0.9, 0.9, 1.1, 1.7,
-                                                                 1.1, 1.6, 1.4, 2.6, 3.0};
+constexpr std::array<qreal, int(Column::Count)> columnWeights = {2.2, 1.1, 1.4, 1.0, 1.9, 1.9,
+                                                                 1.7, 1.4, 1.6, 1.4, 2.4, 2.4};
 
 ReportPainter::Table tableOf(const QAbstractItemModel& model, const QList<int>& columns)
 {
@@ -69,6 +69,8 @@ void paintClassReport(QPagedPaintDevice& device, const QAbstractItemModel& model
                        .arg(children.size())
                        .arg(children.size() > 1 ? u"s"_s : QString())
                        .arg(frenchDateAndTime(QDateTime::currentDateTime())));
+    report.text(ClassTableModel::fullSeriesNote());
+    report.skip(report.page().height() * 0.01);
     const ReportPainter::Table table = tableOf(model, columns);
     report.setPageCount(report.pagesFor(table) +
                         int((charted.size() + chartsPerPage - 1) / chartsPerPage));

@@ -3,6 +3,8 @@
 #include "classview/class_table_model.h"
 
 #include "core/bidi.h"
+#include "core/levels.h"
+#include "core/session.h"
 
 #include <QBrush>
 #include <QColor>
@@ -32,6 +34,20 @@ QString folderLabel(const QString& folder)
     return bidi::isolated(QDir::toNativeSeparators(QDir::cleanPath(folder)));
 }
 
+// A series and one with extra time, as Tikomar's clock counts them: 80 and 107 seconds.
+constexpr int seriesSeconds = Session::secondsOf(Exercise::ticksPerSeries);
+constexpr int extraTimeSeconds =
+    Session::secondsOf(classsettings::ticksWithExtraTime(Exercise::ticksPerSeries));
+static_assert(extraTimeSeconds == 107);
+
+// Whether the child has extra time: in every folder that holds them (1), in some (0.5), in none.
+double extraTimeShare(const ChildRecord& child)
+{
+    if (child.extraTimeIn.isEmpty())
+        return 0.0;
+    return child.extraTimeIn.size() == child.sources.size() ? 1.0 : 0.5;
+}
+
 // Tooltips are rich text as soon as they look like markup: a name is shown as written.
 QString plainToolTip(const QString& text)
 {
@@ -43,6 +59,22 @@ QString plainToolTip(const QString& text)
 QString frenchDateTime(const QDateTime& moment)
 {
     return moment.isValid() ? french.toString(moment, u"dd/MM/yyyy HH:mm"_s) : QString();
+}
+
+QString seriesEndText(const SeriesResult& series)
+{
+    if (!series.isInterrupted())
+        return classrecords::endText(series.ending);
+    return u"interrompue après %1 s (%2)"_s.arg(series.seconds)
+        .arg(classrecords::endText(series.ending));
+}
+
+QString extraTimeMeaning()
+{
+    return u"Tiers-temps : un tiers de temps en plus, des séries de %1 s au lieu de %2 s, avec "
+           u"toujours %3 points pour passer au niveau suivant."_s.arg(extraTimeSeconds)
+               .arg(seriesSeconds)
+               .arg(levels::levelUpScore);
 }
 
 void ClassTableModel::setChildren(QList<ChildRecord> children)
@@ -70,9 +102,24 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
         return bidi::isolated(child.name);
     case Column::Level:
         return child.level ? QVariant(*child.level) : QVariant();
+    case Column::ExtraTime: {
+        if (extraTimeShare(child) == 1.0)
+            return u"oui"_s;
+        QStringList labels;
+        for (const QString& source : child.extraTimeIn)
+            labels.append(folderLabel(source));
+        return labels.isEmpty() ? QString() : u"oui, dans %1"_s.arg(labels.join(u", "_s));
+    }
     case Column::SeriesPlayed:
         return int(child.series.size());
+    case Column::Interrupted: {
+        // Blank rather than 0: the few children concerned stand out.
+        const qsizetype interrupted = classrecords::interruptedCount(child);
+        return interrupted > 0 ? QVariant(int(interrupted)) : QVariant();
+    }
     case Column::LastPoints:
+        if (last && last->isInterrupted())
+            return u"%1 (interrompue)"_s.arg(last->points);
         return last ? QVariant(last->points) : QVariant();
     case Column::LastDate:
         return last ? frenchDateTime(last->playedAt.toDateTime()) : QString();
@@ -112,8 +159,12 @@ QVariant ClassTableModel::sortKey(int row, Column column) const
         return row; // the rows are in French order already
     case Column::Level:
         return orMissing(child.level);
+    case Column::ExtraTime:
+        return extraTimeShare(child);
     case Column::SeriesPlayed:
         return double(child.series.size());
+    case Column::Interrupted:
+        return double(classrecords::interruptedCount(child));
     case Column::LastPoints:
         return last ? double(last->points) : missing;
     case Column::LastDate:
@@ -123,10 +174,10 @@ QVariant ClassTableModel::sortKey(int row, Column column) const
         return orMissing(classrecords::bestPoints(child));
     case Column::MeanOfLastFive:
         return orMissing(classrecords::meanOfLast(child, meanLength));
-    case Column::Trend:
-        return child.series.size() < 2
-                   ? missing
-                   : classrecords::slope(classrecords::lastPoints(child, trendLength));
+    case Column::Trend: {
+        const QList<int> points = classrecords::lastPoints(child, trendLength);
+        return points.size() < 2 ? missing : classrecords::slope(points);
+    }
     case Column::Sources:
     case Column::Problem:
         return display(child, column);
@@ -146,14 +197,14 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return display(child, column);
     case Qt::ToolTipRole:
-        return column == Column::Problem || column == Column::Sources
-                   ? plainToolTip(display(child, column).toString())
-                   : QVariant();
+        return toolTip(child, column);
     case SortRole:
         return sortKey(index.row(), column);
     case TrendRole:
         return QVariant::fromValue(classrecords::lastPoints(child, trendLength));
     case Qt::TextAlignmentRole:
+        if (column == Column::ExtraTime)
+            return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
         return column == Column::Name || column == Column::Sources || column == Column::Problem
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -165,14 +216,37 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant ClassTableModel::toolTip(const ChildRecord& child, Column column) const
+{
+    switch (column) {
+    case Column::Problem:
+    case Column::Sources:
+        return plainToolTip(display(child, column).toString());
+    case Column::ExtraTime:
+        return child.extraTimeIn.isEmpty() ? QVariant() : plainToolTip(extraTimeMeaning());
+    case Column::LastPoints:
+        if (!child.series.isEmpty() && child.series.last().isInterrupted())
+            return plainToolTip(u"Dernière série "_s + seriesEndText(child.series.last()) +
+                                u" : elle ne compte ni dans la meilleure, ni dans la moyenne, ni "
+                                u"dans la tendance."_s);
+        return {};
+    default:
+        return {};
+    }
+}
+
 QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+        return headerToolTip(Column(section));
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList titles = {
         u"Élève"_s,
         u"Niveau"_s,
+        u"Tiers-temps"_s,
         u"Séries"_s,
+        u"Interrompues"_s,
         u"Dernière série"_s,
         u"Jouée le"_s,
         u"Meilleure"_s,
@@ -182,4 +256,33 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
         u"Dossier"_s,
     };
     return titles.value(section);
+}
+
+QString ClassTableModel::fullSeriesNote()
+{
+    return u"Meilleure, moyenne et tendance : séries complètes seulement. Une série interrompue "
+           u"(« Niveau précédent », « Niveau suivant », « Changer de joueur » ou Tikomar fermé "
+           u"avant la fin) est comptée à part."_s;
+}
+
+QVariant ClassTableModel::headerToolTip(Column column)
+{
+    switch (column) {
+    case Column::ExtraTime:
+        return plainToolTip(extraTimeMeaning() +
+                            u" « Élèves » > « Réglages de la classe… » le donne à un élève."_s);
+    case Column::Interrupted:
+        return plainToolTip(u"Séries arrêtées avant la fin : par « Niveau précédent », « Niveau "
+                            u"suivant », « Changer de joueur », ou en fermant Tikomar."_s);
+    case Column::Best:
+        return plainToolTip(u"La meilleure des séries complètes."_s);
+    case Column::MeanOfLastFive:
+        return plainToolTip(u"La moyenne des %1 dernières séries complètes."_s.arg(meanLength));
+    case Column::Trend:
+        return plainToolTip(u"Les %1 dernières séries complètes ; la ligne tiretée marque les %2 "
+                            u"points du niveau suivant."_s.arg(trendLength)
+                                .arg(levels::levelUpScore));
+    default:
+        return {};
+    }
 }

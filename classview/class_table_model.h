@@ -16,7 +16,9 @@ public:
     enum class Column {
         Name,
         Level,
+        ExtraTime,
         SeriesPlayed,
+        Interrupted,
         LastPoints,
         LastDate,
         Best,
@@ -44,8 +46,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // What the best, the mean and the trend count, said once for the screen and for paper.
+    static QString fullSeriesNote();
+
 private:
     QVariant display(const classrecords::ChildRecord& child, Column column) const;
+    QVariant toolTip(const classrecords::ChildRecord& child, Column column) const;
+    static QVariant headerToolTip(Column column);
     QVariant sortKey(int row, Column column) const;
 
     QList<classrecords::ChildRecord> m_children;
@@ -53,3 +60,10 @@ private:
 
 // How the class view writes a date: the child's own clock time, as the journal recorded it.
 QString frenchDateTime(const QDateTime& moment);
+
+// "interrompue après 15 s (niveau suivant)" for a series stopped before its end, "complète" for a
+// full one; empty when the journal does not say.
+QString seriesEndText(const SeriesResult& series);
+
+// What "tiers-temps" means in Tikomar, for the teacher who reads the column or the page.
+QString extraTimeMeaning();

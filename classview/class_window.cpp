@@ -6,7 +6,9 @@
 #include "classview/child_page.h"
 #include "classview/class_list_actions.h"
 #include "classview/class_report.h"
+#include "classview/class_settings_dialog.h"
 #include "classview/class_table_model.h"
+#include "classview/mistakes_view.h"
 #include "classview/trend_line.h"
 #include "core/bidi.h"
 #include "core/class_export.h"
@@ -25,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -66,7 +69,7 @@ QString folderList(const QStringList& folders)
 ClassWindow::ClassWindow(QWidget* parent)
     : QMainWindow(parent), m_model(new ClassTableModel(this)),
       m_sorted(new QSortFilterProxyModel(this)), m_table(new QTableView),
-      m_chart(new ChildChartView), m_status(new QLabel)
+      m_chart(new ChildChartView), m_mistakes(new MistakesView), m_status(new QLabel), m_settingsRemark(new QLabel)
 {
     warn = [this](const QString& text) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
@@ -96,12 +99,32 @@ ClassWindow::ClassWindow(QWidget* parent)
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ClassWindow::showSelectedChild);
 
+    auto* childSplitter = new QSplitter(Qt::Horizontal);
+    childSplitter->addWidget(m_chart);
+    // The mistakes scroll rather than squeeze when the teacher gives the table more room.
+    auto* mistakesArea = new QScrollArea;
+    mistakesArea->setWidget(m_mistakes);
+    mistakesArea->setWidgetResizable(true);
+    mistakesArea->setFrameShape(QFrame::NoFrame);
+    mistakesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    childSplitter->addWidget(mistakesArea);
+    childSplitter->setSizes({initialSize.width() * 3 / 5, initialSize.width() * 2 / 5});
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_table);
-    splitter->addWidget(m_chart);
-    splitter->setSizes({initialSize.height() / 2, initialSize.height() / 2});
+    splitter->addWidget(childSplitter);
+    // The child's half needs room for the chart and the mistakes in full; the table scrolls.
+    splitter->setSizes({initialSize.height() * 2 / 5, initialSize.height() * 3 / 5});
     setCentralWidget(splitter);
     statusBar()->addWidget(m_status, 1);
+    // Settings that cannot be read leave a child without their extra time: the remark stays in
+    // sight, the whole reason under the pointer.
+    m_settingsRemark->setTextFormat(Qt::PlainText);
+    m_settingsRemark->setAutoFillBackground(true);
+    QPalette remarkGround = m_settingsRemark->palette();
+    remarkGround.setColor(QPalette::Window, ClassTableModel::problemGround);
+    m_settingsRemark->setPalette(remarkGround);
+    m_settingsRemark->hide();
+    statusBar()->addPermanentWidget(m_settingsRemark);
 
     QMenu* fileMenu = menuBar()->addMenu(u"&Fichier"_s);
     QToolBar* toolBar = addToolBar(u"Actions"_s);
@@ -126,7 +149,21 @@ ClassWindow::ClassWindow(QWidget* parent)
     toolBar->addSeparator();
     m_actionsNeedingChildren = {
         addAction(
-            u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s), [this] { chooseCsvFile(); }, true),
+            u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s),
+            [this] {
+                if (const auto chosen = chooseCsvPath(u"Exporter la classe en CSV"_s,
+                                                      u"classe.csv"_s))
+                    exportCsv(chosen->first, chosen->second);
+            },
+            true),
+        addAction(
+            u"Exporter les e&rreurs en CSV…"_s, QKeySequence(),
+            [this] {
+                if (const auto chosen = chooseCsvPath(u"Exporter les erreurs de la classe en CSV"_s,
+                                                      u"erreurs.csv"_s))
+                    exportMistakesCsv(chosen->first, chosen->second);
+            },
+            false),
         addAction(
             u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s),
             [this] { choosePdfFile(); }, true),
@@ -157,8 +194,12 @@ ClassWindow::ClassWindow(QWidget* parent)
         u"&Quitter"_s, QKeySequence::Quit, [this] { close(); }, false);
 
     m_classList = new ClassListActions(this);
-    m_classList->addTo(menuBar()->addMenu(u"É&lèves"_s));
-    m_openingActions.append(m_classList->importAction());
+    m_settings = new ClassSettingsCommand(this);
+    QMenu* childrenMenu = menuBar()->addMenu(u"É&lèves"_s);
+    m_classList->addTo(childrenMenu);
+    childrenMenu->addSeparator();
+    childrenMenu->addAction(m_settings->action());
+    m_openingActions.append({m_classList->importAction(), m_settings->action()});
     m_actionsNeedingAChild.append(m_classList->childActions());
     m_actionsNeedingAFolder.append(m_classList->restoreAction());
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -216,24 +257,45 @@ void ClassWindow::finishReading()
 {
     Reading reading = m_reading.result();
     QStringList problems;
+    QStringList settingsProblems;
     m_folders.clear();
     for (const FolderReading& folder : reading.folders) {
         if (folder.problem.isEmpty())
             m_folders.append(folder);
         else
             problems.append(bidi::isolated(folder.problem));
+        if (!folder.settingsProblem.isEmpty())
+            settingsProblems.append(bidi::isolated(folder.settingsProblem));
     }
+    const bool extraTime = std::ranges::any_of(
+        reading.children, [](const ChildRecord& child) { return !child.extraTimeIn.isEmpty(); });
     m_model->setChildren(std::move(reading.children));
     m_table->setColumnHidden(int(Column::Sources), m_folders.size() < 2);
+    m_table->setColumnHidden(int(Column::ExtraTime), !extraTime);
     m_table->resizeColumnsToContents();
     m_table->setColumnWidth(int(Column::Problem),
                             std::min(m_table->columnWidth(int(Column::Problem)), widestRemark));
     m_chart->showNobody();
+    m_mistakes->setClass(m_model->children());
+    m_mistakes->setChild(nullptr);
     updateStatus();
     updateActions();
+    showSettingsProblems(settingsProblems);
+    problems.append(settingsProblems);
     if (!problems.isEmpty())
         warn(problems.join(u'\n'));
     emit folderReadingFinished();
+}
+
+void ClassWindow::showSettingsProblems(const QStringList& problems)
+{
+    m_settingsProblems = problems.join(u'\n');
+    m_settingsRemark->setVisible(!problems.isEmpty());
+    m_settingsRemark->setText(
+        u" Réglages de la classe illisibles : « Élèves » > « Réglages de la classe… » "_s);
+    // Rich text as soon as it looks like markup: paths are shown as written.
+    m_settingsRemark->setToolTip(
+        u"<p>"_s + m_settingsProblems.toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</p>"_s);
 }
 
 const ChildRecord* ClassWindow::childAtRow(int row) const
@@ -249,10 +311,12 @@ void ClassWindow::selectRow(int row)
 
 void ClassWindow::showSelectedChild()
 {
-    if (const ChildRecord* child = selectedChild())
+    const ChildRecord* child = selectedChild();
+    if (child)
         m_chart->showChild(*child);
     else
         m_chart->showNobody();
+    m_mistakes->setChild(child);
     updateActions();
 }
 
@@ -297,10 +361,21 @@ QList<ChildRecord> ClassWindow::childrenInTableOrder() const
 
 bool ClassWindow::exportCsv(const QString& path, csv::Dialect dialect)
 {
+    return writeCsv(path, classexport::classCsv(m_model->children(), dialect),
+                    u"Classe exportée"_s);
+}
+
+bool ClassWindow::exportMistakesCsv(const QString& path, csv::Dialect dialect)
+{
+    return writeCsv(path, classexport::mistakesCsv(m_model->children(), dialect),
+                    u"Erreurs de la classe exportées"_s);
+}
+
+bool ClassWindow::writeCsv(const QString& path, const QByteArray& bytes, const QString& what)
+{
     QSaveFile file(path);
-    const QByteArray bytes = classexport::classCsv(m_model->children(), dialect);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        tellWritten(u"Classe exportée"_s, path);
+        tellWritten(what, path);
         return true;
     }
     warn(u"Impossible d'enregistrer « %1 » : %2"_s.arg(path, file.errorString()));
@@ -381,17 +456,18 @@ void ClassWindow::chooseFolder(Opening opening)
         openFolders({folder}, opening);
 }
 
-void ClassWindow::chooseCsvFile()
+std::optional<std::pair<QString, csv::Dialect>> ClassWindow::chooseCsvPath(const QString& title,
+                                                                           const QString& proposed)
 {
     const QString french = u"Tableur en français : points-virgules, UTF-8 avec BOM (*.csv)"_s;
     const QString standard = u"CSV standard : virgules, UTF-8 (*.csv)"_s;
     QString chosen = french;
     const QString path = QFileDialog::getSaveFileName(
-        this, u"Exporter la classe en CSV"_s, QDir::home().filePath(u"classe.csv"_s),
-        french + u";;"_s + standard, &chosen);
-    if (!path.isEmpty())
-        exportCsv(path, chosen == standard ? csv::Dialect::Standard
-                                           : csv::Dialect::FrenchSpreadsheet);
+        this, title, QDir::home().filePath(proposed), french + u";;"_s + standard, &chosen);
+    if (path.isEmpty())
+        return std::nullopt;
+    return std::pair(path, chosen == standard ? csv::Dialect::Standard
+                                              : csv::Dialect::FrenchSpreadsheet);
 }
 
 void ClassWindow::choosePdfFile()

@@ -11,17 +11,22 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class ChildChartView;
 class ClassListActions;
+class ClassSettingsCommand;
 class ClassTableModel;
+class MistakesView;
 class QAction;
 class QLabel;
 class QPagedPaintDevice;
 class QSortFilterProxyModel;
 class QTableView;
 
-// The teacher's window: the class table above, the chosen child's chart below. Folders are read
+// The teacher's window: the class table above; below, the chosen child's chart and what the child
+// and the class misread. Folders are read
 // once, off the GUI thread; the window writes players' files only through its class list
 // commands, and reads the folders again after each.
 class ClassWindow : public QMainWindow {
@@ -46,6 +51,7 @@ public:
     // Each returns false, after telling why, when the file could not be written, and says in
     // the status bar where it was written.
     bool exportCsv(const QString& path, csv::Dialect dialect);
+    bool exportMistakesCsv(const QString& path, csv::Dialect dialect);
     bool savePdf(const QString& path);
     bool saveChildPdf(const QString& path);
     void printReport(QPagedPaintDevice& device) const;
@@ -55,7 +61,12 @@ public:
 
     QTableView* tableView() const { return m_table; }
     ClassListActions* classList() const { return m_classList; }
+    ClassSettingsCommand* classSettings() const { return m_settings; }
+    // Why the class settings of open folders could not be read, as the status bar shows it;
+    // empty when they all could.
+    const QString& settingsRemark() const { return m_settingsProblems; }
     ChildChartView* chartView() const { return m_chart; }
+    MistakesView* mistakesView() const { return m_mistakes; }
     const QSortFilterProxyModel* sortedTable() const { return m_sorted; }
 
     // Every warning box goes through here, so tests answer it.
@@ -73,6 +84,7 @@ private:
     void finishReading();
     void showSelectedChild();
     void updateStatus();
+    void showSettingsProblems(const QStringList& problems);
     void updateActions();
     QList<classrecords::ChildRecord> childrenInTableOrder() const;
     // Writes a PDF through `paint`, then tells where it went.
@@ -81,7 +93,10 @@ private:
     void tellWritten(const QString& what, const QString& path);
 
     void chooseFolder(Opening opening);
-    void chooseCsvFile();
+    // Asks where, and in which of the two CSV forms; nothing when the teacher cancels.
+    std::optional<std::pair<QString, csv::Dialect>> chooseCsvPath(const QString& title,
+                                                                  const QString& proposed);
+    bool writeCsv(const QString& path, const QByteArray& bytes, const QString& what);
     void choosePdfFile();
     void chooseChildPdfFile();
     void print(QPageLayout::Orientation orientation,
@@ -95,10 +110,14 @@ private:
     QSortFilterProxyModel* m_sorted = nullptr;
     QTableView* m_table = nullptr;
     ChildChartView* m_chart = nullptr;
+    MistakesView* m_mistakes = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_settingsRemark = nullptr;
+    QString m_settingsProblems;
     QList<QAction*> m_actionsNeedingChildren;
     QList<QAction*> m_actionsNeedingAChild;
     QList<QAction*> m_openingActions;
     QList<QAction*> m_actionsNeedingAFolder;
     ClassListActions* m_classList = nullptr;
+    ClassSettingsCommand* m_settings = nullptr;
 };

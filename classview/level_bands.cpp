@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/level_bands.h"
 
+#include "classview/class_table_model.h"
 #include "core/levels.h"
 
 #include <QChart>
@@ -9,6 +10,8 @@
 #include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -84,8 +87,8 @@ QColor bandColour(int level)
 
 LevelBands::LevelBands(QChart& chart, const QList<SeriesResult>& series, double low, double high,
                        const QFont& font)
-    : QGraphicsObject(&chart), m_chart(chart), m_runs(runsOf(series)), m_low(low), m_high(high),
-      m_font(font)
+    : QGraphicsObject(&chart), m_chart(chart), m_series(series), m_runs(runsOf(series)), m_low(low),
+      m_high(high), m_font(font)
 {
     // A size in scene pixels: the chart is drawn on screen and scaled onto paper alike.
     m_font.setPixelSize(QFontInfo(font).pixelSize());
@@ -160,11 +163,21 @@ void LevelBands::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     for (qsizetype i = 0; i < areas.size(); ++i) {
         if (areas[i].contains(event->pos())) {
             const Run& run = m_runs[i];
-            setToolTip(run.first == run.last
-                           ? u"Niveau %1 : série %2"_s.arg(run.level).arg(run.first + 1)
-                           : u"Niveau %1 : séries %2 à %3"_s.arg(run.level)
-                                 .arg(run.first + 1)
-                                 .arg(run.last + 1));
+            QString tip = run.first == run.last
+                              ? u"Niveau %1 : série %2"_s.arg(run.level).arg(run.first + 1)
+                              : u"Niveau %1 : séries %2 à %3"_s.arg(run.level)
+                                    .arg(run.first + 1)
+                                    .arg(run.last + 1);
+            // Series i is centred on i + 1: the one whose half-width holds the pointer.
+            const QRectF plot = m_chart.plotArea();
+            const double value =
+                m_low + (m_high - m_low) * (event->pos().x() - plot.left()) / plot.width();
+            const qsizetype index = qsizetype(std::floor(value - 0.5));
+            if (index >= 0 && index < m_series.size() && m_series[index].isInterrupted())
+                tip += u"\nSérie %1 : %2 points, %3"_s.arg(index + 1)
+                           .arg(m_series[index].points)
+                           .arg(seriesEndText(m_series[index]));
+            setToolTip(tip);
             return;
         }
     }

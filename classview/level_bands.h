@@ -45,11 +45,13 @@ public:
                QWidget* widget) override;
 
 protected:
-    // The tooltip names the level of the band under the pointer, labelled or not.
+    // The tooltip names the level of the band under the pointer, labelled or not, and how the
+    // series under it ended when it was interrupted.
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
     QChart& m_chart;
+    QList<SeriesResult> m_series;
     QList<Run> m_runs;
     double m_low;
     double m_high;

@@ -22,6 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString csvOptionName = QStringLiteral("csv");
+const QString mistakesCsvOptionName = QStringLiteral("erreurs-csv");
 const QString helpOptionName = QStringLiteral("help");
 
 // The options, described once Qt's own texts (help, version, errors) can be in French.
@@ -35,6 +36,10 @@ void describe(QCommandLineParser& parser)
     parser.addOption({csvOptionName,
                       u"Écrire toutes les séries de la classe en CSV sur la sortie standard, "
                       u"sans ouvrir de fenêtre."_s});
+    parser.addOption({mistakesCsvOptionName,
+                      u"Écrire toutes les erreurs de la classe en CSV sur la sortie standard (une "
+                      u"ligne par réponse fausse, avec son genre d'erreur), sans ouvrir de "
+                      u"fenêtre."_s});
     parser.addPositionalArgument(
         u"dossiers"_s,
         u"Les dossiers de joueurs à lire, réunis par nom d'élève (par défaut %1)."_s.arg(
@@ -47,9 +52,10 @@ void say(const QString& text)
     std::fputs(qPrintable(u"tikomar-classe : "_s + text + u'\n'), stderr);
 }
 
-// The CSV of the folders on standard output. A folder that cannot be read stops it before
-// anything is written; a child whose file cannot be read is told and left out.
-int writeCsv(const QStringList& folders)
+// A CSV of the folders on standard output: every series, or every wrong answer. A folder that
+// cannot be read stops it before anything is written; a child whose file cannot be read, and
+// class settings that cannot be, are told.
+int writeCsv(const QStringList& folders, bool mistakes)
 {
     const QList<classrecords::FolderReading> readings = classrecords::readFolders(folders);
     bool foldersRead = true;
@@ -58,6 +64,8 @@ int writeCsv(const QStringList& folders)
             say(folder.problem);
             foldersRead = false;
         }
+        if (!folder.settingsProblem.isEmpty())
+            say(folder.settingsProblem);
     }
     if (!foldersRead)
         return EXIT_FAILURE;
@@ -66,7 +74,8 @@ int writeCsv(const QStringList& folders)
         for (const QString& problem : child.problems + child.remarks)
             say(child.name + u" : "_s + problem);
     }
-    const QByteArray csv = classexport::classCsv(children, csv::Dialect::Standard);
+    const QByteArray csv = mistakes ? classexport::mistakesCsv(children, csv::Dialect::Standard)
+                                    : classexport::classCsv(children, csv::Dialect::Standard);
     const bool written = std::fwrite(csv.constData(), 1, csv.size(), stdout) == size_t(csv.size());
     if (std::fflush(stdout) != 0 || !written) {
         say(u"impossible d'écrire sur la sortie standard."_s);
@@ -86,6 +95,7 @@ int main(int argc, char* argv[])
     QCommandLineParser firstLook;
     describe(firstLook);
     const bool windowed = firstLook.parse(arguments) && !firstLook.isSet(csvOptionName) &&
+                          !firstLook.isSet(mistakesCsvOptionName) &&
                           !firstLook.isSet(helpOptionName) && !firstLook.isSet(u"version"_s);
     const std::unique_ptr<QCoreApplication> application =
         windowed ? std::make_unique<QApplication>(argc, argv)
@@ -109,8 +119,8 @@ int main(int argc, char* argv[])
     if (folders.isEmpty())
         folders.append(PlayersFolder::defaultPath);
 
-    if (parser.isSet(csvOptionName))
-        return writeCsv(folders);
+    if (parser.isSet(csvOptionName) || parser.isSet(mistakesCsvOptionName))
+        return writeCsv(folders, parser.isSet(mistakesCsvOptionName));
 
     QApplication::setStyle(u"Fusion"_s);
     QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar.Classe"_s);

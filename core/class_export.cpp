@@ -3,6 +3,7 @@
 #include "core/class_export.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -11,13 +12,23 @@ namespace classexport {
 QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect)
 {
     QByteArray bytes = csv::exportStart(dialect);
-    bytes += csv::exportRecord({u"élève"_s, u"série"_s, u"date"_s, u"niveau"_s,
-                                u"premier nombre"_s, u"dernier nombre"_s, u"points"_s},
+    bytes += csv::exportRecord({u"élève"_s, u"série"_s, u"date"_s, u"niveau"_s, u"premier nombre"_s,
+                                u"dernier nombre"_s, u"points"_s, u"fin"_s, u"durée (s)"_s},
                                dialect);
     // A school exports a million rows: the export is sized once for the longest rows it can
-    // have, each name is made harmless once per child, and the rows are written in place.
+    // have, each name and each way of ending is made a cell once, and the rows are written in
+    // place.
     const char separator = csv::separator(dialect);
-    constexpr qsizetype cellsAfterName = 6;
+    constexpr std::array ends = {SeriesEnd::Unknown,       SeriesEnd::Full,
+                                 SeriesEnd::PreviousLevel, SeriesEnd::NextLevel,
+                                 SeriesEnd::ChangePlayer,  SeriesEnd::Leaving};
+    std::array<QByteArray, ends.size()> endCells;
+    for (const SeriesEnd end : ends) {
+        QByteArray& cell = endCells.at(size_t(end));
+        cell = csv::exportText(classrecords::endText(end), dialect);
+        Q_ASSERT(cell.size() <= Moment::maxTextLength); // within the room sized for each cell
+    }
+    constexpr qsizetype cellsAfterName = 8;
     constexpr qsizetype longestRowAfterName = cellsAfterName * (Moment::maxTextLength + 1) + 2;
     QList<QByteArray> names;
     qsizetype size = bytes.size();
@@ -42,11 +53,37 @@ QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Diale
                 *at++ = separator;
                 at = csv::writeExportNumber(at, number);
             }
+            *at++ = separator;
+            const QByteArray& end = endCells.at(size_t(series.ending));
+            at = std::copy(end.begin(), end.end(), at);
+            *at++ = separator;
+            // A journal that does not say how the series ended does not say how long it lasted.
+            if (series.ending != SeriesEnd::Unknown)
+                at = csv::writeExportNumber(at, series.seconds);
             *at++ = '\r';
             *at++ = '\n';
         }
     }
     bytes.truncate(at - bytes.constData());
+    return bytes;
+}
+
+QByteArray mistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect)
+{
+    QByteArray bytes = csv::exportStart(dialect);
+    bytes += csv::exportRecord({u"élève"_s, u"date"_s, u"niveau"_s, u"nombre demandé"_s,
+                                u"réponse"_s, u"genre d'erreur"_s},
+                               dialect);
+    for (const classrecords::ChildRecord& child : children) {
+        for (const mistakes::SeriesAnswers& series : child.answers) {
+            for (const mistakes::WrongAnswer& wrong : series.wrong) {
+                bytes += csv::exportRecord(
+                    {child.name, series.playedAt, qint64(series.level), qint64(wrong.asked),
+                     qint64(wrong.typed), mistakes::kindName(mistakes::kindOf(wrong.asked, wrong.typed))},
+                    dialect);
+            }
+        }
+    }
     return bytes;
 }
 

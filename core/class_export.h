@@ -11,9 +11,14 @@
 // whatever folders the children come from.
 namespace classexport {
 
-// The header "élève, série, date, niveau, premier nombre, dernier nombre, points", then for each
-// child in the given order each series in order, numbered from 1; the date column is empty where
-// no journal tells it. Names are written harmless (see csv::exportRecord).
+// The header "élève, série, date, niveau, premier nombre, dernier nombre, points, fin, durée (s)",
+// then for each child in the given order each series in order, numbered from 1. The date, how the
+// series ended ("complète", "niveau suivant"…) and how many seconds it lasted are empty where no
+// journal tells them. Names are written harmless (see csv::exportRecord).
 QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect);
+
+// Every wrong answer of the class: "élève, date, niveau, nombre demandé, réponse, genre
+// d'erreur", child by child in the given order, oldest first.
+QByteArray mistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect);
 
 } // namespace classexport

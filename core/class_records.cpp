@@ -105,11 +105,17 @@ void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>&
         else if (entry.line <= lines)
             latestByLine[entry.line] = &entry;
     }
+    // What the journal knows and the player file does not.
+    const auto takeFrom = [](SeriesResult& series, const journal::Entry& entry) {
+        series.playedAt = entry.series.playedAt;
+        series.ending = entry.series.ending;
+        series.seconds = entry.series.seconds;
+    };
     qsizetype firstNumbered = series.size();
     for (qsizetype i = 0; i < series.size(); ++i) {
         const journal::Entry* entry = latestByLine[series[i].line];
         if (entry && entry->series.sameResult(series[i].series)) {
-            series[i].series.playedAt = entry->series.playedAt;
+            takeFrom(series[i].series, *entry);
             firstNumbered = std::min(firstNumbered, i);
         }
     }
@@ -118,13 +124,15 @@ void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>&
     while (s > 0 && j > 0 && series[s - 1].series.sameResult(unnumbered[j - 1]->series)) {
         --s;
         --j;
-        series[s].series.playedAt = unnumbered[j]->series.playedAt;
+        takeFrom(series[s].series, *unnumbered[j]);
     }
 }
 
 PlayerReading readPlayer(const QString& folder, const QString& name)
 {
-    PlayerReading reading{name, folder, std::nullopt, {}, {}, {}};
+    PlayerReading reading;
+    reading.name = name;
+    reading.folder = folder;
     playerfile::Lines lines;
     try {
         lines = playerfile::readLines(QDir(folder).filePath(name));
@@ -147,6 +155,9 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     }
     journal::Reading journal = journal::read(folder, name);
     reading.journalProblem = journal.problem;
+    mistakes::Reading answers = mistakes::read(folder, name);
+    reading.answers = std::move(answers.series);
+    reading.answersProblem = std::move(answers.problem);
     dateFromJournal(numbered, journal.entries);
     reading.series.reserve(numbered.size());
     for (const NumberedSeries& series : numbered)
@@ -159,13 +170,16 @@ QList<FolderReading> readFolders(const QStringList& folders)
     QList<FolderReading> readings;
     QList<std::pair<qsizetype, QString>> files; // folder index, player name
     for (const QString& folder : folders) {
-        FolderReading reading{folder, {}, {}};
+        FolderReading reading{folder, {}, {}, {}, {}};
         const QDir dir(folder);
         if (!dir.exists()) {
             reading.problem = u"Le dossier « %1 » n'existe pas."_s.arg(folder);
         } else if (!dir.isReadable()) {
             reading.problem = u"Le dossier « %1 » ne peut pas être lu."_s.arg(folder);
         } else {
+            classsettings::Reading settings = classsettings::read(folder);
+            reading.settings = std::move(settings.settings);
+            reading.settingsProblem = std::move(settings.problem);
             // The same players as Tikomar lists: never a folder, never a rewrite's temporary file.
             for (const QString& player : playerfile::listFolder(folder).players)
                 files.append({readings.size(), player});
@@ -217,7 +231,9 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
             auto found = indexOf.constFind(player.name);
             if (found == indexOf.constEnd()) {
                 found = indexOf.insert(player.name, children.size());
-                children.append({player.name, {}, std::nullopt, {}, {}, {}});
+                ChildRecord child;
+                child.name = player.name;
+                children.append(std::move(child));
                 seriesBySource.emplaceBack();
                 problemsBySource.emplaceBack();
             }
@@ -228,13 +244,21 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
                     std::max(child.level.value_or(std::numeric_limits<int>::min()), *player.level);
             seriesBySource[*found].append(player.series);
             problemsBySource[*found].append(player.problem);
-            if (!player.journalProblem.isEmpty())
-                child.remarks.append(player.journalProblem);
+            for (const QString& remark : {player.journalProblem, player.answersProblem}) {
+                if (!remark.isEmpty())
+                    child.remarks.append(remark);
+            }
+            child.answers += player.answers;
+            if (folder.settings.hasExtraTime(player.name))
+                child.extraTimeIn.append(player.folder);
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
         ChildRecord& child = children[i];
         child.series = mergeSeries(seriesBySource[i]);
+        if (child.sources.size() > 1)
+            std::stable_sort(child.answers.begin(), child.answers.end(),
+                             [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
         // With several sources, each reason says which folder it comes from.
         for (qsizetype s = 0; s < child.sources.size(); ++s) {
             const QString& problem = problemsBySource[i][s];
@@ -250,21 +274,33 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
     return children;
 }
 
+namespace {
+
+bool isFull(const SeriesResult& series)
+{
+    return !series.isInterrupted();
+}
+
+} // namespace
+
 std::optional<int> bestPoints(const ChildRecord& child)
 {
-    if (child.series.isEmpty())
-        return std::nullopt;
-    return std::max_element(child.series.begin(), child.series.end(),
-                            [](const auto& a, const auto& b) { return a.points < b.points; })
-        ->points;
+    std::optional<int> best;
+    for (const SeriesResult& series : child.series) {
+        if (isFull(series))
+            best = std::max(best.value_or(series.points), series.points);
+    }
+    return best;
 }
 
 QList<int> lastPoints(const ChildRecord& child, qsizetype count)
 {
     QList<int> points;
-    for (qsizetype i = std::max<qsizetype>(0, child.series.size() - count); i < child.series.size();
-         ++i)
-        points.append(child.series[i].points);
+    for (auto series = child.series.crbegin();
+         series != child.series.crend() && points.size() < count; ++series) {
+        if (isFull(*series))
+            points.prepend(series->points);
+    }
     return points;
 }
 
@@ -274,6 +310,31 @@ std::optional<double> meanOfLast(const ChildRecord& child, qsizetype count)
     if (points.isEmpty())
         return std::nullopt;
     return std::accumulate(points.begin(), points.end(), 0.0) / double(points.size());
+}
+
+qsizetype interruptedCount(const ChildRecord& child)
+{
+    return std::count_if(child.series.begin(), child.series.end(),
+                         [](const SeriesResult& series) { return series.isInterrupted(); });
+}
+
+QString endText(SeriesEnd end)
+{
+    switch (end) {
+    case SeriesEnd::Full:
+        return u"complète"_s;
+    case SeriesEnd::PreviousLevel:
+        return u"niveau précédent"_s;
+    case SeriesEnd::NextLevel:
+        return u"niveau suivant"_s;
+    case SeriesEnd::ChangePlayer:
+        return u"changement de joueur"_s;
+    case SeriesEnd::Leaving:
+        return u"Tikomar fermé"_s;
+    case SeriesEnd::Unknown:
+        break;
+    }
+    return {};
 }
 
 double slope(const QList<int>& points)

@@ -11,7 +11,7 @@
 
 #include <QDir>
 
-#include <sys/stat.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +22,8 @@ constexpr QByteArrayView levelCommandsKey = "commandes-de-niveau";
 constexpr QByteArrayView registrationKey = "inscription";
 constexpr QByteArrayView startingLevelKey = "niveau-de-depart";
 constexpr QByteArrayView extraTimeKey = "tiers-temps";
+// A garbage file would name thousands of lines: the first few tell the teacher enough.
+constexpr qsizetype linesNamed = 5;
 
 bool isKnown(QByteArrayView key)
 {
@@ -29,88 +31,135 @@ bool isKnown(QByteArrayView key)
            key == extraTimeKey;
 }
 
-// The key of a "key=value" line, or nothing.
-std::optional<std::pair<QByteArrayView, QByteArrayView>> keyAndValue(QByteArrayView line)
+// The lines of a settings file; a byte order mark that an editor put first is no part of them.
+playerfile::Lines linesOf(const QByteArray& bytes)
 {
-    const qsizetype equals = line.indexOf('=');
-    if (line.startsWith('#') || equals <= 0)
-        return std::nullopt;
-    return std::pair(line.first(equals).trimmed(), line.sliced(equals + 1));
+    return playerfile::Lines(bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes);
+}
+
+// What a line holds: nothing to read (blank, a comment), a "key=value" setting, or neither.
+struct Line {
+    enum class Kind { Nothing, Setting, Unreadable } kind = Kind::Nothing;
+    QByteArrayView key;
+    QByteArrayView value;
+};
+
+Line lineOf(QByteArrayView text)
+{
+    const QByteArrayView trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith('#'))
+        return {};
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0 || text.first(equals).trimmed().isEmpty())
+        return {Line::Kind::Unreadable, {}, {}};
+    return {Line::Kind::Setting, text.first(equals).trimmed(), text.sliced(equals + 1)};
+}
+
+// Takes a known setting's value into `settings`; why it cannot, otherwise.
+std::optional<QString> take(Settings& settings, QByteArrayView key, QByteArrayView raw)
+{
+    // A name is taken as written, spaces included; the other values are words and numbers.
+    const QByteArrayView value = key == extraTimeKey ? raw : raw.trimmed();
+    if (key == levelCommandsKey) {
+        if (value != "permises" && value != "verrouillees")
+            return u"« permises » ou « verrouillees » attendu"_s;
+        settings.levelCommandsLocked = value == "verrouillees";
+    } else if (key == registrationKey) {
+        if (value != "libre" && value != "liste")
+            return u"« libre » ou « liste » attendu"_s;
+        settings.registrationClosed = value == "liste";
+    } else if (key == startingLevelKey) {
+        const std::optional<int> level = decimal::parse(value);
+        if (!level || *level < levels::firstLevel || *level > levels::lastLevel)
+            return u"un niveau de %1 à %2 attendu"_s.arg(levels::firstLevel).arg(levels::lastLevel);
+        settings.startingLevel = *level;
+    } else {
+        const QString name = QString::fromUtf8(value);
+        if (!value.isValidUtf8() || !playerfile::isUsableName(name))
+            return u"un nom d'élève attendu"_s;
+        if (!settings.hasExtraTime(name))
+            settings.extraTime.append(name);
+    }
+    return std::nullopt;
+}
+
+QString cannotRead(const QString& path, const QString& reason)
+{
+    return u"Impossible de lire les réglages de la classe « %1 » : %2. Les réglages par défaut "
+           u"s'appliquent."_s.arg(path, reason);
 }
 
 } // namespace
 
-Reading parse(const QByteArray& bytes)
+Reading parse(const QByteArray& bytes, const QString& path)
 {
     Reading reading{{}, {}, bytes};
     QStringList unreadable;
-    const playerfile::Lines lines(bytes);
+    qsizetype unreadableCount = 0;
+    const playerfile::Lines lines = linesOf(bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto pair = keyAndValue(lines.at(i));
-        if (!pair || !isKnown(pair->first))
-            continue;
-        const auto [key, raw] = *pair;
-        const QByteArrayView value = key == extraTimeKey ? raw : raw.trimmed();
-        Settings& settings = reading.settings;
-        bool read = true;
-        if (key == levelCommandsKey && (value == "permises" || value == "verrouillees"))
-            settings.levelCommandsLocked = value == "verrouillees";
-        else if (key == registrationKey && (value == "libre" || value == "liste"))
-            settings.registrationClosed = value == "liste";
-        else if (const std::optional<int> level = decimal::parse(value);
-                 key == startingLevelKey && level && *level >= levels::firstLevel &&
-                 *level <= levels::lastLevel)
-            settings.startingLevel = *level;
-        else if (key == extraTimeKey && playerfile::isUsableName(QString::fromUtf8(value)))
-            settings.extraTime.append(QString::fromUtf8(value));
-        else
-            read = false;
-        if (!read)
-            unreadable.append(u"ligne %1 : « %2 »"_s.arg(i + 1).arg(playerfile::shownLine(lines.at(i))));
+        const Line line = lineOf(lines.at(i));
+        std::optional<QString> reason;
+        if (line.kind == Line::Kind::Unreadable)
+            reason = u"« réglage=valeur » attendu"_s;
+        else if (line.kind == Line::Kind::Setting && isKnown(line.key))
+            reason = take(reading.settings, line.key, line.value);
+        if (reason && ++unreadableCount <= linesNamed)
+            unreadable.append(u"ligne %1 « %2 » : %3"_s.arg(i + 1).arg(
+                playerfile::shownLine(lines.at(i)), *reason));
     }
+    if (unreadableCount > linesNamed)
+        unreadable.append(u"et %1 autre%2 ligne%2"_s.arg(unreadableCount - linesNamed)
+                              .arg(unreadableCount - linesNamed > 1 ? u"s"_s : QString()));
     if (!unreadable.isEmpty())
-        reading.problem = u"Réglages de la classe illisibles, ceux par défaut s'appliquent : "_s +
-                          unreadable.join(u", "_s) + u'.';
+        reading.problem = u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent "
+                          u"leur valeur par défaut : %2."_s.arg(path, unreadable.join(u" ; "_s));
     return reading;
+}
+
+QString pathIn(const QString& playersFolder)
+{
+    return QDir(playersFolder).filePath(fileName);
 }
 
 Reading read(const QString& playersFolder)
 {
-    const QString path = QDir(playersFolder).filePath(fileName);
+    const QString path = pathIn(playersFolder);
     const playerfile::Descriptor file(
         playerfile::openRegularFile(path, {.followLinks = false, .retryVanished = true}));
-    if (!file.isOpen() && errno == ENOENT)
+    if (!file.isOpen() && (errno == ENOENT || errno == ENOTDIR))
         return {};
-    const QString cannotRead = u"Impossible de lire les réglages de la classe « %1 » : %2. Ceux "
-                               u"par défaut s'appliquent."_s;
     if (!file.isOpen())
-        return {{}, cannotRead.arg(path, playerfile::systemReason(errno)), {}};
+        return {{}, cannotRead(path, playerfile::systemReason(errno)), {}, true};
     QByteArray bytes(maxFileBytes + 1, Qt::Uninitialized);
     qsizetype done = 0;
-    for (ssize_t got = 0; done < bytes.size(); done += got) {
-        got = ::read(file.get(), bytes.data() + done, size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR) {
-            got = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
             continue;
-        }
         if (got < 0)
-            return {{}, cannotRead.arg(path, playerfile::systemReason(errno)), {}};
+            return {{}, cannotRead(path, playerfile::systemReason(errno)), {}, true};
         if (got == 0)
             break;
+        done += got;
     }
     if (done > maxFileBytes)
-        return {{}, cannotRead.arg(path, u"il est bien trop grand"_s), {}};
+        return {{},
+                cannotRead(path, u"il dépasse %1 Kio, ce n'est pas un fichier de réglages"_s.arg(
+                                     maxFileBytes / 1024)),
+                {},
+                true};
     bytes.truncate(done);
-    return parse(bytes);
+    return parse(bytes, path);
 }
 
 QByteArray rewrite(const Settings& settings, const QByteArray& previous)
 {
     QByteArray bytes;
-    const playerfile::Lines lines(previous);
+    const playerfile::Lines lines = linesOf(previous);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto pair = keyAndValue(lines.at(i));
-        if (pair && isKnown(pair->first))
+        const Line line = lineOf(lines.at(i));
+        if (line.kind == Line::Kind::Setting && isKnown(line.key))
             continue;
         bytes += lines.at(i);
         bytes += '\n';
@@ -131,17 +180,41 @@ QByteArray rewrite(const Settings& settings, const QByteArray& previous)
     return bytes;
 }
 
-std::optional<QString> save(const QString& playersFolder, const Settings& settings)
+Settings withChanges(const Settings& onDisk, const Settings& loaded, const Settings& wanted)
 {
-    const QString path = QDir(playersFolder).filePath(fileName);
+    Settings result = onDisk;
+    if (wanted.levelCommandsLocked != loaded.levelCommandsLocked)
+        result.levelCommandsLocked = wanted.levelCommandsLocked;
+    if (wanted.registrationClosed != loaded.registrationClosed)
+        result.registrationClosed = wanted.registrationClosed;
+    if (wanted.startingLevel != loaded.startingLevel)
+        result.startingLevel = wanted.startingLevel;
+    for (const QString& name : loaded.extraTime) {
+        if (!wanted.hasExtraTime(name))
+            result.extraTime.removeAll(name);
+    }
+    for (const QString& name : wanted.extraTime) {
+        if (!loaded.hasExtraTime(name) && !result.hasExtraTime(name))
+            result.extraTime.append(name);
+    }
+    return result;
+}
+
+Saving save(const QString& playersFolder, const Settings& loaded, const Settings& wanted)
+{
+    const QString path = pathIn(playersFolder);
     try {
-        // Two teachers saving at once each keep what the other's version does not know.
+        // Under the lock, what is on disk now: another teacher's machine may have saved since.
         const playerfile::RecordingLock lock(playersFolder, fileName, path);
-        const Reading previous = read(playersFolder);
-        playerfile::Rewrite rewriting(path, rewrite(settings, previous.bytes));
-        return rewriting.commit();
+        const Reading onDisk = read(playersFolder);
+        if (onDisk.unreadable)
+            return {false, u"%1 Rien n'a été enregistré : retirez ce fichier, puis enregistrez "
+                           u"de nouveau."_s.arg(onDisk.problem)};
+        playerfile::Rewrite rewriting(
+            path, rewrite(withChanges(onDisk.settings, loaded, wanted), onDisk.bytes));
+        return {true, rewriting.commit().value_or(QString())};
     } catch (const playerfile::FileError& error) {
-        return QString::fromUtf8(error.what());
+        return {false, QString::fromUtf8(error.what())};
     }
 }
 

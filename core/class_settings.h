@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The class's settings, kept in the players' folder so that they travel with it (a share, a
 // key) and every machine of the class reads the same ones. tikomar-classe writes them; Tikomar
 // only reads them. Without the file, Tikomar behaves as it always has.
@@ -33,20 +31,26 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// What a settings file says, and the lines it holds, kept so that a rewrite leaves alone what a
+// What a settings file says, and the bytes it holds, kept so that a rewrite leaves alone what a
 // later version wrote.
 struct Reading {
     Settings settings;
-    // Why some or all of the file could not be read; its settings are then the defaults, line
-    // by line. Empty when there is no file.
+    // Why some or all of the file could not be read, naming the file; the settings concerned are
+    // then the defaults. Empty when there is no file.
     QString problem;
     QByteArray bytes;
+    // The file is there but its bytes could not be read at all (not a regular file, too large,
+    // no permission): nothing may be written over what nobody could read.
+    bool unreadable = false;
 };
 
-// The settings of `bytes`: "key=value" lines; lines starting with '#' and unknown keys are
-// skipped (and kept by rewrite()). A line that cannot be read keeps the default of its setting
-// and is named in `problem`.
-Reading parse(const QByteArray& bytes);
+// The settings of `bytes`, the file at `path`: "key=value" lines; blank lines, lines starting
+// with '#' and unknown keys are skipped (and kept by rewrite()). A known setting whose value
+// cannot be read keeps its default, and every line that cannot be read is named in `problem`.
+Reading parse(const QByteArray& bytes, const QString& path);
+
+// The path of the settings file of a players' folder.
+QString pathIn(const QString& playersFolder);
 
 // The settings of the players' folder, or the defaults when it has none. Never throws, never
 // waits on a FIFO, never reads more than maxFileBytes.
@@ -56,13 +60,30 @@ Reading read(const QString& playersFolder);
 // as they were, in their order; the known settings follow.
 QByteArray rewrite(const Settings& settings, const QByteArray& previous);
 
-// Writes the settings into the players' folder with the safe rewrite of player files, keeping
-// what the file held that this version does not know. Nothing on success, otherwise the reason
-// in French.
-std::optional<QString> save(const QString& playersFolder, const Settings& settings);
+// The settings on disk with the changes that turned `loaded` into `wanted`: a teacher's changes
+// never undo those another machine saved in between.
+Settings withChanges(const Settings& onDisk, const Settings& loaded, const Settings& wanted);
+
+// What saving did: whether the file was written, and in French, why not, or what went wrong
+// once it was (its folder could not be synced).
+struct Saving {
+    bool written = false;
+    QString problem;
+};
+
+// Writes into the players' folder the changes that turned `loaded` (as read when the teacher
+// began) into `wanted`, through the safe rewrite of player files under the file's recording lock,
+// keeping what the file holds that this version does not know. A file that cannot be read is
+// never written over.
+Saving save(const QString& playersFolder, const Settings& loaded, const Settings& wanted);
 
 // One third more time: 80 seconds become 107.
 constexpr int extraTimeNumerator = 4;
 constexpr int extraTimeDenominator = 3;
+// The ticks of a series with extra time, rounded up so that the child never has less.
+constexpr int ticksWithExtraTime(int ticks)
+{
+    return (ticks * extraTimeNumerator + extraTimeDenominator - 1) / extraTimeDenominator;
+}
 
 } // namespace classsettings

@@ -3,7 +3,9 @@
 #include "core/roster.h"
 
 #include "core/bidi.h"
+#include "core/class_settings.h"
 #include "core/journal.h"
+#include "core/mistakes.h"
 #include "core/player_file.h"
 #include "core/players_folder.h"
 #include "core/posix_file.h"
@@ -99,6 +101,14 @@ void removeIfEmpty(const QString& folder)
     ::rmdir(QFile::encodeName(folder).constData());
 }
 
+// A retired child's place once nothing is left in it: its answers' folder, its journal's, itself.
+void removeEmptyPlace(const QString& place)
+{
+    removeIfEmpty(QFileInfo(mistakes::pathFor(place, u"x"_s)).path());
+    removeIfEmpty(QDir(place).filePath(journal::folderName));
+    removeIfEmpty(place);
+}
+
 // A move itself survives a power cut once its folders are on the disk; a folder that cannot be
 // synced leaves the move as safe as the file system makes it.
 void syncFolder(const QString& folder)
@@ -127,13 +137,14 @@ int renameWithoutReplacing(const QString& from, const QString& to, bool sameEntr
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
-// Where a child's files are: the player file and the journal beside it.
+// Where a child's files are: the player file, and the journal and the answers beside it.
 struct Place {
     QString folder;
     QString name;
 
     QString file() const { return QDir(folder).filePath(name); }
     QString journal() const { return journal::pathFor(folder, name); }
+    QString answers() const { return mistakes::pathFor(folder, name); }
 };
 
 // Why the child's player file at `from` cannot move: only a regular file is a child's.
@@ -161,6 +172,10 @@ std::optional<QString> targetRefusal(const Place& from, const Place& to)
     if (journalThere && !isSameEntry(journalThere, entryStatus(from.journal())) &&
         entryStatus(from.journal()))
         return u"le journal « %1 » existe déjà"_s.arg(pathIn(to.journal()));
+    const std::optional<struct stat> answersThere = entryStatus(to.answers());
+    if (answersThere && !isSameEntry(answersThere, entryStatus(from.answers())) &&
+        entryStatus(from.answers()))
+        return u"les réponses « %1 » existent déjà"_s.arg(pathIn(to.answers()));
     return std::nullopt;
 }
 
@@ -200,6 +215,21 @@ std::optional<QString> move(const Place& from, const Place& to)
     }
     syncFolder(from.folder);
     syncFolder(to.folder);
+    // The answers follow last: the child's file and journal are where they belong whatever
+    // becomes of them.
+    if (entryStatus(from.answers())) {
+        const QString answersFolder = QFileInfo(to.answers()).path();
+        const bool sameAnswers = isSameEntry(entryStatus(from.answers()), entryStatus(to.answers()));
+        int error = makeFolder(QFileInfo(answersFolder).path());
+        error = error ? error : makeFolder(answersFolder);
+        error = error ? error : renameWithoutReplacing(from.answers(), to.answers(), sameAnswers);
+        if (error)
+            return u"Le fichier et le journal de l'élève sont à leur nouvelle place, mais ses "
+                   u"réponses « %1 » sont restées où elles étaient : %2."_s.arg(
+                       pathIn(from.answers()), playerfile::systemReason(error));
+        syncFolder(QFileInfo(from.answers()).path());
+        syncFolder(answersFolder);
+    }
     return std::nullopt;
 }
 
@@ -378,6 +408,25 @@ std::optional<QString> renameRefusal(const QString& folder, const QString& name,
     return refusalSentence(renameFailure(name, newName), renameReason(folder, name, newName));
 }
 
+namespace {
+
+// A child who has extra time keeps it under the new name; why not, if it could not follow.
+std::optional<QString> extraTimeFollows(const QString& folder, const QString& name,
+                                        const QString& newName)
+{
+    const classsettings::Reading reading = classsettings::read(folder);
+    if (!reading.settings.hasExtraTime(name))
+        return std::nullopt;
+    classsettings::Settings renamed = reading.settings;
+    renamed.extraTime.replace(renamed.extraTime.indexOf(name), newName);
+    const classsettings::Saving saving = classsettings::save(folder, reading.settings, renamed);
+    if (saving.written)
+        return std::nullopt;
+    return saving.problem;
+}
+
+} // namespace
+
 Change rename(const QString& folder, const QString& name, const QString& newName)
 {
     Change change = underLocks(
@@ -386,9 +435,12 @@ Change rename(const QString& folder, const QString& name, const QString& newName
         [&] {
             return move({folder, name}, {folder, newName});
         });
-    if (change.made)
+    if (change.made) {
         change.message = u"« %1 » s'appelle maintenant « %2 » : %3."_s.arg(
             named(name), named(newName), filesIn(folder, newName));
+        if (const std::optional<QString> left = extraTimeFollows(folder, name, newName))
+            change.message += u" Son tiers-temps n'a pas suivi : %1"_s.arg(*left);
+    }
     return change;
 }
 
@@ -436,10 +488,8 @@ Change retire(const QString& folder, const QString& name)
         if (place.isEmpty())
             return nothingMoved.arg(pathIn(retiredFolder), u"il est plein"_s);
         std::optional<QString> failure = move({folder, name}, {place, name});
-        if (failure) {
-            removeIfEmpty(QDir(place).filePath(journal::folderName));
-            removeIfEmpty(place);
-        }
+        if (failure)
+            removeEmptyPlace(place);
         return failure;
     };
     Change change = underLocks(
@@ -515,8 +565,7 @@ Change restore(const QString& folder, const RetiredChild& child, const QString& 
             return move({child.place, child.name}, {folder, asName});
         });
     if (change.made) {
-        removeIfEmpty(QDir(child.place).filePath(journal::folderName));
-        removeIfEmpty(child.place);
+        removeEmptyPlace(child.place);
         change.message = u"« %1 » est de retour dans la classe : %2."_s.arg(
             named(asName), filesIn(folder, asName));
     }

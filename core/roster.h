@@ -54,7 +54,8 @@ QStringList filesOf(const QString& folder, const QString& name);
 
 // Renames the child `name` of `folder` to `newName`, player file then journal. The new name
 // follows the registration's rules and must not look like another player's; the child's file
-// must be a regular file, and the child must not be playing on some machine at that moment.
+// must be a regular file, and the child must not be playing on some machine at that moment. A
+// child given extra time in the class settings keeps it under the new name.
 Change rename(const QString& folder, const QString& name, const QString& newName);
 // The sentence that tells why that rename would be refused, as the rename itself judges it, so
 // that the teacher hears it before being asked to confirm.

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 #include <memory>
@@ -261,11 +262,17 @@ void removeStaleTemporaryFiles(const QString& folder)
     const std::optional<std::timespec> now = folderClock(folder);
     if (!listing || !now)
         return;
-    const QByteArray prefix = reservedPrefix.toLatin1();
+    // Only what a crash leaves behind: other reserved names (the class's settings) are kept.
+    const std::array leftoverPrefixes = {temporaryPrefix.toLatin1(), lockPrefix.toLatin1(),
+                                         presencePrefix.toLatin1()};
+    const auto isLeftover = [&](QByteArrayView name) {
+        return std::ranges::any_of(leftoverPrefixes,
+                                   [&](const QByteArray& prefix) { return name.startsWith(prefix); });
+    };
     const std::time_t staleBefore = now->tv_sec - std::chrono::seconds(staleAfter).count();
     while (const dirent* entry = ::readdir(listing.get())) {
         struct stat status = {};
-        if (QByteArray(entry->d_name).startsWith(prefix) &&
+        if (isLeftover(entry->d_name) &&
             ::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             !S_ISDIR(status.st_mode) && status.st_mtime < staleBefore)
             ::unlinkat(::dirfd(listing.get()), entry->d_name, 0);

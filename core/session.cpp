@@ -103,11 +103,10 @@ void Session::prepareSeries()
 {
     clock.stop();
     const bool extraTime = current && classSettings.hasExtraTime(current->name);
-    series.setSeriesTicks(extraTime ? (Exercise::ticksPerSeries * classsettings::extraTimeNumerator +
-                                       classsettings::extraTimeDenominator - 1) /
-                                          classsettings::extraTimeDenominator
+    series.setSeriesTicks(extraTime ? classsettings::ticksWithExtraTime(Exercise::ticksPerSeries)
                                     : Exercise::ticksPerSeries);
     series.prepareSeries();
+    answers = {};
     playable = false;
     if (current) {
         if (!playingSince.isValid())
@@ -120,6 +119,7 @@ void Session::prepareSeries()
 void Session::startSeries()
 {
     series.startSeries();
+    answerClock.start();
     if (!clock.isActive())
         clock.start();
     emit questionAsked();
@@ -127,11 +127,19 @@ void Session::startSeries()
 
 Exercise::Answer Session::check(const QString& answer)
 {
+    const questions::Question asked = series.question();
     const Exercise::Answer verdict = series.check(answer);
-    if (verdict == Exercise::Answer::Right)
+    if (verdict == Exercise::Answer::Right) {
+        constexpr qint64 millisecondsPerTenth = 100;
+        answers.rightTenths.append(int(answerClock.restart() / millisecondsPerTenth));
         emit questionAsked();
-    else if (verdict == Exercise::Answer::Wrong)
+    } else if (verdict == Exercise::Answer::Wrong) {
+        // Enter on an empty box is no reading of the ruler.
+        if (!answer.isEmpty())
+            answers.wrong.append({asked.rulerStart, asked.number(), answer.toInt(),
+                                  secondsOf(series.ticks())});
         emit answerWrong();
+    }
     return verdict;
 }
 
@@ -174,9 +182,8 @@ bool Session::canChangeLevel(int step) const
 std::optional<QString> Session::recordBeforeLeaving()
 {
     keepSeries(series.level(), SeriesEnd::Leaving);
-    if (unsaved.isEmpty())
-        return std::nullopt;
-    const std::optional<QString> failure = writeUnsaved();
+    const std::optional<QString> failure = unsaved.isEmpty() ? std::nullopt : writeUnsaved();
+    writeAnswers();
     if (!failure)
         return std::nullopt;
     return *failure + u"\n\nSi vous quittez Tikomar maintenant, %1 série(s) non enregistrée(s) "
@@ -187,9 +194,9 @@ void Session::recordSeries(int levelPlayed, SeriesEnd end)
 {
     // Series kept after a failure are tried again, even when this one has nothing to record.
     keepSeries(levelPlayed, end);
-    if (unsaved.isEmpty())
-        return;
-    if (const std::optional<QString> failure = writeUnsaved()) {
+    const std::optional<QString> failure = unsaved.isEmpty() ? std::nullopt : writeUnsaved();
+    writeAnswers();
+    if (failure) {
         const qsizetype count = unsavedSeries();
         emit problem(*failure + u"\n\n"_s +
                      (count == 1 ? u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_s
@@ -200,13 +207,21 @@ void Session::recordSeries(int levelPlayed, SeriesEnd end)
 
 void Session::keepSeries(int levelPlayed, SeriesEnd end)
 {
-    std::optional<SeriesResult> result =
-        !series.isRecorded() && current ? series.result(levelPlayed) : std::nullopt;
+    const bool ending = !series.isRecorded() && current;
+    std::optional<SeriesResult> result = ending ? series.result(levelPlayed) : std::nullopt;
     series.markRecorded();
+    // Dated when it ends, even if it reaches the file only with a later series; its answers have
+    // the same date, so that the teacher sees them beside it.
+    const Moment endedAt = Moment::now();
+    if (ending && !answers.isEmpty()) {
+        answers.playedAt = endedAt;
+        answers.level = levelPlayed;
+        answersToWrite.emplace(current->name, answers);
+    }
+    answers = {};
     if (!result)
         return;
-    // Dated when it ends, even if it reaches the file only with a later series.
-    result->playedAt = Moment::now();
+    result->playedAt = endedAt;
     result->ending = end;
     result->seconds = qint16(secondsOf(series.ticks()));
     Unsaved& player = unsaved[current->name];
@@ -237,16 +252,31 @@ std::optional<QString> Session::writeUnsaved()
             presence::claim(folder.path(), current->name, playingSince);
             emit playerRecorded();
         }
-        if (recorded.journalFailure && !journalFailureTold) {
-            // The player file holds the series: a journal that cannot be written never stops the
-            // child, and the teacher's terminal hears of it once.
-            journalFailureTold = true;
-            qCWarning(lcSession).noquote() << *recorded.journalFailure;
-        }
+        // The player file holds the series: a journal that cannot be written never stops the
+        // child.
+        if (recorded.journalFailure)
+            tellOnce(*recorded.journalFailure);
         if (recorded.folderNotSynced)
             emit problem(*recorded.folderNotSynced);
     }
     return firstFailure;
+}
+
+void Session::writeAnswers()
+{
+    if (!answersToWrite)
+        return;
+    const auto [name, written] = *std::exchange(answersToWrite, std::nullopt);
+    if (const std::optional<QString> failure = mistakes::append(folder.path(), name, written))
+        tellOnce(*failure);
+}
+
+void Session::tellOnce(const QString& failure)
+{
+    if (failureTold)
+        return;
+    failureTold = true;
+    qCWarning(lcSession).noquote() << failure;
 }
 
 void Session::releasePresence()

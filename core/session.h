@@ -5,9 +5,11 @@
 
 #include "core/class_settings.h"
 #include "core/exercise.h"
+#include "core/mistakes.h"
 #include "core/players_folder.h"
 #include "core/presence.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QTimer>
@@ -114,8 +116,14 @@ private:
     // Passes the series on screen to the player's file under `levelPlayed`, saying how it ended;
     // nothing is written without points, without a player, or twice for one series.
     void recordSeries(int levelPlayed, SeriesEnd end);
-    // Keeps the series on screen among the unsaved ones, dated now, under the same conditions.
+    // Keeps the series on screen among the unsaved ones, dated now, under the same conditions;
+    // its answers are kept to be written, whatever its points.
     void keepSeries(int levelPlayed, SeriesEnd end);
+    // Writes the answers of the series just ended beside the journal; a failure never stops the
+    // child.
+    void writeAnswers();
+    // Said once to the teacher's terminal: a journal or answers that cannot be written.
+    void tellOnce(const QString& failure);
     // Writes every player's unsaved series; the message of the first failure, if any.
     std::optional<QString> writeUnsaved();
     void releasePresence();
@@ -129,6 +137,10 @@ private:
     QDateTime playingSince; // since "Jouer" for the player loaded; invalid before
     QHash<QString, Unsaved> unsaved;
     classsettings::Settings classSettings;
+    // The answers of the series on screen, and those of the series just ended, to be written.
+    mistakes::SeriesAnswers answers;
+    std::optional<std::pair<QString, mistakes::SeriesAnswers>> answersToWrite;
+    QElapsedTimer answerClock; // since the question on screen was asked
     bool playable = false;
-    bool journalFailureTold = false;
+    bool failureTold = false;
 };

@@ -311,8 +311,8 @@ public:
     }
 
     // Nothing but the players' own files in the players' folder (and the mark of the player
-    // being played), beside it only that folder, and in the journals' folder only the journals of
-    // those players.
+    // being played), beside it only that folder, and in the journals' folder only the journals
+    // and the answers of those players.
     void checkFolderHoldsOnly(const QStringList& players)
     {
         QCOMPARE(entriesOf(u"Eleves"_s), QStringList{u"TALUG1"_s});
@@ -320,10 +320,16 @@ public:
         entries.removeIf([&players](const QString& entry) {
             return entry.startsWith(u".tikomar-play-") && players.contains(entry.sliced(14));
         });
+        const auto onlyThePlayers = [&players](const QString& folder) {
+            QStringList files = entriesOf(folder);
+            files.removeOne(u"erreurs"_s);
+            for (const QString& file : files)
+                QVERIFY2(file.endsWith(u".csv") && players.contains(file.chopped(4)),
+                         qPrintable(file));
+        };
         if (entries.removeOne(u".journal"_s)) {
-            for (const QString& journal : entriesOf(u"Eleves/TALUG1/.journal"_s))
-                QVERIFY2(journal.endsWith(u".csv") && players.contains(journal.chopped(4)),
-                         qPrintable(journal));
+            onlyThePlayers(u"Eleves/TALUG1/.journal"_s);
+            onlyThePlayers(u"Eleves/TALUG1/.journal/erreurs"_s);
         }
         QCOMPARE(entries, players);
     }

@@ -79,6 +79,14 @@ private slots:
         QCOMPARE(fingerprint(fixture), before);
     }
 
+    void mistakesOfTwoFoldersWithoutDisplay()
+    {
+        const Run result =
+            run({u"--erreurs-csv"_s, fixture + u"/poste-a"_s, fixture + u"/poste-b"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, classFixtureMistakesCsv);
+    }
+
     void csvReadsThePlayersFolderOfTheWorkingFolder()
     {
         QTemporaryDir work;
@@ -90,9 +98,10 @@ private slots:
         const Run result = run({u"--csv"_s}, work.path());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out,
-                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points\r\n"
-                            "Émile,1,,1,1,17,22\r\n"
-                            "Émile,2,,2,1,22,9\r\n"));
+                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points,fin,"
+                            "durée (s)\r\n"
+                            "Émile,1,,1,1,17,22,,\r\n"
+                            "Émile,2,,2,1,22,9,,\r\n"));
         QCOMPARE(result.err, QByteArray());
     }
 
@@ -110,14 +119,30 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.out,
-                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points\r\n"
-                            "'\t=1+1,1,,1,1,17,21\r\n"
-                            "\"'\r=1+1\",1,,1,1,17,21\r\n"
-                            "'-2,1,,1,1,17,21\r\n"
-                            "'@SUM(A1),1,,1,1,17,21\r\n"
-                            "'=1+1,1,,1,1,17,21\r\n"
-                            "\"'=HYPERLINK(\"\"http:∕∕x\"\";\"\"clic\"\")\",1,,1,1,17,21\r\n"
-                            "\u2068\u202eZoé\u202c\u2069,1,,1,1,17,21\r\n"));
+                 QByteArray("élève,série,date,niveau,premier nombre,dernier nombre,points,fin,"
+                            "durée (s)\r\n"
+                            "'\t=1+1,1,,1,1,17,21,,\r\n"
+                            "\"'\r=1+1\",1,,1,1,17,21,,\r\n"
+                            "'-2,1,,1,1,17,21,,\r\n"
+                            "'@SUM(A1),1,,1,1,17,21,,\r\n"
+                            "'=1+1,1,,1,1,17,21,,\r\n"
+                            "\"'=HYPERLINK(\"\"http:∕∕x\"\";\"\"clic\"\")\",1,,1,1,17,21,,\r\n"
+                            "\u2068\u202eZoé\u202c\u2069,1,,1,1,17,21,,\r\n"));
+    }
+
+    // The export does not depend on the class settings, but the teacher hears that they are wrong.
+    void unreadableSettingsAreTold()
+    {
+        QTemporaryDir players;
+        QVERIFY(QFile::copy(fixture + u"/poste-b/anne"_s, players.filePath(u"anne"_s)));
+        QVERIFY(writeFile(players.filePath(u".tikomar-reglages"_s), "niveau-de-depart=99\n"));
+        const Run result = run({u"--csv"_s, players.path()});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, classFixtureCsv.left(classFixtureCsv.indexOf('\n') + 1));
+        QCOMPARE(QString::fromUtf8(result.err),
+                 u"tikomar-classe : Réglages de la classe « %1/.tikomar-reglages » en partie "
+                 "illisibles, ceux-là gardent leur valeur par défaut : ligne 1 "
+                 "« niveau-de-depart=99 » : un niveau de 1 à 16 attendu.\n"_s.arg(players.path()));
     }
 
     void missingFolderFailsBeforeWritingAnything()

@@ -25,9 +25,10 @@ const QString pdi = u"\u2069"_s;
 const QString rlo = u"\u202e"_s;
 const QString pdf = u"\u202c"_s;
 
-SeriesResult series(int level, int points, const QDateTime& playedAt = {})
+SeriesResult series(int level, int points, const QDateTime& playedAt = {},
+                    SeriesEnd ending = SeriesEnd::Unknown, int seconds = 0)
 {
-    return {level, 1, 17, points, Moment::fromDateTime(playedAt)};
+    return {level, 1, 17, points, Moment::fromDateTime(playedAt), ending, qint16(seconds)};
 }
 
 } // namespace
@@ -73,15 +74,19 @@ private slots:
                  cell.toUtf8() + ending);
     }
 
-    // A class whose names try every trick, with a date and a negative score, in both dialects.
+    // A class whose names try every trick, with a date and a negative score, series that ended
+    // every way, in both dialects.
     void hostileClassBytes()
     {
         const QDateTime played(QDate(2026, 3, 10), QTime(10, 5), Qt::OffsetFromUTC, 3600);
         QList<ChildRecord> children(4);
         children[0].name = u"=HYPERLINK(\"http://x\";\"clic\")"_s;
-        children[0].series = {series(1, 7), series(2, -3, played)};
+        children[0].series = {series(1, 7), series(2, -3, played, SeriesEnd::NextLevel, 12)};
         children[1].name = u"-2"_s;
-        children[1].series = {series(16, 30)};
+        children[1].series = {series(16, 30, played, SeriesEnd::Full, 80),
+                              series(16, 2, {}, SeriesEnd::PreviousLevel, 0),
+                              series(15, 4, {}, SeriesEnd::ChangePlayer, 30),
+                              series(15, 21, {}, SeriesEnd::Leaving, 106)};
         children[2].name = rlo + u"Zoé, Léa"_s;
         children[2].series = {series(1, 5)};
         children[3].name = u"Noé; \"Lou\""_s;
@@ -89,27 +94,59 @@ private slots:
 
         const QString isolatedName = fsi + rlo + u"Zoé, Léa"_s + pdf + pdi;
         QCOMPARE(classexport::classCsv(children, csv::Dialect::Standard),
-                 (u"élève,série,date,niveau,premier nombre,dernier nombre,points\r\n"
-                  "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\",1,,1,1,17,7\r\n"
+                 (u"élève,série,date,niveau,premier nombre,dernier nombre,points,fin,durée (s)\r\n"
+                  "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\",1,,1,1,17,7,,\r\n"
                   "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\",2,2026-03-10T10:05:00+01:00,"
-                  "2,1,17,-3\r\n"
-                  "'-2,1,,16,1,17,30\r\n"
+                  "2,1,17,-3,niveau suivant,12\r\n"
+                  "'-2,1,2026-03-10T10:05:00+01:00,16,1,17,30,complète,80\r\n"
+                  "'-2,2,,16,1,17,2,niveau précédent,0\r\n"
+                  "'-2,3,,15,1,17,4,changement de joueur,30\r\n"
+                  "'-2,4,,15,1,17,21,Tikomar fermé,106\r\n"
                   "\""_s +
                   isolatedName +
-                  u"\",1,,1,1,17,5\r\n"
-                  "\"Noé; \"\"Lou\"\"\",1,,3,1,17,12\r\n"_s)
+                  u"\",1,,1,1,17,5,,\r\n"
+                  "\"Noé; \"\"Lou\"\"\",1,,3,1,17,12,,\r\n"_s)
                      .toUtf8());
-        QCOMPARE(classexport::classCsv(children, csv::Dialect::FrenchSpreadsheet),
+        QCOMPARE(
+            classexport::classCsv(children, csv::Dialect::FrenchSpreadsheet),
+            "\xef\xbb\xbf" +
+                (u"élève;série;date;niveau;premier nombre;dernier nombre;points;fin;durée (s)\r\n"
+                 "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\";1;;1;1;17;7;;\r\n"
+                 "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\";2;2026-03-10 10:05:00;"
+                 "2;1;17;-3;niveau suivant;12\r\n"
+                 "'-2;1;2026-03-10 10:05:00;16;1;17;30;complète;80\r\n"
+                 "'-2;2;;16;1;17;2;niveau précédent;0\r\n"
+                 "'-2;3;;15;1;17;4;changement de joueur;30\r\n"
+                 "'-2;4;;15;1;17;21;Tikomar fermé;106\r\n"_s +
+                 isolatedName +
+                 u";1;;1;1;17;5;;\r\n"
+                 "\"Noé; \"\"Lou\"\"\";1;;3;1;17;12;;\r\n"_s)
+                    .toUtf8());
+    }
+
+    // Every wrong answer of the class, one row each with its kind, names made harmless.
+    void mistakesBytes()
+    {
+        const Moment played = Moment::fromIso("2026-03-10T10:05:00+01:00");
+        QList<ChildRecord> children(2);
+        children[0].name = u"=1+1"_s;
+        children[0].answers = {{played, 9, {{38, 43, 44, 12}, {38, 43, 34, 15}}, {41}},
+                               {played, 9, {}, {20}}};
+        children[1].name = u"Léa"_s;
+        children[1].answers = {{played, 2, {{1, 7, 17, 3}, {93, 100, 10, 70}}, {}}};
+        QCOMPARE(classexport::mistakesCsv(children, csv::Dialect::Standard),
+                 u"élève,date,niveau,nombre demandé,réponse,genre d'erreur\r\n"
+                 "'=1+1,2026-03-10T10:05:00+01:00,9,43,44,une graduation d'écart\r\n"
+                 "'=1+1,2026-03-10T10:05:00+01:00,9,43,34,dizaines et unités inversées\r\n"
+                 "Léa,2026-03-10T10:05:00+01:00,2,7,17,une dizaine d'écart\r\n"
+                 "Léa,2026-03-10T10:05:00+01:00,2,100,10,autre erreur\r\n"_s.toUtf8());
+        QCOMPARE(classexport::mistakesCsv(children, csv::Dialect::FrenchSpreadsheet),
                  "\xef\xbb\xbf" +
-                     (u"élève;série;date;niveau;premier nombre;dernier nombre;points\r\n"
-                      "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\";1;;1;1;17;7\r\n"
-                      "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\";2;2026-03-10 10:05:00;"
-                      "2;1;17;-3\r\n"
-                      "'-2;1;;16;1;17;30\r\n"_s +
-                      isolatedName +
-                      u";1;;1;1;17;5\r\n"
-                      "\"Noé; \"\"Lou\"\"\";1;;3;1;17;12\r\n"_s)
-                         .toUtf8());
+                     u"élève;date;niveau;nombre demandé;réponse;genre d'erreur\r\n"
+                     "'=1+1;2026-03-10 10:05:00;9;43;44;une graduation d'écart\r\n"
+                     "'=1+1;2026-03-10 10:05:00;9;43;34;dizaines et unités inversées\r\n"
+                     "Léa;2026-03-10 10:05:00;2;7;17;une dizaine d'écart\r\n"
+                     "Léa;2026-03-10 10:05:00;2;100;10;autre erreur\r\n"_s.toUtf8());
     }
 
     // The journal is read back by Tikomar, not by a spreadsheet: its fields stay as written.

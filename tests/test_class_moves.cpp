@@ -176,6 +176,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-LÉANA"_s));
     }
 
+    // The class settings follow the child: the extra time goes with the name, nothing else moves.
+    void renameKeepsTheExtraTime()
+    {
+        const ClassFolder folder;
+        QVERIFY(writeFile(folder.path + u".tikomar-reglages"_s,
+                          "# par la version 2\nversion=2\ntiers-temps=Léa\ntiers-temps=Max\n"));
+        const roster::Change change = plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
+        QVERIFY(change.made);
+        QCOMPARE(change.message, u"« Léa » s'appelle maintenant « Léana » : %1Léana, "
+                                 u"%1.journal/Léana.csv."_s.arg(folder.path));
+        QCOMPARE(contentOf(folder.path + u".tikomar-reglages"_s),
+                 QByteArray("# par la version 2\nversion=2\ncommandes-de-niveau=permises\n"
+                            "inscription=libre\nniveau-de-depart=1\ntiers-temps=Max\n"
+                            "tiers-temps=Léana\n"));
+        // A child without extra time leaves the file alone.
+        const QByteArray before = contentOf(folder.path + u".tikomar-reglages"_s);
+        QVERIFY(roster::rename(folder.path, u"Hugo"_s, u"Hugô"_s).made);
+        QCOMPARE(contentOf(folder.path + u".tikomar-reglages"_s), before);
+    }
+
     // Every step of a move happens under the recording locks of the names it touches, so that it
     // never mixes with a recording of another machine; the locks go once it is done.
     void movesHappenUnderTheChildsLocks()

@@ -62,6 +62,8 @@ QString rowOf(const ChildRecord& child)
                        lastDate.isValid() ? lastDate.toString(Qt::ISODate) : u"-"_s,
                        text(bestPoints(child)),
                        text(meanOfLast(child, 5)),
+                       QString::number(interruptedCount(child)),
+                       child.extraTimeIn.isEmpty() ? u"-"_s : u"tiers-temps"_s,
                        child.problems.join(u'|')}
         .join(u" | "_s);
 }
@@ -221,15 +223,28 @@ void TestClassRecords::fixtureClassTable()
         rows.append(rowOf(child));
     // French order: case and accents come after the letters. The reserved temporary file, the
     // old subfolder and the journal folder are nobody.
+    // Émile's second series, stopped after 15 s, counts apart: his best and mean are those of
+    // his one full series. His class settings give him extra time.
     const QStringList expected = {
-        u"anne | poste-b | 1 | 0 | - | - | - | - | "_s,
-        u"Dupont, \"Zaz\" | poste-a | 1 | 2 | 15 | 2026-03-10T10:05:00+01:00 | 15 | 11 | "_s,
-        u"Émile | poste-b | 2 | 2 | 9 | - | 22 | 15.5 | "_s,
-        u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | Niveau illisible à la ligne 2 : « abc »"_s,
-        u"Léa | poste-a+poste-b | 4 | 4 | 12 | 2026-03-09T09:20:30+01:00 | 25 | 21 | "_s,
-        u"Noé | poste-a | 20 | 1 | 30 | - | 30 | 30 | "_s,
+        u"anne | poste-b | 1 | 0 | - | - | - | - | 0 | - | "_s,
+        u"Dupont, \"Zaz\" | poste-a | 1 | 2 | 15 | 2026-03-10T10:05:00+01:00 | 15 | 11 | 0 | - | "_s,
+        u"Émile | poste-b | 2 | 2 | 9 | 2026-03-11T10:03:10+01:00 | 22 | 22 | 1 | tiers-temps | "_s,
+        u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | 0 | - | Niveau illisible à la ligne 2 : « abc »"_s,
+        u"Léa | poste-a+poste-b | 4 | 4 | 12 | 2026-03-09T09:20:30+01:00 | 25 | 21 | 0 | - | "_s,
+        u"Noé | poste-a | 20 | 1 | 30 | - | 30 | 30 | 0 | - | "_s,
     };
     QCOMPARE(rows, expected);
+    QCOMPARE(folders[0].settings, classsettings::Settings());
+    QCOMPARE(folders[1].settings.levelCommandsLocked, true);
+    QCOMPARE(folders[1].settings.extraTime, QStringList{u"Émile"_s});
+    QCOMPARE(folders[1].settingsProblem, QString());
+
+    const ChildRecord emile = mergeByChild(folders)[2];
+    QCOMPARE(emile.series[0].ending, SeriesEnd::Full);
+    QCOMPARE(emile.series[0].seconds, 107);
+    QCOMPARE(emile.series[1].ending, SeriesEnd::Leaving);
+    QCOMPARE(emile.series[1].seconds, 15);
+    QVERIFY(emile.series[1].isInterrupted());
 
     // Léa's series from both machines, in the order she played them.
     const ChildRecord lea = mergeByChild(folders)[4];
@@ -247,8 +262,9 @@ void TestClassRecords::fixtureClassCsvBytes()
              classFixtureFrenchCsv);
     // The columns do not depend on the folders: one machine alone gives the same header.
     const QByteArray header = classFixtureCsv.left(classFixtureCsv.indexOf('\n') + 1);
-    QVERIFY(classexport::classCsv(mergeByChild(readFolders({postB})), csv::Dialect::Standard)
-                .startsWith(header + "Émile,1,,1,1,17,22\r\n"));
+    QVERIFY(
+        classexport::classCsv(mergeByChild(readFolders({postB})), csv::Dialect::Standard)
+            .startsWith(header + "Émile,1,2026-03-11T10:00:00+01:00,1,1,17,22,complète,107\r\n"));
 }
 
 void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
@@ -282,29 +298,53 @@ void TestClassRecords::missingFolderIsToldAndOthersStillRead()
 void TestClassRecords::trendFigures_data()
 {
     QTest::addColumn<QList<int>>("points");
-    QTest::addColumn<int>("best");
-    QTest::addColumn<double>("meanOfFive");
+    // The series stopped before their end, counted from 0.
+    QTest::addColumn<QList<int>>("interrupted");
+    QTest::addColumn<std::optional<int>>("best");
+    QTest::addColumn<std::optional<double>>("meanOfFive");
+    QTest::addColumn<QList<int>>("lastThree");
     QTest::addColumn<double>("slope");
 
-    QTest::newRow("one series") << QList{12} << 12 << 12.0 << 0.0;
-    QTest::newRow("rising by two") << QList{10, 12, 14} << 14 << 12.0 << 2.0;
-    QTest::newRow("falling") << QList{9, 6, 3} << 9 << 6.0 << -3.0;
-    QTest::newRow("last five only") << QList{40, 1, 2, 3, 4, 5} << 40 << 3.0 << -33.0 / 7.0;
+    QTest::newRow("one series") << QList{12} << QList<int>() << std::optional(12)
+                                << std::optional(12.0) << QList{12} << 0.0;
+    QTest::newRow("rising by two") << QList{10, 12, 14} << QList<int>() << std::optional(14)
+                                   << std::optional(12.0) << QList{10, 12, 14} << 2.0;
+    QTest::newRow("falling") << QList{9, 6, 3} << QList<int>() << std::optional(9)
+                             << std::optional(6.0) << QList{9, 6, 3} << -3.0;
+    QTest::newRow("last five only") << QList{40, 1, 2, 3, 4, 5} << QList<int>() << std::optional(40)
+                                    << std::optional(3.0) << QList{3, 4, 5} << -33.0 / 7.0;
+    QTest::newRow("an interrupted series counts apart")
+        << QList{10, 30, 12, 2, 14} << QList{1, 3} << std::optional(14) << std::optional(12.0)
+        << QList{10, 12, 14} << -2.0;
+    QTest::newRow("the mean reaches back over interrupted series")
+        << QList{5, 6, 7, 8, 9, 1, 1} << QList{5, 6} << std::optional(9) << std::optional(7.0)
+        << QList{7, 8, 9} << -5.0 / 7.0;
+    QTest::newRow("interrupted only") << QList{3, 4} << QList{0, 1} << std::optional<int>()
+                                      << std::optional<double>() << QList<int>() << 1.0;
 }
 
 void TestClassRecords::trendFigures()
 {
     QFETCH(QList<int>, points);
-    QFETCH(int, best);
-    QFETCH(double, meanOfFive);
+    QFETCH(QList<int>, interrupted);
+    QFETCH(std::optional<int>, best);
+    QFETCH(std::optional<double>, meanOfFive);
+    QFETCH(QList<int>, lastThree);
     QFETCH(double, slope);
     ChildRecord child;
-    for (int p : points)
-        child.series.append(series(p));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        SeriesResult played = series(points[i]);
+        // Journals of earlier versions do not say how a series ended: such a series is full.
+        played.ending = interrupted.contains(i) ? SeriesEnd::NextLevel
+                        : i % 2 == 0            ? SeriesEnd::Unknown
+                                                : SeriesEnd::Full;
+        child.series.append(played);
+    }
     QCOMPARE(bestPoints(child), best);
     QCOMPARE(meanOfLast(child, 5), meanOfFive);
-    QCOMPARE(lastPoints(child, 3), points.mid(std::max<qsizetype>(0, points.size() - 3)));
+    QCOMPARE(lastPoints(child, 3), lastThree);
     QCOMPARE(classrecords::slope(points), slope);
+    QCOMPARE(interruptedCount(child), interrupted.size());
 }
 
 QTEST_GUILESS_MAIN(TestClassRecords)

@@ -139,6 +139,33 @@ private slots:
         QCOMPARE(bands->toolTip(), u"Niveau 13 : série 22"_s);
     }
 
+    // An interrupted series says how it ended under the pointer; a full one beside it does not.
+    void bandTellsHowAnInterruptedSeriesEnded()
+    {
+        ChildRecord child;
+        child.name = u"Émile"_s;
+        child.series = {{1, 1, 17, 22, {}, SeriesEnd::Full, 107},
+                        {1, 1, 17, 9, {}, SeriesEnd::NextLevel, 15},
+                        {2, 1, 22, 3, {}, SeriesEnd::Unknown, 0}};
+        ChildChartView view;
+        view.resize(600, 400);
+        view.showChild(child);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        LevelBands* bands = levelBandsOf(*view.chart());
+        QVERIFY(bands);
+        const QRectF level1 = bands->bands().first();
+        const auto moveTo = [&](qreal x) {
+            QTest::mouseMove(view.viewport(),
+                             view.mapFromScene(bands->mapToScene(QPointF(x, level1.center().y()))));
+        };
+        moveTo(level1.left() + level1.width() * 0.75);
+        QCOMPARE(bands->toolTip(), u"Niveau 1 : séries 1 à 2\nSérie 2 : 9 points, interrompue "
+                                   "après 15 s (niveau suivant)"_s);
+        moveTo(level1.left() + level1.width() * 0.25);
+        QCOMPARE(bands->toolTip(), u"Niveau 1 : séries 1 à 2"_s);
+    }
+
     void childPageHoldsThatChildAlone()
     {
         ClassWindowFixture opened;
@@ -162,6 +189,8 @@ private slots:
               u"Période : du 02/03/2026 au 09/03/2026 (et 1 série sans date)"_s,
               u"Niveau atteint : 4 sur 16, les nombres de 8 à 32"_s,
               u"Dernière série : 12 points au niveau 3, le 09/03/2026 à 09:20"_s,
+              u"Le plus souvent (50 % des erreurs), Léa se trompe d'une graduation : il faut "
+              "compter les traits à partir du bon côté du repère."_s,
               u"Série Jouée le Niveau Nombres Points"_s,
               u"4 09/03/2026 à 09:20 3 de 3 à 27 12"_s})
             QVERIFY2(page.contains(line), qPrintable(line + u"\nnot in\n"_s + page));
@@ -169,6 +198,34 @@ private slots:
             QVERIFY2(!page.contains(other), qPrintable(other));
         QVERIFY(!page.contains(u'…'));
         QVERIFY(opened.warnings.isEmpty());
+    }
+
+    // Émile's page, for his parents: his extra time, and his second series as it ended.
+    void childPageTellsHowSeriesEnded()
+    {
+        ClassWindowFixture opened;
+        QVERIFY(opened.open({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}));
+        ClassWindow& window = *opened.window;
+        window.selectRow(2);
+        QCOMPARE(window.selectedChild()->name, u"Émile"_s);
+        QTemporaryDir out;
+        const QString path = out.filePath(u"fiche.pdf"_s);
+        QVERIFY(window.saveChildPdf(path));
+        const QString page = pagesText(path).value(0);
+        for (const QString& line :
+             {u"Tiers-temps : un tiers de temps en plus, des séries de 107 s au lieu de 80 s, avec "
+              "toujours 21 points pour passer au niveau suivant."_s,
+              u"Séries jouées : 2, dont 1 interrompue avant la fin"_s,
+              u"Dernière série : 9 points au niveau 2, le 11/03/2026 à 10:03, interrompue après "
+              "15 s (Tikomar fermé)"_s,
+              u"Série Jouée le Niveau Nombres Points Fin"_s,
+              u"1 11/03/2026 à 10:00 1 de 1 à 17 22 complète"_s,
+              u"2 11/03/2026 à 10:03 2 de 1 à 22 9 interrompue après 15 s (Tikomar fermé)"_s})
+            QVERIFY2(page.contains(line), qPrintable(line + u"\nnot in\n"_s + page));
+        // Léa's journals do not say how her series ended: her page has no such column.
+        window.selectRow(4);
+        QVERIFY(window.saveChildPdf(path));
+        QVERIFY(!pagesText(path).value(0).contains(u"Fin"_s));
     }
 
     void classReportIsWholeAndNumbered()
@@ -186,10 +243,14 @@ private slots:
         QCOMPARE(pages.size(), 4);
         for (const QString& expected :
              {u"Suivi de la classe – poste-a, poste-b"_s,
-              u"Période : du 02/03/2026 au 10/03/2026 (et 6 séries sans date) · 6 élèves · "
+              u"Période : du 02/03/2026 au 11/03/2026 (et 4 séries sans date) · 6 élèves · "
               "imprimé le "_s,
-              u"Élève Niveau Séries Dernière série Jouée le Meilleure Moyenne des 5 dernières "
-              "Tendance Remarque Dossier"_s,
+              u"Meilleure, moyenne et tendance : séries complètes seulement. Une série "
+              "interrompue (« Niveau précédent », « Niveau suivant », « Changer de joueur » ou "
+              "Tikomar fermé avant la fin) est comptée à part."_s,
+              u"Élève Niveau Tiers- temps Séries Interrompues Dernière série Jouée le Meilleure "
+              "Moyenne des 5 dernières Tendance Remarque Dossier"_s,
+              u"Émile 2 oui 2 1 9 (interrompue) 11/03/2026 10:03 22 22,0"_s,
               u"Hugo 1 8 8 8,0 Niveau illisible à la ligne 2 : « abc »"_s})
             QVERIFY2(pages[0].contains(expected), qPrintable(expected + u"\nnot in\n"_s + pages[0]));
         const QList<QStringList> chartsOnPage = {

@@ -1,196 +1,285 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The class's settings, as the teacher's program leaves them in the players' folder, read by
-// the real window when it opens and each time the player choice shows: level commands locked,
-// registration kept to the teacher, and one third more time for some children.
+// The class settings from the teacher's window: the dialog shows what the folder's file says, the
+// teacher's changes land in that file and the status bar says where, the table then shows who has
+// extra time; with several folders the teacher picks one; a file that cannot be read is remarked
+// in the window and in the dialog, and one that nobody can read is never written over.
 
-#include "core/class_settings.h"
-#include "tests/window_fixture.h"
-#include "ui/gauge.h"
+#include "classview/class_list_actions.h"
+#include "classview/class_settings_dialog.h"
+#include "classview/class_table_model.h"
+#include "classview/class_window.h"
+#include "core/bidi.h"
+#include "tests/class_window_fixture.h"
+#include "tests/file_helpers.h"
+#include "tests/without_isolates.h"
 
-#include <QLabel>
-#include <QMenu>
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+using Column = ClassTableModel::Column;
 
 namespace {
 
-void saveSettings(const classsettings::Settings& settings)
+const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+const QByteArray settingsFile = "# Réglages de la classe, écrits par tikomar-classe.\n"
+                                "commandes-de-niveau=verrouillees\ninscription=liste\n"
+                                "niveau-de-depart=1\ntiers-temps=Émile\n";
+
+// What the dialog shows, one line each: the choices, then the list's checks.
+QStringList shown(const ClassSettingsDialog& dialog)
 {
-    const std::optional<QString> failure = classsettings::save(playersFolder, settings);
-    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    QStringList lines{
+        u"commandes verrouillées : %1"_s.arg(dialog.levelCommandsBox()->isChecked()),
+        u"inscription par la liste : %1"_s.arg(dialog.registrationBox()->isChecked()),
+        u"niveau de départ : %1"_s.arg(dialog.startingLevelBox()->value()),
+    };
+    const QListWidget& list = *dialog.extraTimeList();
+    for (int row = 0; row < list.count(); ++row)
+        lines.append((list.item(row)->checkState() == Qt::Checked ? u"[x] "_s : u"[ ] "_s) +
+                     withoutIsolates(list.item(row)->text()));
+    return lines;
 }
 
-// The window opens over the settings already in the folder, and reads them once it is up.
-void openOver(WindowFixture& fixture, const classsettings::Settings& settings)
+void check(QListWidget& list, const QString& name, Qt::CheckState state)
 {
-    saveSettings(settings);
-    fixture.window().show();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    for (int row = 0; row < list.count(); ++row) {
+        if (withoutIsolates(list.item(row)->text()).startsWith(name))
+            list.item(row)->setCheckState(state);
+    }
 }
 
-classsettings::Settings levelCommandsLocked()
+QPushButton* saveButton(const ClassSettingsDialog& dialog)
 {
-    classsettings::Settings settings;
-    settings.levelCommandsLocked = true;
-    return settings;
+    return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
 }
 
-classsettings::Settings registrationClosed()
+// The "Tiers-temps" column by child name.
+QStringList extraTimeColumn(const ClassWindow& window)
 {
-    classsettings::Settings settings;
-    settings.registrationClosed = true;
-    return settings;
-}
-
-classsettings::Settings extraTimeFor(const QString& name)
-{
-    classsettings::Settings settings;
-    settings.extraTime = {name};
-    return settings;
-}
-
-QImage shownGauge(const WindowFixture& fixture)
-{
-    return fixture.find(layout::gauge.name)->grab().toImage();
+    QStringList texts;
+    for (int row = 0; row < window.sortedTable()->rowCount(); ++row)
+        texts.append(
+            window.childAtRow(row)->name + u": "_s +
+            withoutIsolates(
+                window.sortedTable()->index(row, int(Column::ExtraTime)).data().toString()));
+    return texts;
 }
 
 } // namespace
 
-class ClassSettingsWindowTest : public QObject {
+class TestClassSettingsWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    // Locked, the level commands are disabled in the menu and their keys do nothing; the
-    // teacher's change reaches the window when the player choice shows again.
-    void lockedLevelCommandsDoNothing()
+    void init()
     {
-        WindowFixture fixture;
-        MainWindow& window = fixture.window();
-        openOver(fixture, levelCommandsLocked());
-        QAction* previous = fixture.command(layout::previousLevelAction.name);
-        QAction* next = fixture.command(layout::nextLevelAction.name);
-        QVERIFY(!previous->isEnabled());
-        QVERIFY(!next->isEnabled());
-
-        QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(fixture.exercise().level(), 1);
-        QVERIFY(isShown(fixture, layout::playerPanel.name));
-        // Alt+F opens "Fichier", where S would give "Niveau suivant".
-        QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
-        QMenu* fileMenu = fixture.command(layout::fileMenu.name)->menu();
-        QTRY_VERIFY(fileMenu->isVisible());
-        QVERIFY(!next->isEnabled());
-        QTest::keyClick(fileMenu, Qt::Key_S);
-        QTest::keyClick(fileMenu, Qt::Key_Escape);
-        QTRY_VERIFY(!fileMenu->isVisible());
-        QCOMPARE(fixture.exercise().level(), 1);
-        QVERIFY(isShown(fixture, layout::playerPanel.name));
-
-        // Unlocked by the teacher: the next time the player choice shows, they act again.
-        registerPlayer(fixture, u"Zoé"_s);
-        click(fixture, layout::playButton.name);
-        saveSettings({});
-        QVERIFY(!next->isEnabled());
-        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-        QVERIFY(next->isEnabled());
-        QVERIFY(!previous->isEnabled()); // level 1
-        QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(fixture.exercise().level(), 2);
-        QVERIFY(previous->isEnabled());
-
-        // Locked again, read as "Autre joueur" shows the player choice.
-        saveSettings(levelCommandsLocked());
-        click(fixture, layout::startButton.name);
-        tickToTheEnd(fixture);
-        click(fixture, layout::otherPlayerButton.name);
-        QVERIFY(!next->isEnabled());
-        QVERIFY(!previous->isEnabled());
-        QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(fixture.exercise().level(), 2);
+        root = std::make_unique<QTemporaryDir>();
+        first = root->filePath(u"poste1"_s);
+        second = root->filePath(u"poste2"_s);
+        QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+        for (const QString& name : {u"Émile"_s, u"Léa"_s, u"anne"_s})
+            QVERIFY(writeFile(first + u'/' + name, registered));
+        for (const QString& name : {u"Léa"_s, u"Noé"_s})
+            QVERIFY(writeFile(second + u'/' + name, registered));
+        QVERIFY(writeFile(classsettings::pathIn(first), settingsFile));
     }
 
-    // The series of a child given one third more time lasts 134 ticks, 107 seconds; the time
-    // bar still reaches the top at its end, and the card still shows the way to 21 points.
-    void extraTimeEndsAtTheHundredAndThirtyFourthTick_data()
+    void cleanup()
     {
-        QTest::addColumn<QString>("player");
-        QTest::addColumn<int>("ticks");
-        QTest::newRow("with extra time") << u"Zoé"_s << 134;
-        QTest::newRow("without") << u"Léo"_s << 100;
+        opened.window.reset();
+        asked.clear();
+        root.reset();
     }
 
-    void extraTimeEndsAtTheHundredAndThirtyFourthTick()
+    void dialogShowsTheFileAndSavesTheChanges()
     {
-        QFETCH(QString, player);
-        QFETCH(int, ticks);
-        WindowFixture fixture;
-        openOver(fixture, extraTimeFor(u"Zoé"_s));
-        registerPlayer(fixture, player);
-        click(fixture, layout::playButton.name);
-        click(fixture, layout::startButton.name);
-        answerRight(fixture, 3);
-        QCOMPARE(fixture.exercise().seriesTicks(), ticks);
+        QVERIFY(opened.open({first}));
+        ClassWindow& window = *opened.window;
+        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: oui"_s, u"Léa: "_s}));
+        QVERIFY(!window.tableView()->isColumnHidden(int(Column::ExtraTime)));
 
-        const QRect track = gauge::trackRect(gauge::cardRect(QSize(120, 474)));
-        const QColor gaugeColour(0xAA, 0x10, 0xAA);
-        for (int tick = 1; tick < ticks; ++tick)
-            fixture.core().tick();
-        QVERIFY(fixture.core().isClockRunning());
-        QVERIFY(!isShown(fixture, layout::endPanel.name));
-        // One tick from the end: the bar is not at the top yet.
-        QCOMPARE(shownGauge(fixture).pixelColor(60, 4), gaugeColour);
-        fixture.core().tick();
-        QVERIFY(!fixture.core().isClockRunning());
-        QVERIFY(isShown(fixture, layout::endPanel.name));
-        const QImage ended = shownGauge(fixture);
-        QCOMPARE(ended.pixelColor(60, 4), QColor(Qt::green));
-        QCOMPARE(ended.pixelColor(track.left() + 3, track.center().y()),
-                 QColor::fromRgb(gauge::trackFillColour));
-        QCOMPARE(ended.pixelColor(track.right() - 3, track.center().y()),
-                 QColor::fromRgb(gauge::trackEmptyColour));
-        const QList<QByteArray> journal =
-            playerFileBytes(u".journal/"_s + player + u".csv"_s).split('\n');
-        QVERIFY2(journal.value(1).endsWith(
-                     ",complete," + QByteArray::number(ticks * Session::clockInterval / 1000)),
-                 journal.value(1).constData());
+        // The teacher gives up: nothing changes.
+        window.classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+            asked.append(shown(dialog));
+            return std::optional<classsettings::Settings>();
+        };
+        window.classSettings()->action()->trigger();
+        QCOMPARE(asked, (QStringList{u"commandes verrouillées : 1"_s,
+                                     u"inscription par la liste : 1"_s, u"niveau de départ : 1"_s,
+                                     u"[ ] anne"_s, u"[x] Émile"_s, u"[ ] Léa"_s}));
+        QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
+
+        window.classSettings()->ask = [](ClassSettingsDialog& dialog) {
+            dialog.levelCommandsBox()->setChecked(false);
+            dialog.startingLevelBox()->setValue(3);
+            check(*dialog.extraTimeList(), u"Émile"_s, Qt::Unchecked);
+            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Checked);
+            return std::optional(dialog.settings());
+        };
+        QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+        window.selectRow(2);
+        window.classSettings()->action()->trigger();
+        QCOMPARE(contentOf(classsettings::pathIn(first)),
+                 QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
+                            "commandes-de-niveau=permises\ninscription=liste\n"
+                            "niveau-de-depart=3\ntiers-temps=Léa\n"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
+        // Said once the table is read again, which would have cleared it; Léa is still chosen.
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
+                     bidi::isolated(classsettings::pathIn(first))));
+        QCOMPARE(window.selectedChild()->name, u"Léa"_s);
+        QVERIFY(opened.warnings.isEmpty());
+
+        // Nobody left with extra time: the column goes.
+        window.classSettings()->ask = [](ClassSettingsDialog& dialog) {
+            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Unchecked);
+            return std::optional(dialog.settings());
+        };
+        window.classSettings()->action()->trigger();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(window.tableView()->isColumnHidden(int(Column::ExtraTime)));
     }
 
-    // Kept to the teacher, registration says so in the box and under the button, and nothing
-    // the child types or clicks registers anyone.
-    void closedRegistrationSaysSo()
+    // Settings belong to a players' folder: with two open, the teacher says which, and a child of
+    // both folders shows where the extra time is given.
+    void severalFoldersAskWhich()
     {
-        WindowFixture fixture;
-        openOver(fixture, registrationClosed());
-        auto* box = fixture.find<QLineEdit>(layout::newPlayerBox.name);
-        auto* button = fixture.find<QPushButton>(layout::registerButton.name);
-        const auto* note = fixture.find<QLabel>(layout::registrationNote.name);
-        QCOMPARE(box->text(), u"Inscriptions fermées"_s);
-        QVERIFY(box->isReadOnly());
-        QVERIFY(!button->isEnabled());
-        QVERIFY(!note->isHidden());
-        QCOMPARE(note->text(), u"Les inscriptions se font par le maître ou la maîtresse."_s);
-
-        // Tab passes the box by; typed into anyway, nothing is registered.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != box);
-        typeText(box, u"Zoé"_s);
-        QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(box->text(), u"Inscriptions fermées"_s);
-        QCOMPARE(QDir(playersFolder).entryList(QDir::Files), QStringList());
-
-        // Open again: the next time the player choice shows, the box takes a name.
-        saveSettings({});
-        fixture.command(layout::changePlayerAction.name)->trigger();
-        QCOMPARE(box->text(), u"Inscrire nouveau joueur ici."_s);
-        QVERIFY(!box->isReadOnly());
-        QVERIFY(button->isEnabled());
-        QVERIFY(note->isHidden());
-        registerPlayer(fixture, u"Zoé"_s);
-        QCOMPARE(QDir(playersFolder).entryList(QDir::Files), QStringList{u"Zoé"_s});
+        QVERIFY(opened.open({first, second}));
+        ClassWindow& window = *opened.window;
+        QStringList questions;
+        window.classList()->chooseFolder = [&](const QStringList& folders,
+                                               const QString& question) {
+            questions.append(question);
+            questions.append(folders);
+            return std::optional(second);
+        };
+        window.classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+            asked.append(shown(dialog));
+            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Checked);
+            return std::optional(dialog.settings());
+        };
+        QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+        window.classSettings()->action()->trigger();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(questions,
+                 (QStringList{u"Les réglages de quel dossier de joueurs ?"_s, first, second}));
+        QCOMPARE(asked,
+                 (QStringList{u"commandes verrouillées : 0"_s, u"inscription par la liste : 0"_s,
+                              u"niveau de départ : 1"_s, u"[ ] Léa"_s, u"[ ] Noé"_s}));
+        QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
+        QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Léa"_s});
+        QCOMPARE(extraTimeColumn(window),
+                 (QStringList{u"anne: "_s, u"Émile: oui"_s,
+                              u"Léa: oui, dans %1"_s.arg(QDir::toNativeSeparators(second)),
+                              u"Noé: "_s}));
     }
+
+    // A child renamed or retired by hand leaves their name in the file: the teacher sees it and
+    // can take it out.
+    void aNameThatIsNoPlayerCanBeTakenOut()
+    {
+        QVERIFY(writeFile(classsettings::pathIn(second), "tiers-temps=Paul\ntiers-temps=Noé\n"));
+        QVERIFY(opened.open({second}));
+        opened.window->classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+            asked.append(shown(dialog).mid(3));
+            check(*dialog.extraTimeList(), u"Paul"_s, Qt::Unchecked);
+            return std::optional(dialog.settings());
+        };
+        opened.window->classSettings()->action()->trigger();
+        QCOMPARE(asked, (QStringList{u"[ ] Léa"_s, u"[x] Noé"_s,
+                                     u"[x] Paul (n'est pas un élève de ce dossier)"_s}));
+        QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Noé"_s});
+    }
+
+    void unreadableSettingsAreRemarked_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a line that cannot be read")
+            << false
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 2 « niveau-de-depart=99 » : un niveau de 1 à 16 attendu."_s;
+        QTest::newRow("a FIFO") << true
+                                << u"Impossible de lire les réglages de la classe « %1 » : ce "
+                                   "n'est pas un fichier ordinaire. Les réglages par défaut "
+                                   "s'appliquent."_s;
+    }
+
+    void unreadableSettingsAreRemarked()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(QString, problem);
+        const QString path = classsettings::pathIn(second);
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(writeFile(path, "tiers-temps=Noé\nniveau-de-depart=99\n"));
+        problem = problem.arg(path);
+
+        QVERIFY(opened.open({first, second}));
+        ClassWindow& window = *opened.window;
+        QCOMPARE(opened.warnings, QStringList{bidi::isolated(problem)});
+        QCOMPARE(window.settingsRemark(), bidi::isolated(problem));
+        // What could be read still counts: Noé keeps his extra time.
+        QCOMPARE(extraTimeColumn(window).last(), fifo ? u"Noé: "_s : u"Noé: oui"_s);
+
+        window.classList()->chooseFolder = [&](const QStringList&, const QString&) {
+            return std::optional(second);
+        };
+        bool saveEnabled = false;
+        window.classSettings()->ask = [&](ClassSettingsDialog& dialog) {
+            asked.append(withoutIsolates(dialog.problemShown()));
+            saveEnabled = saveButton(dialog)->isEnabled();
+            return std::optional(dialog.settings());
+        };
+        QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
+        window.classSettings()->action()->trigger();
+        if (fifo) {
+            // Nothing is written over what nobody could read, whatever asks it.
+            QCOMPARE(asked, QStringList{problem + u" Retirez ce fichier pour enregistrer "
+                                                  "d'autres réglages."_s});
+            QVERIFY(!saveEnabled);
+            QCOMPARE(opened.warnings.last(),
+                     bidi::isolated(problem + u" Rien n'a été enregistré : retirez ce fichier, "
+                                              "puis enregistrez de nouveau."_s));
+            QVERIFY(S_ISFIFO(statusOf(path).st_mode));
+            return;
+        }
+        QCOMPARE(asked, QStringList{problem});
+        QVERIFY(saveEnabled);
+        // Saving writes every setting anew: the remark goes.
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(contentOf(path), QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
+                                             "commandes-de-niveau=permises\ninscription=libre\n"
+                                             "niveau-de-depart=1\ntiers-temps=Noé\n"));
+        QCOMPARE(window.settingsRemark(), QString());
+        QCOMPARE(opened.warnings.size(), 1);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> root;
+    QString first;
+    QString second;
+    ClassWindowFixture opened;
+    QStringList asked;
 };
 
-QTEST_MAIN(ClassSettingsWindowTest)
+QTEST_MAIN(TestClassSettingsWindow)
 #include "test_class_settings_window.moc"

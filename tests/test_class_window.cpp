@@ -9,6 +9,8 @@
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
 #include "classview/level_bands.h"
+#include "classview/mistakes_view.h"
+#include "classview/ruler_example.h"
 #include "core/bidi.h"
 #include "tests/class_fixture.h"
 #include "tests/class_window_fixture.h"
@@ -19,7 +21,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFile>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
@@ -83,22 +87,35 @@ private slots:
                  (QStringList{u"1"_s, u"1"_s, u"2"_s, QString(), u"4"_s, u"20"_s}));
         QCOMPARE(columnTexts(table, Column::SeriesPlayed),
                  (QStringList{u"0"_s, u"2"_s, u"2"_s, u"1"_s, u"4"_s, u"1"_s}));
+        QCOMPARE(columnTexts(table, Column::ExtraTime),
+                 (QStringList{QString(), QString(), u"oui"_s, QString(), QString(), QString()}));
+        QCOMPARE(columnTexts(table, Column::Interrupted),
+                 (QStringList{QString(), QString(), u"1"_s, QString(), QString(), QString()}));
         QCOMPARE(columnTexts(table, Column::LastPoints),
-                 (QStringList{QString(), u"15"_s, u"9"_s, u"8"_s, u"12"_s, u"30"_s}));
+                 (QStringList{QString(), u"15"_s, u"9 (interrompue)"_s, u"8"_s, u"12"_s, u"30"_s}));
+        QCOMPARE(table.index(2, int(Column::LastPoints)).data(Qt::ToolTipRole).toString(),
+                 u"<p>Dernière série interrompue après 15 s (Tikomar fermé) : elle ne compte ni "
+                 u"dans la meilleure, ni dans la moyenne, ni dans la tendance.</p>"_s);
         QCOMPARE(columnTexts(table, Column::LastDate),
-                 (QStringList{QString(), u"10/03/2026 10:05"_s, QString(), QString(),
+                 (QStringList{QString(), u"10/03/2026 10:05"_s, u"11/03/2026 10:03"_s, QString(),
                               u"09/03/2026 09:20"_s, QString()}));
         QCOMPARE(columnTexts(table, Column::Best),
                  (QStringList{QString(), u"15"_s, u"22"_s, u"8"_s, u"25"_s, u"30"_s}));
-        QCOMPARE(
-            columnTexts(table, Column::MeanOfLastFive),
-            (QStringList{QString(), u"11,0"_s, u"15,5"_s, u"8,0"_s, u"21,0"_s, u"30,0"_s}));
+        QCOMPARE(columnTexts(table, Column::MeanOfLastFive),
+                 (QStringList{QString(), u"11,0"_s, u"22,0"_s, u"8,0"_s, u"21,0"_s, u"30,0"_s}));
         QCOMPARE(columnTexts(table, Column::Problem),
                  isolated({QString(), QString(), QString(),
                            u"Niveau illisible à la ligne 2 : « abc »"_s, QString(), QString()}));
         QCOMPARE(table.index(4, int(Column::Sources)).data().toString(),
                  isolated({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}).join(u", "_s));
         QVERIFY(!window->tableView()->isColumnHidden(int(Column::Sources)));
+        QVERIFY(!window->tableView()->isColumnHidden(int(Column::ExtraTime)));
+        // The titles of what counts full series only say so under the pointer.
+        for (const Column column : {Column::Best, Column::MeanOfLastFive, Column::Trend}) {
+            const QString tip =
+                table.headerData(int(column), Qt::Horizontal, Qt::ToolTipRole).toString();
+            QVERIFY2(tip.contains(u"séries complètes"_s), qPrintable(tip));
+        }
         QCOMPARE(
             table.index(4, int(Column::Trend)).data(ClassTableModel::TrendRole).value<QList<int>>(),
             (QList{25, 23, 24, 12}));
@@ -119,6 +136,12 @@ private slots:
             << Column::Level << Qt::AscendingOrder
             << QStringList{u"Hugo"_s,  u"anne"_s, u"Dupont, \"Zaz\""_s,
                            u"Émile"_s, u"Léa"_s,  u"Noé"_s};
+        QTest::newRow("interrupted") << Column::Interrupted << Qt::DescendingOrder
+                                     << QStringList{u"Émile"_s, u"anne"_s, u"Dupont, \"Zaz\""_s,
+                                                    u"Hugo"_s,  u"Léa"_s,  u"Noé"_s};
+        QTest::newRow("extra time") << Column::ExtraTime << Qt::DescendingOrder
+                                    << QStringList{u"Émile"_s, u"anne"_s, u"Dupont, \"Zaz\""_s,
+                                                   u"Hugo"_s,  u"Léa"_s,  u"Noé"_s};
         QTest::newRow("series played")
             << Column::SeriesPlayed << Qt::DescendingOrder
             << QStringList{u"Léa"_s, u"Dupont, \"Zaz\""_s, u"Émile"_s, u"Hugo"_s, u"Noé"_s,
@@ -129,19 +152,19 @@ private slots:
                            u"anne"_s};
         QTest::newRow("date, by moment not by text")
             << Column::LastDate << Qt::DescendingOrder
-            << QStringList{u"Dupont, \"Zaz\""_s, u"Léa"_s,  u"anne"_s,
-                           u"Émile"_s,           u"Hugo"_s, u"Noé"_s};
+            << QStringList{u"Émile"_s, u"Dupont, \"Zaz\""_s, u"Léa"_s, u"anne"_s, u"Hugo"_s,
+                           u"Noé"_s};
         QTest::newRow("best") << Column::Best << Qt::AscendingOrder
                               << QStringList{u"anne"_s,  u"Hugo"_s, u"Dupont, \"Zaz\""_s,
                                              u"Émile"_s, u"Léa"_s,  u"Noé"_s};
         QTest::newRow("mean of the last five")
             << Column::MeanOfLastFive << Qt::DescendingOrder
-            << QStringList{u"Noé"_s,  u"Léa"_s, u"Émile"_s, u"Dupont, \"Zaz\""_s,
+            << QStringList{u"Noé"_s,  u"Émile"_s, u"Léa"_s, u"Dupont, \"Zaz\""_s,
                            u"Hugo"_s, u"anne"_s};
-        QTest::newRow("trend: falling first")
+        QTest::newRow("trend: falling first, none below two full series")
             << Column::Trend << Qt::AscendingOrder
-            << QStringList{u"anne"_s,  u"Hugo"_s, u"Noé"_s,
-                           u"Émile"_s, u"Léa"_s,  u"Dupont, \"Zaz\""_s};
+            << QStringList{u"anne"_s, u"Émile"_s, u"Hugo"_s,
+                           u"Noé"_s,  u"Léa"_s,   u"Dupont, \"Zaz\""_s};
         QTest::newRow("remark") << Column::Problem << Qt::DescendingOrder
                                 << QStringList{u"Hugo"_s,  u"anne"_s, u"Dupont, \"Zaz\""_s,
                                                u"Émile"_s, u"Léa"_s,  u"Noé"_s};
@@ -188,10 +211,72 @@ private slots:
                  (QStringList{u"02/03/26"_s, u"05/03/26"_s, u"09/03/26"_s}));
         QCOMPARE(dates->endValue(u"02/03/26"_s), 2.0);
 
+        window->selectRow(2);
+        QCOMPARE(window->childAtRow(2)->name, u"Émile"_s);
+        chart = window->chartView()->chart();
+        // His second series, stopped as Tikomar was closed, is a hollow point over the line,
+        // named in the legend; the line's own point there is not drawn.
+        auto* interrupted = seriesNamed<QScatterSeries>(chart, u"Série interrompue avant la fin"_s);
+        QVERIFY(interrupted);
+        QCOMPARE(interrupted->points(), (QList<QPointF>{{2, 9}}));
+        QCOMPARE(interrupted->brush().color(), QColor(Qt::white));
+        QVERIFY(chart->legend()->markers(interrupted).first()->isVisible());
+        points = seriesNamed<QLineSeries>(chart, u"Points de chaque série"_s);
+        QCOMPARE(points->points(), (QList<QPointF>{{1, 22}, {2, 9}}));
+        QCOMPARE(
+            points->pointsConfiguration().value(1).value(QXYSeries::PointConfiguration::Visibility),
+            QVariant(false));
+        QVERIFY(!points->pointsConfiguration().contains(0));
+
         window->selectRow(0);
         QCOMPARE(window->chartView()->chart()->title(),
                  bidi::isolated(u"anne"_s) + u" – niveau 1 – aucune série enregistrée"_s);
         QVERIFY(!levelBandsOf(*window->chartView()->chart()));
+    }
+
+    // Léa misreads by one tick most; the class's hardest number is 13; Émile swaps digits.
+    void choosingAChildShowsWhatTheyMisread()
+    {
+        using mistakes::Kind;
+        const MistakesView* view = window->mistakesView();
+        QCOMPARE(view->childText(), u"Choisissez un élève pour voir ses erreurs."_s);
+        QCOMPARE(view->classText(),
+                 u"Dans la classe : 9 erreurs, le plus souvent « une graduation d'écart » (44 %) ; "
+                 "nombres les plus mal lus : 13 (4 fois), 12, 18, 19, 21."_s);
+        QVERIFY(!view->example()->isVisibleTo(view));
+
+        window->tableView()->sortByColumn(int(Column::Name), Qt::AscendingOrder);
+        window->selectRow(4);
+        QCOMPARE(view->childSummary().byKind, (std::array{3, 1, 1, 1, 0}));
+        QCOMPARE(view->childSummary().right, 5);
+        QVERIFY(view->childText().startsWith(
+            bidi::isolated(u"Léa"_s) + u" : 6 erreurs sur 11 réponses. Le plus souvent (50 % des "
+                                        "erreurs), "_s));
+        // Her latest mistake of that kind, on the ruler she saw.
+        const std::optional<mistakes::WrongAnswer> shown = view->example()->mistake();
+        QVERIFY(shown);
+        QCOMPARE((std::array{shown->rulerStart, shown->asked, shown->typed}),
+                 (std::array{13, 24, 25}));
+        QVERIFY(view->example()->isVisibleTo(view));
+
+        window->selectRow(2);
+        QCOMPARE(window->selectedChild()->name, u"Émile"_s);
+        QCOMPARE(view->childSummary().dominant(), Kind::SwappedDigits);
+        QCOMPARE(view->example()->mistake()->typed, 31);
+
+        // Long ago for the last week: nothing of the child's nor of the class's.
+        window->mistakesView()->setPeriod(MistakesView::Period::LastWeek);
+        QCOMPARE(view->childText(), u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(
+                                        bidi::isolated(u"Émile"_s)));
+        QCOMPARE(view->classText(), u"Dans la classe : aucune erreur gardée pour cette période."_s);
+        QVERIFY(!view->example()->isVisibleTo(view));
+
+        QTemporaryDir out;
+        const QString path = out.filePath(u"erreurs.csv"_s);
+        QVERIFY(window->exportMistakesCsv(path, csv::Dialect::Standard));
+        QCOMPARE(contentOf(path), classFixtureMistakesCsv);
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 u"Erreurs de la classe exportées dans « %1 »."_s.arg(bidi::isolated(path)));
     }
 
     void addingAFolderReadsOnlyThatFolder()

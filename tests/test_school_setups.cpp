@@ -173,7 +173,11 @@ private slots:
                              u"l'enregistrera avec la prochaine."_s});
         QCOMPARE(playerFileBytes(u"Marie"_s), createdFile);
         QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(mode));
-        QCOMPARE(entriesOf(playersFolder), (QStringList{u".tikomar-play-Marie"_s, u"Marie"_s}));
+        // Beside the frozen file, only what Tikomar keeps of its own: the answers of the series
+        // (in the journals' folder) and the mark of who plays.
+        QCOMPARE(entriesOf(playersFolder),
+                 (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s}));
+        QCOMPARE(entriesOf(playersFolder + u".journal"_s), QStringList{u"erreurs"_s});
         QCOMPARE(fixture.core().unsavedSeries(), 1);
 
         // Once the teacher lets it be written again, the same series is recorded.

@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classview/class_settings_dialog.h"
+
+#include "classview/class_list_actions.h"
+#include "classview/class_table_model.h"
+#include "classview/class_window.h"
+#include "core/bidi.h"
+#include "core/levels.h"
+#include "core/players_folder.h"
+#include "core/roster.h"
+#include "core/safe_rewrite.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize dialogSize(560, 600);
+constexpr int nameRole = Qt::UserRole;
+
+QLabel* wrappedLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText); // names and folders are shown as written
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
+                                         const classsettings::Reading& reading,
+                                         const QStringList& players, QWidget* parent)
+    : QDialog(parent), m_levelCommands(new QCheckBox(u"Verrouiller les commandes de niveau"_s)),
+      m_registration(new QCheckBox(u"Inscription par la liste de la classe seulement"_s)),
+      m_startingLevel(new QSpinBox), m_extraTime(new QListWidget)
+{
+    setWindowTitle(u"Réglages de la classe"_s);
+    resize(dialogSize);
+    const classsettings::Settings& settings = reading.settings;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        wrappedLabel(u"Réglages du dossier « %1 », pour tous les postes qui y jouent."_s.arg(
+            bidi::isolated(roster::shown(folder)))));
+    if (!reading.problem.isEmpty()) {
+        m_problem = wrappedLabel(
+            reading.unreadable
+                ? reading.problem + u" Retirez ce fichier pour enregistrer d'autres réglages."_s
+                : reading.problem);
+        m_problem->setAutoFillBackground(true);
+        QPalette ground = m_problem->palette();
+        ground.setColor(QPalette::Window, ClassTableModel::problemGround);
+        m_problem->setPalette(ground);
+        m_problem->setMargin(m_problem->fontMetrics().height() / 3);
+        layout->addWidget(m_problem);
+    }
+
+    auto* children = new QGroupBox(u"Dans Tikomar"_s);
+    auto* form = new QFormLayout(children);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    // A check box does not wrap its text: what it means is told in a label under it.
+    const auto addChoice = [form](QCheckBox* box, bool checked, const QString& meaning) {
+        box->setChecked(checked);
+        form->addRow(box);
+        QLabel* label = wrappedLabel(meaning);
+        label->setIndent(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                         box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box));
+        form->addRow(label);
+    };
+    addChoice(m_levelCommands, settings.levelCommandsLocked,
+              u"« Niveau précédent » et « Niveau suivant » ne sont plus proposées aux élèves : "
+              u"seule une série de 21 points les fait passer au niveau suivant."_s);
+    addChoice(m_registration, settings.registrationClosed,
+              u"Les élèves ne peuvent plus s'inscrire eux-mêmes : « Élèves » > « Importer une "
+              u"liste d'élèves… » les inscrit."_s);
+    m_startingLevel->setRange(levels::firstLevel, levels::lastLevel);
+    m_startingLevel->setValue(settings.startingLevel);
+    form->addRow(u"Niveau de départ d'un nouvel élève :"_s, m_startingLevel);
+    layout->addWidget(children);
+
+    auto* extraTime = new QGroupBox(u"Élèves qui ont un tiers-temps"_s);
+    auto* extraTimeLayout = new QVBoxLayout(extraTime);
+    extraTimeLayout->addWidget(
+        wrappedLabel(extraTimeMeaning() + u" Cochez les élèves qui y ont droit :"_s));
+    // The folder's players, then those the file names who are no longer players (renamed or
+    // retired by hand), so that the teacher sees them and may uncheck them.
+    QStringList names = players;
+    std::sort(names.begin(), names.end(), FrenchOrder());
+    for (const QString& name : settings.extraTime) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    for (const QString& name : std::as_const(names)) {
+        const bool player = players.contains(name);
+        auto* item = new QListWidgetItem(
+            player ? bidi::isolated(name)
+                   : u"%1 (n'est pas un élève de ce dossier)"_s.arg(bidi::isolated(name)),
+            m_extraTime);
+        item->setData(nameRole, name);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(settings.hasExtraTime(name) ? Qt::Checked : Qt::Unchecked);
+    }
+    if (names.isEmpty())
+        extraTimeLayout->addWidget(wrappedLabel(u"Aucun élève dans ce dossier."_s));
+    else
+        extraTimeLayout->addWidget(m_extraTime);
+    layout->addWidget(extraTime, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Save)->setText(u"Enregistrer"_s);
+    // Nothing is written over a file that nobody could read.
+    buttons->button(QDialogButtonBox::Save)->setEnabled(!reading.unreadable);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"Annuler"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+classsettings::Settings ClassSettingsDialog::settings() const
+{
+    classsettings::Settings settings;
+    settings.levelCommandsLocked = m_levelCommands->isChecked();
+    settings.registrationClosed = m_registration->isChecked();
+    settings.startingLevel = m_startingLevel->value();
+    for (int row = 0; row < m_extraTime->count(); ++row) {
+        const QListWidgetItem* item = m_extraTime->item(row);
+        if (item->checkState() == Qt::Checked)
+            settings.extraTime.append(item->data(nameRole).toString());
+    }
+    return settings;
+}
+
+QString ClassSettingsDialog::problemShown() const
+{
+    return m_problem ? m_problem->text() : QString();
+}
+
+ClassSettingsCommand::ClassSettingsCommand(ClassWindow* window)
+    : QObject(window), m_window(window), m_action(new QAction(u"Ré&glages de la classe…"_s, this))
+{
+    ask = [](ClassSettingsDialog& dialog) -> std::optional<classsettings::Settings> {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.settings();
+    };
+    connect(m_action, &QAction::triggered, this, &ClassSettingsCommand::edit);
+}
+
+bool ClassSettingsCommand::save(const QString& folder, const classsettings::Settings& loaded,
+                                const classsettings::Settings& wanted)
+{
+    const classsettings::Saving saving = classsettings::save(folder, loaded, wanted);
+    if (saving.written) {
+        // Who has extra time shows in the table once it is read again, and the status bar then
+        // says where the settings went.
+        const QString written = u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
+            bidi::isolated(roster::shown(classsettings::pathIn(folder))));
+        connect(
+            m_window, &ClassWindow::folderReadingFinished, m_window,
+            [window = m_window, written] { window->statusBar()->showMessage(written); },
+            Qt::SingleShotConnection);
+        const classrecords::ChildRecord* chosen = m_window->selectedChild();
+        m_window->classList()->readAgain(folder, chosen ? chosen->name : QString());
+    }
+    if (!saving.problem.isEmpty())
+        m_window->warn(saving.written ? u"Réglages de la classe enregistrés, mais : "_s +
+                                            bidi::isolated(saving.problem)
+                                      : bidi::isolated(saving.problem));
+    return saving.written;
+}
+
+void ClassSettingsCommand::edit()
+{
+    const std::optional<QString> folder =
+        m_window->classList()->openFolderForChange(u"Les réglages de quel dossier de joueurs ?"_s);
+    if (!folder)
+        return;
+    const classsettings::Reading reading = classsettings::read(*folder);
+    ClassSettingsDialog dialog(*folder, reading, playerfile::listFolder(*folder).players, m_window);
+    if (const std::optional<classsettings::Settings> wanted = ask(dialog))
+        save(*folder, reading.settings, *wanted);
+}

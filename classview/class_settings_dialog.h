@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/class_settings.h"
+
+#include <QDialog>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class ClassWindow;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QSpinBox;
+
+// The settings of one players' folder, as the teacher changes them: the level commands locked
+// for the children, registration from the class list only, the level a new player starts at, and
+// the children given one third more time, checked in the list of the folder's players. A file
+// that could not be read shows why above them.
+class ClassSettingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    ClassSettingsDialog(const QString& folder, const classsettings::Reading& reading,
+                        const QStringList& players, QWidget* parent = nullptr);
+
+    // The settings as the dialog shows them now.
+    classsettings::Settings settings() const;
+
+    QCheckBox* levelCommandsBox() const { return m_levelCommands; }
+    QCheckBox* registrationBox() const { return m_registration; }
+    QSpinBox* startingLevelBox() const { return m_startingLevel; }
+    QListWidget* extraTimeList() const { return m_extraTime; }
+    // Why the file could not be read; empty when it could.
+    QString problemShown() const;
+
+private:
+    QCheckBox* m_levelCommands = nullptr;
+    QCheckBox* m_registration = nullptr;
+    QSpinBox* m_startingLevel = nullptr;
+    QListWidget* m_extraTime = nullptr;
+    QLabel* m_problem = nullptr;
+};
+
+// "Élèves" > "Réglages de la classe…": the folder to set (the teacher picks one when several are
+// open), the dialog, then the settings saved into that folder, the status bar saying where, and
+// the folders read again so that the table shows who has extra time.
+class ClassSettingsCommand : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ClassSettingsCommand(ClassWindow* window);
+
+    QAction* action() const { return m_action; }
+
+    // Saves the teacher's changes from `loaded` to `wanted`; false, after telling why, when the
+    // file was not written.
+    bool save(const QString& folder, const classsettings::Settings& loaded,
+              const classsettings::Settings& wanted);
+
+    // Shows the dialog and gives the settings chosen, or nothing when the teacher gives up; tests
+    // answer it instead.
+    std::function<std::optional<classsettings::Settings>(ClassSettingsDialog& dialog)> ask;
+
+private:
+    void edit();
+
+    ClassWindow* m_window;
+    QAction* m_action;
+};

@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classview/mistakes_view.h"
+
+#include "classview/ruler_example.h"
+#include "core/bidi.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int secondsPerDay = 24 * 60 * 60;
+
+// "43 (3 fois), 17 (2 fois)", or a dash.
+QString misreadText(const mistakes::Summary& summary)
+{
+    QStringList numbers;
+    for (const auto& [number, times] : summary.mostMisread)
+        numbers.append(times == 1 ? QString::number(number)
+                                  : u"%1 (%2 fois)"_s.arg(number).arg(times));
+    return numbers.isEmpty() ? u"—"_s : numbers.join(u", "_s);
+}
+
+// "1 erreur", "6 erreurs".
+QString mistakeCount(int count)
+{
+    return count == 1 ? u"1 erreur"_s : u"%1 erreurs"_s.arg(count);
+}
+
+QString percent(double share)
+{
+    return u"%1 %"_s.arg(int(share * 100.0 + 0.5));
+}
+
+} // namespace
+
+MistakesView::MistakesView(QWidget* parent) : QWidget(parent)
+{
+    period = new QComboBox;
+    period->addItems({u"Depuis le début"_s, u"Les 30 derniers jours"_s, u"Les 7 derniers jours"_s});
+    period->setAccessibleName(u"Période des erreurs"_s);
+    title = new QLabel;
+    title->setWordWrap(true);
+    kinds = new QTableWidget(mistakes::kindCount, 3);
+    kinds->setHorizontalHeaderLabels({u"Genre d'erreur"_s, u"Nombre"_s, u"Part"_s});
+    kinds->verticalHeader()->hide();
+    kinds->setWordWrap(false);
+    kinds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    kinds->setSelectionMode(QAbstractItemView::NoSelection);
+    kinds->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    kinds->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    kinds->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    for (int k = 0; k < mistakes::kindCount; ++k) {
+        kinds->setItem(k, 0, new QTableWidgetItem(mistakes::kindName(mistakes::Kind(k))));
+        for (int column : {1, 2}) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            kinds->setItem(k, column, item);
+        }
+    }
+    // Five rows, always all in sight: the table never scrolls.
+    kinds->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    kinds->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kinds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kinds->setFixedHeight(kinds->horizontalHeader()->sizeHint().height() +
+                          kinds->verticalHeader()->length() + 2 * kinds->frameWidth());
+    misread = new QLabel;
+    misread->setWordWrap(true);
+    ruler = new RulerExample;
+    classLine = new QLabel;
+    classLine->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(period);
+    layout->addWidget(title);
+    layout->addWidget(kinds);
+    layout->addWidget(misread);
+    layout->addWidget(ruler);
+    layout->addWidget(classLine);
+    layout->addStretch();
+    connect(period, &QComboBox::currentIndexChanged, this, &MistakesView::refresh);
+    refresh();
+}
+
+void MistakesView::setClass(const QList<classrecords::ChildRecord>& children)
+{
+    classAnswers.clear();
+    for (const classrecords::ChildRecord& child : children)
+        classAnswers += child.answers;
+    refresh();
+}
+
+void MistakesView::setChild(const classrecords::ChildRecord* child)
+{
+    childName = child ? child->name : QString();
+    childAnswers = child ? child->answers : QList<mistakes::SeriesAnswers>();
+    refresh();
+}
+
+void MistakesView::setPeriod(Period chosen)
+{
+    period->setCurrentIndex(int(chosen));
+}
+
+Moment MistakesView::periodStart() const
+{
+    const int days = period->currentIndex() == int(Period::LastMonth) ? 30
+                     : period->currentIndex() == int(Period::LastWeek) ? 7
+                                                                       : 0;
+    if (days == 0)
+        return {};
+    const Moment now = Moment::now();
+    return {now.toSecsSinceEpoch() - qint64(days) * secondsPerDay, now.offsetFromUtc()};
+}
+
+QString MistakesView::childText() const
+{
+    if (childName.isEmpty())
+        return u"Choisissez un élève pour voir ses erreurs."_s;
+    const QString name = bidi::isolated(childName);
+    const int answered = forChild.wrong + forChild.right;
+    if (answered == 0)
+        return u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(name);
+    return u"%1 : %2 sur %3 réponse%4. %5"_s.arg(name, mistakeCount(forChild.wrong))
+        .arg(answered)
+        .arg(answered > 1 ? u"s"_s : QString())
+        .arg(mistakes::dominantSentence(forChild, name));
+}
+
+QString MistakesView::classText() const
+{
+    const std::optional<mistakes::Kind> kind = forClass.dominant();
+    if (!kind)
+        return u"Dans la classe : aucune erreur gardée pour cette période."_s;
+    return u"Dans la classe : %1, le plus souvent « %2 » (%3) ; nombres les plus mal lus : %4."_s
+        .arg(mistakeCount(forClass.wrong), mistakes::kindName(*kind),
+             percent(forClass.share(*kind)), misreadText(forClass));
+}
+
+void MistakesView::refresh()
+{
+    const Moment from = periodStart();
+    forChild = mistakes::summarize(childAnswers, from);
+    forClass = mistakes::summarize(classAnswers, from);
+    title->setText(childText());
+    for (int k = 0; k < mistakes::kindCount; ++k) {
+        const mistakes::Kind kind = mistakes::Kind(k);
+        kinds->item(k, 1)->setText(QString::number(forChild.byKind[k]));
+        kinds->item(k, 2)->setText(forChild.wrong ? percent(forChild.share(kind)) : QString());
+        QFont font = kinds->item(k, 0)->font();
+        font.setBold(forChild.dominant() == kind);
+        kinds->item(k, 0)->setFont(font);
+    }
+    misread->setText(u"Nombres les plus mal lus : %1"_s.arg(misreadText(forChild)));
+    const std::optional<mistakes::Kind> dominant = forChild.dominant();
+    ruler->setMistake(dominant ? forChild.example[int(*dominant)] : std::nullopt);
+    ruler->setVisible(dominant.has_value());
+    ruler->setToolTip(dominant ? u"Une erreur « %1 », telle que l'élève l'a vue."_s.arg(
+                                     mistakes::kindName(*dominant))
+                               : QString());
+    classLine->setText(classText());
+}

@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/mistakes.h"
+
+#include "core/decimal.h"
+#include "core/journal.h"
+#include "core/player_file.h"
+#include "core/posix_file.h"
+#include "core/recording_lock.h"
+#include "core/safe_rewrite.h"
+
+#include <QDir>
+#include <QHash>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace mistakes {
+namespace {
+
+constexpr QByteArrayView wrongWord = "erreur";
+constexpr QByteArrayView rightWord = "justes";
+const QByteArray header = "# Réponses de chaque série : « erreur,date,niveau,règle,demandé,tapé,"
+                          "seconde » pour chaque erreur, « justes,date,niveau,dixièmes de seconde "
+                          "de chaque bonne réponse ».\n";
+constexpr mode_t folderMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+constexpr mode_t fileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+// A recording has just given the lock back: another machine holds it only for a moment.
+constexpr std::chrono::seconds lockWait{2};
+constexpr qsizetype maxLineBytes = 4096;
+
+QString failure(const QString& what, const QString& path, int error = errno)
+{
+    return what.arg(path) + u" : "_s + playerfile::systemReason(error) + u'.';
+}
+
+QList<QByteArrayView> fieldsOf(QByteArrayView line)
+{
+    QList<QByteArrayView> fields;
+    for (qsizetype start = 0;;) {
+        const qsizetype comma = line.indexOf(',', start);
+        fields.append(line.sliced(start, (comma < 0 ? line.size() : comma) - start));
+        if (comma < 0)
+            return fields;
+        start = comma + 1;
+    }
+}
+
+// Reads at most the last `limit` bytes of an open regular file, from a line's start.
+std::optional<QByteArray> readTail(int fd, qint64 limit)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    const qint64 start = std::max<qint64>(0, status.st_size - limit);
+    QByteArray bytes(qsizetype(status.st_size - start), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), start + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    if (start > 0)
+        bytes.remove(0, bytes.indexOf('\n') + 1);
+    return bytes;
+}
+
+} // namespace
+
+Kind kindOf(int asked, int typed)
+{
+    const int difference = std::abs(typed - asked);
+    // Tens and units swapped within the same hundreds: 43 and 34, 105 and 150.
+    const int hundreds = asked / 100 * 100;
+    const int tens = asked % 100 / 10, units = asked % 10;
+    if (typed != asked && asked >= 10 && typed == hundreds + units * 10 + tens)
+        return Kind::SwappedDigits;
+    switch (difference) {
+    case 1:
+        return Kind::OneTickOff;
+    case 5:
+        return Kind::WrongLabel;
+    case 10:
+        return Kind::TenOff;
+    default:
+        return Kind::Other;
+    }
+}
+
+QString kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::OneTickOff:
+        return u"une graduation d'écart"_s;
+    case Kind::WrongLabel:
+        return u"compté depuis le mauvais repère"_s;
+    case Kind::SwappedDigits:
+        return u"dizaines et unités inversées"_s;
+    case Kind::TenOff:
+        return u"une dizaine d'écart"_s;
+    case Kind::Other:
+        break;
+    }
+    return u"autre erreur"_s;
+}
+
+std::optional<Kind> Summary::dominant() const
+{
+    if (wrong == 0)
+        return std::nullopt;
+    // Ties go to the kind listed first: the more precise the kind, the more a teacher can do.
+    int best = 0;
+    for (int k = 1; k < kindCount; ++k) {
+        if (byKind[k] > byKind[best])
+            best = k;
+    }
+    return Kind(best);
+}
+
+double Summary::share(Kind kind) const
+{
+    return wrong == 0 ? 0.0 : double(byKind[int(kind)]) / double(wrong);
+}
+
+Summary summarize(const QList<SeriesAnswers>& series, const Moment& from, const Moment& to)
+{
+    Summary summary;
+    QHash<int, int> misread;
+    for (const SeriesAnswers& answers : series) {
+        if ((from.isValid() && answers.playedAt.isBefore(from)) ||
+            (to.isValid() && to.isBefore(answers.playedAt)))
+            continue;
+        summary.right += int(answers.rightTenths.size());
+        for (const WrongAnswer& wrong : answers.wrong) {
+            const int kind = int(kindOf(wrong.asked, wrong.typed));
+            ++summary.wrong;
+            ++summary.byKind[kind];
+            ++misread[wrong.asked];
+            summary.example[kind] = wrong;
+        }
+    }
+    for (auto it = misread.cbegin(); it != misread.cend(); ++it)
+        summary.mostMisread.append({it.key(), it.value()});
+    std::sort(summary.mostMisread.begin(), summary.mostMisread.end(),
+              [](const auto& a, const auto& b) {
+                  return a.second != b.second ? a.second > b.second : a.first < b.first;
+              });
+    if (summary.mostMisread.size() > mostMisreadShown)
+        summary.mostMisread.resize(mostMisreadShown);
+    return summary;
+}
+
+QString dominantSentence(const Summary& summary, const QString& name)
+{
+    const std::optional<Kind> kind = summary.dominant();
+    if (!kind)
+        return u"%1 n'a pas fait d'erreur sur cette période."_s.arg(name);
+    const int percent = int(summary.share(*kind) * 100.0 + 0.5);
+    switch (*kind) {
+    case Kind::OneTickOff:
+        return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une graduation : il faut "
+               u"compter les traits à partir du bon côté du repère."_s.arg(percent).arg(name);
+    case Kind::WrongLabel:
+        return u"Le plus souvent (%1 % des erreurs), %2 compte à partir du mauvais nombre écrit "
+               u"sous la règle : il faut partir du nombre le plus proche."_s.arg(percent).arg(name);
+    case Kind::SwappedDigits:
+        return u"Le plus souvent (%1 % des erreurs), %2 inverse les dizaines et les unités en "
+               u"écrivant le nombre (34 pour 43)."_s.arg(percent).arg(name);
+    case Kind::TenOff:
+        return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une dizaine (33 ou 53 "
+               u"pour 43)."_s.arg(percent).arg(name);
+    case Kind::Other:
+        break;
+    }
+    return u"Les erreurs de %1 sont variées : aucune sorte ne domine."_s.arg(name);
+}
+
+QString pathFor(const QString& playersFolder, const QString& name)
+{
+    return QDir(playersFolder).filePath(journal::folderName + u"/erreurs/"_s + name + u".csv"_s);
+}
+
+QByteArray lines(const SeriesAnswers& answers)
+{
+    const QByteArray date = answers.playedAt.iso();
+    const QByteArray level = QByteArray::number(answers.level);
+    QByteArray bytes;
+    const auto start = [&](QByteArrayView word) {
+        bytes += word;
+        bytes += ',' + date + ',' + level;
+    };
+    for (const WrongAnswer& wrong : answers.wrong) {
+        start(wrongWord);
+        for (const int number : {wrong.rulerStart, wrong.asked, wrong.typed, wrong.second})
+            bytes += ',' + QByteArray::number(number);
+        bytes += '\n';
+    }
+    // Always written, last: it ends the series, even one without a right answer.
+    start(rightWord);
+    bytes += ',';
+    for (qsizetype i = 0; i < answers.rightTenths.size(); ++i)
+        bytes += (i == 0 ? "" : " ") + QByteArray::number(answers.rightTenths[i]);
+    bytes += '\n';
+    return bytes;
+}
+
+std::optional<QString> append(const QString& playersFolder, const QString& name,
+                              const SeriesAnswers& answers)
+{
+    if (!playerfile::isUsableName(name))
+        return u"Pas de fichier de réponses pour le nom « %1 »."_s.arg(name);
+    const QString path = pathFor(playersFolder, name);
+    const QString folder = QFileInfo(path).path();
+    for (const QString& made : {QFileInfo(folder).path(), folder}) {
+        if (::mkdir(QFile::encodeName(made).constData(), folderMode) != 0 && errno != EEXIST)
+            return failure(u"Impossible de créer le dossier « %1 »"_s, made);
+    }
+    try {
+        const playerfile::RecordingLock lock(playersFolder, name,
+                                             QDir(playersFolder).filePath(name), lockWait);
+        playerfile::Descriptor file(
+            ::open(QFile::encodeName(path).constData(),
+                   O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, fileMode));
+        struct stat status = {};
+        if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+            return failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path);
+        if (!S_ISREG(status.st_mode))
+            return failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path,
+                           playerfile::notRegularFile);
+        const QByteArray added = lines(answers);
+        if (status.st_size + added.size() > maxFileBytes) {
+            // The newest half stays: a teacher looks at the last months.
+            const std::optional<QByteArray> kept = readTail(file.get(), maxFileBytes / 2);
+            if (!kept)
+                return failure(u"Impossible de lire les réponses « %1 »"_s, path);
+            QByteArray content = header + *kept;
+            if (!content.endsWith('\n'))
+                content += '\n';
+            playerfile::Rewrite rewrite(path, content + added);
+            return rewrite.commit();
+        }
+        QByteArray bytes = status.st_size == 0 ? header : QByteArray();
+        char last = '\n';
+        // A disk that filled up left a line without its end: it is ended first.
+        if (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) == 1 &&
+            last != '\n')
+            bytes += '\n';
+        bytes += added;
+        if (!playerfile::writeAll(file.get(), bytes))
+            return failure(u"Impossible d'écrire les réponses « %1 »"_s, path);
+        if (::close(file.release()) != 0)
+            return failure(u"Impossible d'écrire les réponses « %1 »"_s, path);
+        return std::nullopt;
+    } catch (const playerfile::FileError& error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+QList<SeriesAnswers> parse(QByteArrayView bytes)
+{
+    QList<SeriesAnswers> series;
+    bool closed = false;
+    const playerfile::Lines lines{bytes.toByteArray()};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines.at(i);
+        if (line.size() > maxLineBytes)
+            continue;
+        const QList<QByteArrayView> fields = fieldsOf(line);
+        const bool wrong = fields.size() >= 7 && fields[0] == wrongWord;
+        const bool right = fields.size() >= 4 && fields[0] == rightWord;
+        if (!wrong && !right)
+            continue;
+        const int level = decimal::parse(fields[2]).value_or(0);
+        const Moment playedAt = Moment::fromIso(fields[1]);
+        // A series' "justes" line ends it: the next line starts another, even of the same date.
+        if (series.isEmpty() || closed || !(series.last().playedAt == playedAt) ||
+            series.last().level != level)
+            series.append({playedAt, level, {}, {}});
+        closed = right;
+        SeriesAnswers& answers = series.last();
+        if (wrong) {
+            const auto ruler = decimal::parse(fields[3]), asked = decimal::parse(fields[4]),
+                       typed = decimal::parse(fields[5]), second = decimal::parse(fields[6]);
+            if (ruler && asked && typed && second)
+                answers.wrong.append({*ruler, *asked, *typed, *second});
+            continue;
+        }
+        const QByteArray times = fields[3].toByteArray().replace(' ', ',');
+        for (const QByteArrayView tenths : fieldsOf(times)) {
+            if (const std::optional<int> value = decimal::parse(tenths))
+                answers.rightTenths.append(*value);
+        }
+    }
+    return series;
+}
+
+Reading read(const QString& playersFolder, const QString& name)
+{
+    const QString path = pathFor(playersFolder, name);
+    const playerfile::Descriptor file(
+        playerfile::openRegularFile(path, {.followLinks = false, .retryVanished = false}));
+    if (!file.isOpen() && errno == ENOENT)
+        return {};
+    if (!file.isOpen())
+        return {{}, failure(u"Impossible de lire les réponses « %1 »"_s, path)};
+    const std::optional<QByteArray> bytes = readTail(file.get(), maxFileBytes);
+    if (!bytes)
+        return {{}, failure(u"Impossible de lire les réponses « %1 »"_s, path)};
+    return {parse(*bytes), {}};
+}
+
+} // namespace mistakes

@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/moment.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+// What each child misreads: every wrong answer of a series (the number asked, what was typed,
+// the ruler shown, when in the series) and how long each right answer took, kept beside the
+// journal so that it travels with the players' folder. Never in the player file; never holding
+// up nor failing a recording.
+namespace mistakes {
+
+// The kinds of mistakes a teacher can act on, as reading a ruler makes them.
+enum class Kind {
+    OneTickOff,    // 43 read as 44 or 42: the ticks counted from the wrong side of the pointer
+    WrongLabel,    // 43 read as 48 or 38: counted from the wrong labelled tick
+    SwappedDigits, // 43 written 34: tens and units swapped
+    TenOff,        // 43 read as 33 or 53, 7 as 17: a ten missed or added
+    Other,
+};
+constexpr int kindCount = 5;
+
+// The kind of a wrong answer `typed` to the number `asked`.
+Kind kindOf(int asked, int typed);
+// In French, for a teacher: "une graduation d'écart", ...
+QString kindName(Kind kind);
+
+struct WrongAnswer {
+    int rulerStart = 0; // the ruler shown: the number of its first tick
+    int asked = 0;
+    int typed = 0;
+    int second = 0; // of the series when it was confirmed
+};
+
+// One series' answers.
+struct SeriesAnswers {
+    Moment playedAt; // the series' own date, as its journal line has it
+    int level = 0;
+    QList<WrongAnswer> wrong;
+    QList<int> rightTenths; // how long each right answer took, in tenths of a second
+
+    bool isEmpty() const { return wrong.isEmpty() && rightTenths.isEmpty(); }
+};
+
+// players/.journal/erreurs/NAME.csv
+QString pathFor(const QString& playersFolder, const QString& name);
+
+// Far beyond years of daily play once old series are let go: a file that would pass it keeps its
+// newest half.
+constexpr qint64 maxFileBytes = 512 * 1024;
+
+// The lines of one series: one per wrong answer, then the times of the right ones, which end it.
+QByteArray lines(const SeriesAnswers& answers);
+
+// Appends a series' answers under the player's recording lock, as the journal's lines are, a
+// torn last line ended first; a file grown past maxFileBytes is rewritten with its newest half.
+// Nothing on success, otherwise the reason in French; it never throws and never waits long.
+std::optional<QString> append(const QString& playersFolder, const QString& name,
+                              const SeriesAnswers& answers);
+
+// The series of a file's bytes, oldest first: what can be read of them.
+QList<SeriesAnswers> parse(QByteArrayView bytes);
+
+// What a child's (or a class's) answers of a period say.
+struct Summary {
+    int wrong = 0;
+    int right = 0;
+    std::array<int, kindCount> byKind = {};
+    // The numbers asked that were misread, most often first (then the smaller number), with how
+    // often; at most `mostMisreadShown`.
+    QList<std::pair<int, int>> mostMisread;
+    // The latest mistake of each kind, to show as the child saw it.
+    std::array<std::optional<WrongAnswer>, kindCount> example = {};
+
+    // The kind of most mistakes, the more telling kind first where counts tie; nothing without a
+    // mistake.
+    std::optional<Kind> dominant() const;
+    // The share of `kind` among the mistakes, from 0 to 1.
+    double share(Kind kind) const;
+};
+constexpr qsizetype mostMisreadShown = 5;
+
+// The answers of the series played from `from` to `to` (either may be none: no bound).
+Summary summarize(const QList<SeriesAnswers>& series, const Moment& from = {},
+                  const Moment& to = {});
+
+// For the parents, in plain French: what kind of mistake the child makes most, or that there is
+// none to tell. `name` is the child's.
+QString dominantSentence(const Summary& summary, const QString& name);
+
+struct Reading {
+    QList<SeriesAnswers> series;
+    QString problem; // why the file could not be read wholly
+};
+// The child's answers; a missing file is empty without a problem. Never waits on a FIFO, never
+// reads more than maxFileBytes.
+Reading read(const QString& playersFolder, const QString& name);
+
+} // namespace mistakes

@@ -1,0 +1,297 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The class's settings file as the machines of a class meet it: missing, empty, half garbage,
+// written by a later version, or not a file at all. A reading never fails and never waits; what it
+// cannot read keeps its default and is named with the file; saving keeps what it does not know,
+// keeps what another machine saved meanwhile, and never writes over a file it could not read.
+
+#include "core/class_settings.h"
+#include "core/safe_rewrite.h"
+#include "tests/file_helpers.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using classsettings::Settings;
+
+namespace {
+
+// Settings in one line, so that a failed comparison shows what differs.
+QString described(const Settings& settings)
+{
+    return u"commandes %1, inscription %2, niveau %3, tiers-temps [%4]"_s
+        .arg(settings.levelCommandsLocked ? u"verrouillées"_s : u"permises"_s,
+             settings.registrationClosed ? u"liste"_s : u"libre"_s)
+        .arg(settings.startingLevel)
+        .arg(settings.extraTime.join(u'|'));
+}
+
+Settings settingsOf(bool locked, bool closed, int level, const QStringList& extraTime)
+{
+    return {locked, closed, level, extraTime};
+}
+
+const QString defaults = described({});
+
+} // namespace
+
+class TestClassSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("settings");
+        // The problem, with %1 for the file's path; empty when there is none.
+        QTest::addColumn<QString>("problem");
+
+        QTest::newRow("empty") << QByteArray() << defaults << QString();
+        QTest::newRow("comments and blank lines")
+            << QByteArray("# Réglages\n\n   \n  # encore\n") << defaults << QString();
+        QTest::newRow("every setting")
+            << QByteArray("commandes-de-niveau=verrouillees\ninscription=liste\n"
+                          "niveau-de-depart=5\ntiers-temps=Léa\ntiers-temps=Jean Paul\n")
+            << described(settingsOf(true, true, 5, {u"Léa"_s, u"Jean Paul"_s})) << QString();
+        QTest::newRow("the defaults written out")
+            << QByteArray("commandes-de-niveau=permises\ninscription=libre\nniveau-de-depart=1")
+            << defaults << QString();
+        QTest::newRow("edited on another system: byte order mark, CR LF, spaces")
+            << QByteArray("\xef\xbb\xbf"
+                          "commandes-de-niveau = verrouillees \r\n"
+                          " niveau-de-depart= 16\r\ntiers-temps=Léa\r\n")
+            << described(settingsOf(true, false, 16, {u"Léa"_s})) << QString();
+        QTest::newRow("a later version's keys")
+            << QByteArray("version=2\ncouleur-de-la-jauge=bleu\ninscription=liste\n"
+                          "tiers-temps-double=Léa\n")
+            << described(settingsOf(false, true, 1, {})) << QString();
+        QTest::newRow("a name twice counts once")
+            << QByteArray("tiers-temps=Léa\ntiers-temps=Léa\n")
+            << described(settingsOf(false, false, 1, {u"Léa"_s})) << QString();
+        QTest::newRow("values out of range keep their defaults, the others are read")
+            << QByteArray("niveau-de-depart=17\ncommandes-de-niveau=oui\ninscription=liste\n"
+                          "niveau-de-depart=0\ntiers-temps=.journal\ntiers-temps=a/b\n"
+                          "tiers-temps=\ninscription=fermee\n")
+            << described(settingsOf(false, true, 1, {}))
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 1 « niveau-de-depart=17 » : un niveau de 1 à 16 attendu ; "
+               "ligne 2 « commandes-de-niveau=oui » : « permises » ou « verrouillees » attendu ; "
+               "ligne 4 « niveau-de-depart=0 » : un niveau de 1 à 16 attendu ; ligne 5 "
+               "« tiers-temps=.journal » : un nom d'élève attendu ; ligne 6 « tiers-temps=a/b » : "
+               "un nom d'élève attendu ; et 2 autres lignes."_s;
+        QTest::newRow("garbage lines")
+            << QByteArray("Niveau atteint :\n=verrouillees\ncommandes-de-niveau=verrouillees\n")
+            << described(settingsOf(true, false, 1, {}))
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 1 « Niveau atteint : » : « réglage=valeur » attendu ; ligne 2 "
+               "« =verrouillees » : « réglage=valeur » attendu."_s;
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArray("tiers-temps=L\xe9"
+                          "a\n")
+            << defaults
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 1 « tiers-temps=Léa » : un nom d'élève attendu."_s;
+    }
+
+    void fileIsRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, settings);
+        QFETCH(QString, problem);
+        QTemporaryDir folder;
+        const QString path = classsettings::pathIn(folder.path());
+        QVERIFY(writeFile(path, bytes));
+        const classsettings::Reading reading = classsettings::read(folder.path());
+        QCOMPARE(described(reading.settings), settings);
+        QCOMPARE(reading.problem, problem.isEmpty() ? QString() : problem.arg(path));
+        QVERIFY(!reading.unreadable);
+        QCOMPARE(reading.bytes, bytes);
+    }
+
+    void missingFileIsTheDefaultsWithoutProblem()
+    {
+        QTemporaryDir folder;
+        for (const QString& players : {folder.path(), folder.filePath(u"absent"_s)}) {
+            const classsettings::Reading reading = classsettings::read(players);
+            QCOMPARE(described(reading.settings), defaults);
+            QCOMPARE(reading.problem, QString());
+            QVERIFY(!reading.unreadable);
+        }
+    }
+
+    // A binary file put there by mistake is told in a few lines, not in thousands.
+    void garbageFileNamesAFewLines()
+    {
+        QTemporaryDir folder;
+        QByteArray garbage;
+        for (int i = 0; i < 3000; ++i)
+            garbage += QByteArray("\x89PNG\x00\x1a", 6) + QByteArray::number(i) + '\n';
+        QVERIFY(writeFile(classsettings::pathIn(folder.path()), garbage));
+        const classsettings::Reading reading = classsettings::read(folder.path());
+        QCOMPARE(described(reading.settings), defaults);
+        QVERIFY2(reading.problem.endsWith(u" ; et 2995 autres lignes."_s),
+                 qPrintable(reading.problem));
+        QVERIFY(reading.problem.size() < 1000);
+    }
+
+    // Never a wait, never a huge read: what is not a settings file is told, and nothing is written
+    // over it.
+    void whatIsNoFileIsToldAndKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << u"fifo"_s << u"ce n'est pas un fichier ordinaire"_s;
+        QTest::newRow("folder") << u"folder"_s << u"c'est un dossier"_s;
+        QTest::newRow("symbolic link") << u"link"_s << u"c'est un lien symbolique"_s;
+        QTest::newRow("huge file")
+            << u"huge"_s << u"il dépasse 256 Kio, ce n'est pas un fichier de réglages"_s;
+    }
+
+    void whatIsNoFileIsToldAndKept()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = classsettings::pathIn(folder.path());
+        const QByteArray encoded = QFile::encodeName(path);
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+        else if (kind == u"folder"_s)
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == u"link"_s)
+            QVERIFY(writeFile(folder.filePath(u"ailleurs"_s), "inscription=liste\n") &&
+                    QFile::link(folder.filePath(u"ailleurs"_s), path));
+        else
+            QVERIFY(writeFile(path, QByteArray(classsettings::maxFileBytes, '#') +
+                                        "\ninscription=liste\n"));
+        const struct stat before = statusOf(path);
+
+        const classsettings::Reading reading = classsettings::read(folder.path());
+        QCOMPARE(described(reading.settings), defaults);
+        QVERIFY(reading.unreadable);
+        const QString problem = u"Impossible de lire les réglages de la classe « %1 » : %2. Les "
+                                "réglages par défaut s'appliquent."_s.arg(path, reason);
+        QCOMPARE(reading.problem, problem);
+
+        const classsettings::Saving saving =
+            classsettings::save(folder.path(), {}, settingsOf(true, false, 1, {}));
+        QVERIFY(!saving.written);
+        QCOMPARE(saving.problem, problem + u" Rien n'a été enregistré : retirez ce fichier, puis "
+                                           "enregistrez de nouveau."_s);
+        const struct stat after = statusOf(path);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(entriesOf(folder.path()).filter(u".tikomar-"_s),
+                 QStringList{classsettings::fileName});
+    }
+
+    // What a later version wrote stays, in its place: comments, unknown keys, unreadable lines;
+    // the known settings are written anew after them.
+    void saveKeepsWhatItDoesNotKnow()
+    {
+        QTemporaryDir folder;
+        const QString path = classsettings::pathIn(folder.path());
+        QVERIFY(writeFile(path, "# écrit par la version 2\r\nversion=2\r\ntiers-temps=Léa\r\n"
+                                "couleur=bleu\r\nniveau-de-depart=40\r\nune ligne\r\n"));
+        const classsettings::Reading loaded = classsettings::read(folder.path());
+        Settings wanted = loaded.settings;
+        wanted.levelCommandsLocked = true;
+        wanted.startingLevel = 3;
+        wanted.extraTime.append(u"Noé"_s);
+        const classsettings::Saving saving =
+            classsettings::save(folder.path(), loaded.settings, wanted);
+        QVERIFY2(saving.written, qPrintable(saving.problem));
+        QCOMPARE(saving.problem, QString());
+        QCOMPARE(contentOf(path),
+                 QByteArray("# écrit par la version 2\nversion=2\ncouleur=bleu\nune ligne\n"
+                            "commandes-de-niveau=verrouillees\ninscription=libre\n"
+                            "niveau-de-depart=3\ntiers-temps=Léa\ntiers-temps=Noé\n"));
+        QCOMPARE(described(classsettings::read(folder.path()).settings), described(wanted));
+    }
+
+    void firstSaveWritesAHeadedFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(
+            classsettings::save(folder.path(), {}, settingsOf(false, true, 2, {u"Léa"_s})).written);
+        QCOMPARE(contentOf(classsettings::pathIn(folder.path())),
+                 QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
+                            "commandes-de-niveau=permises\ninscription=liste\n"
+                            "niveau-de-depart=2\ntiers-temps=Léa\n"));
+        // Tikomar's leftovers are neither left behind nor the settings themselves.
+        QCOMPARE(entriesOf(folder.path()), QStringList{classsettings::fileName});
+    }
+
+    void saveIntoAFolderThatIsNotThereSaysWhy()
+    {
+        QTemporaryDir folder;
+        const QString absent = folder.filePath(u"absent"_s);
+        const classsettings::Saving saving =
+            classsettings::save(absent, {}, settingsOf(true, false, 1, {}));
+        QVERIFY(!saving.written);
+        QVERIFY2(saving.problem.contains(classsettings::pathIn(absent)),
+                 qPrintable(saving.problem));
+        QVERIFY2(saving.problem.contains(u"introuvable"_s), qPrintable(saving.problem));
+    }
+
+    // Two teachers' machines save one after the other, each from what it read before: the later
+    // one brings its own changes only.
+    void changesMadeMeanwhileOnAnotherMachineStay_data()
+    {
+        QTest::addColumn<Settings>("onDisk");
+        QTest::addColumn<Settings>("loaded");
+        QTest::addColumn<Settings>("wanted");
+        QTest::addColumn<Settings>("saved");
+
+        const Settings lea = settingsOf(false, false, 1, {u"Léa"_s});
+        QTest::newRow("nothing changed meanwhile")
+            << lea << lea << settingsOf(true, false, 1, {u"Léa"_s, u"Noé"_s})
+            << settingsOf(true, false, 1, {u"Léa"_s, u"Noé"_s});
+        QTest::newRow("another machine locked the commands and gave Zoé extra time")
+            << settingsOf(true, false, 1, {u"Léa"_s, u"Zoé"_s}) << lea
+            << settingsOf(false, false, 4, {u"Noé"_s})
+            << settingsOf(true, false, 4, {u"Zoé"_s, u"Noé"_s});
+        QTest::newRow("both unlocked, one removed Léa, the other added her back")
+            << settingsOf(false, true, 1, {}) << lea << settingsOf(false, false, 1, {u"Léa"_s})
+            << settingsOf(false, true, 1, {});
+        QTest::newRow("both added the same child")
+            << settingsOf(false, false, 1, {u"Noé"_s}) << Settings{}
+            << settingsOf(false, false, 1, {u"Noé"_s}) << settingsOf(false, false, 1, {u"Noé"_s});
+    }
+
+    void changesMadeMeanwhileOnAnotherMachineStay()
+    {
+        QFETCH(Settings, onDisk);
+        QFETCH(Settings, loaded);
+        QFETCH(Settings, wanted);
+        QFETCH(Settings, saved);
+        QCOMPARE(described(classsettings::withChanges(onDisk, loaded, wanted)), described(saved));
+
+        QTemporaryDir folder;
+        QVERIFY(classsettings::save(folder.path(), {}, onDisk).written);
+        QVERIFY(classsettings::save(folder.path(), loaded, wanted).written);
+        QCOMPARE(described(classsettings::read(folder.path()).settings), described(saved));
+    }
+
+    // The settings are Tikomar's own file: never a player, never registered, and still there when
+    // Tikomar clears what a crash left behind, however old they are.
+    void settingsFileIsNoPlayerAndStays()
+    {
+        QTemporaryDir folder;
+        QVERIFY(classsettings::save(folder.path(), {}, settingsOf(true, false, 1, {})).written);
+        QVERIFY(!playerfile::isUsableName(classsettings::fileName));
+        QCOMPARE(playerfile::listFolder(folder.path()).players, QStringList());
+
+        QVERIFY(setModificationTime(classsettings::pathIn(folder.path()), 24h));
+        playerfile::removeStaleTemporaryFiles(folder.path());
+        QVERIFY(QFile::exists(classsettings::pathIn(folder.path())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClassSettings)
+#include "test_class_settings.moc"
