@@ -294,7 +294,7 @@ register_zoe
 xdotool key Return # "Jouer"
 # Space on the start button, again if the first one came before the button had the focus.
 series_started() { screen_matches "start button gone|585|417|$background"; }
-for attempt in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
     sleep 0.5
     xdotool key space
     sleep 0.5
@@ -305,8 +305,10 @@ series_started || fail "Space on the start button did not start the series:$mism
 # past the end would go to the end's message box and then to the end panel's buttons.
 every_answer=()
 for number in 1 2 3 4 6 7 8 9 11 12 13 14 16 17; do
-    # shellcheck disable=SC2046 # one key per digit
-    every_answer+=($(echo "$number" | sed 's/./& /g') Return)
+    for ((digit = 0; digit < ${#number}; digit++)); do
+        every_answer+=("${number:digit:1}") # one key per digit
+    done
+    every_answer+=(Return)
 done
 answering_until=$((SECONDS + 15))
 while [ $SECONDS -lt $answering_until ]; do
