@@ -432,6 +432,9 @@ private slots:
         QCOMPARE(text(layout::endTitle.name), u"Bravo ! C'est fini pour cette fois."_s);
         QCOMPARE(text(layout::endPoints.name), u"Tu as marqué 23 points."_s);
         QCOMPARE(text(layout::endMeaning.name), u"Tu passes au niveau 2 !"_s);
+        // Beside the panel, the level the child now plays, as the caption says it.
+        QCOMPARE(text(layout::levelShown.name), u"Niveau 2"_s);
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Zoé"_s, 2));
         QCOMPARE(playerFileBytes(u"Zoé"_s),
                  QByteArray("Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 23 points."));
@@ -462,6 +465,7 @@ private slots:
         click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 21);
         QCOMPARE(text(layout::endMeaning.name), u"Tu passes au niveau 16 !"_s);
+        QCOMPARE(text(layout::levelUpHint.name), u"C'est le dernier niveau !"_s);
         press(Qt::Key_Return); // "Continuer"
         QCOMPARE(text(layout::levelShown.name), u"Niveau 16"_s);
         QCOMPARE(text(layout::levelUpHint.name), u"C'est le dernier niveau !"_s);

@@ -196,6 +196,8 @@ void MainWindow::connectSession()
             childwords::seriesOutcome(series.score(), series.level(), series.levelEarned());
         dialogs->message(this, layout::endTitle.text.toString());
         endPanel().showOutcome(outcome);
+        // Beside the panel, the level the series opened, as the panel and the caption say it.
+        exerciseArea().showLevel(series.levelEarned());
     });
 }
 
