@@ -134,9 +134,11 @@ Exercise::Answer Session::check(const QString& answer)
         answers.rightTenths.append(int(answerClock.restart() / millisecondsPerTenth));
         emit questionAsked();
     } else if (verdict == Exercise::Answer::Wrong) {
-        // Enter on an empty box is no reading of the ruler.
-        if (!answer.isEmpty())
-            answers.wrong.append({asked.rulerStart, asked.number(), answer.toInt(),
+        // Enter on an empty box is no reading of the ruler, and "07" for 7 is the ruler read
+        // right: neither is a mistake to show the teacher.
+        const int typed = answer.toInt();
+        if (!answer.isEmpty() && typed != asked.number())
+            answers.wrong.append({asked.rulerStart, asked.number(), typed,
                                   secondsOf(series.ticks())});
         emit answerWrong();
     }

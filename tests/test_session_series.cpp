@@ -4,6 +4,7 @@
 // Whole sessions about the series: played to the end and the level raised, continued, left by
 // a level command or a change of player, and quitted from the menu.
 
+#include "core/mistakes.h"
 #include "tests/played_session.h"
 
 #include <QLabel>
@@ -51,10 +52,13 @@ private slots:
 
         PLAY(session.pressStart());
         // A leading zero is wrong, and so is another number; the question waits.
+        QList<int> misread;
         PLAY(session.answerWrong(u'0' + QString::number(session.target()), Confirm::EnterKey));
+        misread.append(session.target());
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::VerifyButton));
         PLAY(session.answerRight(Confirm::EnterKey));
         PLAY(session.scorePoints(9));
+        misread.append(session.target());
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         PLAY(session.scorePoints(11));
         QCOMPARE(session.exercise().score(), 21);
@@ -81,6 +85,20 @@ private slots:
         QCOMPARE(session.chooser()->currentText(), u"Marie"_s);
         QCOMPARE(playerFileBytes(u"Léo"_s), registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
+
+        // Beside the journal, the series' answers: the two misreadings (the leading zero read
+        // the ruler right), one tick off each, and the time of each right answer.
+        const mistakes::Reading answers = mistakes::read(playersFolder, u"Marie"_s);
+        QCOMPARE(answers.problem, QString());
+        QCOMPARE(answers.series.size(), 1);
+        const mistakes::SeriesAnswers& series = answers.series.first();
+        QCOMPARE(series.level, 1);
+        QCOMPARE(series.rightTenths.size(), 21);
+        QCOMPARE(series.wrong.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(series.wrong[i].asked, misread[i]);
+            QCOMPARE(series.wrong[i].typed, misread[i] + 1);
+        }
     }
 
     void continuingThenChangingPlayerMidSeries()
