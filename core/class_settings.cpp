@@ -125,8 +125,10 @@ QString pathIn(const QString& playersFolder)
 Reading read(const QString& playersFolder)
 {
     const QString path = pathIn(playersFolder);
+    // Most classes have no settings: a missing file is read at once as the defaults, never
+    // waited for as a file being renamed into place (each name typed reads it again).
     const playerfile::Descriptor file(
-        playerfile::openRegularFile(path, {.followLinks = false, .retryVanished = true}));
+        playerfile::openRegularFile(path, {.followLinks = false, .retryVanished = false}));
     if (!file.isOpen() && (errno == ENOENT || errno == ENOTDIR))
         return {};
     if (!file.isOpen())
