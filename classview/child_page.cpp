@@ -120,8 +120,8 @@ void paintChildPage(QPagedPaintDevice& device, const ChildRecord& child)
                                    : u"Toutes les séries"_s;
     // The chart takes what the table leaves, within reason.
     const qreal tableRoom = page.tableHeight(table) + page.page().height() * 0.06;
-    page.chart(child, std::min(page.roomLeft() - tableRoom,
-                               page.page().height() * largestChartShare));
+    page.chart(child,
+               std::min(page.roomLeft() - tableRoom, page.page().height() * largestChartShare));
     page.skip(page.page().height() * 0.02);
     page.text(tableTitle, true);
     page.table(table);

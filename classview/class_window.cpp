@@ -69,7 +69,8 @@ QString folderList(const QStringList& folders)
 ClassWindow::ClassWindow(QWidget* parent)
     : QMainWindow(parent), m_model(new ClassTableModel(this)),
       m_sorted(new QSortFilterProxyModel(this)), m_table(new QTableView),
-      m_chart(new ChildChartView), m_mistakes(new MistakesView), m_status(new QLabel), m_settingsRemark(new QLabel)
+      m_chart(new ChildChartView), m_mistakes(new MistakesView), m_status(new QLabel),
+      m_settingsRemark(new QLabel)
 {
     warn = [this](const QString& text) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
@@ -151,8 +152,8 @@ ClassWindow::ClassWindow(QWidget* parent)
         addAction(
             u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s),
             [this] {
-                if (const auto chosen = chooseCsvPath(u"Exporter la classe en CSV"_s,
-                                                      u"classe.csv"_s))
+                if (const auto chosen =
+                        chooseCsvPath(u"Exporter la classe en CSV"_s, u"classe.csv"_s))
                     exportCsv(chosen->first, chosen->second);
             },
             true),
@@ -165,8 +166,8 @@ ClassWindow::ClassWindow(QWidget* parent)
             },
             false),
         addAction(
-            u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s),
-            [this] { choosePdfFile(); }, true),
+            u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s), [this] { choosePdfFile(); },
+            true),
         addAction(
             u"&Imprimer…"_s, QKeySequence::Print,
             [this] {
@@ -179,8 +180,7 @@ ClassWindow::ClassWindow(QWidget* parent)
     toolBar->addSeparator();
     m_actionsNeedingAChild = {
         addAction(
-            u"&Fiche de l'élève…"_s, QKeySequence(), [this] { chooseChildPdfFile(); },
-            true),
+            u"&Fiche de l'élève…"_s, QKeySequence(), [this] { chooseChildPdfFile(); }, true),
         addAction(
             u"Imprimer la fic&he de l'élève…"_s, QKeySequence(),
             [this] {
@@ -462,19 +462,19 @@ std::optional<std::pair<QString, csv::Dialect>> ClassWindow::chooseCsvPath(const
     const QString french = u"Tableur en français : points-virgules, UTF-8 avec BOM (*.csv)"_s;
     const QString standard = u"CSV standard : virgules, UTF-8 (*.csv)"_s;
     QString chosen = french;
-    const QString path = QFileDialog::getSaveFileName(
-        this, title, QDir::home().filePath(proposed), french + u";;"_s + standard, &chosen);
+    const QString path = QFileDialog::getSaveFileName(this, title, QDir::home().filePath(proposed),
+                                                      french + u";;"_s + standard, &chosen);
     if (path.isEmpty())
         return std::nullopt;
-    return std::pair(path, chosen == standard ? csv::Dialect::Standard
-                                              : csv::Dialect::FrenchSpreadsheet);
+    return std::pair(path,
+                     chosen == standard ? csv::Dialect::Standard : csv::Dialect::FrenchSpreadsheet);
 }
 
 void ClassWindow::choosePdfFile()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, u"Enregistrer le bilan de la classe en PDF"_s,
-        QDir::home().filePath(u"classe.pdf"_s), u"Documents PDF (*.pdf)"_s);
+        this, u"Enregistrer le bilan de la classe en PDF"_s, QDir::home().filePath(u"classe.pdf"_s),
+        u"Documents PDF (*.pdf)"_s);
     if (!path.isEmpty())
         savePdf(path);
 }

@@ -6,8 +6,8 @@
 #include "core/csv.h"
 
 #include <QFutureWatcher>
-#include <QPageLayout>
 #include <QMainWindow>
+#include <QPageLayout>
 #include <QThreadPool>
 
 #include <functional>

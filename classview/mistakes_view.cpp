@@ -110,7 +110,7 @@ void MistakesView::setPeriod(Period chosen)
 
 Moment MistakesView::periodStart() const
 {
-    const int days = period->currentIndex() == int(Period::LastMonth) ? 30
+    const int days = period->currentIndex() == int(Period::LastMonth)  ? 30
                      : period->currentIndex() == int(Period::LastWeek) ? 7
                                                                        : 0;
     if (days == 0)

@@ -73,8 +73,9 @@ void RulerExample::paintEvent(QPaintEvent*)
         painter.fillRect(QRectF(x - 1.5, line, 3, length), labelled ? labelTick : tick);
         if (labelled) {
             painter.setPen(label);
-            painter.drawText(QRectF(x - step, line + length, 2 * step, ruler.bottom() - line - length),
-                             Qt::AlignCenter, QString::number(number));
+            painter.drawText(
+                QRectF(x - step, line + length, 2 * step, ruler.bottom() - line - length),
+                Qt::AlignCenter, QString::number(number));
         }
     }
     // The pointer over the number asked, as Tikomar draws it above the ruler.

@@ -222,10 +222,12 @@ std::optional<QString> replaceFile(const QString& path, const QByteArray& conten
 std::optional<std::timespec> folderClock(const QString& folder)
 {
     Descriptor probe;
-    const QByteArray name = atFreshReservedName(QFile::encodeName(folder), [&probe](const QByteArray& name) {
-        probe.reset(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
-        return probe.isOpen();
-    });
+    const QByteArray name =
+        atFreshReservedName(QFile::encodeName(folder), [&probe](const QByteArray& name) {
+            probe.reset(
+                ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
+            return probe.isOpen();
+        });
     if (name.isEmpty())
         return std::nullopt;
     struct stat status = {};
@@ -266,8 +268,8 @@ void removeStaleTemporaryFiles(const QString& folder)
     const std::array leftoverPrefixes = {temporaryPrefix.toLatin1(), lockPrefix.toLatin1(),
                                          presencePrefix.toLatin1()};
     const auto isLeftover = [&](QByteArrayView name) {
-        return std::ranges::any_of(leftoverPrefixes,
-                                   [&](const QByteArray& prefix) { return name.startsWith(prefix); });
+        return std::ranges::any_of(
+            leftoverPrefixes, [&](const QByteArray& prefix) { return name.startsWith(prefix); });
     };
     const std::time_t staleBefore = now->tv_sec - std::chrono::seconds(staleAfter).count();
     while (const dirent* entry = ::readdir(listing.get())) {

@@ -138,8 +138,8 @@ Exercise::Answer Session::check(const QString& answer)
         // right: neither is a mistake to show the teacher.
         const int typed = answer.toInt();
         if (!answer.isEmpty() && typed != asked.number())
-            answers.wrong.append({asked.rulerStart, asked.number(), typed,
-                                  secondsOf(series.ticks())});
+            answers.wrong.append(
+                {asked.rulerStart, asked.number(), typed, secondsOf(series.ticks())});
         emit answerWrong();
     }
     return verdict;
@@ -201,9 +201,10 @@ void Session::recordSeries(int levelPlayed, SeriesEnd end)
     if (failure) {
         const qsizetype count = unsavedSeries();
         emit problem(*failure + u"\n\n"_s +
-                     (count == 1 ? u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_s
-                                 : u"Ces %1 séries sont gardées : Tikomar les enregistrera avec la "
-                                   u"prochaine."_s.arg(count)));
+                     (count == 1
+                          ? u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_s
+                          : u"Ces %1 séries sont gardées : Tikomar les enregistrera avec la "
+                            u"prochaine."_s.arg(count)));
     }
 }
 

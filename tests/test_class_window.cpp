@@ -80,9 +80,9 @@ private slots:
     {
         const QAbstractItemModel& table = *window->sortedTable();
         QCOMPARE(table.rowCount(), 6);
-        QCOMPARE(columnTexts(table, Column::Name),
-                 isolated({u"anne"_s, u"Dupont, \"Zaz\""_s, u"Émile"_s, u"Hugo"_s, u"Léa"_s,
-                           u"Noé"_s}));
+        QCOMPARE(
+            columnTexts(table, Column::Name),
+            isolated({u"anne"_s, u"Dupont, \"Zaz\""_s, u"Émile"_s, u"Hugo"_s, u"Léa"_s, u"Noé"_s}));
         QCOMPARE(columnTexts(table, Column::Level),
                  (QStringList{u"1"_s, u"1"_s, u"2"_s, QString(), u"4"_s, u"20"_s}));
         QCOMPARE(columnTexts(table, Column::SeriesPlayed),
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(view->childSummary().right, 5);
         QVERIFY(view->childText().startsWith(
             bidi::isolated(u"Léa"_s) + u" : 6 erreurs sur 11 réponses. Le plus souvent (50 % des "
-                                        "erreurs), "_s));
+                                       "erreurs), "_s));
         // Her latest mistake of that kind, on the ruler she saw.
         const std::optional<mistakes::WrongAnswer> shown = view->example()->mistake();
         QVERIFY(shown);

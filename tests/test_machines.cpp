@@ -8,6 +8,7 @@
 
 #include "core/class_records.h"
 #include "core/journal.h"
+#include "core/mistakes.h"
 #include "core/player_file.h"
 #include "tests/file_helpers.h"
 
@@ -91,8 +92,7 @@ void checkJournal(const QString& folder, const QString& name)
     QCOMPARE(reading.problem, QString());
     QSet<int> dated;
     for (const journal::Entry& entry : reading.entries) {
-        const auto series =
-            classrecords::parseResultLine(lines.value(entry.line - 1));
+        const auto series = classrecords::parseResultLine(lines.value(entry.line - 1));
         QVERIFY2(series && series->sameResult(entry.series), qPrintable(journal::line(entry)));
         dated.insert(entry.line);
     }
@@ -116,8 +116,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("the same child on two machines") << QStringList{u"Léa"_s, u"Léa"_s}
-                                                        << QStringList();
+        QTest::newRow("the same child on two machines")
+            << QStringList{u"Léa"_s, u"Léa"_s} << QStringList();
         QTest::newRow("the same child, loaded again before each series")
             << QStringList{u"Léa"_s, u"Léa"_s} << QStringList{u"--reload"_s};
         QTest::newRow("three machines, two children")
@@ -152,6 +152,16 @@ private slots:
             std::sort(it->begin(), it->end());
             QCOMPARE(scores.points, *it);
             checkJournal(folder, it.key());
+            // Beside the journal, each series' answers once and whole: a line of as many right
+            // answers as points. Read raw: these series are far longer than a child's.
+            QList<int> answered;
+            for (const QByteArray& line :
+                 contentOf(mistakes::pathFor(folder, it.key())).split('\n')) {
+                if (line.startsWith("justes,"))
+                    answered.append(int(line.split(',').value(3).split(' ').size()));
+            }
+            std::sort(answered.begin(), answered.end());
+            QCOMPARE(answered, *it);
             // Every series raised the level: it is the highest, never an older copy's.
             QCOMPARE(playerfile::readLines(folder + it.key()).at(1), QByteArrayView("17"));
         }
@@ -218,8 +228,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"NO_FAKE_STAT"_s, u"1"_s);
         clean.setProcessEnvironment(environment);
-        clean.start(faketime, {u"-f"_s, u"+15m"_s, QStringLiteral(CLASS_MACHINE), u"clean"_s,
-                               root.path()});
+        clean.start(faketime,
+                    {u"-f"_s, u"+15m"_s, QStringLiteral(CLASS_MACHINE), u"clean"_s, root.path()});
         QVERIFY(clean.waitForFinished());
         QCOMPARE(clean.exitCode(), 0);
         QVERIFY(QFileInfo::exists(young));
