@@ -84,8 +84,12 @@ MistakesView::MistakesView(QWidget* parent) : QWidget(parent)
     layout->addWidget(ruler);
     layout->addWidget(classLine);
     layout->addStretch();
-    connect(period, &QComboBox::currentIndexChanged, this, &MistakesView::refresh);
-    refresh();
+    connect(period, &QComboBox::currentIndexChanged, this, [this] {
+        showClass();
+        showChild();
+    });
+    showClass();
+    showChild();
 }
 
 void MistakesView::setClass(const QList<classrecords::ChildRecord>& children)
@@ -93,14 +97,14 @@ void MistakesView::setClass(const QList<classrecords::ChildRecord>& children)
     classAnswers.clear();
     for (const classrecords::ChildRecord& child : children)
         classAnswers += child.answers;
-    refresh();
+    showClass();
 }
 
 void MistakesView::setChild(const classrecords::ChildRecord* child)
 {
     childName = child ? child->name : QString();
     childAnswers = child ? child->answers : QList<mistakes::SeriesAnswers>();
-    refresh();
+    showChild();
 }
 
 void MistakesView::setPeriod(Period chosen)
@@ -143,11 +147,16 @@ QString MistakesView::classText() const
              percent(forClass.share(*kind)), misreadText(forClass));
 }
 
-void MistakesView::refresh()
+// The class's figures change with the folders and the period only, not with the child chosen.
+void MistakesView::showClass()
 {
-    const Moment from = periodStart();
-    forChild = mistakes::summarize(childAnswers, from);
-    forClass = mistakes::summarize(classAnswers, from);
+    forClass = mistakes::summarize(classAnswers, periodStart());
+    classLine->setText(classText());
+}
+
+void MistakesView::showChild()
+{
+    forChild = mistakes::summarize(childAnswers, periodStart());
     title->setText(childText());
     for (int k = 0; k < mistakes::kindCount; ++k) {
         const mistakes::Kind kind = mistakes::Kind(k);
@@ -164,5 +173,4 @@ void MistakesView::refresh()
     ruler->setToolTip(dominant ? u"Une erreur « %1 », telle que l'élève l'a vue."_s.arg(
                                      mistakes::kindName(*dominant))
                                : QString());
-    classLine->setText(classText());
 }

@@ -36,7 +36,8 @@ public:
     const RulerExample* example() const { return ruler; }
 
 private:
-    void refresh();
+    void showClass();
+    void showChild();
     Moment periodStart() const;
 
     QComboBox* period = nullptr;
