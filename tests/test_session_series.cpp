@@ -61,11 +61,15 @@ private slots:
         misread.append(session.target());
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         PLAY(session.scorePoints(11));
+        misread.append(session.target());
+        PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         QCOMPARE(session.exercise().score(), 21);
         QVERIFY(!session.isShown(layout::endPanel.name));
         QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
 
         PLAY(session.tickToEnd());
+        // The question closed with the series: no "NON" stays beside "Bravo".
+        QVERIFY(!session.isShown(layout::wrongMark.name));
         QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
         QVERIFY(session.isShown(layout::endPanel.name));
         PLAY(session.checkReachable(session.button(layout::continueButton.name)));
@@ -86,7 +90,7 @@ private slots:
         QCOMPARE(playerFileBytes(u"Léo"_s), registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
 
-        // Beside the journal, the series' answers: the two misreadings (the leading zero read
+        // Beside the journal, the series' answers: the three misreadings (the leading zero read
         // the ruler right), one tick off each, and the time of each right answer.
         const mistakes::Reading answers = mistakes::read(playersFolder, u"Marie"_s);
         QCOMPARE(answers.problem, QString());
@@ -94,8 +98,8 @@ private slots:
         const mistakes::SeriesAnswers& series = answers.series.first();
         QCOMPARE(series.level, 1);
         QCOMPARE(series.rightTenths.size(), 21);
-        QCOMPARE(series.wrong.size(), 2);
-        for (int i = 0; i < 2; ++i) {
+        QCOMPARE(series.wrong.size(), 3);
+        for (int i = 0; i < 3; ++i) {
             QCOMPARE(series.wrong[i].asked, misread[i]);
             QCOMPARE(series.wrong[i].typed, misread[i] + 1);
         }

@@ -142,6 +142,8 @@ void ExerciseArea::lockAnswers()
     checkButton->setEnabled(false);
     rightMarkShown.stop();
     rightMark->hide();
+    // No question is open any more: a "NON" left beside "Bravo" would read as the series'.
+    clearWrongAnswer();
 }
 
 void ExerciseArea::showCovered()
