@@ -169,7 +169,7 @@ QString systemReason(int error)
 bool isPlayerFile(const QString& path)
 {
     struct stat status = {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 int openRegularFile(const QString& path, OpenOptions options)

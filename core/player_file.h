@@ -97,7 +97,8 @@ QByteArray rewrittenContent(int level, const Lines& old, const QStringList& resu
 // The French words for a system error number.
 QString systemReason(int error);
 
-// True when `path` names a regular file (or a link to one): a folder is not a player.
+// True when `path` names what the players' list shows as a player: anything but a folder (or a
+// link to one). A FIFO or a device is a player file that cannot be read, and says so when loaded.
 bool isPlayerFile(const QString& path);
 
 // The lines of a player file. Throws FileError when it cannot be read, is not a regular file (a

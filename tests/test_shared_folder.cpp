@@ -254,10 +254,25 @@ private slots:
             QVERIFY2(odd.problems.value(0).endsWith(u"ce n'est pas un fichier ordinaire."_s),
                      qPrintable(odd.problems.join(u'|')));
 
-        // Tikomar itself lists such an entry but finds no player file there.
+        // Tikomar itself lists such an entry but finds no player file there, and says why: in
+        // the panel while the name is typed, in a box when it is chosen.
         const auto session = folder.machine();
-        session->choosePlayer(u"Tube"_s);
+        QSignalSpy problems(session.get(), &Session::problem);
+        const QString notRegular = u"Impossible de lire le fichier « %1 » : ce n'est pas un "
+                                   "fichier ordinaire."_s;
+        session->choosePlayer(u"Tube"_s, Session::Naming::Typing);
         QVERIFY(!session->player());
+        QCOMPARE(session->loadFailure(), notRegular.arg(folder.path + u"Tube"_s));
+        QCOMPARE(problems.size(), 0);
+        // /dev/zero is never read to its end: first in a process of its own, then here.
+        QVERIFY(endsInTime([&session] {
+            session->choosePlayer(u"Zero"_s);
+            return !session->player();
+        }));
+        session->choosePlayer(u"Zero"_s);
+        QVERIFY(!session->player());
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().first().toString(), notRegular.arg(folder.path + u"Zero"_s));
     }
 };
 
