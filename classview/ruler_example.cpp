@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/ruler_example.h"
 
+#include "core/levels.h"
 #include "core/questions.h"
 
 #include <QPainter>
@@ -11,8 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The rulers of Tikomar, drawn small: fifteen tick slotCount across, a label under every fifth.
-constexpr int slotCount = 15;
+// The rulers of Tikomar, drawn small: a tick in every slot across, a label under every fifth.
+constexpr int slotCount = levels::lastOffset + 1;
 const QColor sky(0xF0, 0xF0, 0xF0);
 const QColor ground(0xCB, 0xD8, 0x9B);
 const QColor tick(0xE0, 0x40, 0xA0);
