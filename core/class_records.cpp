@@ -97,27 +97,31 @@ void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>&
 {
     // By line of the file: a journal line naming a line the file does not have dates nothing.
     const int lines = series.isEmpty() ? 0 : series.last().line;
-    QList<const journal::Entry*> latestByLine(lines + 1, nullptr);
-    QList<const journal::Entry*> unnumbered;
-    for (const journal::Entry& entry : journal) {
-        if (entry.line <= 0)
-            unnumbered.append(&entry);
-        else if (entry.line <= lines)
-            latestByLine[entry.line] = &entry;
-    }
+    QList<qsizetype> seriesAtLine(lines + 1, -1);
+    for (qsizetype i = 0; i < series.size(); ++i)
+        seriesAtLine[series[i].line] = i;
     // What the journal knows and the player file does not.
     const auto takeFrom = [](SeriesResult& series, const journal::Entry& entry) {
         series.playedAt = entry.series.playedAt;
         series.ending = entry.series.ending;
         series.seconds = entry.series.seconds;
     };
+    // The latest line of the same result wins: a line dated for a series that never reached the
+    // file (its machine stopped, or lost its lock) names a line that another series took.
+    QList<bool> dated(series.size(), false);
+    QList<const journal::Entry*> unnumbered;
     qsizetype firstNumbered = series.size();
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        const journal::Entry* entry = latestByLine[series[i].line];
-        if (entry && entry->series.sameResult(series[i].series)) {
-            takeFrom(series[i].series, *entry);
-            firstNumbered = std::min(firstNumbered, i);
+    for (auto entry = journal.crbegin(); entry != journal.crend(); ++entry) {
+        if (entry->line <= 0) {
+            unnumbered.prepend(&*entry);
+            continue;
         }
+        const qsizetype i = entry->line <= lines ? seriesAtLine[entry->line] : -1;
+        if (i < 0 || dated[i] || !entry->series.sameResult(series[i].series))
+            continue;
+        dated[i] = true;
+        takeFrom(series[i].series, *entry);
+        firstNumbered = std::min(firstNumbered, i);
     }
     qsizetype s = firstNumbered;
     qsizetype j = unnumbered.size();

@@ -125,34 +125,28 @@ QString pathIn(const QString& playersFolder)
 Reading read(const QString& playersFolder)
 {
     const QString path = pathIn(playersFolder);
-    // Most classes have no settings: a missing file is read at once as the defaults, never
-    // waited for as a file being renamed into place (each name typed reads it again).
-    const playerfile::Descriptor file(
-        playerfile::openRegularFile(path, {.followLinks = false, .retryVanished = false}));
-    if (!file.isOpen() && (errno == ENOENT || errno == ENOTDIR))
-        return {};
-    if (!file.isOpen())
-        return {{}, cannotRead(path, playerfile::systemReason(errno)), {}, true};
-    QByteArray bytes(maxFileBytes + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + done, size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+    // A read cut short by a share's client is tried again from a new open.
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        // Most classes have no settings: a missing file is read at once as the defaults, never
+        // waited for as a file being renamed into place (each name typed reads it again).
+        const playerfile::Descriptor file(playerfile::openRegularFile(
+            path, {.links = playerfile::Links::Refuse, .retryVanished = false}));
+        if (!file.isOpen() && (errno == ENOENT || errno == ENOTDIR))
+            return {};
+        if (!file.isOpen())
             return {{}, cannotRead(path, playerfile::systemReason(errno)), {}, true};
-        if (got == 0)
-            break;
-        done += got;
+        const std::optional<QByteArray> bytes = playerfile::readWhole(file.get(), maxFileBytes);
+        if (bytes)
+            return parse(*bytes, path);
+        if (errno == EAGAIN && attempt < attempts)
+            continue;
+        const QString reason =
+            errno == EFBIG ? u"il dépasse %1 Kio, ce n'est pas un fichier de réglages"_s.arg(
+                                 maxFileBytes / 1024)
+                           : playerfile::systemReason(errno);
+        return {{}, cannotRead(path, reason), {}, true};
     }
-    if (done > maxFileBytes)
-        return {{},
-                cannotRead(path, u"il dépasse %1 Kio, ce n'est pas un fichier de réglages"_s.arg(
-                                     maxFileBytes / 1024)),
-                {},
-                true};
-    bytes.truncate(done);
-    return parse(bytes, path);
 }
 
 QByteArray rewrite(const Settings& settings, const QByteArray& previous)
@@ -207,14 +201,17 @@ Saving save(const QString& playersFolder, const Settings& loaded, const Settings
     const QString path = pathIn(playersFolder);
     try {
         // Under the lock, what is on disk now: another teacher's machine may have saved since.
-        const playerfile::RecordingLock lock(playersFolder, fileName, path);
-        const Reading onDisk = read(playersFolder);
-        if (onDisk.unreadable)
-            return {false, u"%1 Rien n'a été enregistré : retirez ce fichier, puis enregistrez "
-                           u"de nouveau."_s.arg(onDisk.problem)};
-        playerfile::Rewrite rewriting(
-            path, rewrite(withChanges(onDisk.settings, loaded, wanted), onDisk.bytes));
-        return {true, rewriting.commit().value_or(QString())};
+        return playerfile::underLock(
+            playersFolder, fileName, path, [&](const playerfile::RecordingLock& lock) -> Saving {
+                const Reading onDisk = read(playersFolder);
+                if (onDisk.unreadable)
+                    return {false, u"%1 Rien n'a été enregistré : retirez ce fichier, puis "
+                                   u"enregistrez de nouveau."_s.arg(onDisk.problem)};
+                playerfile::Rewrite rewriting(
+                    path, rewrite(withChanges(onDisk.settings, loaded, wanted), onDisk.bytes));
+                lock.confirm();
+                return {true, rewriting.commit().value_or(QString())};
+            });
     } catch (const playerfile::FileError& error) {
         return {false, QString::fromUtf8(error.what())};
     }

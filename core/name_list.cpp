@@ -147,8 +147,8 @@ NameList read(QByteArrayView bytes)
 FileReading readFile(const QString& path)
 {
     const QString cannotRead = u"Impossible de lire la liste « %1 » : %2."_s;
-    const playerfile::Descriptor file(
-        playerfile::openRegularFile(path, {.followLinks = true, .retryVanished = false}));
+    const playerfile::Descriptor file(playerfile::openRegularFile(
+        path, {.links = playerfile::Links::Follow, .retryVanished = false}));
     if (!file.isOpen())
         return {{}, cannotRead.arg(path, playerfile::systemReason(errno))};
     QByteArray bytes(maxFileBytes + 1, Qt::Uninitialized);

@@ -11,11 +11,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -159,6 +162,10 @@ QString systemReason(int error)
         return u"ce n'est pas un fichier ordinaire"_s;
     case ELOOP:
         return u"c'est un lien symbolique"_s;
+    case EXDEV:
+        return u"c'est un lien vers un fichier hors du dossier des joueurs"_s;
+    case EAGAIN:
+        return u"il change pendant qu'on le lit ; réessayez dans un instant"_s;
     default:
         const char* name = ::strerrorname_np(error);
         return u"erreur du système n° %1 (%2)"_s.arg(error).arg(
@@ -172,21 +179,54 @@ bool isPlayerFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+// A player's entry may be a link to another file of the players' folder, never to one outside it
+// (/etc/passwd shown as a level): opened where the link leads, once that is known to be inside.
+int openLinkWithinFolder(const QByteArray& path, int flags)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder =
+        slash < 0 ? QByteArray(".") : path.first(std::max<qsizetype>(slash, 1));
+    const std::unique_ptr<char, decltype(&std::free)> realFolder(
+        ::realpath(folder.constData(), nullptr), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.constData(), nullptr),
+                                                             &std::free);
+    if (!realFolder || !target)
+        return -1;
+    const QByteArray inside = QByteArray(realFolder.get()) + '/';
+    if (!QByteArrayView(target.get()).startsWith(inside)) {
+        errno = EXDEV;
+        return -1;
+    }
+    return ::open(target.get(), flags | O_NOFOLLOW);
+}
+
+} // namespace
+
 int openRegularFile(const QString& path, OpenOptions options)
 {
     // A file renamed into place by another machine can be missing for a moment on some shares.
     constexpr int attempts = 5;
     constexpr std::chrono::milliseconds pause{20};
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (options.followLinks ? 0 : O_NOFOLLOW);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    const auto open = [&]() {
+        if (options.links == Links::Follow)
+            return ::open(name.constData(), flags);
+        const int fd = ::open(name.constData(), flags | O_NOFOLLOW);
+        if (fd >= 0 || errno != ELOOP || options.links == Links::Refuse)
+            return fd;
+        return openLinkWithinFolder(name, flags);
+    };
     int fd = -1;
-    for (int attempt = 1; (fd = ::open(name.constData(), flags)) < 0; ++attempt) {
+    for (int attempt = 1; (fd = open()) < 0; ++attempt) {
         if (errno != ENOENT || !options.retryVanished || attempt == attempts)
             return -1;
         std::this_thread::sleep_for(pause);
     }
     struct stat status = {};
-    const int error = ::fstat(fd, &status) != 0 ? errno
+    const int error = !freshStatus(fd, status)  ? errno
                       : S_ISREG(status.st_mode) ? 0
                       : S_ISDIR(status.st_mode) ? EISDIR
                                                 : notRegularFile;
@@ -197,56 +237,84 @@ int openRegularFile(const QString& path, OpenOptions options)
     return -1;
 }
 
-namespace {
-
-Lines readOpenFile(const QString& path, const Descriptor& file)
+std::optional<QByteArray> readWhole(int fd, qint64 maxBytes)
 {
-    const QString tooLarge = u"il dépasse %1 Mio et ne peut pas être le fichier d'un joueur"_s.arg(
-        maxFileBytes / (1024 * 1024));
     struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
-        throw fileError(cannotRead, path, systemReason(errno));
-    if (status.st_size > maxFileBytes)
-        throw fileError(cannotRead, path, tooLarge);
-
+    if (!freshStatus(fd, status))
+        return std::nullopt;
+    if (status.st_size > maxBytes) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
     // The file may grow while it is read: the limit holds for what is read.
     QByteArray bytes;
-    bytes.reserve(status.st_size);
+    bytes.reserve(qsizetype(status.st_size));
     for (;;) {
         const qsizetype done = bytes.size();
         bytes.resize(done + readChunkBytes);
-        const ssize_t got = ::read(file.get(), bytes.data() + done, readChunkBytes);
+        const ssize_t got = ::read(fd, bytes.data() + done, readChunkBytes);
         bytes.resize(done + std::max<ssize_t>(got, 0));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw fileError(cannotRead, path, systemReason(errno));
+            return std::nullopt;
         if (got == 0)
             break;
-        if (bytes.size() > maxFileBytes)
-            throw fileError(cannotRead, path, tooLarge);
+        if (bytes.size() > maxBytes) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
     }
-    return Lines(std::move(bytes));
-}
-
-} // namespace
-
-Lines readLines(const QString& path)
-{
-    const Descriptor file(openRegularFile(path));
-    if (!file.isOpen())
-        throw fileError(cannotRead, path, systemReason(errno));
-    return readOpenFile(path, file);
+    // Asked again after the end: a read cut short by a client's cache shows here.
+    if (!freshStatus(fd, status))
+        return std::nullopt;
+    if (status.st_size != bytes.size()) {
+        errno = EAGAIN;
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<Lines> readLinesIfPresent(const QString& path)
 {
+    // A read cut short is tried again from a new open, as the share's client then knows better.
+    constexpr int attempts = 3;
+    constexpr std::chrono::milliseconds pause{50};
+    for (int attempt = 1;; ++attempt) {
+        const Descriptor file(openRegularFile(path));
+        if (!file.isOpen() && errno == ENOENT)
+            return std::nullopt;
+        if (!file.isOpen())
+            throw fileError(cannotRead, path, systemReason(errno));
+        std::optional<QByteArray> bytes = readWhole(file.get(), maxFileBytes);
+        if (bytes)
+            return Lines(std::move(*bytes));
+        if (errno == EAGAIN && attempt < attempts) {
+            std::this_thread::sleep_for(pause);
+            continue;
+        }
+        throw fileError(cannotRead, path,
+                        errno == EFBIG ? u"il dépasse %1 Mio et ne peut pas être le fichier d'un "
+                                         u"joueur"_s.arg(maxFileBytes / (1024 * 1024))
+                                       : systemReason(errno));
+    }
+}
+
+std::optional<FileStamp> stampOf(const QString& path)
+{
     const Descriptor file(openRegularFile(path));
-    if (!file.isOpen() && errno == ENOENT)
+    struct stat status = {};
+    if (!file.isOpen() || !freshStatus(file.get(), status))
         return std::nullopt;
-    if (!file.isOpen())
-        throw fileError(cannotRead, path, systemReason(errno));
-    return readOpenFile(path, file);
+    return FileStamp{status.st_size, status.st_ino, qint64(sinceEpoch(status.st_mtim).count())};
+}
+
+Lines readLines(const QString& path)
+{
+    std::optional<Lines> lines = readLinesIfPresent(path);
+    if (!lines)
+        throw fileError(cannotRead, path, systemReason(ENOENT));
+    return std::move(*lines);
 }
 
 } // namespace playerfile

@@ -109,17 +109,40 @@ Lines readLines(const QString& path);
 // The same, but nothing when the file is missing for good.
 std::optional<Lines> readLinesIfPresent(const QString& path);
 
+// What tells one version of a file from another, as its server gives it: a player's file only
+// grows with each recording, and is replaced whole.
+struct FileStamp {
+    qint64 size = 0;
+    quint64 inode = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at `path` now, or nothing when it cannot be opened (errno set).
+std::optional<FileStamp> stampOf(const QString& path);
+
 // The system has no error number for "not a regular file": this one, unused by files otherwise,
 // stands for it, and systemReason() words it.
 constexpr int notRegularFile = EMEDIUMTYPE;
 
+// What opening a file does with a symbolic link in its place.
+enum class Links {
+    Follow,       // anywhere: a file the teacher chose
+    WithinFolder, // only to what lies in the file's own folder: a player's entry (EXDEV otherwise)
+    Refuse,       // never (ELOOP): Tikomar's own files
+};
 struct OpenOptions {
-    bool followLinks = true;   // false refuses a symbolic link (ELOOP)
+    Links links = Links::WithinFolder;
     bool retryVanished = true; // for files that another machine renames into place
 };
 // Opens `path` for reading without ever waiting on a FIFO or a device: the descriptor of a
 // regular file, or -1 with errno set (EISDIR for a folder, notRegularFile for anything else that
-// is not a regular file).
+// is not a regular file). Its status is asked of the file's server, so that a share's client
+// reads the whole of a file another machine has just replaced.
 int openRegularFile(const QString& path, OpenOptions options = {});
+
+// The bytes of the regular file open as `fd`, from its start, at most `maxBytes`: nothing with
+// errno set when it cannot be read, EFBIG when it is larger. A read that ends before the size the
+// server gives (a share's client that cut it to an older version's size) fails with EAGAIN.
+std::optional<QByteArray> readWhole(int fd, qint64 maxBytes);
 
 } // namespace playerfile

@@ -114,10 +114,13 @@ std::optional<QString> PlayersFolder::registerPlayer(const QString& name, int le
     // The name decides where its lock goes: it is judged before the lock is taken.
     if (const std::optional<QString> refusal = nameRefusal(name))
         throw refuse(*refusal);
-    const playerfile::RecordingLock lock(folder, name, path);
-    if (const std::optional<QString> refusal = refusalReason(name))
-        throw refuse(*refusal);
-    return playerfile::replaceFile(path, playerfile::createdContent(QString::number(level)));
+    return playerfile::underLock(folder, name, path, [&](const playerfile::RecordingLock& lock) {
+        if (const std::optional<QString> refusal = refusalReason(name))
+            throw refuse(*refusal);
+        playerfile::Rewrite rewrite(path, playerfile::createdContent(QString::number(level)));
+        lock.confirm();
+        return rewrite.commit();
+    });
 }
 
 std::optional<Player> PlayersFolder::load(const QString& name) const
@@ -134,33 +137,54 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
                                               const QList<SeriesResult>& series) const
 {
     const QString path = folder + loaded.name;
-    const playerfile::RecordingLock lock(folder, loaded.name, path);
-    const playerfile::Lines onDisk = playerfile::readLinesIfPresent(path).value_or(loaded.lines);
-    std::optional<int> levelOnDisk;
-    try {
-        levelOnDisk = playerfile::parseLevel(playerfile::decodeLine(onDisk.value(1)));
-    } catch (const playerfile::InvalidInteger&) {
-        // The level line is rewritten whole: what it held matters no more.
-    }
-    const int stored = levels::levelToStore(loaded.level, level, levelOnDisk);
+    return playerfile::underLock(
+        folder, loaded.name, path, [&](const playerfile::RecordingLock& lock) {
+            const std::optional<playerfile::FileStamp> read = playerfile::stampOf(path);
+            std::optional<playerfile::Lines> found = playerfile::readLinesIfPresent(path);
+            // Renamed or retired from the class view since it was loaded: the series stay with this
+            // machine rather than bring back a file under a name the class no longer has.
+            if (!read || !found)
+                throw playerfile::FileError(
+                    u"Impossible d'enregistrer le fichier « %1 » : il n'est plus dans le dossier "
+                    u"des "
+                    u"joueurs, l'élève a été renommé ou retiré de la classe."_s.arg(path)
+                        .toUtf8()
+                        .toStdString());
+            const playerfile::Lines& onDisk = *found;
+            std::optional<int> levelOnDisk;
+            try {
+                levelOnDisk = playerfile::parseLevel(playerfile::decodeLine(onDisk.value(1)));
+            } catch (const playerfile::InvalidInteger&) {
+                // The level line is rewritten whole: what it held matters no more.
+            }
+            const int stored = levels::levelToStore(loaded.level, level, levelOnDisk);
 
-    QStringList lines;
-    QList<journal::Entry> dated;
-    // The two header lines, the lines kept, then the new ones, counted from 1.
-    const int firstNewLine = int(2 + std::max<qsizetype>(onDisk.size() - 2, 0)) + 1;
-    for (const SeriesResult& played : series) {
-        lines.append(playerfile::resultLine(played.level, played.first, played.last, played.points));
-        dated.append({played, firstNewLine + int(dated.size())});
-    }
-    QByteArray content = playerfile::rewrittenContent(stored, onDisk, lines);
+            QStringList lines;
+            QList<journal::Entry> dated;
+            // The two header lines, the lines kept, then the new ones, counted from 1.
+            const int firstNewLine = int(2 + std::max<qsizetype>(onDisk.size() - 2, 0)) + 1;
+            for (const SeriesResult& played : series) {
+                lines.append(
+                    playerfile::resultLine(played.level, played.first, played.last, played.points));
+                dated.append({played, firstNewLine + int(dated.size())});
+            }
+            QByteArray content = playerfile::rewrittenContent(stored, onDisk, lines);
 
-    playerfile::Rewrite rewrite(path, content);
-    // Dated before the file takes its content: a series in the file always has its line. A line
-    // for a series that never reached the file names a line that a later series takes again
-    // with its own result, and the later line wins.
-    const std::optional<QString> journalFailure = journal::append(folder, loaded.name, dated);
-    const std::optional<QString> folderNotSynced = rewrite.commit();
-    return {{loaded.name, stored, playerfile::Lines(std::move(content))},
-            journalFailure,
-            folderNotSynced};
+            playerfile::Rewrite rewrite(path, content);
+            // Dated before the file takes its content: a series in the file always has its line. A
+            // line for a series that never reached the file names a line that a later series takes
+            // again with its own result, and the journal's reader keeps the line of the same
+            // result.
+            const std::optional<QString> journalFailure =
+                journal::append(folder, loaded.name, dated);
+            // Nothing is renamed over what this machine did not read: another machine may have
+            // taken the lock over while this one stood still.
+            if (playerfile::stampOf(path) != read)
+                throw playerfile::LockLost();
+            lock.confirm();
+            const std::optional<QString> folderNotSynced = rewrite.commit();
+            return Recorded{{loaded.name, stored, playerfile::Lines(std::move(content))},
+                            journalFailure,
+                            folderNotSynced};
+        });
 }

@@ -10,6 +10,9 @@
 
 #include <QByteArrayView>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +65,28 @@ inline bool writeAll(int fd, QByteArrayView bytes)
 inline std::chrono::nanoseconds sinceEpoch(const std::timespec& time)
 {
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+// The status of an open file as its server has it now. A share's client may keep a file's size
+// from before another machine renamed a new version into place, and then cut every read of the
+// new version to that size: asking the server first gives reads the whole file. Elsewhere this
+// is fstat().
+inline bool freshStatus(int fd, struct stat& status)
+{
+    struct statx fresh = {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
+        return ::fstat(fd, &status) == 0;
+    status = {};
+    status.st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    status.st_ino = fresh.stx_ino;
+    status.st_mode = fresh.stx_mode;
+    status.st_nlink = fresh.stx_nlink;
+    status.st_uid = fresh.stx_uid;
+    status.st_gid = fresh.stx_gid;
+    status.st_size = off_t(fresh.stx_size);
+    status.st_mtim = {time_t(fresh.stx_mtime.tv_sec), long(fresh.stx_mtime.tv_nsec)};
+    status.st_ctim = {time_t(fresh.stx_ctime.tv_sec), long(fresh.stx_ctime.tv_nsec)};
+    return true;
 }
 
 inline FileError fileError(const QString& message, const QString& path, const QString& reason)

@@ -28,6 +28,10 @@ constexpr qsizetype smallFileBytes = 4096;
 constexpr mode_t lockMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 
 const QString cannotLock = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.");
+const QString notALock =
+    QStringLiteral("« %1 » occupe la place du verrou de ce joueur sans en être un ; retirez-le");
+const QString staleLockStays =
+    QStringLiteral("le verrou abandonné « %1 » ne peut pas être retiré (%2)");
 
 // The folder's clock, read once when a wait begins and followed by this machine's steady clock:
 // a lock's age is judged by the clock that dated it.
@@ -76,7 +80,8 @@ bool Holder::hasEnded() const
 
 std::optional<QByteArray> readSmallFile(const QByteArray& path)
 {
-    const Descriptor file(openRegularFile(QFile::decodeName(path), {.followLinks = false, .retryVanished = false}));
+    const Descriptor file(
+        openRegularFile(QFile::decodeName(path), {.links = Links::Refuse, .retryVanished = false}));
     if (!file.isOpen())
         return std::nullopt;
     QByteArray bytes(smallFileBytes, Qt::Uninitialized);
@@ -89,24 +94,33 @@ std::optional<QByteArray> readSmallFile(const QByteArray& path)
 
 RecordingLock::RecordingLock(const QString& folder, const QString& name, const QString& path,
                              std::chrono::milliseconds waitAtMost)
-    : lockPath(QFile::encodeName(QDir(folder).filePath(lockPrefix + name)))
+    : lockPath(QFile::encodeName(QDir(folder).filePath(lockPrefix + name))),
+      mark(Holder::thisProcess().mark() +
+           QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n')
 {
-    const QByteArray mark = Holder::thisProcess().mark();
     QElapsedTimer waited;
     waited.start();
     std::optional<FolderTime> folderTime;
+    std::optional<Holder> holder;
     constexpr int refusalAttempts = 3;
     int refusalsWithoutLock = 0;
-    for (;;) {
-        const Descriptor lock(::open(lockPath.constData(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, lockMode));
+    // Every way round the loop passes here: whatever the folder holds, the wait is bounded.
+    for (bool first = true;; first = false) {
+        if (!first && std::chrono::milliseconds(waited.elapsed()) > waitAtMost) {
+            const QString who =
+                holder ? u"le poste « %1 »"_s.arg(holder->host) : u"un autre poste"_s;
+            throw fileError(cannotLock, path,
+                            u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who));
+        }
+        Descriptor lock(::open(lockPath.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, lockMode));
         if (lock.isOpen()) {
-            // Who holds it is only told to whoever waits: a lock whose mark could not be written
-            // still locks.
-            writeAll(lock.get(), mark);
-            struct stat mine = {};
-            ::fstat(lock.get(), &mine);
-            identity = {mine.st_dev, mine.st_ino};
+            // A lock whose mark is not whole could never be told from another's: given back.
+            if (!writeAll(lock.get(), mark) || ::close(lock.release()) != 0) {
+                const int error = errno;
+                ::unlink(lockPath.constData());
+                throw fileError(cannotLock, path, systemReason(error));
+            }
             return;
         }
         const int error = errno;
@@ -122,7 +136,9 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             continue; // given back in the meantime
         if (!held || (error != EEXIST && !refused))
             throw fileError(cannotLock, path, systemReason(error));
-        const std::optional<Holder> holder = Holder::fromMark(readSmallFile(lockPath).value_or(""));
+        if (!S_ISREG(status.st_mode))
+            throw fileError(cannotLock, path, notALock.arg(QFile::decodeName(lockPath)));
+        holder = Holder::fromMark(readSmallFile(lockPath).value_or(""));
         if (!folderTime)
             folderTime.emplace(folder);
         const std::optional<std::chrono::nanoseconds> now = folderTime->now();
@@ -137,15 +153,12 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             // another machine stays.
             struct stat again = {};
             if (::lstat(lockPath.constData(), &again) == 0 && again.st_ino == status.st_ino &&
-                again.st_dev == status.st_dev)
-                ::unlink(lockPath.constData());
+                again.st_dev == status.st_dev && ::unlink(lockPath.constData()) != 0 &&
+                errno != ENOENT)
+                throw fileError(
+                    cannotLock, path,
+                    staleLockStays.arg(QFile::decodeName(lockPath), systemReason(errno)));
             continue;
-        }
-        if (std::chrono::milliseconds(waited.elapsed()) > waitAtMost) {
-            const QString who = holder ? u"le poste « %1 »"_s.arg(holder->host)
-                                       : u"un autre poste"_s;
-            throw fileError(cannotLock, path,
-                            u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who));
         }
         // Machines that wait together do not all come back at the same moment.
         std::this_thread::sleep_for(
@@ -156,10 +169,27 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
 RecordingLock::~RecordingLock()
 {
     // A lock held so long that another machine took it over is that machine's now.
-    struct stat status = {};
-    if (::lstat(lockPath.constData(), &status) == 0 &&
-        std::pair(status.st_dev, status.st_ino) == identity)
+    if (isStillHeld())
         ::unlink(lockPath.constData());
+}
+
+bool RecordingLock::isStillHeld() const
+{
+    // Told by its mark, read from the server: a share may number a new file as the old one.
+    return readSmallFile(lockPath) == mark;
+}
+
+void RecordingLock::confirm() const
+{
+    if (!isStillHeld())
+        throw LockLost();
+}
+
+FileError lockLostAgain(const QString& path)
+{
+    return fileError(cannotLock, path,
+                     u"d'autres postes ont repris la main pendant l'enregistrement, qui s'est "
+                     u"arrêté trop longtemps ; réessayez dans un instant"_s);
 }
 
 } // namespace playerfile

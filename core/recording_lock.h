@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/player_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -45,18 +47,50 @@ public:
     // Takes the lock of player `name` in `folder`, waiting while another machine holds it; a
     // stale lock, or one left by a process of this machine that has ended (or by this process,
     // when it could not remove it), is taken over.
-    // Throws FileError naming the player file `path` when it cannot be taken.
+    // Throws FileError naming the player file `path` when it cannot be taken within `waitAtMost`,
+    // or at once when something that is no lock of Tikomar's stands in its place.
     RecordingLock(const QString& folder, const QString& name, const QString& path,
                   std::chrono::milliseconds waitAtMost = lockWaitAtMost);
-    // Gives the lock back.
+    // Gives the lock back, unless another machine has taken it over.
     ~RecordingLock();
     RecordingLock(const RecordingLock&) = delete;
     RecordingLock& operator=(const RecordingLock&) = delete;
 
+    // False once another machine has taken the lock over as stale: this one stopped past the
+    // bound while it held it (a laptop's lid closed, a paused virtual machine, a stalled share).
+    // Asked of the folder's server, right before a rename.
+    bool isStillHeld() const;
+    // Throws LockLost unless isStillHeld().
+    void confirm() const;
+
 private:
     QByteArray lockPath;
-    std::pair<dev_t, ino_t> identity; // of the lock file this process made
+    QByteArray mark; // this lock's own: its holder and a token no other lock has
 };
+
+// An update that lost its lock before it could rename: what it read may be old already.
+struct LockLost {};
+
+// The error when the lock was lost at every attempt.
+FileError lockLostAgain(const QString& path);
+
+// Runs `update(lock)` under the lock of `name`, `update` reading what is on the disk and calling
+// lock.confirm() right before its rename; when the lock was lost meanwhile, it runs again from
+// the start under a new lock, so that nothing is renamed over what another machine wrote.
+template <typename Update>
+auto underLock(const QString& folder, const QString& name, const QString& path, Update update)
+{
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        const RecordingLock lock(folder, name, path);
+        try {
+            return update(lock);
+        } catch (const LockLost&) {
+            if (attempt == attempts)
+                throw lockLostAgain(path);
+        }
+    }
+}
 
 // The first bytes of a small file of the players' folder (a lock, a mark), never following a
 // link nor waiting on a FIFO; nothing when it cannot be read.

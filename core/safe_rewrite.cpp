@@ -139,7 +139,8 @@ public:
             ::unlink(m_name.constData());
     }
 
-    // The new bytes, with their mode, on the disk.
+    // The new bytes, with their mode, on the disk and closed under a name of their own: all
+    // that is left to do then is the rename, which follows the last checks closely.
     void write(const QByteArray& content, mode_t mode)
     {
         if (!writeAll(m_file.get(), content))
@@ -150,12 +151,6 @@ public:
             fail();
         if (::fsync(m_file.get()) != 0)
             fail();
-    }
-
-    // Only a file whose bytes are on the disk may take the target's name; rename(2) then swaps
-    // the names in one step, replacing a link at the target instead of following it.
-    void renameOver(const QByteArray& target)
-    {
         if (m_name.isEmpty())
             m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
                 const QByteArray entry = "/proc/self/fd/" + QByteArray::number(m_file.get());
@@ -164,6 +159,12 @@ public:
             });
         if (m_name.isEmpty() || ::close(m_file.release()) != 0)
             fail();
+    }
+
+    // Only a file whose bytes are on the disk may take the target's name; rename(2) then swaps
+    // the names in one step, replacing a link at the target instead of following it.
+    void renameOver(const QByteArray& target)
+    {
         if (::rename(m_name.constData(), target.constData()) != 0)
             fail();
         m_renamed = true;
@@ -232,6 +233,8 @@ std::optional<std::timespec> folderClock(const QString& folder)
         return std::nullopt;
     struct stat status = {};
     const bool read = ::fstat(probe.get(), &status) == 0;
+    // Closed first: an SMB server refuses to remove a file still open.
+    probe.reset();
     ::unlink(name.constData());
     if (!read)
         return std::nullopt;

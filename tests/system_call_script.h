@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +29,9 @@ struct Script {
     bool crash = false;         // kill the process there rather than fail the call
     std::vector<std::string> steps;
     int error = ENOSPC; // what the failing call says
+    // Done at the step stopAt instead of crashing or failing, as another machine would meanwhile;
+    // its own calls are not steps.
+    std::function<void()> meanwhile;
 };
 Script script;
 
@@ -38,6 +43,12 @@ bool stopsAt(const char* step)
     script.steps.emplace_back(step);
     if (int(script.steps.size()) != script.stopAt)
         return false;
+    if (script.meanwhile) {
+        script.armed = false;
+        std::exchange(script.meanwhile, {})();
+        script.armed = true;
+        return false;
+    }
     if (script.crash)
         ::kill(::getpid(), SIGKILL);
     errno = script.error;

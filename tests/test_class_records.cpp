@@ -162,6 +162,11 @@ void TestClassRecords::journalDatesOnlyTheMatchingLastSeries_data()
     QTest::newRow("a series that never reached the file gives way to the next on its line")
         << QList{5, 9} << QStringList{u"5:4"_s, u"7:5"_s, u"9:5"_s}
         << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"9@2026-03-03T10:00:00+00:00"_s};
+    // A machine that stood still past its lock's bound dated its series before it found the
+    // lock taken over: its line comes after the line of the series really there.
+    QTest::newRow("a later line for a series that never reached the file dates nothing")
+        << QList{5, 9} << QStringList{u"5:4"_s, u"9:5"_s, u"7:5"_s, u"7:6"_s}
+        << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"9@2026-03-02T10:00:00+00:00"_s};
     QTest::newRow("the same series written again: the latest line wins")
         << QList{5, 7} << QStringList{u"5:4"_s, u"7:5"_s, u"7:5"_s}
         << QStringList{u"5@2026-03-01T10:00:00+00:00"_s, u"7@2026-03-03T10:00:00+00:00"_s};

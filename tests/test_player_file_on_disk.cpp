@@ -79,6 +79,8 @@ void TestPlayerFileOnDisk::playerFileIsRegularFile()
     QVERIFY(!isPlayerFile(fixture.subfolder));
     QVERIFY(!isPlayerFile(danglingLink));
     QVERIFY(!isPlayerFile(fixture.root.filePath(u"players/Personne"_s)));
+    // A link to another player of the folder reads as that player.
+    QCOMPARE(copiesOf(readLines(link)), copiesOf(readLines(fixture.player)));
 }
 
 void TestPlayerFileOnDisk::readLinesKeepsTheBytes()
@@ -101,7 +103,11 @@ void TestPlayerFileOnDisk::readLinesFailure_data()
     QTest::newRow("folder") << u"players/Max"_s << u"c'est un dossier"_s;
     // Opened without waiting for a writer that never comes.
     QTest::newRow("FIFO") << u"players/Fifo"_s << u"ce n'est pas un fichier ordinaire"_s;
-    QTest::newRow("device") << u"players/Zero"_s << u"ce n'est pas un fichier ordinaire"_s;
+    // A player's entry never leads out of the players' folder: no device, no system file shown.
+    QTest::newRow("link to a device")
+        << u"players/Zero"_s << u"c'est un lien vers un fichier hors du dossier des joueurs"_s;
+    QTest::newRow("link out of the folder")
+        << u"players/Intrus"_s << u"c'est un lien vers un fichier hors du dossier des joueurs"_s;
 }
 
 void TestPlayerFileOnDisk::readLinesFailure()
@@ -114,6 +120,9 @@ void TestPlayerFileOnDisk::readLinesFailure()
     QCOMPARE(::mkfifo(QFile::encodeName(fixture.root.filePath(u"players/Fifo"_s)).constData(), 0644),
              0);
     QVERIFY(QFile::link(u"/dev/zero"_s, fixture.root.filePath(u"players/Zero"_s)));
+    QVERIFY(writeFile(fixture.root.filePath(u"secret"_s), "Niveau atteint :\n4\n"));
+    QVERIFY(QFile::link(fixture.root.filePath(u"secret"_s),
+                        fixture.root.filePath(u"players/Intrus"_s)));
 
     const std::optional<QString> message = messageThrown<FileError>([&] { readLines(path); });
     QCOMPARE(message, u"Impossible de lire le fichier « %1 » : %2."_s.arg(path, reason));

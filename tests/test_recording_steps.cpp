@@ -14,6 +14,7 @@
 #include "tests/system_call_script.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,7 +79,7 @@ std::vector<std::string> recordingSteps()
 {
     Fixture fixture;
     const Player loaded = fixture.loaded();
-    script = {true, true, 0, false, {}, ENOSPC};
+    script = {true, true, 0, false, {}, ENOSPC, {}};
     PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
     script.armed = false;
     return script.steps;
@@ -112,6 +113,55 @@ private slots:
         QVERIFY(std::count(steps.begin(), rename, "write") >= 3); // lock, journal, content
     }
 
+    // The machine stands still while it holds the lock (a lid closed, a share stalled) until
+    // another takes the lock over as stale and records: nothing is renamed over that series,
+    // which this machine's is recorded after, once.
+    void lockTakenOverMeanwhile_data() { addStepRows(); }
+
+    void lockTakenOverMeanwhile()
+    {
+        QFETCH(int, stopAt);
+        Fixture fixture;
+        const QString lockFile = fixture.path + u".tikomar-lock-Léa"_s;
+        bool lockWasHeld = false;
+        const Player loaded = fixture.loaded();
+        script = {true, true, stopAt, false, {}, ENOSPC, [&] {
+                      lockWasHeld = QFileInfo::exists(lockFile);
+                      if (!lockWasHeld)
+                          return;
+                      QVERIFY(QFile::remove(lockFile));
+                      QVERIFY(writeFile(lockFile, "poste-12\n4242\n"));
+                      // It reads the file again under the lock, as every machine does.
+                      QVERIFY(writeFile(fixture.path + u"Léa"_s,
+                                        fixture.file() +
+                                            "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 7 points."));
+                      QVERIFY(QFile::remove(lockFile));
+                  }};
+        const PlayersFolder::Recorded recorded =
+            PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
+        script.armed = false;
+        // Both series once, whichever came first; the session follows the file as it is. What
+        // remains is the moment between opening the lock a last time to read its mark and the
+        // rename: a machine that stops right there may still rename over the other's series.
+        const QByteArray file = fixture.file();
+        const std::vector<std::string> steps = recordingSteps();
+        const auto rename = std::find(steps.begin(), steps.end(), "rename");
+        const auto lastOpen = std::find(std::make_reverse_iterator(rename), steps.rend(), "open");
+        const int windowStart = int(steps.rend() - lastOpen);
+        const int windowEnd = int(rename - steps.begin()) + 1;
+        QVERIFY2(windowEnd - windowStart <= 3, "only the reading of the lock's mark may remain");
+        if (stopAt > windowStart && stopAt <= windowEnd)
+            QVERIFY(file == fixture.withLines({11}) || file == fixture.withLines({7, 11}));
+        else if (lockWasHeld)
+            QVERIFY2(file == fixture.withLines({7, 11}) || file == fixture.withLines({11, 7}),
+                     file.constData());
+        else
+            QCOMPARE(file, fixture.withLines({11}));
+        if (file.endsWith(" 11 points."))
+            QCOMPARE(recorded.player.lines.size(), playerfile::Lines(file).size());
+        QVERIFY(!QFileInfo::exists(lockFile));
+    }
+
     void killedAtAnyStep_data() { addStepRows(); }
 
     void killedAtAnyStep()
@@ -123,7 +173,7 @@ private slots:
         QVERIFY(machine >= 0);
         if (machine == 0) {
             const Player loaded = fixture.loaded();
-            script = {true, true, stopAt, true, {}, ENOSPC};
+            script = {true, true, stopAt, true, {}, ENOSPC, {}};
             PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
             ::_exit(EXIT_SUCCESS);
         }
@@ -170,7 +220,7 @@ private slots:
         };
 
         score(11);
-        script = {true, true, stopAt, false, {}, ENOSPC};
+        script = {true, true, stopAt, false, {}, ENOSPC, {}};
         session.changePlayer();
         script.armed = false;
         const bool written = fixture.file() == fixture.withLines({11});

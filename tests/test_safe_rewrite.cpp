@@ -148,7 +148,7 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            script = {true, !unnamed, stopAt, true, {}, ENOSPC};
+            script = {true, !unnamed, stopAt, true, {}, ENOSPC, {}};
             fixture.rewrite();
             ::_exit(EXIT_SUCCESS);
         }
@@ -191,7 +191,7 @@ private slots:
         const QByteArray before = contentOf(fixture.target);
         const int chmodStep =
             int(std::find(unnamedSteps.begin(), unnamedSteps.end(), "chmod") - unnamedSteps.begin()) + 1;
-        script = {true, false, chmodStep, false, {}, error};
+        script = {true, false, chmodStep, false, {}, error, {}};
         std::optional<QString> thrown;
         try {
             QCOMPARE(fixture.rewrite(), std::nullopt);
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(fixture.prepare(name));
         const QByteArray before = contentOf(fixture.target);
 
-        script = {true, !unnamed, stopAt, false, {}, ENOSPC};
+        script = {true, !unnamed, stopAt, false, {}, ENOSPC, {}};
         std::optional<QString> message;
         try {
             // Once renamed, what failed is told, not thrown: the new file is there.

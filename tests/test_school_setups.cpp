@@ -205,10 +205,12 @@ private slots:
         QFETCH(int, umask);
         QFETCH(int, mode);
         WindowFixture fixture;
-        const QString outside = fixture.folder() + u"/outside"_s;
-        writePlayerFile(u"../../outside"_s, createdFile);
-        QVERIFY(setPermissions(outside, 0666));
-        QVERIFY(QFile::link(outside, playersFolder + u"Lien"_s));
+        // A link may lead to a file within the players' folder, here in a folder of its own.
+        QVERIFY(QDir().mkpath(playersFolder + u"partage"_s));
+        const QString target = playersFolder + u"partage/cible"_s;
+        writePlayerFile(u"partage/cible"_s, createdFile);
+        QVERIFY(setPermissions(target, 0666));
+        QVERIFY(QFile::link(u"partage/cible"_s, playersFolder + u"Lien"_s));
         {
             const Umask mask(umask);
             registerAndChoose(fixture, u"Marie"_s);
@@ -222,8 +224,8 @@ private slots:
         }
         QVERIFY(S_ISREG(statusOf(playersFolder + u"Lien"_s).st_mode));
         QCOMPARE(permissionsOf(playersFolder + u"Lien"_s), mode_t(mode));
-        QCOMPARE(permissionsOf(outside), mode_t(0666));
-        QCOMPARE(playerFileBytes(u"../../outside"_s), createdFile);
+        QCOMPARE(permissionsOf(target), mode_t(0666));
+        QCOMPARE(playerFileBytes(u"partage/cible"_s), createdFile);
         QCOMPARE(fixture.dialogs->errors, QStringList());
     }
 

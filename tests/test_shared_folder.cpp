@@ -185,6 +185,73 @@ private slots:
         QVERIFY(!QFileInfo::exists(lockFile));
     }
 
+    // Something that no machine will ever give back stands where the lock goes: the recording
+    // says so at once rather than wait or go round, and the series is kept.
+    void whatStandsInTheLocksPlaceIsSaid_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << u"folder"_s;
+        QTest::newRow("FIFO") << u"fifo"_s;
+        QTest::newRow("link") << u"link"_s;
+    }
+
+    void whatStandsInTheLocksPlaceIsSaid()
+    {
+        QFETCH(QString, kind);
+        SharedFolder folder;
+        QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
+        const QString lockFile = folder.path + u".tikomar-lock-Léa"_s;
+        const QByteArray lockName = QFile::encodeName(lockFile);
+        if (kind == u"folder")
+            QVERIFY(QDir().mkpath(lockFile));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(lockName.constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(folder.path + u"Léa"_s, lockFile));
+        const auto machine = folder.machine();
+        QSignalSpy problems(machine.get(), &Session::problem);
+        machine->choosePlayer(u"Léa"_s);
+        playSeries(*machine, 12);
+
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(
+            problems[0][0].toString().startsWith(
+                u"Impossible d'enregistrer le fichier « %1Léa » : « %2 » occupe la place du "
+                u"verrou de ce joueur sans en être un ; retirez-le."_s.arg(folder.path, lockFile)),
+            qPrintable(problems[0][0].toString()));
+        QCOMPARE(machine->unsavedSeries(), 1);
+        QCOMPARE(folder.bytesOf(u"Léa"_s), registered);
+
+        // Once it is gone, the kept series goes in with the next.
+        QVERIFY(kind == u"folder" ? QDir(lockFile).removeRecursively() : QFile::remove(lockFile));
+        playSeries(*machine, 13);
+        QCOMPARE(machine->unsavedSeries(), 0);
+        QVERIFY(folder.bytesOf(u"Léa"_s).endsWith(
+            " : 12 points.\nNiveau 3 - nombres 3 \xc3\xa0 27 : 13 points."));
+    }
+
+    // The class view renamed or retired the child while they played: the series stay with the
+    // machine, and the old name never comes back from its copy.
+    void aFileGoneMeanwhileIsNotWrittenBack()
+    {
+        SharedFolder folder;
+        QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
+        const auto machine = folder.machine();
+        QSignalSpy problems(machine.get(), &Session::problem);
+        machine->choosePlayer(u"Léa"_s);
+        QVERIFY(QFile::rename(folder.path + u"Léa"_s, folder.path + u"Léna"_s));
+        playSeries(*machine, 12);
+
+        QVERIFY(!QFileInfo::exists(folder.path + u"Léa"_s));
+        QCOMPARE(folder.bytesOf(u"Léna"_s), registered);
+        QCOMPARE(machine->unsavedSeries(), 1);
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems[0][0].toString().contains(
+                     u"il n'est plus dans le dossier des joueurs, l'élève a été renommé ou retiré "
+                     u"de la classe."_s),
+                 qPrintable(problems[0][0].toString()));
+    }
+
     void aChildPlayedElsewhereIsTold()
     {
         SharedFolder folder;
@@ -250,9 +317,10 @@ private slots:
         QCOMPARE(children[0].problems, QStringList());
         QVERIFY2(children[0].remarks.value(0).startsWith(u"Impossible de lire le journal"_s),
                  qPrintable(children[0].remarks.join(u'|')));
-        for (const classrecords::ChildRecord& odd : {children[1], children[2]})
-            QVERIFY2(odd.problems.value(0).endsWith(u"ce n'est pas un fichier ordinaire."_s),
-                     qPrintable(odd.problems.join(u'|')));
+        QVERIFY2(children[1].problems.value(0).endsWith(u"ce n'est pas un fichier ordinaire."_s),
+                 qPrintable(children[1].problems.join(u'|')));
+        QVERIFY2(children[2].problems.value(0).endsWith(u"hors du dossier des joueurs."_s),
+                 qPrintable(children[2].problems.join(u'|')));
 
         // Tikomar itself lists such an entry but finds no player file there, and says why: in
         // the panel while the name is typed, in a box when it is chosen.
@@ -272,7 +340,9 @@ private slots:
         session->choosePlayer(u"Zero"_s);
         QVERIFY(!session->player());
         QCOMPARE(problems.size(), 1);
-        QCOMPARE(problems.first().first().toString(), notRegular.arg(folder.path + u"Zero"_s));
+        QCOMPARE(problems.first().first().toString(),
+                 u"Impossible de lire le fichier « %1 » : c'est un lien vers un fichier hors du "
+                 "dossier des joueurs."_s.arg(folder.path + u"Zero"_s));
     }
 };
 
