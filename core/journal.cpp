@@ -150,8 +150,9 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
                O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, fileMode));
     if (!file.isOpen())
         return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
+    // Its size as the server has it: a share's client appends where it believes the end is.
     struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
+    if (!playerfile::freshStatus(file.get(), status))
         return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
     if (!S_ISREG(status.st_mode))
         return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path,

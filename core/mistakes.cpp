@@ -234,7 +234,8 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
             ::open(QFile::encodeName(path).constData(),
                    O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, fileMode));
         struct stat status = {};
-        if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        // Its size as the server has it: a share's client appends where it believes the end is.
+        if (!file.isOpen() || !playerfile::freshStatus(file.get(), status))
             return failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path);
         if (!S_ISREG(status.st_mode))
             return failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path,

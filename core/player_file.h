@@ -25,6 +25,8 @@ inline const QString reservedPrefix = QStringLiteral(".tikomar-");
 inline const QString temporaryPrefix = QStringLiteral(".tikomar-tmp-");
 inline const QString lockPrefix = QStringLiteral(".tikomar-lock-");
 inline const QString presencePrefix = QStringLiteral(".tikomar-play-");
+// A lock is a folder; this file within names its holder.
+inline constexpr char lockMarkName[] = "qui";
 // The folder of the players' journals, also reserved.
 inline const QString journalFolderName = QStringLiteral(".journal");
 

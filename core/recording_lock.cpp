@@ -25,13 +25,15 @@ namespace playerfile {
 namespace {
 
 constexpr qsizetype smallFileBytes = 4096;
-constexpr mode_t lockMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+constexpr mode_t markMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+constexpr mode_t lockMode = markMode | S_IXUSR | S_IXGRP | S_IXOTH;
 
 const QString cannotLock = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.");
 const QString notALock =
     QStringLiteral("« %1 » occupe la place du verrou de ce joueur sans en être un ; retirez-le");
-const QString staleLockStays =
-    QStringLiteral("le verrou abandonné « %1 » ne peut pas être retiré (%2)");
+const QString lockStays =
+    QStringLiteral("« %1 » occupe la place du verrou de ce joueur et ne peut pas être retiré "
+                   "(%2) ; retirez-le");
 
 // The folder's clock, read once when a wait begins and followed by this machine's steady clock:
 // a lock's age is judged by the clock that dated it.
@@ -49,6 +51,17 @@ private:
     std::optional<std::timespec> start;
     QElapsedTimer elapsed;
 };
+
+// Removes the lock at `path`: its folder and the mark within, or the file that earlier versions
+// of Tikomar made. Gone already counts as removed; false with errno set otherwise.
+bool removeLock(const QByteArray& path, const struct stat& status)
+{
+    if (!S_ISDIR(status.st_mode))
+        return ::unlink(path.constData()) == 0 || errno == ENOENT;
+    if (::unlink((path + '/' + lockMarkName).constData()) != 0 && errno != ENOENT)
+        return false;
+    return ::rmdir(path.constData()) == 0 || errno == ENOENT;
+}
 
 } // namespace
 
@@ -98,6 +111,7 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
       mark(Holder::thisProcess().mark() +
            QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n')
 {
+    const QByteArray markPath = lockPath + '/' + lockMarkName;
     QElapsedTimer waited;
     waited.start();
     std::optional<FolderTime> folderTime;
@@ -107,18 +121,24 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
     // Every way round the loop passes here: whatever the folder holds, the wait is bounded.
     for (bool first = true;; first = false) {
         if (!first && std::chrono::milliseconds(waited.elapsed()) > waitAtMost) {
-            const QString who =
-                holder ? u"le poste « %1 »"_s.arg(holder->host) : u"un autre poste"_s;
+            const QString who = holder ? u"le poste « %1 »"_s.arg(holder->host)
+                                       : u"un autre poste"_s;
             throw fileError(cannotLock, path,
                             u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who));
         }
-        Descriptor lock(::open(lockPath.constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, lockMode));
-        if (lock.isOpen()) {
+        // A folder, since its server makes it or refuses it in one step on every share: an SMB
+        // client may create a file of an existing name despite O_EXCL.
+        if (::mkdir(lockPath.constData(), lockMode) == 0) {
             // A lock whose mark is not whole could never be told from another's: given back.
-            if (!writeAll(lock.get(), mark) || ::close(lock.release()) != 0) {
+            Descriptor named(::open(markPath.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, markMode));
+            // Taken away as stale before it could be named (this machine stood still): anew.
+            if (!named.isOpen() && errno == ENOENT)
+                continue;
+            if (!named.isOpen() || !writeAll(named.get(), mark) || ::close(named.release()) != 0) {
                 const int error = errno;
-                ::unlink(lockPath.constData());
+                ::unlink(markPath.constData());
+                ::rmdir(lockPath.constData());
                 throw fileError(cannotLock, path, systemReason(error));
             }
             return;
@@ -136,9 +156,11 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             continue; // given back in the meantime
         if (!held || (error != EEXIST && !refused))
             throw fileError(cannotLock, path, systemReason(error));
-        if (!S_ISREG(status.st_mode))
+        // A file there is the lock of an earlier version of Tikomar, held all the same.
+        if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
             throw fileError(cannotLock, path, notALock.arg(QFile::decodeName(lockPath)));
-        holder = Holder::fromMark(readSmallFile(lockPath).value_or(""));
+        holder = Holder::fromMark(
+            readSmallFile(S_ISDIR(status.st_mode) ? markPath : lockPath).value_or(""));
         if (!folderTime)
             folderTime.emplace(folder);
         const std::optional<std::chrono::nanoseconds> now = folderTime->now();
@@ -153,11 +175,9 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             // another machine stays.
             struct stat again = {};
             if (::lstat(lockPath.constData(), &again) == 0 && again.st_ino == status.st_ino &&
-                again.st_dev == status.st_dev && ::unlink(lockPath.constData()) != 0 &&
-                errno != ENOENT)
-                throw fileError(
-                    cannotLock, path,
-                    staleLockStays.arg(QFile::decodeName(lockPath), systemReason(errno)));
+                again.st_dev == status.st_dev && !removeLock(lockPath, again))
+                throw fileError(cannotLock, path,
+                                lockStays.arg(QFile::decodeName(lockPath), systemReason(errno)));
             continue;
         }
         // Machines that wait together do not all come back at the same moment.
@@ -169,14 +189,16 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
 RecordingLock::~RecordingLock()
 {
     // A lock held so long that another machine took it over is that machine's now.
-    if (isStillHeld())
-        ::unlink(lockPath.constData());
+    if (isStillHeld()) {
+        ::unlink((lockPath + '/' + lockMarkName).constData());
+        ::rmdir(lockPath.constData());
+    }
 }
 
 bool RecordingLock::isStillHeld() const
 {
     // Told by its mark, read from the server: a share may number a new file as the old one.
-    return readSmallFile(lockPath) == mark;
+    return readSmallFile(lockPath + '/' + lockMarkName) == mark;
 }
 
 void RecordingLock::confirm() const

@@ -14,8 +14,9 @@
 #include <utility>
 
 // One player's recording lock, shared by every machine that records into the same players'
-// folder: a file created with O_CREAT | O_EXCL, which network file systems honour where flock()
-// may hold for one machine only. It names the machine that holds it.
+// folder: a folder made with mkdir(), which every network file system makes or refuses in one
+// step on its server, where flock() may hold for one machine only and an SMB client may create a
+// file despite O_EXCL. A file within names the machine that holds it.
 namespace playerfile {
 
 // A rewrite takes milliseconds, a slow share a few seconds: a lock this old by the folder's own

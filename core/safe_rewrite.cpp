@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -165,8 +166,15 @@ public:
     // the names in one step, replacing a link at the target instead of following it.
     void renameOver(const QByteArray& target)
     {
-        if (::rename(m_name.constData(), target.constData()) != 0)
-            fail();
+        // An SMB server refuses to replace a file that another machine has open (EEXIST, EBUSY):
+        // that machine reads it for a few milliseconds.
+        constexpr int attempts = 40;
+        constexpr std::chrono::milliseconds pause{50};
+        for (int attempt = 1; ::rename(m_name.constData(), target.constData()) != 0; ++attempt) {
+            if ((errno != EEXIST && errno != EBUSY) || attempt == attempts)
+                fail();
+            std::this_thread::sleep_for(pause);
+        }
         m_renamed = true;
     }
 
@@ -225,8 +233,9 @@ std::optional<std::timespec> folderClock(const QString& folder)
     Descriptor probe;
     const QByteArray name =
         atFreshReservedName(QFile::encodeName(folder), [&probe](const QByteArray& name) {
+            // Read-write: an SMB client cannot tell the status of a file open for writing only.
             probe.reset(
-                ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
+                ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
             return probe.isOpen();
         });
     if (name.isEmpty())
@@ -275,12 +284,25 @@ void removeStaleTemporaryFiles(const QString& folder)
             leftoverPrefixes, [&](const QByteArray& prefix) { return name.startsWith(prefix); });
     };
     const std::time_t staleBefore = now->tv_sec - std::chrono::seconds(staleAfter).count();
+    const int folderEntry = ::dirfd(listing.get());
     while (const dirent* entry = ::readdir(listing.get())) {
         struct stat status = {};
-        if (isLeftover(entry->d_name) &&
-            ::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !S_ISDIR(status.st_mode) && status.st_mtime < staleBefore)
-            ::unlinkat(::dirfd(listing.get()), entry->d_name, 0);
+        if (!isLeftover(entry->d_name) ||
+            ::fstatat(folderEntry, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            status.st_mtime >= staleBefore)
+            continue;
+        // A lock is a folder with the mark of its holder; any other folder, and anything else in
+        // a lock's, was not made by Tikomar and stays.
+        const bool isFolder = S_ISDIR(status.st_mode);
+        if (isFolder && !QByteArrayView(entry->d_name).startsWith(lockPrefix.toLatin1()))
+            continue;
+        if (isFolder) {
+            const Descriptor lock(
+                ::openat(folderEntry, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (lock.isOpen())
+                ::unlinkat(lock.get(), lockMarkName, 0);
+        }
+        ::unlinkat(folderEntry, entry->d_name, isFolder ? AT_REMOVEDIR : 0);
     }
 }
 

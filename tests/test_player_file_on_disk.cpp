@@ -345,17 +345,24 @@ void TestPlayerFileOnDisk::staleTemporaryFilesAreRemoved()
         QVERIFY(writeFile(inPlayers(name), "partial"));
     QVERIFY(QFile::link(outside, inPlayers(u".tikomar-tmp-stale2"_s)));
     QVERIFY(QDir().mkpath(inPlayers(u".tikomar-tmp-stale3"_s)));
+    // Locks are folders that name their holder.
+    QVERIFY(QDir().mkpath(inPlayers(u".tikomar-lock-Léa"_s)));
+    QVERIFY(writeFile(inPlayers(u".tikomar-lock-Léa/qui"_s), "poste-12\n4242\n"));
+    QVERIFY(QDir().mkpath(inPlayers(u".tikomar-lock-Max"_s)));
+    QVERIFY(writeFile(inPlayers(u".tikomar-lock-Max/photo.png"_s), "?"));
     QVERIFY(setModificationTime(inPlayers(u".tikomar-tmp-fresh1"_s), 9min));
     for (const QString& name : {u".tikomar-tmp-stale1"_s, u".tikomar-tmp-stale2"_s,
-                                u".tikomar-tmp-stale3"_s, u"Léa"_s})
+                                u".tikomar-tmp-stale3"_s, u".tikomar-lock-Léa"_s,
+                                u".tikomar-lock-Max"_s, u"Léa"_s})
         QVERIFY(setModificationTime(inPlayers(name), 11min));
 
     removeStaleTemporaryFiles(fixture.players);
 
-    // A younger one may still be being written; a folder was not made by Tikomar.
-    QCOMPARE(
-        entriesOf(fixture.players),
-        (QStringList{u".tikomar-tmp-fresh1"_s, u".tikomar-tmp-stale3"_s, u"Léa"_s, u"Max"_s}));
+    // A younger one may still be being written; a folder, or what a lock's folder holds besides
+    // its mark, was not made by Tikomar.
+    QCOMPARE(entriesOf(fixture.players),
+             (QStringList{u".tikomar-lock-Max"_s, u".tikomar-tmp-fresh1"_s,
+                          u".tikomar-tmp-stale3"_s, u"Léa"_s, u"Max"_s}));
     QCOMPARE(contentOf(outside), QByteArray("kept"));
 }
 

@@ -129,13 +129,14 @@ private slots:
                       lockWasHeld = QFileInfo::exists(lockFile);
                       if (!lockWasHeld)
                           return;
-                      QVERIFY(QFile::remove(lockFile));
-                      QVERIFY(writeFile(lockFile, "poste-12\n4242\n"));
+                      QVERIFY(QDir(lockFile).removeRecursively());
+                      QVERIFY(QDir().mkpath(lockFile));
+                      QVERIFY(writeFile(lockFile + u"/qui"_s, "poste-12\n4242\n"));
                       // It reads the file again under the lock, as every machine does.
                       QVERIFY(writeFile(fixture.path + u"Léa"_s,
                                         fixture.file() +
                                             "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 7 points."));
-                      QVERIFY(QFile::remove(lockFile));
+                      QVERIFY(QDir(lockFile).removeRecursively());
                   }};
         const PlayersFolder::Recorded recorded =
             PlayersFolder(fixture.path).record(loaded, 2, {played(11)});

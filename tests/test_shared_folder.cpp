@@ -158,31 +158,45 @@ private slots:
     {
         QTest::addColumn<QByteArray>("mark");
         QTest::addColumn<int>("age");
-        QTest::newRow("another machine, stale")
-            << QByteArray("poste-12\n4242\n") << int(playerfile::lockStaleAfter.count()) + 5;
-        // A process of this machine that has ended frees its lock at once.
-        QTest::newRow("this machine, process ended")
-            << (QSysInfo::machineHostName().toUtf8() + "\n999999999\n") << 0;
-        QTest::newRow("unreadable, stale") << QByteArray("garbage") << 3600;
-        // Its maker stopped between making it and naming itself in it.
-        QTest::newRow("empty, a few seconds old")
-            << QByteArray() << int(playerfile::unnamedLockStaleAfter.count()) + 1;
+        QTest::addColumn<bool>("earlierVersion"); // a lock file rather than a folder
+        for (const bool earlier : {false, true}) {
+            const char* const kind = earlier ? "lock file" : "lock folder";
+            QTest::addRow("%s of another machine, stale", kind)
+                << QByteArray("poste-12\n4242\n") << int(playerfile::lockStaleAfter.count()) + 5
+                << earlier;
+            // A process of this machine that has ended frees its lock at once.
+            QTest::addRow("%s of this machine, process ended", kind)
+                << (QSysInfo::machineHostName().toUtf8() + "\n999999999\n") << 0 << earlier;
+            QTest::addRow("%s unreadable, stale", kind) << QByteArray("garbage") << 3600 << earlier;
+            // Its maker stopped between making it and naming itself in it.
+            QTest::addRow("%s without a name, a few seconds old", kind)
+                << QByteArray() << int(playerfile::unnamedLockStaleAfter.count()) + 1 << earlier;
+        }
     }
 
     void aLockLeftBehindIsTakenOver()
     {
         QFETCH(QByteArray, mark);
         QFETCH(int, age);
+        QFETCH(bool, earlierVersion);
         SharedFolder folder;
-        const QString lockFile = folder.path + u".tikomar-lock-Léa"_s;
-        QVERIFY(writeFile(lockFile, mark));
-        QVERIFY(setModificationTime(lockFile, std::chrono::seconds(age)));
-        {
-            const playerfile::RecordingLock lock(folder.path, u"Léa"_s, folder.path + u"Léa"_s,
-                                                 std::chrono::milliseconds(200));
-            QVERIFY(contentOf(lockFile).startsWith(QSysInfo::machineHostName().toUtf8()));
+        const QString lock = folder.path + u".tikomar-lock-Léa"_s;
+        const QString holder = lock + u"/qui"_s;
+        if (earlierVersion) {
+            QVERIFY(writeFile(lock, mark));
+        } else {
+            QVERIFY(QDir().mkpath(lock));
+            if (!mark.isEmpty())
+                QVERIFY(writeFile(holder, mark));
         }
-        QVERIFY(!QFileInfo::exists(lockFile));
+        QVERIFY(setModificationTime(lock, std::chrono::seconds(age)));
+        {
+            const playerfile::RecordingLock taken(folder.path, u"Léa"_s, folder.path + u"Léa"_s,
+                                                  std::chrono::milliseconds(200));
+            QVERIFY(contentOf(holder).startsWith(QSysInfo::machineHostName().toUtf8()));
+            QVERIFY(taken.isStillHeld());
+        }
+        QVERIFY(!QFileInfo::exists(lock));
     }
 
     // Something that no machine will ever give back stands where the lock goes: the recording
@@ -190,7 +204,7 @@ private slots:
     void whatStandsInTheLocksPlaceIsSaid_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("folder") << u"folder"_s;
+        QTest::newRow("abandoned folder holding other files") << u"folder"_s;
         QTest::newRow("FIFO") << u"fifo"_s;
         QTest::newRow("link") << u"link"_s;
     }
@@ -202,9 +216,11 @@ private slots:
         QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
         const QString lockFile = folder.path + u".tikomar-lock-Léa"_s;
         const QByteArray lockName = QFile::encodeName(lockFile);
-        if (kind == u"folder")
+        if (kind == u"folder") {
             QVERIFY(QDir().mkpath(lockFile));
-        else if (kind == u"fifo")
+            QVERIFY(writeFile(lockFile + u"/photo.png"_s, "?"));
+            QVERIFY(setModificationTime(lockFile, std::chrono::hours(1)));
+        } else if (kind == u"fifo")
             QCOMPARE(::mkfifo(lockName.constData(), 0644), 0);
         else
             QVERIFY(QFile::link(folder.path + u"Léa"_s, lockFile));
@@ -217,7 +233,7 @@ private slots:
         QVERIFY2(
             problems[0][0].toString().startsWith(
                 u"Impossible d'enregistrer le fichier « %1Léa » : « %2 » occupe la place du "
-                u"verrou de ce joueur sans en être un ; retirez-le."_s.arg(folder.path, lockFile)),
+                u"verrou de ce joueur"_s.arg(folder.path, lockFile)),
             qPrintable(problems[0][0].toString()));
         QCOMPARE(machine->unsavedSeries(), 1);
         QCOMPARE(folder.bytesOf(u"Léa"_s), registered);
