@@ -320,7 +320,8 @@ tally() {
     done
     # How many, and the first few with their sizes (a lock's name, a temporary file's content).
     leftovers=$(cd "$folder" && find . -maxdepth 1 -name '.tikomar-*' -printf '%f (%s bytes)\n' |
-                awk '{ n++ } n <= 3 { names = names " " $0 } END { if (n) printf "%d:%s%s", n, names, n > 3 ? " ..." : "" }')
+                awk '{ n++ } n <= 3 { names = names " " $0 }
+                     END { if (n) printf "%d:%s%s", n, names, (n > 3 ? " ..." : "") }')
     local summary lost=0
     summary=$(awk -v file="$folder/Léa" -v journal="$folder/.journal/Léa.csv" '
         $1 == "recorded" { said[$2]++; played[$2] = 1 }
@@ -337,7 +338,9 @@ tally() {
             for (p in played) {
                 playedCount++
                 if (p in said) saidCount++
-                if (!(p in held)) { if (p in said) missing++; else neverRecorded++ }
+                # With --unique, the score of a series tells its machine: TAG * 1000 + i + 1.
+                if (!(p in held) && (p in said)) { missing++; missingOf[int(p / 1000)]++ }
+                if (!(p in held) && !(p in said)) neverRecorded++
             }
             for (p in held) {
                 if (held[p] > 1) doubled += held[p] - 1
@@ -352,11 +355,15 @@ tally() {
                 dated[f[6]] = 1
             }
             for (i = 4; i <= n; i++) if (!(i in dated)) undated++
-            printf "%d series played, %d said recorded, %d in the file; said recorded but missing: %d; " \
+            byMachine = ""
+            for (m = 1; m <= 9; m++)
+                if (m in missingOf) byMachine = byMachine ", machine " m ": " missingOf[m]
+            if (byMachine != "") byMachine = " (" substr(byMachine, 3) ")"
+            printf "%d series played, %d said recorded, %d in the file; said recorded but missing: %d%s; " \
                    "kept and never recorded: %d; doubled: %d; in the file but never played: %d; " \
                    "other lines: %d; journal lines naming a wrong line: %d, file lines undated: %d\n",
-                   playedCount, saidCount, inFile, missing, neverRecorded, doubled, unknown, other,
-                   wrong, undated
+                   playedCount, saidCount, inFile, missing, byMachine, neverRecorded, doubled, unknown,
+                   other, wrong, undated
             exit (missing + neverRecorded + doubled + unknown + other + wrong + undated) > 0
         }' "${outputs[@]}") || lost=1
     echo "share_check ($scenario): $summary; left in the folder: ${leftovers:-nothing}; machines failing: $failed"
