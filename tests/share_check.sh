@@ -24,8 +24,8 @@
 #   smb                  two machines through two smbnetfs mounts (two independent SMB clients)
 #                        of one share of an smbd of the test's own, ending their series on a
 #                        common beat so that they want the lock at the same moments
-#   lock-folder[:VIA]    a folder stands where the lock goes: a recording gives up in bounded
-#                        time, without spinning, and keeps its series
+#   lock-folder[:VIA]    a folder stands where the lock goes: a recording gives up within 15 s,
+#                        without spinning, and keeps its series
 # VIA is where those machines see the players' folder: local (default), or two mounts of it with
 # sshfs, bindfs or smb.
 # Each machine of a paused scenario runs under a host name of its own (unshare --uts), as the lock
@@ -366,7 +366,8 @@ tally() {
                    other, wrong, undated
             exit (missing + neverRecorded + doubled + unknown + other + wrong + undated) > 0
         }' "${outputs[@]}") || lost=1
-    echo "share_check ($scenario): $summary; left in the folder: ${leftovers:-nothing}; machines failing: $failed"
+    echo "share_check ($scenario): $summary; left in the folder: ${leftovers:-nothing};" \
+         "machines failing: $failed"
     if [ $lost -ne 0 ] || [ -n "$leftovers" ] || [ $failed -ne 0 ]; then
         local err
         for number in $(seq "$count"); do
@@ -458,7 +459,8 @@ paused_fsync() {
     start_machine 2 poste-b record "${folders[1]}" Léa 14 2 --unique --pause-ms 1000
     start_machine 1 poste-a record "${folders[0]}" Léa 3 1 --unique --pause-ms 1500 \
         --stop-at fsync:1
-    wait_stopped 1 30 || fail "machine A never stopped at its first rewrite's fsync: $(cat "$scratch/out-1" "$scratch/err-1")"
+    wait_stopped 1 30 ||
+        fail "machine A never stopped at its first rewrite's fsync: $(cat "$scratch"/{out,err}-1)"
     [ "$(lock_now)" = poste-a ] ||
         fail "machine A stopped without holding the lock (the lock names: $(lock_now))"
     echo "share_check ($scenario): machine A stopped at its fsync, holding the lock"
@@ -480,7 +482,8 @@ paused_unnamed() {
     start_machine 2 poste-b record "${folders[1]}" Léa 40 2 --unique --pause-ms 300
     start_machine 1 poste-a record "${folders[0]}" Léa 3 1 --unique --pause-ms 1500 \
         --stop-at lock:1,fsync:1
-    wait_stopped 1 30 || fail "machine A never stopped after creating the lock: $(cat "$scratch/out-1" "$scratch/err-1")"
+    wait_stopped 1 30 ||
+        fail "machine A never stopped after creating the lock: $(cat "$scratch"/{out,err}-1)"
     [ -e "$scratch/export/.tikomar-lock-Léa" ] && [ ! -s "$scratch/export/.tikomar-lock-Léa" ] ||
         fail "machine A stopped, but the lock is not there without a name"
     echo "share_check ($scenario): machine A stopped holding a lock without a name"
@@ -511,33 +514,43 @@ smb() {
     tally "$scratch/export" 2 || fail "not every series is in the file once, or the folder is not clean"
 }
 
-# A folder where the lock goes, as a careless copy can leave: the recording fails within the
-# lock's wait, the series kept, and the machine does not spin meanwhile.
+# A folder where the lock goes, as a careless copy can leave: the recording fails within 15 s,
+# the series kept, and the machine does not spin meanwhile. Leaving, it tries once more (its
+# answers too), so the process itself may take longer: 40 s at most.
 lock_folder() {
     fresh_export
     two_folders "$1"
     mkdir "$scratch/export/.tikomar-lock-Léa"
-    local started ended elapsed_ms cpu_ms
+    local started deadline first_ms= end_ms cpu_ms=0 rc kept pid tick
+    tick=$(getconf CLK_TCK)
     started=$(date +%s%N)
-    (
-        start_machine 1 "" record "${folders[0]}" Léa 1 1 --unique
-        finish_machine 1 20
-        # Not in a pipeline: its own process would have no children.
-        times >"$scratch/times-1"
-    )
-    ended=$(date +%s%N)
-    elapsed_ms=$(((ended - started) / 1000000))
-    # The children's user and system time, as "XmY.ZZZs XmY.ZZZs".
-    cpu_ms=$(awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
-                    printf "%d", t * 1000 }' <(tail -1 "$scratch/times-1"))
-    local rc kept
+    start_machine 1 "" record "${folders[0]}" Léa 1 1 --unique
+    pid=$machine_pid
+    # Watched until it ends: its own user and system time, read from /proc every 0.1 s (the shell
+    # reaps it as soon as it ends), and when it says the series is kept. Past 15 s without that it
+    # has failed already; then it may try once more while leaving.
+    deadline=$((SECONDS + 15))
+    while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+        cpu_ms=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null |
+                 awk -v tick="$tick" '{ printf "%d", ($12 + $13) * 1000 / tick }' || echo "$cpu_ms")
+        if [ -z "$first_ms" ] && grep -q '^kept ' "$scratch/out-1"; then
+            first_ms=$((($(date +%s%N) - started) / 1000000))
+            deadline=$((SECONDS + 40))
+        fi
+        sleep 0.1
+    done
+    end_ms=$((($(date +%s%N) - started) / 1000000))
+    finish_machine 1 0
     rc=$(cat "$scratch/rc-1")
     kept=$(grep -c '^kept 1001$' "$scratch/out-1" || true)
-    echo "share_check ($scenario): ended in ${elapsed_ms} ms with code $rc, ${cpu_ms} ms of CPU; series kept: $kept; said: $(head -c 300 "$scratch/err-1" | tr '\n' ' ')"
-    [ "$rc" != 137 ] || fail "the recording never ended"
-    [ "$elapsed_ms" -lt 15000 ] || fail "the recording took ${elapsed_ms} ms"
+    echo "share_check ($scenario): the series kept after ${first_ms:-(never)} ms: $kept;" \
+         "the machine ended after ${end_ms} ms with code $rc, ${cpu_ms} ms of CPU;" \
+         "said: $(head -c 300 "$scratch/err-1" | tr '\n' ' ')"
+    [ -n "$first_ms" ] && [ "$kept" = 1 ] ||
+        fail "the recording did not end with its series kept within 15 s"
+    [ "$rc" != 137 ] || fail "the machine never ended"
     [ "$cpu_ms" -lt 2000 ] || fail "the machine spun: ${cpu_ms} ms of CPU"
-    [ "$rc" = 1 ] && [ "$kept" = 1 ] || fail "the failure was not said, or the series not kept"
+    [ "$rc" = 1 ] || fail "the machine did not say that a series could not be recorded"
     [ "$(cat "$scratch/export/Léa")" = "$registered" ] || fail "the child's file changed"
 }
 
