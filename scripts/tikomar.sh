@@ -22,7 +22,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core fontconfig
   xvfb xauth x11-utils xdotool imagemagick openbox poppler-utils
-  openssh-server sshfs bindfs faketime
+  openssh-server sshfs bindfs faketime samba samba-common-bin smbnetfs util-linux hostname
   dpkg-dev file
   lintian reuse appstream
 )
