@@ -154,6 +154,8 @@ QString systemReason(int error)
         return u"fichier trop volumineux"_s;
     case EISDIR:
         return u"c'est un dossier"_s;
+    case ENOTEMPTY:
+        return u"le dossier n'est pas vide"_s;
     case ENOTDIR:
         return u"un élément du chemin n'est pas un dossier"_s;
     case EIO:

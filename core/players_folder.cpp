@@ -171,14 +171,15 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
             QByteArray content = playerfile::rewrittenContent(stored, onDisk, lines);
 
             playerfile::Rewrite rewrite(path, content);
-            // Dated before the file takes its content: a series in the file always has its line. A
-            // line for a series that never reached the file names a line that a later series takes
-            // again with its own result, and the journal's reader keeps the line of the same
-            // result.
+            // Nothing is dated nor renamed over what this machine did not read: another machine
+            // may have taken the lock over while this one stood still.
+            lock.confirm();
+            // Dated before the file takes its content: a series in the file always has its line.
+            // A line for a series that never reached the file names a line that a later series
+            // takes again with its own result, and the journal's reader keeps the line of the
+            // same result.
             const std::optional<QString> journalFailure =
                 journal::append(folder, loaded.name, dated);
-            // Nothing is renamed over what this machine did not read: another machine may have
-            // taken the lock over while this one stood still.
             if (playerfile::stampOf(path) != read)
                 throw playerfile::LockLost();
             lock.confirm();

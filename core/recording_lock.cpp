@@ -53,14 +53,14 @@ private:
 };
 
 // Removes the lock at `path`: its folder and the mark within, or the file that earlier versions
-// of Tikomar made. Gone already counts as removed; false with errno set otherwise.
-bool removeLock(const QByteArray& path, const struct stat& status)
+// of Tikomar made. 0 when it was removed, ENOENT when it was gone already, errno otherwise.
+int removeLock(const QByteArray& path, const struct stat& status)
 {
-    if (!S_ISDIR(status.st_mode))
-        return ::unlink(path.constData()) == 0 || errno == ENOENT;
-    if (::unlink((path + '/' + lockMarkName).constData()) != 0 && errno != ENOENT)
-        return false;
-    return ::rmdir(path.constData()) == 0 || errno == ENOENT;
+    if (S_ISDIR(status.st_mode) && ::unlink((path + '/' + lockMarkName).constData()) != 0 &&
+        errno != ENOENT)
+        return errno;
+    const int removed = S_ISDIR(status.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
+    return removed == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -126,35 +126,21 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             throw fileError(cannotLock, path,
                             u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who));
         }
-        // A folder, since its server makes it or refuses it in one step on every share: an SMB
-        // client may create a file of an existing name despite O_EXCL.
-        if (::mkdir(lockPath.constData(), lockMode) == 0) {
-            // A lock whose mark is not whole could never be told from another's: given back.
-            Descriptor named(::open(markPath.constData(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, markMode));
-            // Taken away as stale before it could be named (this machine stood still): anew.
-            if (!named.isOpen() && errno == ENOENT)
-                continue;
-            if (!named.isOpen() || !writeAll(named.get(), mark) || ::close(named.release()) != 0) {
-                const int error = errno;
-                ::unlink(markPath.constData());
-                ::rmdir(lockPath.constData());
-                throw fileError(cannotLock, path, systemReason(error));
-            }
+        const int error = takeOnce(folder, path);
+        if (error == 0)
             return;
-        }
-        const int error = errno;
         struct stat status = {};
         const bool held = ::lstat(lockPath.constData(), &status) == 0;
         // SFTP shares (sshfs) refuse an existing name with EPERM rather than EEXIST: a refusal
         // with the lock there is a lock held, and one without it may be a lock given back in
         // between, tried a few times before it counts as refused.
         const bool refused = error == EPERM || error == EACCES;
+        const bool taken = error == EEXIST || error == ENOTEMPTY || error == ENOTDIR;
         if (!held && refused && ++refusalsWithoutLock < refusalAttempts)
             continue;
-        if (!held && error == EEXIST)
+        if (!held && taken)
             continue; // given back in the meantime
-        if (!held || (error != EEXIST && !refused))
+        if (!held || (!taken && !refused))
             throw fileError(cannotLock, path, systemReason(error));
         // A file there is the lock of an earlier version of Tikomar, held all the same.
         if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
@@ -174,11 +160,18 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             // Taken over only if it is still the lock judged stale: a new one made in between by
             // another machine stays.
             struct stat again = {};
-            if (::lstat(lockPath.constData(), &again) == 0 && again.st_ino == status.st_ino &&
-                again.st_dev == status.st_dev && !removeLock(lockPath, again))
+            const int removal = ::lstat(lockPath.constData(), &again) == 0 &&
+                                        again.st_ino == status.st_ino &&
+                                        again.st_dev == status.st_dev
+                                    ? removeLock(lockPath, again)
+                                    : ENOENT;
+            if (removal != 0 && removal != ENOENT)
                 throw fileError(cannotLock, path,
-                                lockStays.arg(QFile::decodeName(lockPath), systemReason(errno)));
-            continue;
+                                lockStays.arg(QFile::decodeName(lockPath), systemReason(removal)));
+            // Gone already on the server, a share's client may still show it for a while (sshfs
+            // for 20 s): tried again after the pause below rather than at once.
+            if (removal == 0)
+                continue;
         }
         // Machines that wait together do not all come back at the same moment.
         std::this_thread::sleep_for(
@@ -193,6 +186,31 @@ RecordingLock::~RecordingLock()
         ::unlink((lockPath + '/' + lockMarkName).constData());
         ::rmdir(lockPath.constData());
     }
+}
+
+int RecordingLock::takeOnce(const QString& folder, const QString& path) const
+{
+    // Made whole under a name of its own, then renamed into place: the server renames or refuses
+    // in one step on every share (an SMB client may create a file despite O_EXCL, and one that
+    // saw a lock keeps seeing it, sshfs for 20 s, refusing a mkdir it never sends), and no
+    // machine ever sees the lock without the name of its holder.
+    const QByteArray made = atFreshReservedName(QFile::encodeName(folder), [](const QByteArray& name) {
+        return ::mkdir(name.constData(), lockMode) == 0;
+    });
+    if (made.isEmpty())
+        throw fileError(cannotLock, path, systemReason(errno));
+    const QByteArray madeMark = made + '/' + lockMarkName;
+    Descriptor named(
+        ::open(madeMark.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, markMode));
+    const bool whole = named.isOpen() && writeAll(named.get(), mark) && ::close(named.release()) == 0;
+    const int error = !whole ? errno : ::rename(made.constData(), lockPath.constData()) == 0 ? 0 : errno;
+    if (error != 0) {
+        ::unlink(madeMark.constData());
+        ::rmdir(made.constData());
+    }
+    if (!whole)
+        throw fileError(cannotLock, path, systemReason(error));
+    return error;
 }
 
 bool RecordingLock::isStillHeld() const

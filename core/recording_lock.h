@@ -14,7 +14,7 @@
 #include <utility>
 
 // One player's recording lock, shared by every machine that records into the same players'
-// folder: a folder made with mkdir(), which every network file system makes or refuses in one
+// folder: a folder renamed into place, which every network file system does or refuses in one
 // step on its server, where flock() may hold for one machine only and an SMB client may create a
 // file despite O_EXCL. A file within names the machine that holds it.
 namespace playerfile {
@@ -65,6 +65,10 @@ public:
     void confirm() const;
 
 private:
+    // Tries to take the lock once: 0 when taken, the errno of the refusal otherwise. Throws
+    // FileError when no lock can be made at all.
+    int takeOnce(const QString& folder, const QString& path) const;
+
     QByteArray lockPath;
     QByteArray mark; // this lock's own: its holder and a token no other lock has
 };

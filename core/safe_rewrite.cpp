@@ -86,9 +86,10 @@ mode_t modeReplacing(const QString& path, const QByteArray& target)
     return old.st_mode & permissionBits;
 }
 
-// Makes an entry under a reserved name that no other entry has; `make` returns false with errno
-// set when it cannot, EEXIST meaning that the name was taken.
-template <typename Make> QByteArray atFreshReservedName(const QByteArray& folder, Make make)
+} // namespace
+
+QByteArray atFreshReservedName(const QByteArray& folder,
+                               const std::function<bool(const QByteArray&)>& make)
 {
     static constexpr char alphabet[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -104,26 +105,26 @@ template <typename Make> QByteArray atFreshReservedName(const QByteArray& folder
     return {};
 }
 
-} // namespace
-
 // The temporary file of one rewrite, in the target's own folder: the rename that puts it in place
 // never crosses file systems. Nothing is left of it on any way out until that rename.
 class TemporaryFile {
 public:
     TemporaryFile(const QString& path, const QByteArray& folder) : m_path(path), m_folder(folder)
     {
-        // An unnamed file disappears with a crash; it gets its name through /proc.
+        // An unnamed file disappears with a crash; it gets its name through /proc. Read-write:
+        // an SMB client cannot tell the status of a file open for writing only, which changing
+        // its mode asks for.
         bool unnamedRefused = ::access("/proc/self/fd", X_OK) != 0;
         if (!unnamedRefused) {
             m_file.reset(
-                ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, privateMode));
+                ::open(m_folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, privateMode));
             unnamedRefused =
                 !m_file.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
         }
         if (unnamedRefused) {
             m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
                 m_file.reset(
-                    ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
+                    ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
                 return m_file.isOpen();
             });
         }
@@ -136,6 +137,8 @@ public:
 
     ~TemporaryFile()
     {
+        // Closed first: an SMB server refuses to remove a file still open.
+        m_file.reset();
         if (!m_name.isEmpty() && !m_renamed)
             ::unlink(m_name.constData());
     }
@@ -291,10 +294,10 @@ void removeStaleTemporaryFiles(const QString& folder)
             ::fstatat(folderEntry, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
             status.st_mtime >= staleBefore)
             continue;
-        // A lock is a folder with the mark of its holder; any other folder, and anything else in
-        // a lock's, was not made by Tikomar and stays.
+        // A lock is a folder with the mark of its holder, made under a temporary name first;
+        // anything else in such a folder was not made by Tikomar, and the folder stays.
         const bool isFolder = S_ISDIR(status.st_mode);
-        if (isFolder && !QByteArrayView(entry->d_name).startsWith(lockPrefix.toLatin1()))
+        if (isFolder && QByteArrayView(entry->d_name).startsWith(presencePrefix.toLatin1()))
             continue;
         if (isFolder) {
             const Descriptor lock(

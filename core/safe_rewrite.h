@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,12 @@ private:
     QByteArray target;
     mode_t mode = 0;
 };
+
+// Makes an entry of `folder` under a temporary name that no other entry has, and returns its
+// path; `make` returns false with errno set when it cannot, EEXIST meaning that the name was
+// taken. Empty, errno set, when no name could be made.
+QByteArray atFreshReservedName(const QByteArray& folder,
+                               const std::function<bool(const QByteArray&)>& make);
 
 // Both steps at once.
 std::optional<QString> replaceFile(const QString& path, const QByteArray& content);

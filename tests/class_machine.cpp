@@ -13,8 +13,8 @@
 //     the next multiple of N milliseconds of the real-time clock, so that machines given the
 //     same beat end their series together, as a class told to start at once.
 //     --stop-at stops the process (SIGSTOP, until someone sends SIGCONT) at a moment of its
-//     recordings, as a machine that hangs or sleeps there: "lock:N" right after it created its
-//     Nth lock file, before its name is written into it; "fsync:N" at the Nth fsync of a
+//     recordings, as a machine that hangs or sleeps there: "lock:N" right after it took its
+//     Nth lock, before it read the child's file; "fsync:N" at the Nth fsync of a
 //     rewrite in the players' folder, while it holds the lock and before the rename. It prints
 //     "stopping at WHERE:N" first.
 //   class_machine clean FOLDER
@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +39,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +50,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Where --stop-at stops this machine. class_machine is linked with the linker's --wrap=open and
+// Where --stop-at stops this machine. class_machine is linked with the linker's --wrap=rename and
 // --wrap=fsync (tests/CMakeLists.txt): Tikomar's own calls come through the functions below,
 // which stop the process at the chosen moment and otherwise only count.
 struct Stop {
@@ -192,22 +190,15 @@ int changeClassList(const QStringList& arguments)
 } // namespace
 
 extern "C" {
-int __real_open(const char* path, int flags, ...);
+int __real_rename(const char* from, const char* to);
 int __real_fsync(int fd);
 
-int __wrap_open(const char* path, int flags, ...)
+int __wrap_rename(const char* from, const char* to)
 {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    const int fd = __real_open(path, flags, mode);
-    if (fd >= 0 && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && isLockName(path))
+    const int renamed = __real_rename(from, to);
+    if (renamed == 0 && isLockName(to))
         stopIfAsked("lock", ++locksMade);
-    return fd;
+    return renamed;
 }
 
 int __wrap_fsync(int fd)

@@ -19,12 +19,12 @@
 #                        again through its own mount when it records
 #   paused-fsync[:VIA]   a machine hangs for 35 s while it holds the lock, before its rename (its
 #                        fsync), while another records; then it goes on
-#   paused-unnamed[:VIA] a machine hangs right after it created the lock, before it wrote its name
-#                        into it, long enough for the lock to be judged abandoned; then it goes on
+#   paused-locked[:VIA]  a machine hangs for 35 s right after it took the lock, before it read the
+#                        child's file, while another records; then it goes on
 #   smb                  two machines through two smbnetfs mounts (two independent SMB clients)
 #                        of one share of an smbd of the test's own, ending their series on a
 #                        common beat so that they want the lock at the same moments
-#   lock-folder[:VIA]    a folder stands where the lock goes: a recording gives up within 15 s,
+#   lock-folder[:VIA]    a folder that is no lock stands where it goes: a recording gives up within 15 s,
 #                        without spinning, and keeps its series
 # VIA is where those machines see the players' folder: local (default), or two mounts of it with
 # sshfs, bindfs or smb.
@@ -442,11 +442,12 @@ need_unshare() {
 }
 
 # The content of the lock while machine A is stopped, for the report and the checks.
+# A lock is a folder whose file "qui" names its holder.
 lock_now() {
     local lock="$scratch/export/.tikomar-lock-Léa"
     if [ ! -e "$lock" ]; then echo "(no lock)"
-    elif [ ! -s "$lock" ]; then echo "(a lock without a name)"
-    else head -1 "$lock"; fi
+    elif [ ! -s "$lock/qui" ]; then echo "(a lock without a name)"
+    else head -1 "$lock/qui"; fi
 }
 
 # Machine A (poste-a) hangs 35 s at its first rewrite's fsync: it holds the lock and has not
@@ -472,23 +473,23 @@ paused_fsync() {
     tally "$scratch/export" 2 || fail "not every series is in the file once, or the folder is not clean"
 }
 
-# Machine A (poste-a) hangs right after it created the lock, before writing its name into it:
-# after 3 s machine B takes that nameless lock over. A goes on after 6 s as if it held the lock,
-# and hangs again 3 s at its rewrite's fsync while B records.
-paused_unnamed() {
+# Machine A (poste-a) hangs right after it took the lock, before it read the child's file: after
+# 30 s by the folder's clock machine B takes the lock over. A goes on after 35 s as if it held the
+# lock, and hangs again 3 s at its rewrite's fsync while B records.
+paused_locked() {
     need_unshare
     fresh_export
     two_folders "$1"
-    start_machine 2 poste-b record "${folders[1]}" Léa 40 2 --unique --pause-ms 300
+    start_machine 2 poste-b record "${folders[1]}" Léa 14 2 --unique --pause-ms 1000
     start_machine 1 poste-a record "${folders[0]}" Léa 3 1 --unique --pause-ms 1500 \
         --stop-at lock:1,fsync:1
     wait_stopped 1 30 ||
-        fail "machine A never stopped after creating the lock: $(cat "$scratch"/{out,err}-1)"
-    [ -e "$scratch/export/.tikomar-lock-Léa" ] && [ ! -s "$scratch/export/.tikomar-lock-Léa" ] ||
-        fail "machine A stopped, but the lock is not there without a name"
-    echo "share_check ($scenario): machine A stopped holding a lock without a name"
-    pause_for 6
-    echo "share_check ($scenario): after 6 s the lock names: $(lock_now)"
+        fail "machine A never stopped after taking the lock: $(cat "$scratch"/{out,err}-1)"
+    [ "$(lock_now)" = poste-a ] ||
+        fail "machine A stopped without holding the lock (the lock names: $(lock_now))"
+    echo "share_check ($scenario): machine A stopped right after taking the lock"
+    pause_for 35
+    echo "share_check ($scenario): after 35 s the lock names: $(lock_now)"
     kill -CONT "${pids[1]}"
     # Its rewrite's fsync comes next, unless it found out that the lock is no longer its own.
     if wait_stopped 1 30; then
@@ -514,13 +515,15 @@ smb() {
     tally "$scratch/export" 2 || fail "not every series is in the file once, or the folder is not clean"
 }
 
-# A folder where the lock goes, as a careless copy can leave: the recording fails within 15 s,
+# A folder where the lock goes that is no lock (it holds a file of its own), as a careless copy
+# can leave: the recording fails within 15 s,
 # the series kept, and the machine does not spin meanwhile. Leaving, it tries once more (its
 # answers too), so the process itself may take longer: 40 s at most.
 lock_folder() {
     fresh_export
     two_folders "$1"
     mkdir "$scratch/export/.tikomar-lock-Léa"
+    echo photo >"$scratch/export/.tikomar-lock-Léa/photo.png"
     local started deadline first_ms= end_ms cpu_ms=0 rc kept pid tick
     tick=$(getconf CLK_TCK)
     started=$(date +%s%N)
@@ -540,6 +543,8 @@ lock_folder() {
         sleep 0.1
     done
     end_ms=$((($(date +%s%N) - started) / 1000000))
+    # It may have said so and ended between two looks.
+    [ -n "$first_ms" ] || ! grep -q '^kept ' "$scratch/out-1" || first_ms=$end_ms
     finish_machine 1 0
     rc=$(cat "$scratch/rc-1")
     kept=$(grep -c '^kept 1001$' "$scratch/out-1" || true)
@@ -565,7 +570,7 @@ run_scenario() {
       sshfs|bindfs) at_once ;;
       sshfs-alternating) sshfs_alternating ;;
       paused-fsync|paused-fsync:*) paused_fsync "$via" ;;
-      paused-unnamed|paused-unnamed:*) paused_unnamed "$via" ;;
+      paused-locked|paused-locked:*) paused_locked "$via" ;;
       smb) smb ;;
       lock-folder|lock-folder:*) lock_folder "$via" ;;
       *) echo "share_check: unknown scenario $scenario" >&2; exit 2 ;;

@@ -345,6 +345,9 @@ void TestPlayerFileOnDisk::staleTemporaryFilesAreRemoved()
         QVERIFY(writeFile(inPlayers(name), "partial"));
     QVERIFY(QFile::link(outside, inPlayers(u".tikomar-tmp-stale2"_s)));
     QVERIFY(QDir().mkpath(inPlayers(u".tikomar-tmp-stale3"_s)));
+    QVERIFY(writeFile(inPlayers(u".tikomar-tmp-stale3/photo.png"_s), "?"));
+    QVERIFY(QDir().mkpath(inPlayers(u".tikomar-tmp-stale4"_s)));
+    QVERIFY(writeFile(inPlayers(u".tikomar-tmp-stale4/qui"_s), "poste-12\n4242\n"));
     // Locks are folders that name their holder.
     QVERIFY(QDir().mkpath(inPlayers(u".tikomar-lock-Léa"_s)));
     QVERIFY(writeFile(inPlayers(u".tikomar-lock-Léa/qui"_s), "poste-12\n4242\n"));
@@ -352,14 +355,15 @@ void TestPlayerFileOnDisk::staleTemporaryFilesAreRemoved()
     QVERIFY(writeFile(inPlayers(u".tikomar-lock-Max/photo.png"_s), "?"));
     QVERIFY(setModificationTime(inPlayers(u".tikomar-tmp-fresh1"_s), 9min));
     for (const QString& name : {u".tikomar-tmp-stale1"_s, u".tikomar-tmp-stale2"_s,
-                                u".tikomar-tmp-stale3"_s, u".tikomar-lock-Léa"_s,
+                                u".tikomar-tmp-stale3"_s, u".tikomar-tmp-stale4"_s,
+                                u".tikomar-lock-Léa"_s,
                                 u".tikomar-lock-Max"_s, u"Léa"_s})
         QVERIFY(setModificationTime(inPlayers(name), 11min));
 
     removeStaleTemporaryFiles(fixture.players);
 
-    // A younger one may still be being written; a folder, or what a lock's folder holds besides
-    // its mark, was not made by Tikomar.
+    // A younger one may still be being written; what a lock's folder holds besides its mark was
+    // not made by Tikomar, and keeps its folder.
     QCOMPARE(entriesOf(fixture.players),
              (QStringList{u".tikomar-lock-Max"_s, u".tikomar-tmp-fresh1"_s,
                           u".tikomar-tmp-stale3"_s, u"Léa"_s, u"Max"_s}));

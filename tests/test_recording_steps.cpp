@@ -108,8 +108,9 @@ private slots:
         QVERIFY(steps.size() > 10);
         QCOMPARE(steps.front(), "create named");
         QCOMPARE(steps.back(), "unlink");
-        const auto rename = std::find(steps.begin(), steps.end(), "rename");
-        QVERIFY(rename != steps.end());
+        // The lock is renamed into place first, the player file last.
+        const auto rename = std::find(steps.rbegin(), steps.rend(), "rename").base() - 1;
+        QVERIFY(std::count(steps.begin(), steps.end(), "rename") == 2);
         QVERIFY(std::count(steps.begin(), rename, "write") >= 3); // lock, journal, content
     }
 
@@ -146,7 +147,7 @@ private slots:
         // rename: a machine that stops right there may still rename over the other's series.
         const QByteArray file = fixture.file();
         const std::vector<std::string> steps = recordingSteps();
-        const auto rename = std::find(steps.begin(), steps.end(), "rename");
+        const auto rename = std::find(steps.rbegin(), steps.rend(), "rename").base() - 1;
         const auto lastOpen = std::find(std::make_reverse_iterator(rename), steps.rend(), "open");
         const int windowStart = int(steps.rend() - lastOpen);
         const int windowEnd = int(rename - steps.begin()) + 1;
