@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How long Tikomar takes for what a child waits on: opening the window, a new question, and
-// loading and recording a player file that has grown long.
+// loading and recording a player file that has grown long or that is no player's file at all.
+// Run one case under /usr/bin/time -v for its peak memory:
+//   build/bench/bench_tikomar typingTheNameOfAFileOfLineEnds -iterations 1
 
 #include "core/player_file.h"
 #include "core/session.h"
@@ -25,6 +27,17 @@ namespace {
 // A year of daily series, and a player who has recorded series for decades: about 4 MB.
 constexpr int yearFileLines = 2'000;
 constexpr int longFileLines = 100'000;
+
+// A registered player's head, then line ends up to the largest size a player file may have: what
+// a copy gone wrong or a program writing into the wrong file can leave.
+void writeFileOfLineEnds(const QString& name)
+{
+    QByteArray bytes = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+    bytes.append(playerfile::maxFileBytes - bytes.size(), '\n');
+    QFile file(PlayersFolder::defaultPath + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 void writePlayerFile(const QString& name, int lines)
 {
@@ -125,6 +138,35 @@ private slots:
                            "\nNiveau 1 - nombres 1 \xc3\xa0 17 : 3 points.") > 0);
         file.close();
         benchmarkLoadingAndShowing(u"Long"_s);
+    }
+
+    void loadingAFileOfLineEnds()
+    {
+        writeFileOfLineEnds(u"Vide"_s);
+        const PlayersFolder players;
+        QBENCHMARK
+        {
+            try {
+                players.load(u"Vide"_s);
+            } catch (const playerfile::FileError&) {
+                // Refused: what the child's window shows instead.
+            }
+        }
+    }
+
+    // Each letter typed loads the name shown; the window must stay with the child.
+    void typingTheNameOfAFileOfLineEnds()
+    {
+        writeFileOfLineEnds(u"Vide"_s);
+        Session session;
+        MainWindow window(session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QBENCHMARK
+        {
+            session.choosePlayer(u"Vide"_s, Session::Naming::Typing);
+            paintPlayerList(window);
+        }
     }
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLines()
