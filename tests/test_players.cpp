@@ -254,6 +254,52 @@ private slots:
         QCOMPARE(in.session.exercise().level(), 7);
         QCOMPARE(prepared.count(), 2);
     }
+
+    // A child who has done every level has 17 in the file, and an older file may hold more: the
+    // series are played at the last level, and the file keeps its level through them unless the
+    // child chose "Niveau précédent".
+    void aLevelAboveTheLastStaysUnlessLoweredOnPurpose_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("step"); // 0: the clock ends the series; -1: "Niveau précédent"
+        QTest::addColumn<int>("storedAfter");
+        QTest::newRow("last level won") << 16 << 21 << 0 << 17;
+        QTest::newRow("every level done, a series lost") << 17 << 5 << 0 << 17;
+        QTest::newRow("every level done, a series won") << 17 << 21 << 0 << 17;
+        QTest::newRow("every level done, Niveau précédent") << 17 << 5 << -1 << 15;
+        QTest::newRow("above the table, a series lost") << 20 << 5 << 0 << 20;
+        QTest::newRow("above the table, a series won") << 20 << 21 << 0 << 20;
+    }
+
+    void aLevelAboveTheLastStaysUnlessLoweredOnPurpose()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, points);
+        QFETCH(int, step);
+        QFETCH(int, storedAfter);
+        SessionInFolder in;
+        in.write(u"Tom"_s, "*_*\n" + QByteArray::number(stored) + "\nTes r\xc3\xa9sultats :\n");
+        in.session.choosePlayer(u"Tom"_s);
+        QByteArray results;
+        // Two series, so that the level the first one stored is the one the second loads: the
+        // first is left by the row's level command if it has one, the second ends by the clock.
+        // Both are played at the last level, or at the one "Niveau précédent" chose.
+        for (const int series : {1, 2}) {
+            in.score(points);
+            if (step == 0 || series == 2)
+                in.tickToTheEnd();
+            else
+                in.session.changeLevel(step);
+            const int played = std::min(series == 1 ? stored : storedAfter, 16);
+            results += "\nNiveau " + QByteArray::number(played) + " - nombres " +
+                       (played == 16 ? "1 \xc3\xa0 107" : "68 \xc3\xa0 107") + " : " +
+                       QByteArray::number(points) + " points.";
+            QCOMPARE(in.bytesOf(u"Tom"_s), "Niveau atteint :\n" + QByteArray::number(storedAfter) +
+                                               "\nTes r\xc3\xa9sultats :" + results);
+            QCOMPARE(in.session.player()->level, storedAfter);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(PlayersTest)

@@ -331,12 +331,16 @@ private slots:
         writePlayerFile(u"Max"_s, "*_*\n" + QByteArray::number(largest) + "\n");
         choosePlayer(fixture, u"Max"_s);
         QCOMPARE(fixture.exercise().level(), largest);
-        // An ended series of 21 points at that level.
+        // An ended series of 21 points at that level, played as the last one: its rise ends at
+        // 17, which lowers nothing, and the file keeps its level.
         startSeries(fixture);
         answerRight(fixture, 21);
         tickToTheEnd(fixture);
         fixture.command(layout::changePlayerAction.name)->trigger();
-        QCOMPARE(fixture.exercise().level(), 17);
+        QCOMPARE(fixture.exercise().level(), largest);
+        QCOMPARE(playerFileBytes(u"Max"_s),
+                 "Niveau atteint :\n" + QByteArray::number(largest) +
+                     "\nNiveau 16 - nombres 1 \xc3\xa0 107 : 21 points.");
     }
 };
 

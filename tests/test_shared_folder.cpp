@@ -84,7 +84,17 @@ private slots:
         QTest::newRow("risen here, higher elsewhere") << 3 << 4 << 6 << 6;
         QTest::newRow("lowered here on purpose") << 4 << 3 << 5 << 3;
         QTest::newRow("level line unreadable on disk") << 3 << 3 << 0 << 3;
+        QTest::newRow("risen here, level line unreadable") << 3 << 4 << 0 << 4;
         QTest::newRow("last level passed") << 16 << 17 << 16 << 17;
+        // Every level done: a series is played at the last level, which lowers nothing.
+        QTest::newRow("every level done, a series lost") << 17 << 16 << 17 << 17;
+        QTest::newRow("every level done, level line unreadable") << 17 << 16 << 0 << 17;
+        QTest::newRow("every level done, a series won") << 17 << 17 << 17 << 17;
+        QTest::newRow("every level done, lowered on purpose") << 17 << 15 << 17 << 15;
+        QTest::newRow("every level done, lowered elsewhere") << 17 << 16 << 12 << 12;
+        QTest::newRow("above the table, a series lost") << 20 << 16 << 20 << 20;
+        QTest::newRow("above the table, a series won") << 20 << 17 << 20 << 20;
+        QTest::newRow("above the table, level line unreadable") << 20 << 17 << 0 << 20;
     }
 
     void levelStoredNeverUndoesAnotherMachine()
