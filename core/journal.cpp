@@ -174,12 +174,10 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
 QList<Entry> parse(QByteArrayView bytes)
 {
     QList<Entry> entries;
-    playerfile::Lines lines{bytes.toByteArray()};
-    entries.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const std::optional<Entry> entry = parseLine(lines.at(i)))
+    playerfile::forEachLine(bytes, [&entries](QByteArrayView line) {
+        if (const std::optional<Entry> entry = parseLine(line))
             entries.append(*entry);
-    }
+    });
     return entries;
 }
 

@@ -272,16 +272,14 @@ QList<SeriesAnswers> parse(QByteArrayView bytes)
 {
     QList<SeriesAnswers> series;
     bool closed = false;
-    const playerfile::Lines lines{bytes.toByteArray()};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView line = lines.at(i);
+    playerfile::forEachLine(bytes, [&series, &closed](QByteArrayView line) {
         if (line.size() > maxLineBytes)
-            continue;
+            return;
         const QList<QByteArrayView> fields = fieldsOf(line);
         const bool wrong = fields.size() >= 7 && fields[0] == wrongWord;
         const bool right = fields.size() >= 4 && fields[0] == rightWord;
         if (!wrong && !right)
-            continue;
+            return;
         const int level = decimal::parse(fields[2]).value_or(0);
         const Moment playedAt = Moment::fromIso(fields[1]);
         // A series' "justes" line ends it: the next line starts another, even of the same date.
@@ -295,14 +293,14 @@ QList<SeriesAnswers> parse(QByteArrayView bytes)
                        typed = decimal::parse(fields[5]), second = decimal::parse(fields[6]);
             if (ruler && asked && typed && second)
                 answers.wrong.append({*ruler, *asked, *typed, *second});
-            continue;
+            return;
         }
         const QByteArray times = fields[3].toByteArray().replace(' ', ',');
         for (const QByteArrayView tenths : fieldsOf(times)) {
             if (const std::optional<int> value = decimal::parse(tenths))
                 answers.rightTenths.append(*value);
         }
-    }
+    });
     return series;
 }
 

@@ -117,6 +117,14 @@ void TestPlayerFileFormat::linesEnds_data()
     QTest::newRow("blank lines kept")
         << QByteArray("a\n\n\r\n\rb\n") << QByteArrayList{"a", {}, {}, {}, "b"};
     QTest::newRow("LF then CR is two ends") << QByteArray("a\n\rb") << QByteArrayList{"a", {}, "b"};
+    // Empty lines take no room of their own: the lines around them must still be found whole.
+    QTest::newRow("runs of every end around lines")
+        << QByteArray("\n\r\r\na\r\r\n\rb\n\n")
+        << QByteArrayList{{}, {}, {}, "a", {}, {}, "b", {}};
+    QTest::newRow("empty lines first") << QByteArray("\n\n\nz") << QByteArrayList{{}, {}, {}, "z"};
+    QTest::newRow("carriage returns alone") << QByteArray("\r\r\r") << QByteArrayList{{}, {}, {}};
+    QTest::newRow("a line's CR before the next line's bytes")
+        << QByteArray("ab\r\r\r\ncd\re") << QByteArrayList{"ab", {}, {}, "cd", "e"};
     QTest::newRow("UTF-8") << QByteArray("Tes résultats :\nà")
                            << QByteArrayList{"Tes résultats :", "à"};
     QTest::newRow("Latin-1 and stray bytes")
@@ -144,6 +152,7 @@ void TestPlayerFileFormat::linesOutliveTheirSource()
     QCOMPARE(copiesOf(copy), (QByteArrayList{"Niveau atteint :", "2"}));
     QCOMPARE(copy.value(1), "2");
     QCOMPARE(copy.value(2), QByteArrayView());
+    QCOMPARE(copy.value(-1), QByteArrayView());
 }
 
 void TestPlayerFileFormat::parseLevelAccepts_data()
