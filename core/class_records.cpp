@@ -133,9 +133,11 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     PlayerReading reading;
     reading.name = name;
     reading.folder = folder;
+    const QString path = QDir(folder).filePath(name);
     playerfile::Lines lines;
     try {
-        lines = playerfile::readLines(QDir(folder).filePath(name));
+        lines = playerfile::readLines(path);
+        playerfile::checkLineCount(path, lines);
     } catch (const playerfile::FileError& error) {
         reading.problem = QString::fromUtf8(error.what());
         return reading;
@@ -148,7 +150,6 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     }
     constexpr qsizetype headerLines = 2;
     QList<NumberedSeries> numbered;
-    numbered.reserve(lines.size());
     for (qsizetype i = headerLines; i < lines.size(); ++i) {
         if (const auto series = parseResultLine(lines.at(i)))
             numbered.append({*series, int(i + 1)});

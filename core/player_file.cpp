@@ -7,6 +7,7 @@
 #include "core/posix_file.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -74,6 +75,14 @@ QByteArrayView Lines::at(qsizetype i) const
     if (filled == m_filled.cend() || qsizetype(filled->line) != i)
         return {};
     return QByteArrayView(m_bytes).sliced(filled->start, filled->size);
+}
+
+void checkLineCount(const QString& path, const Lines& lines)
+{
+    if (lines.size() > maxLines)
+        throw fileError(cannotRead, path,
+                        u"il a plus de %1 lignes et ne peut pas être le fichier d'un joueur"_s.arg(
+                            QLocale(QLocale::French).toString(qlonglong(maxLines))));
 }
 
 QString decodeLine(QByteArrayView line)

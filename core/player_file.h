@@ -32,6 +32,10 @@ inline const QString journalFolderName = QStringLiteral(".journal");
 // Far beyond any real player's file (100,000 results take 4 MB): a larger file is refused
 // before it is read.
 constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+// Far beyond any real player's file too, whose result lines take at least 39 bytes with their
+// end: within maxFileBytes, 430,000 of them at most. A file of more lines is mostly not
+// Tikomar's, and going through them one by one would hold up the child and the class view.
+constexpr qsizetype maxLines = 500'000;
 
 // Any file error; what() is a French UTF-8 message naming the player file and the reason.
 struct FileError : std::runtime_error {
@@ -120,6 +124,9 @@ private:
     QList<Filled> m_filled;
     qsizetype m_count = 0;
 };
+
+// Throws FileError, naming `path`, when the lines read from it are more than maxLines.
+void checkLineCount(const QString& path, const Lines& lines);
 
 // A line's text: UTF-8 where the bytes are valid UTF-8, Latin-1 otherwise.
 QString decodeLine(QByteArrayView line);

@@ -7,6 +7,7 @@
 
 #include "core/class_export.h"
 #include "core/class_records.h"
+#include "core/player_file.h"
 #include "tests/class_fixture.h"
 
 #include <QDir>
@@ -274,16 +275,29 @@ void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
     QFile empty(root.filePath(u"Zoé"_s));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
+    // A player's head, then more lines than a player file may have: no series is read from it.
+    QFile lineEnds(root.filePath(u"Tom"_s));
+    QVERIFY(lineEnds.open(QIODevice::WriteOnly));
+    lineEnds.write("*_*\n2\nTes r\xc3\xa9sultats :\n" + QByteArray(playerfile::maxLines, '\n') +
+                   "Niveau 2 - nombres 1 \xc3\xa0 22 : 9 points.");
+    lineEnds.close();
 
     const QList<ChildRecord> children = mergeByChild(readFolders({root.path()}));
-    QCOMPARE(children.size(), 2);
+    QCOMPARE(children.size(), 3);
     QCOMPARE(children[0].name, u"Paul"_s);
     QCOMPARE(children[0].level, std::nullopt);
     QCOMPARE(children[0].problems.size(), 1);
     QVERIFY2(children[0].problems[0].startsWith(u"Impossible de lire le fichier"_s),
              qPrintable(children[0].problems[0]));
-    QCOMPARE(children[1].name, u"Zoé"_s);
-    QCOMPARE(children[1].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_s});
+    QCOMPARE(children[1].name, u"Tom"_s);
+    QCOMPARE(children[1].level, std::nullopt);
+    QVERIFY(children[1].series.isEmpty());
+    QCOMPARE(children[1].problems,
+             QStringList{u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 lignes "
+                         u"et ne peut pas être le fichier d'un joueur."_s.arg(
+                             root.filePath(u"Tom"_s))});
+    QCOMPARE(children[2].name, u"Zoé"_s);
+    QCOMPARE(children[2].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_s});
 }
 
 void TestClassRecords::missingFolderIsToldAndOthersStillRead()

@@ -6,6 +6,7 @@
 
 #include "core/player_file.h"
 #include "core/session.h"
+#include "tests/player_file_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,52 @@ private slots:
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
         QCOMPARE(changes.count(), 4);
+    }
+
+    // A player file has one line per series: a file of more lines than any child could have
+    // played is refused, naming the file, as one too large is. Typing its name puts up no box;
+    // choosing it tells why.
+    void aFileOfMoreLinesThanAnyPlayersIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<qsizetype>("count"); // line ends after the registered player's head
+        QTest::addColumn<bool>("refused");
+        // The head is three lines, and each line end after it ends one more.
+        const qsizetype atTheBound = playerfile::maxLines - 3;
+        QTest::newRow("as many lines as a player file may have") << QByteArray("\n") << atTheBound
+                                                                 << false;
+        QTest::newRow("one line feed more") << QByteArray("\n") << atTheBound + 1 << true;
+        QTest::newRow("one CRLF more") << QByteArray("\r\n") << atTheBound + 1 << true;
+        QTest::newRow("one carriage return more") << QByteArray("\r") << atTheBound + 1 << true;
+        QTest::newRow("16 MiB of line feeds")
+            << QByteArray("\n") << qsizetype(playerfile::maxFileBytes - registered.size()) << true;
+    }
+
+    void aFileOfMoreLinesThanAnyPlayersIsRefused()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(qsizetype, count);
+        QFETCH(bool, refused);
+        SessionInFolder in;
+        in.write(u"Tom"_s, registered + lineEnd.repeated(count));
+        const QString message = u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 "
+                                u"lignes et ne peut pas être le fichier d'un joueur."_s.arg(
+                                    in.folder.path() + u"Tom"_s);
+        const std::optional<QString> thrown =
+            messageThrown<playerfile::FileError>([&in] { in.folder.load(u"Tom"_s); });
+        QCOMPARE(thrown, refused ? std::optional(message) : std::nullopt);
+
+        QSignalSpy problems(&in.session, &Session::problem);
+        in.session.choosePlayer(u"Tom"_s, Session::Naming::Typing);
+        QCOMPARE(bool(in.session.player()), !refused);
+        QCOMPARE(in.session.loadFailure(), refused ? std::optional(message) : std::nullopt);
+        QCOMPARE(problems.count(), 0);
+        in.session.choosePlayer(u"Tom"_s);
+        QCOMPARE(problems.count(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(problems.at(0).at(0).toString(), message);
+        else
+            QCOMPARE(in.session.player()->lines.size(), playerfile::maxLines);
     }
 
     void aSeriesIsRecordedOnceIntoTheLoadedPlayersFile()
