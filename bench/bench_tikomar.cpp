@@ -169,6 +169,26 @@ private slots:
         }
     }
 
+    // The file loaded was a player's; by the series' end it has become line ends, which the
+    // recording keeps, and the list shows what the file now holds.
+    void recordingIntoAFileTurnedToLineEndsAndShowingIt()
+    {
+        writePlayerFile(u"Marie"_s, yearFileLines);
+        Session session;
+        MainWindow window(session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
+        QBENCHMARK
+        {
+            session.choosePlayer(u"Marie"_s);
+            scoreAPoint(session);
+            writeFileOfLineEnds(u"Marie"_s);
+            changePlayer->trigger();
+            paintPlayerList(window);
+        }
+    }
+
     void recordingASeriesInAPlayerFileOfAHundredThousandLines()
     {
         benchmarkRecording(longFileLines);

@@ -4,6 +4,7 @@
 // Series at the window and what they leave in the player file: the timed series, the start
 // button, the level commands and the change of player; nothing written for nobody.
 
+#include "core/player_file.h"
 #include "tests/file_helpers.h"
 #include "tests/players_window.h"
 #include "tests/window_fixture.h"
@@ -322,6 +323,29 @@ private slots:
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
         QVERIFY(isShown(fixture, layout::playerPanel.name));
         QVERIFY(!isShown(fixture, layout::startButton.name));
+    }
+
+    // The file loaded was a player's; by the series' end it has more lines than a player file may
+    // have, and the recording keeps them all. The list shows the newest, never more rows than a
+    // player file may have lines, so that it never holds up the child.
+    void aFileGrownPastThePlayersBoundShowsItsNewestLines()
+    {
+        WindowFixture fixture;
+        writePlayerFile(u"Tom"_s, marieCreated);
+        choosePlayer(fixture, u"Tom"_s);
+        startSeries(fixture);
+        answerRight(fixture, 3);
+        const QByteArray grown =
+            "*_*\n1\nTes r\xc3\xa9sultats :" + QByteArray(playerfile::maxLines + 1, '\n');
+        writePlayerFile(u"Tom"_s, grown);
+        tickToTheEnd(fixture);
+        QCOMPARE(playerFileBytes(u"Tom"_s), "Niveau atteint :\n1" + grown.sliced(5) +
+                                                "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.");
+        const QAbstractItemModel* list =
+            fixture.find<QListView>(layout::playerFileView.name)->model();
+        QCOMPARE(list->rowCount(), playerfile::maxLines);
+        QCOMPARE(list->index(0, 0).data().toString(), u"Niveau 1 - nombres 1 à 17 : 3 points."_s);
+        QCOMPARE(list->index(1, 0).data().toString(), QString());
     }
 
     void raisingTheLargestLevelDoesNotOverflow()
