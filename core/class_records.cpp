@@ -258,8 +258,9 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
         ChildRecord& child = children[i];
         child.series = mergeSeries(seriesBySource[i]);
         if (child.sources.size() > 1)
-            std::stable_sort(child.answers.begin(), child.answers.end(),
-                             [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
+            std::stable_sort(
+                child.answers.begin(), child.answers.end(),
+                [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
         // With several sources, each reason says which folder it comes from.
         for (qsizetype s = 0; s < child.sources.size(); ++s) {
             const QString& problem = problemsBySource[i][s];

@@ -10,8 +10,8 @@
 #include "core/safe_rewrite.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,7 +62,8 @@ std::optional<QByteArray> readTail(int fd, qint64 limit)
     QByteArray bytes(qsizetype(status.st_size - start), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), start + done);
+        const ssize_t got =
+            ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), start + done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -171,16 +172,20 @@ QString dominantSentence(const Summary& summary, const QString& name)
     switch (*kind) {
     case Kind::OneTickOff:
         return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une graduation : il faut "
-               u"compter les traits à partir du bon côté du repère."_s.arg(percent).arg(name);
+               u"compter les traits à partir du bon côté du repère."_s.arg(percent)
+                   .arg(name);
     case Kind::WrongLabel:
         return u"Le plus souvent (%1 % des erreurs), %2 compte à partir du mauvais nombre écrit "
-               u"sous la règle : il faut partir du nombre le plus proche."_s.arg(percent).arg(name);
+               u"sous la règle : il faut partir du nombre le plus proche."_s.arg(percent)
+                   .arg(name);
     case Kind::SwappedDigits:
         return u"Le plus souvent (%1 % des erreurs), %2 inverse les dizaines et les unités en "
-               u"écrivant le nombre (34 pour 43)."_s.arg(percent).arg(name);
+               u"écrivant le nombre (34 pour 43)."_s.arg(percent)
+                   .arg(name);
     case Kind::TenOff:
         return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une dizaine (33 ou 53 "
-               u"pour 43)."_s.arg(percent).arg(name);
+               u"pour 43)."_s.arg(percent)
+                   .arg(name);
     case Kind::Other:
         break;
     }

@@ -112,8 +112,7 @@ int parseLevel(const QString& line)
     if (!level) {
         // A NUL would end the message where the error box reads it.
         const QString shown = QString(line).replace(QChar::Null, u'\u2400');
-        throw InvalidInteger(
-            (u'"' + shown + u"\" is an invalid integer"_s).toUtf8().toStdString());
+        throw InvalidInteger((u'"' + shown + u"\" is an invalid integer"_s).toUtf8().toStdString());
     }
     return *level;
 }

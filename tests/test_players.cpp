@@ -79,8 +79,8 @@ private slots:
                                     u".cache"_s, u"Anne"_s, u"anne"_s})
             in.write(name, registered);
         QCOMPARE(in.folder.playerNames(),
-                 (QStringList{u".cache"_s, u"Anne"_s, u"anne"_s, u"bob"_s, u"Élodie"_s,
-                              u"emma"_s, u"Ömer"_s, u"Zoé"_s}));
+                 (QStringList{u".cache"_s, u"Anne"_s, u"anne"_s, u"bob"_s, u"Élodie"_s, u"emma"_s,
+                              u"Ömer"_s, u"Zoé"_s}));
     }
 
     void registrationTakesANewUsableName_data()
@@ -147,8 +147,8 @@ private slots:
         QTest::addColumn<bool>("refused");
         // The head is three lines, and each line end after it ends one more.
         const qsizetype atTheBound = playerfile::maxLines - 3;
-        QTest::newRow("as many lines as a player file may have") << QByteArray("\n") << atTheBound
-                                                                 << false;
+        QTest::newRow("as many lines as a player file may have")
+            << QByteArray("\n") << atTheBound << false;
         QTest::newRow("one line feed more") << QByteArray("\n") << atTheBound + 1 << true;
         QTest::newRow("one CRLF more") << QByteArray("\r\n") << atTheBound + 1 << true;
         QTest::newRow("one carriage return more") << QByteArray("\r") << atTheBound + 1 << true;
@@ -249,8 +249,8 @@ private slots:
         in.score(7);
         in.session.changePlayer();
         QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
-                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
+                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
+                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
         QCOMPARE(in.session.unsavedSeries(), 0);
         QCOMPARE(in.session.recordBeforeLeaving(), std::nullopt);
         QCOMPARE(problems.count(), 1);
@@ -267,7 +267,7 @@ private slots:
         in.score(2);
         in.session.recordBeforeLeaving();
         QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
+                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
         QVERIFY(in.session.exercise().isRecorded());
         QCOMPARE(in.bytesOf(u".journal"_s),
                  QByteArray("a file where the journals' folder should be"));
@@ -294,9 +294,8 @@ private slots:
         QSignalSpy prepared(&in.session, &Session::seriesPrepared);
         in.session.changeLevel(+1);
         QCOMPARE(prepared.count(), 1);
-        QCOMPARE(in.bytesOf(u"Tom"_s),
-                 QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
+        QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
+                                                  "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         in.session.changeLevel(-1);
         QCOMPARE(in.session.exercise().level(), 7);
         QCOMPARE(prepared.count(), 2);

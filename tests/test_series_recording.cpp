@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
         QCOMPARE(fixture.exercise().level(), after);
         QCOMPARE(playerFileBytes(u"Tom"_s), "Niveau atteint :\n" + QByteArray::number(after) +
-                                                 "\nTes r\xc3\xa9sultats :\n" + line);
+                                                "\nTes r\xc3\xa9sultats :\n" + line);
         click(fixture, layout::continueButton.name);
         QCOMPARE(fixture.exercise().level(), std::min(after, 16));
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, std::min(after, 16)));

@@ -103,8 +103,9 @@ private slots:
         QFETCH(int, wanted);
         QFETCH(int, onDisk);
         QFETCH(int, stored);
-        QCOMPARE(levels::levelToStore(loaded, wanted, onDisk ? std::optional(onDisk) : std::nullopt),
-                 stored);
+        QCOMPARE(
+            levels::levelToStore(loaded, wanted, onDisk ? std::optional(onDisk) : std::nullopt),
+            stored);
     }
 
     // The same child at two machines, each recording onto the copy it loaded: nothing is lost.
@@ -159,8 +160,9 @@ private slots:
         } catch (const playerfile::FileError& error) {
             message = QString::fromUtf8(error.what());
         }
-        QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1Léa » : le poste « poste-12 » "
-                          u"l'enregistre en ce moment ; réessayez dans un instant."_s.arg(folder.path));
+        QCOMPARE(message,
+                 u"Impossible d'enregistrer le fichier « %1Léa » : le poste « poste-12 » "
+                 u"l'enregistre en ce moment ; réessayez dans un instant."_s.arg(folder.path));
         QVERIFY(QFileInfo::exists(folder.path + u".tikomar-lock-Léa"_s));
     }
 
@@ -211,7 +213,8 @@ private slots:
 
         // A mark not refreshed for a while is a machine that stopped playing.
         folder.markedByAnotherMachine(u".tikomar-play-Léa"_s,
-                                      std::chrono::seconds(presence::freshFor) + std::chrono::seconds(5));
+                                      std::chrono::seconds(presence::freshFor) +
+                                          std::chrono::seconds(5));
         here->choosePlayer(u"Léa"_s);
         QVERIFY(!here->playedElsewhere());
 
