@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -158,35 +160,15 @@ private slots:
     void typingTheNameOfAFileOfLineEnds()
     {
         writeFileOfLineEnds(u"Vide"_s);
-        Session session;
-        MainWindow window(session);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QBENCHMARK
-        {
-            session.choosePlayer(u"Vide"_s, Session::Naming::Typing);
-            paintPlayerList(window);
-        }
+        benchmarkLoadingAndShowing(u"Vide"_s, Session::Naming::Typing);
     }
 
-    // The file loaded was a player's; by the series' end it has become line ends, which the
+    // The file loaded was a player's; by each series' end it has become line ends, which the
     // recording keeps, and the list shows what the file now holds.
     void recordingIntoAFileTurnedToLineEndsAndShowingIt()
     {
         writePlayerFile(u"Marie"_s, yearFileLines);
-        Session session;
-        MainWindow window(session);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
-        QBENCHMARK
-        {
-            session.choosePlayer(u"Marie"_s);
-            scoreAPoint(session);
-            writeFileOfLineEnds(u"Marie"_s);
-            changePlayer->trigger();
-            paintPlayerList(window);
-        }
+        benchmarkRecordingAndShowing([] { writeFileOfLineEnds(u"Marie"_s); });
     }
 
     void recordingASeriesInAPlayerFileOfAHundredThousandLines()
@@ -197,19 +179,7 @@ private slots:
     void recordingASeriesInAPlayerFileOfAHundredThousandLinesAndShowingIt()
     {
         writePlayerFile(u"Marie"_s, longFileLines);
-        Session session;
-        MainWindow window(session);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        session.choosePlayer(u"Marie"_s);
-        QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
-        // "Changer de joueur" records the series and shows the list at once.
-        QBENCHMARK
-        {
-            scoreAPoint(session);
-            changePlayer->trigger();
-            paintPlayerList(window);
-        }
+        benchmarkRecordingAndShowing();
     }
 
 private:
@@ -227,8 +197,29 @@ private:
         }
     }
 
+    // "Changer de joueur" records Marie's series and shows the list at once; `meanwhile` runs
+    // while each series is played.
+    void benchmarkRecordingAndShowing(const std::function<void()>& meanwhile = {})
+    {
+        Session session;
+        MainWindow window(session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session.choosePlayer(u"Marie"_s);
+        QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
+        QBENCHMARK
+        {
+            scoreAPoint(session);
+            if (meanwhile)
+                meanwhile();
+            changePlayer->trigger();
+            paintPlayerList(window);
+        }
+    }
+
     // The chooser names the player and the window loads and shows the file.
-    void benchmarkLoadingAndShowing(const QString& player)
+    void benchmarkLoadingAndShowing(const QString& player,
+                                    Session::Naming naming = Session::Naming::Choosing)
     {
         Session session;
         MainWindow window(session);
@@ -236,7 +227,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QBENCHMARK
         {
-            session.choosePlayer(player);
+            session.choosePlayer(player, naming);
             paintPlayerList(window);
         }
     }
