@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How long Tikomar takes for what a child waits on: opening the window, a new question, and
-// loading and recording a player file that has grown long.
+// loading and recording a player file that has grown long or that is no player's file at all.
+// Run one case under /usr/bin/time -v for its peak memory:
+//   build/bench/bench_tikomar typingTheNameOfAFileOfLineEnds -iterations 1
 
 #include "core/player_file.h"
 #include "core/session.h"
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,6 +29,17 @@ namespace {
 // A year of daily series, and a player who has recorded series for decades: about 4 MB.
 constexpr int yearFileLines = 2'000;
 constexpr int longFileLines = 100'000;
+
+// A registered player's head, then line ends up to the largest size a player file may have: what
+// a copy gone wrong or a program writing into the wrong file can leave.
+void writeFileOfLineEnds(const QString& name)
+{
+    QByteArray bytes = "*_*\n1\nTes r\xc3\xa9sultats :\n";
+    bytes.append(playerfile::maxFileBytes - bytes.size(), '\n');
+    QFile file(PlayersFolder::defaultPath + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 void writePlayerFile(const QString& name, int lines)
 {
@@ -127,6 +142,35 @@ private slots:
         benchmarkLoadingAndShowing(u"Long"_s);
     }
 
+    void loadingAFileOfLineEnds()
+    {
+        writeFileOfLineEnds(u"Vide"_s);
+        const PlayersFolder players;
+        QBENCHMARK
+        {
+            try {
+                players.load(u"Vide"_s);
+            } catch (const playerfile::FileError&) {
+                // Refused: what the child's window shows instead.
+            }
+        }
+    }
+
+    // Each letter typed loads the name shown; the window must stay with the child.
+    void typingTheNameOfAFileOfLineEnds()
+    {
+        writeFileOfLineEnds(u"Vide"_s);
+        benchmarkLoadingAndShowing(u"Vide"_s, Session::Naming::Typing);
+    }
+
+    // The file loaded was a player's; by each series' end it has become line ends, which the
+    // recording keeps, and the list shows what the file now holds.
+    void recordingIntoAFileTurnedToLineEndsAndShowingIt()
+    {
+        writePlayerFile(u"Marie"_s, yearFileLines);
+        benchmarkRecordingAndShowing([] { writeFileOfLineEnds(u"Marie"_s); });
+    }
+
     void recordingASeriesInAPlayerFileOfAHundredThousandLines()
     {
         benchmarkRecording(longFileLines);
@@ -135,19 +179,7 @@ private slots:
     void recordingASeriesInAPlayerFileOfAHundredThousandLinesAndShowingIt()
     {
         writePlayerFile(u"Marie"_s, longFileLines);
-        Session session;
-        MainWindow window(session);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        session.choosePlayer(u"Marie"_s);
-        QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
-        // "Changer de joueur" records the series and shows the list at once.
-        QBENCHMARK
-        {
-            scoreAPoint(session);
-            changePlayer->trigger();
-            paintPlayerList(window);
-        }
+        benchmarkRecordingAndShowing();
     }
 
 private:
@@ -165,8 +197,29 @@ private:
         }
     }
 
+    // "Changer de joueur" records Marie's series and shows the list at once; `meanwhile` runs
+    // while each series is played.
+    void benchmarkRecordingAndShowing(const std::function<void()>& meanwhile = {})
+    {
+        Session session;
+        MainWindow window(session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session.choosePlayer(u"Marie"_s);
+        QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
+        QBENCHMARK
+        {
+            scoreAPoint(session);
+            if (meanwhile)
+                meanwhile();
+            changePlayer->trigger();
+            paintPlayerList(window);
+        }
+    }
+
     // The chooser names the player and the window loads and shows the file.
-    void benchmarkLoadingAndShowing(const QString& player)
+    void benchmarkLoadingAndShowing(const QString& player,
+                                    Session::Naming naming = Session::Naming::Choosing)
     {
         Session session;
         MainWindow window(session);
@@ -174,7 +227,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QBENCHMARK
         {
-            session.choosePlayer(player);
+            session.choosePlayer(player, naming);
             paintPlayerList(window);
         }
     }

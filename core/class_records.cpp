@@ -137,9 +137,11 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     PlayerReading reading;
     reading.name = name;
     reading.folder = folder;
+    const QString path = QDir(folder).filePath(name);
     playerfile::Lines lines;
     try {
-        lines = playerfile::readLines(QDir(folder).filePath(name));
+        lines = playerfile::readLines(path);
+        playerfile::checkLineCount(path, lines);
     } catch (const playerfile::FileError& error) {
         reading.problem = QString::fromUtf8(error.what());
         return reading;
@@ -152,7 +154,6 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     }
     constexpr qsizetype headerLines = 2;
     QList<NumberedSeries> numbered;
-    numbered.reserve(lines.size());
     for (qsizetype i = headerLines; i < lines.size(); ++i) {
         if (const auto series = parseResultLine(lines.at(i)))
             numbered.append({*series, int(i + 1)});
@@ -261,8 +262,9 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
         ChildRecord& child = children[i];
         child.series = mergeSeries(seriesBySource[i]);
         if (child.sources.size() > 1)
-            std::stable_sort(child.answers.begin(), child.answers.end(),
-                             [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
+            std::stable_sort(
+                child.answers.begin(), child.answers.end(),
+                [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
         // With several sources, each reason says which folder it comes from.
         for (qsizetype s = 0; s < child.sources.size(); ++s) {
             const QString& problem = problemsBySource[i][s];

@@ -175,12 +175,10 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
 QList<Entry> parse(QByteArrayView bytes)
 {
     QList<Entry> entries;
-    playerfile::Lines lines{bytes.toByteArray()};
-    entries.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const std::optional<Entry> entry = parseLine(lines.at(i)))
+    playerfile::forEachLine(bytes, [&entries](QByteArrayView line) {
+        if (const std::optional<Entry> entry = parseLine(line))
             entries.append(*entry);
-    }
+    });
     return entries;
 }
 
@@ -202,8 +200,8 @@ Reading read(const QString& playersFolder, const QString& name)
     QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, maxReadBytes)), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(file.get(), bytes.data() + done, bytes.size() - done,
-                                    start + done);
+        const ssize_t got =
+            ::pread(file.get(), bytes.data() + done, bytes.size() - done, start + done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -218,8 +216,7 @@ Reading read(const QString& playersFolder, const QString& name)
     // The first line read is likely a piece of one.
     const qsizetype firstEnd = bytes.indexOf('\n');
     return {parse(QByteArrayView(bytes).sliced(firstEnd < 0 ? bytes.size() : firstEnd + 1)),
-            u"Le journal « %1 » dépasse %2 Mio : seules ses dernières séries sont lues."_s.arg(
-                path)
+            u"Le journal « %1 » dépasse %2 Mio : seules ses dernières séries sont lues."_s.arg(path)
                 .arg(maxReadBytes / (1024 * 1024))};
 }
 

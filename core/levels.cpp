@@ -10,8 +10,10 @@ namespace levels {
 
 int levelToStore(int loaded, int wanted, std::optional<int> onDisk)
 {
-    if (!onDisk || wanted < loaded)
+    if (wanted < std::min(loaded, lastLevel))
         return wanted;
+    if (!onDisk)
+        return std::max(wanted, loaded);
     return wanted > loaded ? std::max(wanted, *onDisk) : *onDisk;
 }
 

@@ -40,6 +40,8 @@ int raised(int level);
 // line cannot be read), the session having loaded `loaded` and now playing at `wanted`. Another
 // machine may have raised the level meanwhile: a rise here never undoes one there, a session
 // that changed nothing keeps what is on the disk, and a level lowered on purpose stays lowered.
+// A level above the last (17 once every level is done) is played as the last one: coming down
+// to it lowers nothing, only "Niveau précédent" goes below it.
 int levelToStore(int loaded, int wanted, std::optional<int> onDisk);
 
 // The row of the level table, or nothing for a level outside 1 to 16.

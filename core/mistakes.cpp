@@ -10,8 +10,8 @@
 #include "core/safe_rewrite.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,7 +62,8 @@ std::optional<QByteArray> readTail(int fd, qint64 limit)
     QByteArray bytes(qsizetype(status.st_size - start), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), start + done);
+        const ssize_t got =
+            ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), start + done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -171,16 +172,20 @@ QString dominantSentence(const Summary& summary, const QString& name)
     switch (*kind) {
     case Kind::OneTickOff:
         return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une graduation : il faut "
-               u"compter les traits à partir du bon côté du repère."_s.arg(percent).arg(name);
+               u"compter les traits à partir du bon côté du repère."_s.arg(percent)
+                   .arg(name);
     case Kind::WrongLabel:
         return u"Le plus souvent (%1 % des erreurs), %2 compte à partir du mauvais nombre écrit "
-               u"sous la règle : il faut partir du nombre le plus proche."_s.arg(percent).arg(name);
+               u"sous la règle : il faut partir du nombre le plus proche."_s.arg(percent)
+                   .arg(name);
     case Kind::SwappedDigits:
         return u"Le plus souvent (%1 % des erreurs), %2 inverse les dizaines et les unités en "
-               u"écrivant le nombre (34 pour 43)."_s.arg(percent).arg(name);
+               u"écrivant le nombre (34 pour 43)."_s.arg(percent)
+                   .arg(name);
     case Kind::TenOff:
         return u"Le plus souvent (%1 % des erreurs), %2 se trompe d'une dizaine (33 ou 53 "
-               u"pour 43)."_s.arg(percent).arg(name);
+               u"pour 43)."_s.arg(percent)
+                   .arg(name);
     case Kind::Other:
         break;
     }
@@ -273,16 +278,14 @@ QList<SeriesAnswers> parse(QByteArrayView bytes)
 {
     QList<SeriesAnswers> series;
     bool closed = false;
-    const playerfile::Lines lines{bytes.toByteArray()};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView line = lines.at(i);
+    playerfile::forEachLine(bytes, [&series, &closed](QByteArrayView line) {
         if (line.size() > maxLineBytes)
-            continue;
+            return;
         const QList<QByteArrayView> fields = fieldsOf(line);
         const bool wrong = fields.size() >= 7 && fields[0] == wrongWord;
         const bool right = fields.size() >= 4 && fields[0] == rightWord;
         if (!wrong && !right)
-            continue;
+            return;
         const int level = decimal::parse(fields[2]).value_or(0);
         const Moment playedAt = Moment::fromIso(fields[1]);
         // A series' "justes" line ends it: the next line starts another, even of the same date.
@@ -296,14 +299,14 @@ QList<SeriesAnswers> parse(QByteArrayView bytes)
                        typed = decimal::parse(fields[5]), second = decimal::parse(fields[6]);
             if (ruler && asked && typed && second)
                 answers.wrong.append({*ruler, *asked, *typed, *second});
-            continue;
+            return;
         }
         const QByteArray times = fields[3].toByteArray().replace(' ', ',');
         for (const QByteArrayView tenths : fieldsOf(times)) {
             if (const std::optional<int> value = decimal::parse(tenths))
                 answers.rightTenths.append(*value);
         }
-    }
+    });
     return series;
 }
 

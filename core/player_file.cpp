@@ -7,6 +7,7 @@
 #include "core/posix_file.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -54,27 +56,36 @@ QString resultLine(int level, int first, int last, int points)
 
 Lines::Lines(QByteArray bytes) : m_bytes(std::move(bytes))
 {
-    // Line feeds are looked for with memchr, and carriage returns only within each line: a
-    // school's folder holds two million lines, nearly all ended by a lone line feed.
+    Q_ASSERT(m_bytes.size() <= std::numeric_limits<quint32>::max());
     const char* const all = m_bytes.constData();
-    const qsizetype size = m_bytes.size();
-    const auto next = [all](char c, qsizetype from, qsizetype to) {
-        const void* found = std::memchr(all + from, c, size_t(to - from));
-        return found ? static_cast<const char*>(found) - all : to;
-    };
-    qsizetype start = 0;
-    while (start < size) {
-        const qsizetype feed = next('\n', start, size);
-        // A carriage return ends a line by itself, or with the line feed right after it.
-        qsizetype ret = next('\r', start, feed);
-        while (ret < feed && ret + 1 != feed) {
-            m_lines.append(QByteArrayView(all + start, ret - start));
-            start = ret + 1;
-            ret = next('\r', start, feed);
-        }
-        m_lines.append(QByteArrayView(all + start, (ret < feed ? ret : feed) - start));
-        start = feed + 1;
-    }
+    forEachLine(m_bytes, [this, all](QByteArrayView line) {
+        if (!line.isEmpty())
+            m_filled.append({quint32(m_count), quint32(line.data() - all), quint32(line.size())});
+        ++m_count;
+    });
+}
+
+QByteArrayView Lines::at(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < m_count);
+    // Line i comes after at most i lines that have bytes, and at least i less the empty ones:
+    // without empty lines, it is looked for nowhere else than where it is.
+    const qsizetype empty = m_count - m_filled.size();
+    const auto filled = std::lower_bound(
+        m_filled.cbegin() + std::max<qsizetype>(i - empty, 0),
+        m_filled.cbegin() + std::min(i + 1, m_filled.size()), i,
+        [](const Filled& line, qsizetype index) { return qsizetype(line.line) < index; });
+    if (filled == m_filled.cend() || qsizetype(filled->line) != i)
+        return {};
+    return QByteArrayView(m_bytes).sliced(filled->start, filled->size);
+}
+
+void checkLineCount(const QString& path, const Lines& lines)
+{
+    if (lines.size() > maxLines)
+        throw fileError(cannotRead, path,
+                        u"il a plus de %1 lignes et ne peut pas être le fichier d'un joueur"_s.arg(
+                            QLocale(QLocale::French).toString(qlonglong(maxLines))));
 }
 
 QString decodeLine(QByteArrayView line)
@@ -104,8 +115,7 @@ int parseLevel(const QString& line)
     if (!level) {
         // A NUL would end the message where the error box reads it.
         const QString shown = QString(line).replace(QChar::Null, u'\u2400');
-        throw InvalidInteger(
-            (u'"' + shown + u"\" is an invalid integer"_s).toUtf8().toStdString());
+        throw InvalidInteger((u'"' + shown + u"\" is an invalid integer"_s).toUtf8().toStdString());
     }
     return *level;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -33,6 +34,10 @@ inline const QString journalFolderName = QStringLiteral(".journal");
 // Far beyond any real player's file (100,000 results take 4 MB): a larger file is refused
 // before it is read.
 constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+// Far beyond any real player's file too, whose result lines take at least 39 bytes with their
+// end: within maxFileBytes, 430,000 of them at most. A file of more lines is mostly not
+// Tikomar's, and going through them one by one would hold up the child and the class view.
+constexpr qsizetype maxLines = 500'000;
 
 // Any file error; what() is a French UTF-8 message naming the player file and the reason.
 struct FileError : std::runtime_error {
@@ -60,24 +65,70 @@ QString resultLine(int level, int first, int last, int points);
 // The series' lines come after the marker line, the level and the results heading.
 constexpr qsizetype firstResultLine = 3;
 
-// The lines of a file, kept in the file's own bytes: each line is a view into them, and copies
-// share them, so 100,000 lines cost one allocation.
+// Calls `take` with each line of `bytes`, in order. A line ends at LF, CRLF or a lone CR, and
+// the end is not part of it; a last line without an end still counts, and an end at the very
+// end adds no empty line.
+template <typename Take> void forEachLine(QByteArrayView bytes, Take take)
+{
+    // Line feeds are looked for with memchr, and carriage returns only within each line: a
+    // school's folder holds two million lines, nearly all ended by a lone line feed.
+    const char* const all = bytes.data();
+    const qsizetype size = bytes.size();
+    const auto next = [all](char c, qsizetype from, qsizetype to) {
+        const void* found = std::memchr(all + from, c, size_t(to - from));
+        return found ? static_cast<const char*>(found) - all : to;
+    };
+    qsizetype start = 0;
+    while (start < size) {
+        // An empty line ended by a line feed needs no search: a file of them is read at once.
+        if (all[start] == '\n') {
+            take(bytes.sliced(start++, 0));
+            continue;
+        }
+        const qsizetype feed = next('\n', start, size);
+        // A carriage return ends a line by itself, or with the line feed right after it.
+        qsizetype ret = next('\r', start, feed);
+        while (ret < feed && ret + 1 != feed) {
+            take(bytes.sliced(start, ret - start));
+            start = ret + 1;
+            ret = next('\r', start, feed);
+        }
+        take(bytes.sliced(start, (ret < feed ? ret : feed) - start));
+        start = feed + 1;
+    }
+}
+
+// The lines of a file, as forEachLine() cuts them, kept in the file's own bytes, which copies
+// share. Only the lines that are not empty take room beside the bytes, 12 bytes each: 100,000
+// results cost one allocation more, and a file of line ends costs its bytes alone. The bytes
+// stay within 4 GiB, far beyond any file Tikomar reads.
 class Lines {
 public:
     Lines() = default;
-    // A line ends at LF, CRLF or a lone CR, and the end is not part of it; a last line without
-    // an end still counts, and an end at the very end adds no empty line.
     explicit Lines(QByteArray bytes);
 
-    qsizetype size() const { return m_lines.size(); }
-    QByteArrayView at(qsizetype i) const { return m_lines.at(i); }
+    qsizetype size() const { return m_count; }
+    QByteArrayView at(qsizetype i) const;
     // Empty when there is no such line.
-    QByteArrayView value(qsizetype i) const { return m_lines.value(i); }
+    QByteArrayView value(qsizetype i) const
+    {
+        return i >= 0 && i < m_count ? at(i) : QByteArrayView();
+    }
 
 private:
-    QByteArray m_bytes; // never changed, so that the views of every copy stay valid
-    QList<QByteArrayView> m_lines;
+    // A line that is not empty: its index among all the lines, and where its bytes are.
+    struct Filled {
+        quint32 line;
+        quint32 start;
+        quint32 size;
+    };
+    QByteArray m_bytes; // never changed, so that every copy finds its lines where they were
+    QList<Filled> m_filled;
+    qsizetype m_count = 0;
 };
+
+// Throws FileError, naming `path`, when the lines read from it are more than maxLines.
+void checkLineCount(const QString& path, const Lines& lines);
 
 // A line's text: UTF-8 where the bytes are valid UTF-8, Latin-1 otherwise.
 QString decodeLine(QByteArrayView line);

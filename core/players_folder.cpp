@@ -129,6 +129,7 @@ std::optional<Player> PlayersFolder::load(const QString& name) const
     if (!playerfile::isUsableName(name) || !playerfile::isPlayerFile(path))
         return std::nullopt;
     Player player{name, 0, playerfile::readLines(path)};
+    playerfile::checkLineCount(path, player.lines);
     player.level = playerfile::parseLevel(playerfile::decodeLine(player.lines.value(1)));
     return player;
 }

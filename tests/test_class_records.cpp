@@ -7,6 +7,7 @@
 
 #include "core/class_export.h"
 #include "core/class_records.h"
+#include "core/player_file.h"
 #include "tests/class_fixture.h"
 
 #include <QDir>
@@ -38,8 +39,9 @@ QStringList pointsAndDates(const QList<SeriesResult>& list)
 {
     QStringList out;
     for (const SeriesResult& s : list)
-        out.append(QString::number(s.points) +
-                   (s.playedAt.isValid() ? u'@' + QString::fromLatin1(s.playedAt.iso()) : QString()));
+        out.append(QString::number(s.points) + (s.playedAt.isValid()
+                                                    ? u'@' + QString::fromLatin1(s.playedAt.iso())
+                                                    : QString()));
     return out;
 }
 
@@ -115,9 +117,9 @@ void TestClassRecords::resultLineIsRead_data()
         << QByteArray("Niveau 1 - nombres  \xc3\xa0 17 : 25 points.") << false << QList<int>();
     QTest::newRow("lone minus") << QByteArray("Niveau - - nombres 1 \xc3\xa0 17 : 25 points.")
                                 << false << QList<int>();
-    QTest::newRow("beyond int")
-        << QByteArray("Niveau 1 - nombres 1 \xc3\xa0 17 : 99999999999 points.") << false
-        << QList<int>();
+    QTest::newRow("beyond int") << QByteArray(
+                                       "Niveau 1 - nombres 1 \xc3\xa0 17 : 99999999999 points.")
+                                << false << QList<int>();
 }
 
 void TestClassRecords::resultLineIsRead()
@@ -141,7 +143,8 @@ void TestClassRecords::journalDatesOnlyTheMatchingLastSeries_data()
     // UTC and reads "points" (an earlier version's line) or "points:line of the file".
     QTest::newRow("journal began later")
         << QList{5, 6, 7, 8} << QStringList{u"7"_s, u"8"_s}
-        << QStringList{u"5"_s, u"6"_s, u"7@2026-03-01T10:00:00+00:00"_s, u"8@2026-03-02T10:00:00+00:00"_s};
+        << QStringList{u"5"_s, u"6"_s, u"7@2026-03-01T10:00:00+00:00"_s,
+                       u"8@2026-03-02T10:00:00+00:00"_s};
     QTest::newRow("earlier version, one journal line lost: older series stay undated")
         << QList{5, 6, 7, 8} << QStringList{u"5"_s, u"6"_s, u"8"_s}
         << QStringList{u"5"_s, u"6"_s, u"7"_s, u"8@2026-03-03T10:00:00+00:00"_s};
@@ -191,10 +194,10 @@ void TestClassRecords::journalDatesOnlyTheMatchingLastSeries()
     QList<journal::Entry> journal;
     for (qsizetype i = 0; i < journalLines.size(); ++i) {
         const QStringList pointsAndLine = journalLines[i].split(u':');
-        journal.append({{1, 1, 17, pointsAndLine[0].toInt(),
-                         Moment::fromDateTime(
-                             QDateTime(QDate(2026, 3, int(i) + 1), QTime(10, 0), Qt::UTC))},
-                        pointsAndLine.value(1).toInt()});
+        journal.append(
+            {{1, 1, 17, pointsAndLine[0].toInt(),
+              Moment::fromDateTime(QDateTime(QDate(2026, 3, int(i) + 1), QTime(10, 0), Qt::UTC))},
+             pointsAndLine.value(1).toInt()});
     }
     dateFromJournal(file, journal);
     QList<SeriesResult> result;
@@ -279,16 +282,29 @@ void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
     QFile empty(root.filePath(u"Zoé"_s));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
+    // A player's head, then more lines than a player file may have: no series is read from it.
+    QFile lineEnds(root.filePath(u"Tom"_s));
+    QVERIFY(lineEnds.open(QIODevice::WriteOnly));
+    lineEnds.write("*_*\n2\nTes r\xc3\xa9sultats :\n" + QByteArray(playerfile::maxLines, '\n') +
+                   "Niveau 2 - nombres 1 \xc3\xa0 22 : 9 points.");
+    lineEnds.close();
 
     const QList<ChildRecord> children = mergeByChild(readFolders({root.path()}));
-    QCOMPARE(children.size(), 2);
+    QCOMPARE(children.size(), 3);
     QCOMPARE(children[0].name, u"Paul"_s);
     QCOMPARE(children[0].level, std::nullopt);
     QCOMPARE(children[0].problems.size(), 1);
     QVERIFY2(children[0].problems[0].startsWith(u"Impossible de lire le fichier"_s),
              qPrintable(children[0].problems[0]));
-    QCOMPARE(children[1].name, u"Zoé"_s);
-    QCOMPARE(children[1].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_s});
+    QCOMPARE(children[1].name, u"Tom"_s);
+    QCOMPARE(children[1].level, std::nullopt);
+    QVERIFY(children[1].series.isEmpty());
+    QCOMPARE(
+        children[1].problems,
+        QStringList{u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 lignes "
+                    u"et ne peut pas être le fichier d'un joueur."_s.arg(root.filePath(u"Tom"_s))});
+    QCOMPARE(children[2].name, u"Zoé"_s);
+    QCOMPARE(children[2].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_s});
 }
 
 void TestClassRecords::missingFolderIsToldAndOthersStillRead()

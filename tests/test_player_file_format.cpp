@@ -117,6 +117,13 @@ void TestPlayerFileFormat::linesEnds_data()
     QTest::newRow("blank lines kept")
         << QByteArray("a\n\n\r\n\rb\n") << QByteArrayList{"a", {}, {}, {}, "b"};
     QTest::newRow("LF then CR is two ends") << QByteArray("a\n\rb") << QByteArrayList{"a", {}, "b"};
+    // Empty lines take no room of their own: the lines around them must still be found whole.
+    QTest::newRow("runs of every end around lines")
+        << QByteArray("\n\r\r\na\r\r\n\rb\n\n") << QByteArrayList{{}, {}, {}, "a", {}, {}, "b", {}};
+    QTest::newRow("empty lines first") << QByteArray("\n\n\nz") << QByteArrayList{{}, {}, {}, "z"};
+    QTest::newRow("carriage returns alone") << QByteArray("\r\r\r") << QByteArrayList{{}, {}, {}};
+    QTest::newRow("a line's CR before the next line's bytes")
+        << QByteArray("ab\r\r\r\ncd\re") << QByteArrayList{"ab", {}, {}, "cd", "e"};
     QTest::newRow("UTF-8") << QByteArray("Tes résultats :\nà")
                            << QByteArrayList{"Tes résultats :", "à"};
     QTest::newRow("Latin-1 and stray bytes")
@@ -144,6 +151,7 @@ void TestPlayerFileFormat::linesOutliveTheirSource()
     QCOMPARE(copiesOf(copy), (QByteArrayList{"Niveau atteint :", "2"}));
     QCOMPARE(copy.value(1), "2");
     QCOMPARE(copy.value(2), QByteArrayView());
+    QCOMPARE(copy.value(-1), QByteArrayView());
 }
 
 void TestPlayerFileFormat::parseLevelAccepts_data()
@@ -183,8 +191,7 @@ void TestPlayerFileFormat::parseLevelRefuses_data()
     QTest::newRow("exponent") << u"1e3"_s << u"\"1e3\" is an invalid integer"_s;
     QTest::newRow("non-Latin digit") << u"٣"_s << u"\"٣\" is an invalid integer"_s;
     QTest::newRow("above range") << u"2147483648"_s << u"\"2147483648\" is an invalid integer"_s;
-    QTest::newRow("below range") << u"-2147483649"_s
-                                 << u"\"-2147483649\" is an invalid integer"_s;
+    QTest::newRow("below range") << u"-2147483649"_s << u"\"-2147483649\" is an invalid integer"_s;
     QTest::newRow("far above range")
         << u"99999999999"_s << u"\"99999999999\" is an invalid integer"_s;
     QTest::newRow("NUL inside") << u"1"_s + QChar::Null + u"2"_s

@@ -6,6 +6,7 @@
 
 #include "core/player_file.h"
 #include "core/session.h"
+#include "tests/player_file_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,8 +79,8 @@ private slots:
                                     u".cache"_s, u"Anne"_s, u"anne"_s})
             in.write(name, registered);
         QCOMPARE(in.folder.playerNames(),
-                 (QStringList{u".cache"_s, u"Anne"_s, u"anne"_s, u"bob"_s, u"Élodie"_s,
-                              u"emma"_s, u"Ömer"_s, u"Zoé"_s}));
+                 (QStringList{u".cache"_s, u"Anne"_s, u"anne"_s, u"bob"_s, u"Élodie"_s, u"emma"_s,
+                              u"Ömer"_s, u"Zoé"_s}));
     }
 
     void registrationTakesANewUsableName_data()
@@ -134,6 +135,52 @@ private slots:
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
         QCOMPARE(changes.count(), 4);
+    }
+
+    // A player file has one line per series: a file of more lines than any child could have
+    // played is refused, naming the file, as one too large is. Typing its name puts up no box;
+    // choosing it tells why.
+    void aFileOfMoreLinesThanAnyPlayersIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<qsizetype>("count"); // line ends after the registered player's head
+        QTest::addColumn<bool>("refused");
+        // The head is three lines, and each line end after it ends one more.
+        const qsizetype atTheBound = playerfile::maxLines - 3;
+        QTest::newRow("as many lines as a player file may have")
+            << QByteArray("\n") << atTheBound << false;
+        QTest::newRow("one line feed more") << QByteArray("\n") << atTheBound + 1 << true;
+        QTest::newRow("one CRLF more") << QByteArray("\r\n") << atTheBound + 1 << true;
+        QTest::newRow("one carriage return more") << QByteArray("\r") << atTheBound + 1 << true;
+        QTest::newRow("16 MiB of line feeds")
+            << QByteArray("\n") << qsizetype(playerfile::maxFileBytes - registered.size()) << true;
+    }
+
+    void aFileOfMoreLinesThanAnyPlayersIsRefused()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(qsizetype, count);
+        QFETCH(bool, refused);
+        SessionInFolder in;
+        in.write(u"Tom"_s, registered + lineEnd.repeated(count));
+        const QString message = u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 "
+                                u"lignes et ne peut pas être le fichier d'un joueur."_s.arg(
+                                    in.folder.path() + u"Tom"_s);
+        const std::optional<QString> thrown =
+            messageThrown<playerfile::FileError>([&in] { in.folder.load(u"Tom"_s); });
+        QCOMPARE(thrown, refused ? std::optional(message) : std::nullopt);
+
+        QSignalSpy problems(&in.session, &Session::problem);
+        in.session.choosePlayer(u"Tom"_s, Session::Naming::Typing);
+        QCOMPARE(bool(in.session.player()), !refused);
+        QCOMPARE(in.session.loadFailure(), refused ? std::optional(message) : std::nullopt);
+        QCOMPARE(problems.count(), 0);
+        in.session.choosePlayer(u"Tom"_s);
+        QCOMPARE(problems.count(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(problems.at(0).at(0).toString(), message);
+        else
+            QCOMPARE(in.session.player()->lines.size(), playerfile::maxLines);
     }
 
     void aSeriesIsRecordedOnceIntoTheLoadedPlayersFile()
@@ -202,8 +249,8 @@ private slots:
         in.score(7);
         in.session.changePlayer();
         QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
-                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
+                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
+                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
         QCOMPARE(in.session.unsavedSeries(), 0);
         QCOMPARE(in.session.recordBeforeLeaving(), std::nullopt);
         QCOMPARE(problems.count(), 1);
@@ -220,7 +267,7 @@ private slots:
         in.score(2);
         in.session.recordBeforeLeaving();
         QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
+                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
         QVERIFY(in.session.exercise().isRecorded());
         QCOMPARE(in.bytesOf(u".journal"_s),
                  QByteArray("a file where the journals' folder should be"));
@@ -247,12 +294,57 @@ private slots:
         QSignalSpy prepared(&in.session, &Session::seriesPrepared);
         in.session.changeLevel(+1);
         QCOMPARE(prepared.count(), 1);
-        QCOMPARE(in.bytesOf(u"Tom"_s),
-                 QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
+        QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
+                                                  "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         in.session.changeLevel(-1);
         QCOMPARE(in.session.exercise().level(), 7);
         QCOMPARE(prepared.count(), 2);
+    }
+
+    // A child who has done every level has 17 in the file, and an older file may hold more: the
+    // series are played at the last level, and the file keeps its level through them unless the
+    // child chose "Niveau précédent".
+    void aLevelAboveTheLastStaysUnlessLoweredOnPurpose_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("step"); // 0: the clock ends the series; -1: "Niveau précédent"
+        QTest::addColumn<int>("storedAfter");
+        QTest::newRow("last level won") << 16 << 21 << 0 << 17;
+        QTest::newRow("every level done, a series lost") << 17 << 5 << 0 << 17;
+        QTest::newRow("every level done, a series won") << 17 << 21 << 0 << 17;
+        QTest::newRow("every level done, Niveau précédent") << 17 << 5 << -1 << 15;
+        QTest::newRow("above the table, a series lost") << 20 << 5 << 0 << 20;
+        QTest::newRow("above the table, a series won") << 20 << 21 << 0 << 20;
+    }
+
+    void aLevelAboveTheLastStaysUnlessLoweredOnPurpose()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, points);
+        QFETCH(int, step);
+        QFETCH(int, storedAfter);
+        SessionInFolder in;
+        in.write(u"Tom"_s, "*_*\n" + QByteArray::number(stored) + "\nTes r\xc3\xa9sultats :\n");
+        in.session.choosePlayer(u"Tom"_s);
+        QByteArray results;
+        // Two series, so that the level the first one stored is the one the second loads: the
+        // first is left by the row's level command if it has one, the second ends by the clock.
+        // Both are played at the last level, or at the one "Niveau précédent" chose.
+        for (const int series : {1, 2}) {
+            in.score(points);
+            if (step == 0 || series == 2)
+                in.tickToTheEnd();
+            else
+                in.session.changeLevel(step);
+            const int played = std::min(series == 1 ? stored : storedAfter, 16);
+            results += "\nNiveau " + QByteArray::number(played) + " - nombres " +
+                       (played == 16 ? "1 \xc3\xa0 107" : "68 \xc3\xa0 107") + " : " +
+                       QByteArray::number(points) + " points.";
+            QCOMPARE(in.bytesOf(u"Tom"_s), "Niveau atteint :\n" + QByteArray::number(storedAfter) +
+                                               "\nTes r\xc3\xa9sultats :" + results);
+            QCOMPARE(in.session.player()->level, storedAfter);
+        }
     }
 };
 

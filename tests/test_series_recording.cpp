@@ -4,6 +4,7 @@
 // Series at the window and what they leave in the player file: the timed series, the start
 // button, the level commands and the change of player; nothing written for nobody.
 
+#include "core/player_file.h"
 #include "tests/file_helpers.h"
 #include "tests/players_window.h"
 #include "tests/window_fixture.h"
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
         QCOMPARE(fixture.exercise().level(), after);
         QCOMPARE(playerFileBytes(u"Tom"_s), "Niveau atteint :\n" + QByteArray::number(after) +
-                                                 "\nTes r\xc3\xa9sultats :\n" + line);
+                                                "\nTes r\xc3\xa9sultats :\n" + line);
         click(fixture, layout::continueButton.name);
         QCOMPARE(fixture.exercise().level(), std::min(after, 16));
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, std::min(after, 16)));
@@ -324,6 +325,29 @@ private slots:
         QVERIFY(!isShown(fixture, layout::startButton.name));
     }
 
+    // The file loaded was a player's; by the series' end it has more lines than a player file may
+    // have, and the recording keeps them all. The list shows the newest, never more rows than a
+    // player file may have lines, so that it never holds up the child.
+    void aFileGrownPastThePlayersBoundShowsItsNewestLines()
+    {
+        WindowFixture fixture;
+        writePlayerFile(u"Tom"_s, marieCreated);
+        choosePlayer(fixture, u"Tom"_s);
+        startSeries(fixture);
+        answerRight(fixture, 3);
+        const QByteArray grown =
+            "*_*\n1\nTes r\xc3\xa9sultats :" + QByteArray(playerfile::maxLines + 1, '\n');
+        writePlayerFile(u"Tom"_s, grown);
+        tickToTheEnd(fixture);
+        QCOMPARE(playerFileBytes(u"Tom"_s), "Niveau atteint :\n1" + grown.sliced(5) +
+                                                "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.");
+        const QAbstractItemModel* list =
+            fixture.find<QListView>(layout::playerFileView.name)->model();
+        QCOMPARE(list->rowCount(), playerfile::maxLines);
+        QCOMPARE(list->index(0, 0).data().toString(), u"Niveau 1 - nombres 1 à 17 : 3 points."_s);
+        QCOMPARE(list->index(1, 0).data().toString(), QString());
+    }
+
     void raisingTheLargestLevelDoesNotOverflow()
     {
         WindowFixture fixture;
@@ -331,12 +355,16 @@ private slots:
         writePlayerFile(u"Max"_s, "*_*\n" + QByteArray::number(largest) + "\n");
         choosePlayer(fixture, u"Max"_s);
         QCOMPARE(fixture.exercise().level(), largest);
-        // An ended series of 21 points at that level.
+        // An ended series of 21 points at that level, played as the last one: its rise ends at
+        // 17, which lowers nothing, and the file keeps its level.
         startSeries(fixture);
         answerRight(fixture, 21);
         tickToTheEnd(fixture);
         fixture.command(layout::changePlayerAction.name)->trigger();
-        QCOMPARE(fixture.exercise().level(), 17);
+        QCOMPARE(fixture.exercise().level(), largest);
+        QCOMPARE(playerFileBytes(u"Max"_s),
+                 "Niveau atteint :\n" + QByteArray::number(largest) +
+                     "\nNiveau 16 - nombres 1 \xc3\xa0 107 : 21 points.");
     }
 };
 

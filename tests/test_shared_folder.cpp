@@ -84,7 +84,17 @@ private slots:
         QTest::newRow("risen here, higher elsewhere") << 3 << 4 << 6 << 6;
         QTest::newRow("lowered here on purpose") << 4 << 3 << 5 << 3;
         QTest::newRow("level line unreadable on disk") << 3 << 3 << 0 << 3;
+        QTest::newRow("risen here, level line unreadable") << 3 << 4 << 0 << 4;
         QTest::newRow("last level passed") << 16 << 17 << 16 << 17;
+        // Every level done: a series is played at the last level, which lowers nothing.
+        QTest::newRow("every level done, a series lost") << 17 << 16 << 17 << 17;
+        QTest::newRow("every level done, level line unreadable") << 17 << 16 << 0 << 17;
+        QTest::newRow("every level done, a series won") << 17 << 17 << 17 << 17;
+        QTest::newRow("every level done, lowered on purpose") << 17 << 15 << 17 << 15;
+        QTest::newRow("every level done, lowered elsewhere") << 17 << 16 << 12 << 12;
+        QTest::newRow("above the table, a series lost") << 20 << 16 << 20 << 20;
+        QTest::newRow("above the table, a series won") << 20 << 17 << 20 << 20;
+        QTest::newRow("above the table, level line unreadable") << 20 << 17 << 0 << 20;
     }
 
     void levelStoredNeverUndoesAnotherMachine()
@@ -93,8 +103,9 @@ private slots:
         QFETCH(int, wanted);
         QFETCH(int, onDisk);
         QFETCH(int, stored);
-        QCOMPARE(levels::levelToStore(loaded, wanted, onDisk ? std::optional(onDisk) : std::nullopt),
-                 stored);
+        QCOMPARE(
+            levels::levelToStore(loaded, wanted, onDisk ? std::optional(onDisk) : std::nullopt),
+            stored);
     }
 
     // The same child at two machines, each recording onto the copy it loaded: nothing is lost.
@@ -149,8 +160,9 @@ private slots:
         } catch (const playerfile::FileError& error) {
             message = QString::fromUtf8(error.what());
         }
-        QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1Léa » : le poste « poste-12 » "
-                          u"l'enregistre en ce moment ; réessayez dans un instant."_s.arg(folder.path));
+        QCOMPARE(message,
+                 u"Impossible d'enregistrer le fichier « %1Léa » : le poste « poste-12 » "
+                 u"l'enregistre en ce moment ; réessayez dans un instant."_s.arg(folder.path));
         QVERIFY(QFileInfo::exists(folder.path + u".tikomar-lock-Léa"_s));
     }
 
@@ -284,7 +296,8 @@ private slots:
 
         // A mark not refreshed for a while is a machine that stopped playing.
         folder.markedByAnotherMachine(u".tikomar-play-Léa"_s,
-                                      std::chrono::seconds(presence::freshFor) + std::chrono::seconds(5));
+                                      std::chrono::seconds(presence::freshFor) +
+                                          std::chrono::seconds(5));
         here->choosePlayer(u"Léa"_s);
         QVERIFY(!here->playedElsewhere());
 

@@ -19,9 +19,13 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
+
 // A player's series, the newest first, each line decoded only when its row is drawn: a file of
 // 100,000 lines costs no more to show than a short one. A player without a series reads what to
-// do instead.
+// do instead. No more rows than a player file may have lines: a file that grew past them (the
+// recording rewrites whatever it finds) shows its newest lines, and the list stays with the
+// child.
 class PlayerFileModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -38,7 +42,7 @@ public:
     {
         if (parent.isValid() || !hasPlayer)
             return 0;
-        return int(std::max<qsizetype>(seriesCount(), 1));
+        return int(std::clamp<qsizetype>(seriesCount(), 1, playerfile::maxLines));
     }
 
     QVariant data(const QModelIndex& index, int role) const override
