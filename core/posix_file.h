@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <thread>
 #include <utility>
 
 namespace playerfile {
@@ -87,6 +88,24 @@ inline bool freshStatus(int fd, struct stat& status)
     status.st_mtim = {time_t(fresh.stx_mtime.tv_sec), long(fresh.stx_mtime.tv_nsec)};
     status.st_ctim = {time_t(fresh.stx_ctime.tv_sec), long(fresh.stx_ctime.tv_nsec)};
     return true;
+}
+
+// Removes a file, or an empty folder: 0, or the errno of the refusal. An SMB server refuses to
+// remove what another machine has open (EBUSY, sometimes EINVAL), and keeps a file removed while
+// open elsewhere in its folder until it is closed (ENOTEMPTY): all that lasts a few
+// milliseconds, so it is tried again for a while.
+inline int removeEntry(const QByteArray& path, bool folder = false)
+{
+    constexpr int attempts = 40;
+    constexpr std::chrono::milliseconds pause{25};
+    for (int attempt = 1;; ++attempt) {
+        if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) == 0)
+            return 0;
+        const bool busy = errno == EBUSY || errno == EINVAL || (folder && errno == ENOTEMPTY);
+        if (!busy || attempt == attempts)
+            return errno;
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 inline FileError fileError(const QString& message, const QString& path, const QString& reason)

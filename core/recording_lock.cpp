@@ -56,11 +56,12 @@ private:
 // of Tikomar made. 0 when it was removed, ENOENT when it was gone already, errno otherwise.
 int removeLock(const QByteArray& path, const struct stat& status)
 {
-    if (S_ISDIR(status.st_mode) && ::unlink((path + '/' + lockMarkName).constData()) != 0 &&
-        errno != ENOENT)
-        return errno;
-    const int removed = S_ISDIR(status.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
-    return removed == 0 ? 0 : errno;
+    if (S_ISDIR(status.st_mode)) {
+        const int error = removeEntry(path + '/' + lockMarkName);
+        if (error != 0 && error != ENOENT)
+            return error;
+    }
+    return removeEntry(path, S_ISDIR(status.st_mode));
 }
 
 } // namespace
@@ -183,8 +184,8 @@ RecordingLock::~RecordingLock()
 {
     // A lock held so long that another machine took it over is that machine's now.
     if (isStillHeld()) {
-        ::unlink((lockPath + '/' + lockMarkName).constData());
-        ::rmdir(lockPath.constData());
+        removeEntry(lockPath + '/' + lockMarkName);
+        removeEntry(lockPath, true);
     }
 }
 
@@ -205,8 +206,8 @@ int RecordingLock::takeOnce(const QString& folder, const QString& path) const
     const bool whole = named.isOpen() && writeAll(named.get(), mark) && ::close(named.release()) == 0;
     const int error = !whole ? errno : ::rename(made.constData(), lockPath.constData()) == 0 ? 0 : errno;
     if (error != 0) {
-        ::unlink(madeMark.constData());
-        ::rmdir(made.constData());
+        removeEntry(madeMark);
+        removeEntry(made, true);
     }
     if (!whole)
         throw fileError(cannotLock, path, systemReason(error));

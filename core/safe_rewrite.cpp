@@ -140,7 +140,7 @@ public:
         // Closed first: an SMB server refuses to remove a file still open.
         m_file.reset();
         if (!m_name.isEmpty() && !m_renamed)
-            ::unlink(m_name.constData());
+            removeEntry(m_name);
     }
 
     // The new bytes, with their mode, on the disk and closed under a name of their own: all
@@ -247,7 +247,7 @@ std::optional<std::timespec> folderClock(const QString& folder)
     const bool read = ::fstat(probe.get(), &status) == 0;
     // Closed first: an SMB server refuses to remove a file still open.
     probe.reset();
-    ::unlink(name.constData());
+    removeEntry(name);
     if (!read)
         return std::nullopt;
     return status.st_mtim;
