@@ -101,7 +101,7 @@ start_sshd() {
     ssh-keygen -q -t ed25519 -N '' -f "$scratch/ssh/host" </dev/null
     ssh-keygen -q -t ed25519 -N '' -f "$scratch/ssh/user" </dev/null
     cp "$scratch/ssh/user.pub" "$scratch/ssh/authorized_keys"
-    local attempt waited pid
+    local attempt
     for attempt in 1 2 3 4 5; do
         port=$((20000 + RANDOM % 40000))
         cat >"$scratch/ssh/sshd_config" <<CONFIG
@@ -118,17 +118,24 @@ PermitRootLogin prohibit-password
 Subsystem sftp internal-sftp
 CONFIG
         "$sshd" -D -e -f "$scratch/ssh/sshd_config" 2>"$scratch/ssh/sshd.log" &
-        pid=$!
-        servers+=("$pid")
-        for waited in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break # the port was taken: another one
-            (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null || true
+        listening $! "$port" 50 && return 0
     done
     cat "$scratch/ssh/sshd.log" >&2
     fail "sshd did not start"
+}
+
+# Whether the server just started as PID listens on PORT of 127.0.0.1 within TRIES tenths of a
+# second; a server that ended (its port was taken) or never listened is stopped, for another port.
+listening() {
+    local pid=$1 port=$2 tries=$3 waited
+    servers+=("$pid")
+    for waited in $(seq "$tries"); do
+        kill -0 "$pid" 2>/dev/null || break
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    return 1
 }
 
 # An smbd of the test's own on a free port of 127.0.0.1, with its own state under $scratch/smb,
@@ -144,7 +151,7 @@ start_smbd() {
         mkdir -p "$smb/$dir"
     done
     smb_password="tk-$RANDOM$RANDOM$RANDOM"
-    local attempt waited pid
+    local attempt
     for attempt in 1 2 3 4 5; do
         smb_port=$((20000 + RANDOM % 40000))
         cat >"$smb/smb.conf" <<CONFIG
@@ -175,14 +182,7 @@ CONFIG
         printf '%s\n%s\n' "$smb_password" "$smb_password" |
             smbpasswd -c "$smb/smb.conf" -s -a root >/dev/null
         "$smbd" --foreground --debug-stdout -s "$smb/smb.conf" >"$smb/smbd.log" 2>&1 &
-        pid=$!
-        servers+=("$pid")
-        for waited in $(seq 100); do
-            kill -0 "$pid" 2>/dev/null || break # the port was taken: another one
-            (exec 3<>"/dev/tcp/127.0.0.1/$smb_port") 2>/dev/null && return 0
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null || true
+        listening $! "$smb_port" 100 && return 0
     done
     cat "$smb/smbd.log" >&2
     fail "smbd did not start"
