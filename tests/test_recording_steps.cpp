@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +226,13 @@ private slots:
         script = {true, true, stopAt, false, {}, ENOSPC, {}};
         session.changePlayer();
         script.armed = false;
+        // Whatever failed, the lock is given back and no temporary file stays; only a
+        // temporary file whose removal itself failed remains, for the clean-up at start.
+        QStringList leftovers =
+            entriesOf(fixture.path).filter(QRegularExpression(u"^\\.tikomar-(lock|tmp)-"_s));
+        if (script.steps.at(size_t(stopAt) - 1) == "unlink")
+            leftovers = leftovers.filter(u".tikomar-lock-"_s);
+        QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u' ')));
         const bool written = fixture.file() == fixture.withLines({11});
         QVERIFY(written || fixture.file() == twoSeries);
         // Told when it failed; kept until it is in the file.
