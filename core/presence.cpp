@@ -53,9 +53,9 @@ void claim(const QString& folder, const QString& name, const QDateTime& since)
     const QByteArray mark = playerfile::Holder::thisProcess().mark() +
                             Moment::fromDateTime(since).iso() + '\n';
     // Read-write: an SMB client cannot tell the status of a file open for writing only.
-    const playerfile::Descriptor file(::open(
-        markPath(folder, name).constData(),
-        O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, markMode));
+    const playerfile::Descriptor file(
+        ::open(markPath(folder, name).constData(),
+               O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, markMode));
     struct stat status = {};
     if (file.isOpen() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode))
         playerfile::writeAll(file.get(), mark);

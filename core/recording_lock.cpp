@@ -122,8 +122,8 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
     // Every way round the loop passes here: whatever the folder holds, the wait is bounded.
     for (bool first = true;; first = false) {
         if (!first && std::chrono::milliseconds(waited.elapsed()) > waitAtMost) {
-            const QString who = holder ? u"le poste « %1 »"_s.arg(holder->host)
-                                       : u"un autre poste"_s;
+            const QString who =
+                holder ? u"le poste « %1 »"_s.arg(holder->host) : u"un autre poste"_s;
             throw fileError(cannotLock, path,
                             u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who));
         }
@@ -195,16 +195,20 @@ int RecordingLock::takeOnce(const QString& folder, const QString& path) const
     // in one step on every share (an SMB client may create a file despite O_EXCL, and one that
     // saw a lock keeps seeing it, sshfs for 20 s, refusing a mkdir it never sends), and no
     // machine ever sees the lock without the name of its holder.
-    const QByteArray made = atFreshReservedName(QFile::encodeName(folder), [](const QByteArray& name) {
-        return ::mkdir(name.constData(), lockMode) == 0;
-    });
+    const QByteArray made =
+        atFreshReservedName(QFile::encodeName(folder), [](const QByteArray& name) {
+            return ::mkdir(name.constData(), lockMode) == 0;
+        });
     if (made.isEmpty())
         throw fileError(cannotLock, path, systemReason(errno));
     const QByteArray madeMark = made + '/' + lockMarkName;
     Descriptor named(
         ::open(madeMark.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, markMode));
-    const bool whole = named.isOpen() && writeAll(named.get(), mark) && ::close(named.release()) == 0;
-    const int error = !whole ? errno : ::rename(made.constData(), lockPath.constData()) == 0 ? 0 : errno;
+    const bool whole =
+        named.isOpen() && writeAll(named.get(), mark) && ::close(named.release()) == 0;
+    const int error = !whole                                                  ? errno
+                      : ::rename(made.constData(), lockPath.constData()) == 0 ? 0
+                                                                              : errno;
     if (error != 0) {
         removeEntry(madeMark);
         removeEntry(made, true);

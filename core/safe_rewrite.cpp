@@ -116,8 +116,7 @@ public:
         // its mode asks for.
         bool unnamedRefused = ::access("/proc/self/fd", X_OK) != 0;
         if (!unnamedRefused) {
-            m_file.reset(
-                ::open(m_folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, privateMode));
+            m_file.reset(::open(m_folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, privateMode));
             unnamedRefused =
                 !m_file.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
         }
@@ -300,8 +299,8 @@ void removeStaleTemporaryFiles(const QString& folder)
         if (isFolder && QByteArrayView(entry->d_name).startsWith(presencePrefix.toLatin1()))
             continue;
         if (isFolder) {
-            const Descriptor lock(
-                ::openat(folderEntry, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            const Descriptor lock(::openat(folderEntry, entry->d_name,
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (lock.isOpen())
                 ::unlinkat(lock.get(), lockMarkName, 0);
         }

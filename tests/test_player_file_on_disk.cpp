@@ -354,10 +354,9 @@ void TestPlayerFileOnDisk::staleTemporaryFilesAreRemoved()
     QVERIFY(QDir().mkpath(inPlayers(u".tikomar-lock-Max"_s)));
     QVERIFY(writeFile(inPlayers(u".tikomar-lock-Max/photo.png"_s), "?"));
     QVERIFY(setModificationTime(inPlayers(u".tikomar-tmp-fresh1"_s), 9min));
-    for (const QString& name : {u".tikomar-tmp-stale1"_s, u".tikomar-tmp-stale2"_s,
-                                u".tikomar-tmp-stale3"_s, u".tikomar-tmp-stale4"_s,
-                                u".tikomar-lock-Léa"_s,
-                                u".tikomar-lock-Max"_s, u"Léa"_s})
+    for (const QString& name :
+         {u".tikomar-tmp-stale1"_s, u".tikomar-tmp-stale2"_s, u".tikomar-tmp-stale3"_s,
+          u".tikomar-tmp-stale4"_s, u".tikomar-lock-Léa"_s, u".tikomar-lock-Max"_s, u"Léa"_s})
         QVERIFY(setModificationTime(inPlayers(name), 11min));
 
     removeStaleTemporaryFiles(fixture.players);

@@ -242,11 +242,10 @@ private slots:
         playSeries(*machine, 12);
 
         QCOMPARE(problems.size(), 1);
-        QVERIFY2(
-            problems[0][0].toString().startsWith(
-                u"Impossible d'enregistrer le fichier « %1Léa » : « %2 » occupe la place du "
-                u"verrou de ce joueur"_s.arg(folder.path, lockFile)),
-            qPrintable(problems[0][0].toString()));
+        QVERIFY2(problems[0][0].toString().startsWith(
+                     u"Impossible d'enregistrer le fichier « %1Léa » : « %2 » occupe la place du "
+                     u"verrou de ce joueur"_s.arg(folder.path, lockFile)),
+                 qPrintable(problems[0][0].toString()));
         QCOMPARE(machine->unsavedSeries(), 1);
         QCOMPARE(folder.bytesOf(u"Léa"_s), registered);
 
