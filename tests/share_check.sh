@@ -450,50 +450,29 @@ lock_now() {
     else head -1 "$lock/qui"; fi
 }
 
-# Machine A (poste-a) hangs 35 s at its first rewrite's fsync: it holds the lock and has not
-# renamed yet. Machine B (poste-b) records a series a second meanwhile; after 30 s by the folder's
-# clock it takes the lock over. A then goes on.
-paused_fsync() {
+# Machine A (poste-a) hangs 35 s holding the lock, at the moment STOP says: at its first
+# rewrite's fsync ("fsync:1": it has not renamed yet), or right after it took the lock, before it
+# read the child's file ("lock:1,fsync:1": it then hangs again 3 s at its fsync). Machine B
+# (poste-b) records a series a second meanwhile; after 30 s by the folder's clock it takes the
+# lock over. A then goes on.
+paused() {
+    local via=$1 stop=$2
     need_unshare
     fresh_export
-    two_folders "$1"
+    two_folders "$via"
     start_machine 2 poste-b record "${folders[1]}" Léa 14 2 --unique --pause-ms 1000
     start_machine 1 poste-a record "${folders[0]}" Léa 3 1 --unique --pause-ms 1500 \
-        --stop-at fsync:1
-    wait_stopped 1 30 ||
-        fail "machine A never stopped at its first rewrite's fsync: $(cat "$scratch"/{out,err}-1)"
+        --stop-at "$stop"
+    wait_stopped 1 30 || fail "machine A never stopped at $stop: $(cat "$scratch"/{out,err}-1)"
     [ "$(lock_now)" = poste-a ] ||
         fail "machine A stopped without holding the lock (the lock names: $(lock_now))"
-    echo "share_check ($scenario): machine A stopped at its fsync, holding the lock"
+    echo "share_check ($scenario): machine A stopped holding the lock"
     pause_for 35
     echo "share_check ($scenario): after 35 s the lock names: $(lock_now)"
     kill -CONT "${pids[1]}"
-    finish_machine 1 60
-    finish_machine 2 90
-    tally "$scratch/export" 2 || fail "not every series is in the file once, or the folder is not clean"
-}
-
-# Machine A (poste-a) hangs right after it took the lock, before it read the child's file: after
-# 30 s by the folder's clock machine B takes the lock over. A goes on after 35 s as if it held the
-# lock, and hangs again 3 s at its rewrite's fsync while B records.
-paused_locked() {
-    need_unshare
-    fresh_export
-    two_folders "$1"
-    start_machine 2 poste-b record "${folders[1]}" Léa 14 2 --unique --pause-ms 1000
-    start_machine 1 poste-a record "${folders[0]}" Léa 3 1 --unique --pause-ms 1500 \
-        --stop-at lock:1,fsync:1
-    wait_stopped 1 30 ||
-        fail "machine A never stopped after taking the lock: $(cat "$scratch"/{out,err}-1)"
-    [ "$(lock_now)" = poste-a ] ||
-        fail "machine A stopped without holding the lock (the lock names: $(lock_now))"
-    echo "share_check ($scenario): machine A stopped right after taking the lock"
-    pause_for 35
-    echo "share_check ($scenario): after 35 s the lock names: $(lock_now)"
-    kill -CONT "${pids[1]}"
-    # Its rewrite's fsync comes next, unless it found out that the lock is no longer its own.
-    if wait_stopped 1 30; then
-        echo "share_check ($scenario): machine A stopped at its fsync; the lock names: $(lock_now)"
+    # A second stop comes next, unless it found out that the lock is no longer its own.
+    if [ "${stop#*,}" != "$stop" ] && wait_stopped 1 30; then
+        echo "share_check ($scenario): machine A stopped again; the lock names: $(lock_now)"
         pause_for 3
         kill -CONT "${pids[1]}"
     fi
@@ -569,8 +548,8 @@ run_scenario() {
     case $scenario in
       sshfs|bindfs) at_once ;;
       sshfs-alternating) sshfs_alternating ;;
-      paused-fsync|paused-fsync:*) paused_fsync "$via" ;;
-      paused-locked|paused-locked:*) paused_locked "$via" ;;
+      paused-fsync|paused-fsync:*) paused "$via" fsync:1 ;;
+      paused-locked|paused-locked:*) paused "$via" lock:1,fsync:1 ;;
       smb) smb ;;
       lock-folder|lock-folder:*) lock_folder "$via" ;;
       *) echo "share_check: unknown scenario $scenario" >&2; exit 2 ;;
