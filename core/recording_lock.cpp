@@ -54,14 +54,14 @@ private:
 
 // Removes the lock at `path`: its folder and the mark within, or the file that earlier versions
 // of Tikomar made. 0 when it was removed, ENOENT when it was gone already, errno otherwise.
-int removeLock(const QByteArray& path, const struct stat& status)
+int removeLock(const QByteArray& path, bool isFolder = true)
 {
-    if (S_ISDIR(status.st_mode)) {
+    if (isFolder) {
         const int error = removeEntry(path + '/' + lockMarkName);
         if (error != 0 && error != ENOENT)
             return error;
     }
-    return removeEntry(path, S_ISDIR(status.st_mode));
+    return removeEntry(path, isFolder);
 }
 
 } // namespace
@@ -164,7 +164,7 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
             const int removal = ::lstat(lockPath.constData(), &again) == 0 &&
                                         again.st_ino == status.st_ino &&
                                         again.st_dev == status.st_dev
-                                    ? removeLock(lockPath, again)
+                                    ? removeLock(lockPath, S_ISDIR(again.st_mode))
                                     : ENOENT;
             if (removal != 0 && removal != ENOENT)
                 throw fileError(cannotLock, path,
@@ -183,10 +183,8 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
 RecordingLock::~RecordingLock()
 {
     // A lock held so long that another machine took it over is that machine's now.
-    if (isStillHeld()) {
-        removeEntry(lockPath + '/' + lockMarkName);
-        removeEntry(lockPath, true);
-    }
+    if (isStillHeld())
+        removeLock(lockPath);
 }
 
 int RecordingLock::takeOnce(const QString& folder, const QString& path) const
@@ -209,10 +207,8 @@ int RecordingLock::takeOnce(const QString& folder, const QString& path) const
     const int error = !whole                                                  ? errno
                       : ::rename(made.constData(), lockPath.constData()) == 0 ? 0
                                                                               : errno;
-    if (error != 0) {
-        removeEntry(madeMark);
-        removeEntry(made, true);
-    }
+    if (error != 0)
+        removeLock(made);
     if (!whole)
         throw fileError(cannotLock, path, systemReason(error));
     return error;
