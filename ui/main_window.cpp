@@ -79,7 +79,16 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(u":/mainicon.ico"_s)); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The chooser may still say a name was chosen as its focus goes with the window: nothing
+    // is left to show it, and no player is loaded for nobody.
+    for (QObject* control : std::initializer_list<QObject*>{playerPanel, area, ending}) {
+        if (control)
+            control->disconnect();
+    }
+    session.disconnect(this);
+}
 
 void MainWindow::buildMenu()
 {
