@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "core/session.h"
 #include "ui/cursor_blink.h"
+#include "ui/ending_signals.h"
 #include "ui/main_window.h"
 #include "ui/qt_french.h"
 
@@ -33,6 +34,10 @@ int main(int argc, char* argv[])
     const CursorBlinkLimit cursorBlink(std::chrono::seconds(10));
     Session session;
     MainWindow window(session);
+    // A desktop that logs out, a machine shut down, Ctrl+C: the series are recorded first.
+    const EndingSignals endingSignals;
+    QObject::connect(&endingSignals, &EndingSignals::received, &window,
+                     &MainWindow::leaveUnattended);
     // A class machine may open Tikomar full screen, as F11 does.
     if (start.fullScreen)
         window.showFullScreen();

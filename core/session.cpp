@@ -7,6 +7,9 @@
 
 #include <QLoggingCategory>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -183,13 +186,43 @@ bool Session::canChangeLevel(int step) const
 
 std::optional<QString> Session::recordBeforeLeaving()
 {
-    keepSeries(series.level(), SeriesEnd::Leaving);
-    const std::optional<QString> failure = unsaved.isEmpty() ? std::nullopt : writeUnsaved();
-    writeAnswers();
+    const std::optional<QString> failure = writeBeforeLeaving();
     if (!failure)
         return std::nullopt;
     return *failure + u"\n\nSi vous quittez Tikomar maintenant, %1 série(s) non enregistrée(s) "
                       u"seront perdues."_s.arg(unsavedSeries());
+}
+
+Session::Ending Session::recordBeforeEnding(std::chrono::milliseconds bound)
+{
+    blockSignals(true);
+    auto failure = std::make_shared<std::optional<QString>>();
+    QThread* recording = QThread::create([this, failure] { *failure = writeBeforeLeaving(); });
+    recording->start();
+    if (!recording->wait(QDeadlineTimer(bound)))
+        return {false, u"Tikomar devait s'arrêter : le dossier des joueurs « %1 » n'a pas répondu "
+                       u"dans les %2 secondes laissées pour enregistrer les séries."_s.arg(
+                           folder.path(), QString::number(bound.count() / 1000.0))};
+    delete recording;
+    blockSignals(false);
+    if (!*failure)
+        return {};
+    return {true, **failure + u"\n\nTikomar s'arrête : %1 série(s) non enregistrée(s) sont "
+                              u"perdues."_s.arg(unsavedSeries())};
+}
+
+std::optional<QString> Session::writeBeforeLeaving()
+{
+    // A series whose last tick came while its end was still shown is recorded as its end
+    // records it.
+    const bool ended = !series.isRecorded() && series.ticks() == series.seriesTicks();
+    if (ended)
+        keepSeries(series.raiseLevelIfEarned(), SeriesEnd::Full);
+    else
+        keepSeries(series.level(), SeriesEnd::Leaving);
+    const std::optional<QString> failure = unsaved.isEmpty() ? std::nullopt : writeUnsaved();
+    writeAnswers();
+    return failure;
 }
 
 void Session::recordSeries(int levelPlayed, SeriesEnd end)

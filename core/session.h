@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 // A child's session at Tikomar: who plays, the series on screen and the series clock, with the
@@ -83,6 +84,20 @@ public:
     // Closing or quitting records the series on screen. When some series could not be recorded,
     // the message that says so: they are lost if Tikomar ends now.
     std::optional<QString> recordBeforeLeaving();
+    // What recordBeforeEnding() could do in its time.
+    struct Ending {
+        // False when the time ran out: the recording still runs on its own thread, and the
+        // process must end at once, without touching or destroying the session again. A rewrite
+        // cut short there leaves the player file whole: its temporary file goes at the next
+        // start, its lock once stale.
+        bool inTime = true;
+        // Why some series are not in their player's file, in French, as for problem().
+        std::optional<QString> failure;
+    };
+    // Ending with nobody to answer (a signal, the desktop session's end): records what
+    // recordBeforeLeaving() records, waiting `bound` at most for a share that does not answer.
+    // Nothing is signalled meanwhile: no box may open for nobody.
+    Ending recordBeforeEnding(std::chrono::milliseconds bound);
 
 signals:
     // Another player was loaded, or nobody plays any more.
@@ -126,6 +141,8 @@ private:
     void tellOnce(const QString& failure);
     // Writes every player's unsaved series; the message of the first failure, if any.
     std::optional<QString> writeUnsaved();
+    // What every way out writes: the series on screen, then the unsaved ones.
+    std::optional<QString> writeBeforeLeaving();
     void releasePresence();
 
     PlayersFolder folder;

@@ -258,8 +258,9 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), EXIT_SUCCESS);
         QCOMPARE(playerFileBytes(u"Léo"_s), quitted);
 
-        // Leaving the event loop leaves the window open; closing it writes nothing more.
-        QVERIFY(window.isVisible());
+        // "Quitter" closes the window, as every way out does; closing it again writes nothing
+        // more.
+        QVERIFY(!window.isVisible());
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
         QCOMPARE(playerFileBytes(u"Léo"_s), quitted);

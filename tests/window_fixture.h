@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -102,13 +104,27 @@ class RecordedDialogs : public Dialogs {
 public:
     QStringList messages;
     QStringList errors;
+    // The answers to the error boxes in turn, then `goOn` to every other one.
+    QList<bool> answers;
     bool goOn = true;
+    // What the user does while an error box waits, before answering it.
+    std::function<void()> whileAsked;
 
-    void message(QWidget*, const QString& text) override { messages.append(text); }
+    // What the user does while the next message waits.
+    std::function<void()> whileShown;
+
+    void message(QWidget*, const QString& text) override
+    {
+        messages.append(text);
+        if (whileShown)
+            std::exchange(whileShown, nullptr)();
+    }
     bool goOnAfterError(QWidget*, const QString& text) override
     {
         errors.append(text);
-        return goOn;
+        if (whileAsked)
+            std::exchange(whileAsked, nullptr)();
+        return answers.isEmpty() ? goOn : answers.takeFirst();
     }
 };
 

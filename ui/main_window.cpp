@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -24,9 +26,16 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
+Q_LOGGING_CATEGORY(lcWindow, "tikomar.window")
+
 namespace {
+
+// A desktop that logs out waits a few seconds before it kills what still runs.
+constexpr std::chrono::seconds unattendedRecordingAtMost{5};
 
 // "10 h 42", or "le 16/12 à 10 h 42" when it was another day.
 QString sinceText(const QDateTime& since)
@@ -77,6 +86,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     });
     // Read once the window is on screen: the desktop shows the icon as soon as it is set.
     QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(u":/mainicon.ico"_s)); });
+    // The desktop session ends: Qt's session manager asks for the data first.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &MainWindow::leaveUnattended);
 }
 
 MainWindow::~MainWindow()
@@ -124,12 +135,31 @@ bool MainWindow::goOnAfter(const QString& problem)
     return dialogs->goOnAfterError(this, problem);
 }
 
-void MainWindow::leave()
+bool MainWindow::leave(Asking asking)
 {
-    // Series that could not be recorded are lost if Tikomar ends: the user may stay instead.
-    const std::optional<QString> failure = session.recordBeforeLeaving();
-    if (!failure || !goOnAfter(*failure))
-        QCoreApplication::exit(EXIT_SUCCESS);
+    if (left)
+        return true;
+    if (asking == Asking::Person) {
+        // Series that could not be recorded are lost if Tikomar ends: the user may stay instead.
+        const std::optional<QString> failure = session.recordBeforeLeaving();
+        left = !failure || !goOnAfter(*failure);
+        return left;
+    }
+    left = true;
+    const Session::Ending ending = session.recordBeforeEnding(unattendedRecordingAtMost);
+    if (ending.failure)
+        qCWarning(lcWindow).noquote() << *ending.failure;
+    // A share that does not answer holds the recording's thread: the session cannot be left
+    // behind in order, and what the thread writes is whole or not there at all.
+    if (!ending.inTime)
+        ::_exit(EXIT_FAILURE);
+    QCoreApplication::exit(ending.failure ? EXIT_FAILURE : EXIT_SUCCESS);
+    return true;
+}
+
+void MainWindow::leaveUnattended()
+{
+    leave(Asking::Nobody);
 }
 
 void MainWindow::connectMenu()
@@ -145,8 +175,7 @@ void MainWindow::connectMenu()
             area->showCovered();
         showPlayerChoice();
     });
-    // Leaves the event loop without closing the window, so nothing is recorded twice.
-    command(commands.quit, [this] { leave(); });
+    command(commands.quit, [this] { close(); });
     command(commands.about, [this] {
         dialogs->message(this, u"Tikomar, version %1\rLire un nombre sur une graduation.\r"
                                u"Logiciel libre, sous la licence publique générale GNU, "
@@ -165,8 +194,9 @@ void MainWindow::connectSession()
     connect(&session, &Session::settingsChanged, this, &MainWindow::applySettings);
     connect(playerPanel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
     connect(&session, &Session::problem, this, [this](const QString& problem) {
+        // Closed once the session's command is over: the way out records again.
         if (!goOnAfter(problem))
-            QCoreApplication::exit(EXIT_FAILURE);
+            QTimer::singleShot(0, this, &QWidget::close);
     });
 
     connect(&session, &Session::playerChanged, this, &MainWindow::showPlayer);
@@ -238,7 +268,7 @@ EndPanel& MainWindow::endPanel()
             ending->hide();
             showPlayerChoice();
         });
-        connect(ending, &EndPanel::quitClicked, this, [] { QCoreApplication::exit(EXIT_SUCCESS); });
+        connect(ending, &EndPanel::quitClicked, this, &QWidget::close);
     }
     return *ending;
 }
@@ -357,7 +387,6 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Series that could not be recorded: the user decides whether to stay or leave anyway.
-    const std::optional<QString> failure = session.recordBeforeLeaving();
-    event->setAccepted(!failure || !goOnAfter(*failure));
+    // The menu's "Quitter", the end panel's and the error box's close the window too.
+    event->setAccepted(leave(Asking::Person));
 }

@@ -25,6 +25,9 @@ public:
 
     // The boxes the window shows; tests give their own answers.
     void setDialogs(std::unique_ptr<Dialogs> replacement);
+    // Tikomar is told to end where nobody may be there to answer (a signal, the desktop
+    // session's end): the series are recorded as on closing, for a bounded time, and it ends.
+    void leaveUnattended();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -46,8 +49,10 @@ private:
     void connectSession();
     // Asks whether to go on after a problem; false means the user chose to quit.
     bool goOnAfter(const QString& problem);
-    // "Quitter": records the series on screen, then ends unless the user stays after a failure.
-    void leave();
+    enum class Asking { Person, Nobody };
+    // Every way out of Tikomar ends here: the series on screen and those kept after a failure
+    // are written. A person is told of series that still cannot be, and may stay: false.
+    bool leave(Asking asking);
 
     // The exercise area and the end panel are made when a series first needs them, so that the
     // window opens with only what its first screen shows.
@@ -80,4 +85,5 @@ private:
     ExerciseArea* area = nullptr;
     EndPanel* ending = nullptr;
     bool errorBoxOpen = false;
+    bool left = false; // Tikomar ends: nothing is recorded or asked again
 };
