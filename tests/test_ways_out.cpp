@@ -43,6 +43,11 @@ enum class AtTheExit {
     Nothing,  // a series without points
 };
 
+const std::pair<const char*, AtTheExit> statesAtTheExit[] = {
+    {"recorded", AtTheExit::Recorded},
+    {"recording failed", AtTheExit::Failed},
+    {"nothing to record", AtTheExit::Nothing}};
+
 enum class Exit { Menu, CtrlQ, Close, EndPanel, ErrorBox };
 
 void setWritable(const QString& name, bool writable)
@@ -154,11 +159,8 @@ void WaysOutTest::aPersonIsToldOfWhatCannotBeWritten_data()
                                                   {"close", Exit::Close},
                                                   {"end panel", Exit::EndPanel},
                                                   {"error box", Exit::ErrorBox}};
-    const std::pair<const char*, AtTheExit> states[] = {{"recorded", AtTheExit::Recorded},
-                                                        {"recording failed", AtTheExit::Failed},
-                                                        {"nothing to record", AtTheExit::Nothing}};
     for (const auto& [exitName, exit] : exits) {
-        for (const auto& [stateName, state] : states)
+        for (const auto& [stateName, state] : statesAtTheExit)
             QTest::addRow("%s, %s", exitName, stateName) << exit << state;
     }
 }
@@ -243,11 +245,8 @@ void WaysOutTest::nobodyToAskAndTikomarEnds_data()
 {
     QTest::addColumn<QString>("way"); // a signal's name, or "session" for the desktop's
     QTest::addColumn<AtTheExit>("atTheExit");
-    const std::pair<const char*, AtTheExit> states[] = {{"recorded", AtTheExit::Recorded},
-                                                        {"recording failed", AtTheExit::Failed},
-                                                        {"nothing to record", AtTheExit::Nothing}};
     for (const char* way : {"SIGTERM", "SIGHUP", "SIGINT", "session"}) {
-        for (const auto& [stateName, state] : states)
+        for (const auto& [stateName, state] : statesAtTheExit)
             QTest::addRow("%s, %s", way, stateName) << QString::fromLatin1(way) << state;
     }
 }
