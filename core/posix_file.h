@@ -90,23 +90,25 @@ inline bool freshStatus(int fd, struct stat& status)
     return true;
 }
 
+// An SMB client may answer EIO to everything for a few seconds: what must not be left undone
+// (removing what a recording leaves behind) is tried again for up to 5 s.
+inline constexpr int burstAttempts = 100;
+inline constexpr std::chrono::milliseconds burstPause{50};
+
 // Removes a file, or an empty folder: 0, or the errno of the refusal. An SMB server refuses to
 // remove what another machine has open (EBUSY, sometimes EINVAL), and keeps a file removed while
-// open elsewhere in its folder until it is closed (ENOTEMPTY); an SMB client may answer EIO to
-// everything for a few seconds. All that passes, so it is tried again for a while: what a
-// recording leaves behind must not stay in the players' folder.
+// open elsewhere in its folder until it is closed (ENOTEMPTY). All that passes, so it is tried
+// again for a while: what a recording leaves behind must not stay in the players' folder.
 inline int removeEntry(const QByteArray& path, bool folder = false)
 {
-    constexpr int attempts = 100;
-    constexpr std::chrono::milliseconds pause{50};
     for (int attempt = 1;; ++attempt) {
         if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) == 0)
             return 0;
         const bool busy = errno == EBUSY || errno == EINVAL || errno == EIO ||
                           (folder && errno == ENOTEMPTY);
-        if (!busy || attempt == attempts)
+        if (!busy || attempt == burstAttempts)
             return errno;
-        std::this_thread::sleep_for(pause);
+        std::this_thread::sleep_for(burstPause);
     }
 }
 

@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <thread>
+
 namespace presence {
 namespace {
 
@@ -66,10 +69,14 @@ void release(const QString& folder, const QString& name)
     if (!playerfile::isUsableName(name))
         return;
     const QByteArray path = markPath(folder, name);
-    const std::optional<playerfile::Holder> holder =
-        playerfile::Holder::fromMark(playerfile::readSmallFile(path).value_or(""));
+    std::optional<QByteArray> mark = playerfile::readSmallFile(path);
+    for (int attempt = 1; !mark && errno == EIO && attempt < playerfile::burstAttempts; ++attempt) {
+        std::this_thread::sleep_for(playerfile::burstPause);
+        mark = playerfile::readSmallFile(path);
+    }
+    const std::optional<playerfile::Holder> holder = playerfile::Holder::fromMark(mark.value_or(""));
     if (holder && *holder == playerfile::Holder::thisProcess())
-        ::unlink(path.constData());
+        playerfile::removeEntry(path);
 }
 
 } // namespace presence
