@@ -74,7 +74,8 @@ void release(const QString& folder, const QString& name)
         std::this_thread::sleep_for(playerfile::burstPause);
         mark = playerfile::readSmallFile(path);
     }
-    const std::optional<playerfile::Holder> holder = playerfile::Holder::fromMark(mark.value_or(""));
+    const std::optional<playerfile::Holder> holder =
+        playerfile::Holder::fromMark(mark.value_or(""));
     if (holder && *holder == playerfile::Holder::thisProcess())
         playerfile::removeEntry(path);
 }
