@@ -190,10 +190,11 @@ private:
         Session session;
         MainWindow window(session);
         session.choosePlayer(u"Marie"_s);
+        session.waitForFolder();
         QBENCHMARK
         {
             scoreAPoint(session);
-            session.recordBeforeLeaving();
+            session.recordBeforeLeaving(std::chrono::hours(1));
         }
     }
 
@@ -206,6 +207,7 @@ private:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         session.choosePlayer(u"Marie"_s);
+        session.waitForFolder();
         QAction* changePlayer = window.findChild<QAction*>(layout::changePlayerAction.name);
         QBENCHMARK
         {
@@ -213,6 +215,7 @@ private:
             if (meanwhile)
                 meanwhile();
             changePlayer->trigger();
+            session.waitForFolder();
             paintPlayerList(window);
         }
     }
@@ -228,6 +231,7 @@ private:
         QBENCHMARK
         {
             session.choosePlayer(player, naming);
+            session.waitForFolder();
             paintPlayerList(window);
         }
     }

@@ -31,8 +31,6 @@ const QByteArray header = "# Réponses de chaque série : « erreur,date,niveau,
                           "de chaque bonne réponse ».\n";
 constexpr mode_t folderMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
 constexpr mode_t fileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-// A recording has just given the lock back: another machine holds it only for a moment.
-constexpr std::chrono::seconds lockWait{2};
 constexpr qsizetype maxLineBytes = 4096;
 
 QString failure(const QString& what, const QString& path, int error = errno)
@@ -233,8 +231,9 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
             return failure(u"Impossible de créer le dossier « %1 »"_s, made);
     }
     try {
+        // Written off the window's thread: it may wait for the lock as long as a recording.
         const playerfile::RecordingLock lock(playersFolder, name,
-                                             QDir(playersFolder).filePath(name), lockWait);
+                                             QDir(playersFolder).filePath(name));
         playerfile::Descriptor file(
             ::open(QFile::encodeName(path).constData(),
                    O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, fileMode));

@@ -6,19 +6,42 @@
 #include "core/child_words.h"
 
 #include <QLoggingCategory>
-#include <QScopeGuard>
-#include <QThread>
-
-#include <memory>
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcSession, "tikomar.session")
 
+struct Session::Loaded {
+    std::optional<Player> player;
+    std::optional<presence::Elsewhere> elsewhere;
+    std::optional<QString> failure; // for the panel
+    std::optional<QString> told;    // for the box
+};
+
+struct Session::Written {
+    QHash<QString, qsizetype> recorded; // series written, per player
+    QList<PlayersFolder::Recorded> players;
+    std::optional<QString> firstFailure;
+};
+
+namespace {
+
+// A word for the child when the folder's thread no longer answers.
+QString folderSilent(const QString& path)
+{
+    return u"Le dossier des joueurs « %1 » ne répond plus : Tikomar garde les séries et les "
+           u"enregistrera dès qu'il répondra."_s.arg(path);
+}
+
+} // namespace
+
 Session::Session(PlayersFolder folder, QObject* parent) : QObject(parent), folder(std::move(folder))
 {
     clock.setInterval(clockInterval);
     connect(&clock, &QTimer::timeout, this, &Session::tick);
+    folderWatch.setInterval(std::chrono::seconds(1));
+    connect(&folderWatch, &QTimer::timeout, this, &Session::watchFolder);
 }
 
 Session::~Session()
@@ -36,34 +59,60 @@ qsizetype Session::unsavedSeries() const
 
 void Session::choosePlayer(const QString& name, Naming naming)
 {
-    if (!current || current->name != name)
+    if (presenceClaimed != name)
         releasePresence();
-    // Nobody plays until a file has been read whole, even when reading this one fails.
-    current.reset();
-    elsewhere.reset();
-    failedLoad.reset();
-    playable = false;
-    const auto announce = qScopeGuard([this] { emit playerChanged(); });
-    try {
-        current = folder.load(name);
-    } catch (const playerfile::InvalidInteger& error) {
-        failedLoad = u"Impossible de lire le fichier « %1 » : sa deuxième ligne devrait donner "
-                     u"le niveau, en chiffres."_s.arg(folder.path() + name);
-        if (naming == Naming::Choosing)
-            emit problem(QString::fromUtf8(error.what()));
-        return;
-    } catch (const std::runtime_error& error) {
-        failedLoad = QString::fromUtf8(error.what());
-        if (naming == Naming::Choosing)
-            emit problem(*failedLoad);
-        return;
+    loading = name;
+    // Nobody plays until a file has been read whole, even when reading this one fails. The
+    // player shown stays playable while their file is read again: the chooser names them again
+    // as it loses the focus to "Jouer".
+    if (!current || current->name != name) {
+        current.reset();
+        elsewhere.reset();
+        failedLoad.reset();
+        playable = false;
+        emit playerChanged();
     }
+    worker.run(
+        [folder = folder, name] {
+            Loaded loaded;
+            try {
+                loaded.player = folder.load(name);
+            } catch (const playerfile::InvalidInteger& error) {
+                loaded.failure =
+                    u"Impossible de lire le fichier « %1 » : sa deuxième ligne "
+                    u"devrait donner le niveau, en chiffres."_s.arg(folder.path() + name);
+                loaded.told = QString::fromUtf8(error.what());
+            } catch (const std::runtime_error& error) {
+                loaded.failure = loaded.told = QString::fromUtf8(error.what());
+            }
+            if (loaded.player)
+                loaded.elsewhere = presence::playedElsewhere(folder.path(), name);
+            return loaded;
+        },
+        [this, asked = ++loadsAsked, naming](Loaded loaded) {
+            takeLoaded(asked, naming, std::move(loaded));
+        });
+    folderWatch.start();
+}
+
+void Session::takeLoaded(quint64 asked, Naming naming, Loaded loaded)
+{
+    // The child has named a player again since, or started playing.
+    if (!loading || asked != loadsAsked)
+        return;
+    loading.reset();
+    current = std::move(loaded.player);
+    elsewhere = loaded.elsewhere;
+    failedLoad = loaded.failure;
     if (current) {
         series.setLevel(current->level);
         playable = true;
-        elsewhere = presence::playedElsewhere(folder.path(), name);
         readSettings();
     }
+    emit playerChanged();
+    // A box must never take the keys of a child who is typing.
+    if (loaded.told && naming == Naming::Choosing)
+        emit problem(*loaded.told);
 }
 
 void Session::readSettings()
@@ -111,10 +160,12 @@ void Session::prepareSeries()
     series.prepareSeries();
     answers = {};
     playable = false;
+    // The series is played as the player was read: a reading asked since comes too late.
+    loading.reset();
     if (current) {
         if (!playingSince.isValid())
             playingSince = QDateTime::currentDateTime();
-        presence::claim(folder.path(), current->name, playingSince);
+        claimPresence();
     }
     emit seriesPrepared();
 }
@@ -184,34 +235,32 @@ bool Session::canChangeLevel(int step) const
     return !classSettings.levelCommandsLocked && series.canStepLevel(step);
 }
 
-std::optional<QString> Session::recordBeforeLeaving()
+std::optional<QString> Session::recordBeforeLeaving(std::chrono::milliseconds bound)
 {
-    const std::optional<QString> failure = writeBeforeLeaving();
-    if (!failure)
+    const QString lost = u"\n\nSi vous quittez Tikomar maintenant, %1 série(s) non enregistrée(s) "
+                         u"seront perdues."_s;
+    if (!writeBeforeLeaving(bound))
+        return folderSilent(folder.path()) + lost.arg(unsavedSeries());
+    if (unsaved.isEmpty())
         return std::nullopt;
-    return *failure + u"\n\nSi vous quittez Tikomar maintenant, %1 série(s) non enregistrée(s) "
-                      u"seront perdues."_s.arg(unsavedSeries());
+    return writeFailure.value_or(QString()) + lost.arg(unsavedSeries());
 }
 
 Session::Ending Session::recordBeforeEnding(std::chrono::milliseconds bound)
 {
-    blockSignals(true);
-    auto failure = std::make_shared<std::optional<QString>>();
-    QThread* recording = QThread::create([this, failure] { *failure = writeBeforeLeaving(); });
-    recording->start();
-    if (!recording->wait(QDeadlineTimer(bound)))
+    const QSignalBlocker quiet(this);
+    if (!writeBeforeLeaving(bound))
         return {false, u"Tikomar devait s'arrêter : le dossier des joueurs « %1 » n'a pas répondu "
                        u"dans les %2 secondes laissées pour enregistrer les séries."_s.arg(
                            folder.path(), QString::number(bound.count() / 1000.0))};
-    delete recording;
-    blockSignals(false);
-    if (!*failure)
+    if (unsaved.isEmpty())
         return {};
-    return {true, **failure + u"\n\nTikomar s'arrête : %1 série(s) non enregistrée(s) sont "
-                              u"perdues."_s.arg(unsavedSeries())};
+    return {true, writeFailure.value_or(QString()) +
+                      u"\n\nTikomar s'arrête : %1 série(s) non enregistrée(s) sont perdues."_s.arg(
+                          unsavedSeries())};
 }
 
-std::optional<QString> Session::writeBeforeLeaving()
+bool Session::writeBeforeLeaving(std::chrono::milliseconds bound)
 {
     // A series whose last tick came while its end was still shown is recorded as its end
     // records it.
@@ -220,25 +269,21 @@ std::optional<QString> Session::writeBeforeLeaving()
         keepSeries(series.raiseLevelIfEarned(), SeriesEnd::Full);
     else
         keepSeries(series.level(), SeriesEnd::Leaving);
-    const std::optional<QString> failure = unsaved.isEmpty() ? std::nullopt : writeUnsaved();
-    writeAnswers();
-    return failure;
+    const QScopedValueRollback<bool> quiet(leaving, true);
+    writeUnsaved();
+    return waitForFolder(QDeadlineTimer(bound));
+}
+
+bool Session::waitForFolder(QDeadlineTimer deadline)
+{
+    return worker.wait(deadline);
 }
 
 void Session::recordSeries(int levelPlayed, SeriesEnd end)
 {
-    // Series kept after a failure are tried again, even when this one has nothing to record.
     keepSeries(levelPlayed, end);
-    const std::optional<QString> failure = unsaved.isEmpty() ? std::nullopt : writeUnsaved();
-    writeAnswers();
-    if (failure) {
-        const qsizetype count = unsavedSeries();
-        emit problem(*failure + u"\n\n"_s +
-                     (count == 1
-                          ? u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_s
-                          : u"Ces %1 séries sont gardées : Tikomar les enregistrera avec la "
-                            u"prochaine."_s.arg(count)));
-    }
+    // Series kept after a failure are tried again, even when this one has nothing to record.
+    writeUnsaved();
 }
 
 void Session::keepSeries(int levelPlayed, SeriesEnd end)
@@ -252,7 +297,12 @@ void Session::keepSeries(int levelPlayed, SeriesEnd end)
     if (ending && !answers.isEmpty()) {
         answers.playedAt = endedAt;
         answers.level = levelPlayed;
-        answersToWrite.emplace(current->name, answers);
+        worker.run([path = folder.path(), name = current->name,
+                    written = answers] { return mistakes::append(path, name, written); },
+                   [this](const std::optional<QString>& failure) {
+                       if (failure)
+                           tellOnce(*failure);
+                   });
     }
     answers = {};
     if (!result)
@@ -266,26 +316,57 @@ void Session::keepSeries(int levelPlayed, SeriesEnd end)
     player.series.append(*result);
 }
 
-std::optional<QString> Session::writeUnsaved()
+void Session::writeUnsaved()
 {
-    std::optional<QString> firstFailure;
-    for (auto it = unsaved.begin(); it != unsaved.end();) {
-        PlayersFolder::Recorded recorded;
-        try {
-            recorded = folder.record(it->loaded, it->level, it->series);
-        } catch (const playerfile::FileError& error) {
-            if (!firstFailure)
-                firstFailure = QString::fromUtf8(error.what());
-            ++it;
-            continue;
-        }
-        it = unsaved.erase(it);
-        // After the rename the file on the disk is the truth, whatever else failed.
-        if (current && current->name == recorded.player.name) {
+    if (writing) {
+        writeAgain = true;
+        return;
+    }
+    if (unsaved.isEmpty())
+        return;
+    writing = true;
+    writeAgain = false;
+    worker.run(
+        [folder = folder, batch = unsaved] {
+            Written written;
+            for (const Unsaved& player : batch) {
+                try {
+                    written.players.append(
+                        folder.record(player.loaded, player.level, player.series));
+                    written.recorded.insert(player.loaded.name, player.series.size());
+                } catch (const playerfile::FileError& error) {
+                    if (!written.firstFailure)
+                        written.firstFailure = QString::fromUtf8(error.what());
+                }
+            }
+            return written;
+        },
+        [this](const Written& written) { takeWritten(written); });
+    folderWatch.start();
+}
+
+void Session::takeWritten(const Written& written)
+{
+    writing = false;
+    writeFailure = written.firstFailure;
+    for (const PlayersFolder::Recorded& recorded : written.players) {
+        const QString& name = recorded.player.name;
+        // Series kept while the folder's thread wrote stay, to be written from the file as now.
+        Unsaved& player = unsaved[name];
+        player.series.remove(0, written.recorded.value(name));
+        player.loaded = recorded.player;
+        if (player.series.isEmpty())
+            unsaved.remove(name);
+        // After the rename the file on the disk is the truth, whatever else failed; a series
+        // begun meanwhile keeps its own level.
+        if (current && current->name == name) {
             current = recorded.player;
-            series.setLevel(current->level);
-            playable = true;
-            presence::claim(folder.path(), current->name, playingSince);
+            if (series.isRecorded()) {
+                series.setLevel(current->level);
+                playable = true;
+            }
+            if (presenceClaimed == name)
+                claimPresence();
             emit playerRecorded();
         }
         // The player file holds the series: a journal that cannot be written never stops the
@@ -295,16 +376,16 @@ std::optional<QString> Session::writeUnsaved()
         if (recorded.folderNotSynced)
             emit problem(*recorded.folderNotSynced);
     }
-    return firstFailure;
-}
-
-void Session::writeAnswers()
-{
-    if (!answersToWrite)
-        return;
-    const auto [name, written] = *std::exchange(answersToWrite, std::nullopt);
-    if (const std::optional<QString> failure = mistakes::append(folder.path(), name, written))
-        tellOnce(*failure);
+    if (writeAgain) {
+        writeUnsaved();
+    } else if (written.firstFailure && !leaving) {
+        const qsizetype count = unsavedSeries();
+        emit problem(*written.firstFailure + u"\n\n"_s +
+                     (count == 1
+                          ? u"La série est gardée : Tikomar l'enregistrera avec la prochaine."_s
+                          : u"Ces %1 séries sont gardées : Tikomar les enregistrera avec la "
+                            u"prochaine."_s.arg(count)));
+    }
 }
 
 void Session::tellOnce(const QString& failure)
@@ -315,9 +396,32 @@ void Session::tellOnce(const QString& failure)
     qCWarning(lcSession).noquote() << failure;
 }
 
+void Session::watchFolder()
+{
+    if (!worker.isBusy()) {
+        folderWatch.stop();
+        silenceTold = false;
+        return;
+    }
+    if (silenceTold || worker.runningFor() < folderSilentAfter)
+        return;
+    silenceTold = true;
+    emit problem(folderSilent(folder.path()));
+}
+
+void Session::claimPresence()
+{
+    presenceClaimed = current->name;
+    worker.run([path = folder.path(), name = current->name, since = playingSince] {
+        presence::claim(path, name, since);
+    });
+}
+
 void Session::releasePresence()
 {
-    if (current && playingSince.isValid())
-        presence::release(folder.path(), current->name);
+    if (presenceClaimed)
+        worker.run(
+            [path = folder.path(), name = *presenceClaimed] { presence::release(path, name); });
+    presenceClaimed.reset();
     playingSince = QDateTime();
 }

@@ -5,6 +5,7 @@
 
 #include "core/class_settings.h"
 #include "core/exercise.h"
+#include "core/folder_worker.h"
 #include "core/mistakes.h"
 #include "core/players_folder.h"
 #include "core/presence.h"
@@ -19,14 +20,20 @@
 
 // A child's session at Tikomar: who plays, the series on screen and the series clock, with the
 // commands the child gives. It says what changed through its signals and never touches a widget.
-// A player file that cannot be read or written never ends a command: the command goes on, and
-// problem() tells why. A series that could not be recorded is kept and recorded with the next.
+// The players' files are read and written on a thread of their own, in the order the commands
+// asked: a command returns at once, and what the folder answers arrives later through the
+// signals. A player file that cannot be read or written never ends a command: the command goes
+// on, and problem() tells why. A series that could not be recorded is kept and recorded with the
+// next.
 class Session : public QObject {
     Q_OBJECT
 
 public:
     // The series clock ticks every 800 ms: 100 ticks make the 80 seconds of a series.
     static constexpr int clockInterval = 800;
+    // Longer than the folder's own waits (another machine's lock, an SMB client's bursts of
+    // errors): past it, the folder is said not to answer.
+    static constexpr std::chrono::seconds folderSilentAfter{20};
 
     explicit Session(PlayersFolder folder = PlayersFolder(), QObject* parent = nullptr);
     ~Session() override;
@@ -36,6 +43,8 @@ public:
     const Exercise& exercise() const { return series; }
     // The player whose file was loaded whole; nobody plays until then.
     const std::optional<Player>& player() const { return current; }
+    // The player named last, while their file is still being read.
+    const std::optional<QString>& loadingPlayer() const { return loading; }
     // Another machine that plays the player loaded, as the folder told when they were chosen.
     const std::optional<presence::Elsewhere>& playedElsewhere() const { return elsewhere; }
     // "Jouer" can prepare a series: a player was loaded since the last series was prepared.
@@ -53,7 +62,8 @@ public:
     // How the child named a player: typing (each edit, each completion of the chooser), or
     // choosing (a pick from the list, Enter).
     enum class Naming { Typing, Choosing };
-    // The chooser shows `name`: that player's file is loaded, or nobody plays when there is none.
+    // The chooser shows `name`: that player's file is loaded, or nobody plays when there is none;
+    // nobody plays while it is read, and playerChanged() says when it was.
     // A file that cannot be read is told through problem() only when the child chose the name: a
     // box must never take the keys of a child who is typing. loadFailure() tells it either way.
     void choosePlayer(const QString& name, Naming naming = Naming::Choosing);
@@ -81,12 +91,16 @@ public:
     // Whether changeLevel(step) would act: the class's settings allow it and the level is not at
     // its bound.
     bool canChangeLevel(int step) const;
-    // Closing or quitting records the series on screen. When some series could not be recorded,
-    // the message that says so: they are lost if Tikomar ends now.
-    std::optional<QString> recordBeforeLeaving();
+    // Closing or quitting records the series on screen, waiting `bound` at most for the folder.
+    // When some series could not be recorded in that time, the message that says so: they are
+    // lost if Tikomar ends now.
+    std::optional<QString> recordBeforeLeaving(std::chrono::milliseconds bound);
+    // Waits for what was asked of the players' folder, and for its answers' signals, until
+    // `deadline`; false when it passed first.
+    bool waitForFolder(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // What recordBeforeEnding() could do in its time.
     struct Ending {
-        // False when the time ran out: the recording still runs on its own thread, and the
+        // False when the time ran out: the recording still runs on the folder's thread, and the
         // process must end at once, without touching or destroying the session again. A rewrite
         // cut short there leaves the player file whole: its temporary file goes at the next
         // start, its lock once stale.
@@ -127,37 +141,55 @@ private:
         int level = 0;
         QList<SeriesResult> series;
     };
+    // What the folder's thread found of a player.
+    struct Loaded;
+    // What it wrote of the unsaved series.
+    struct Written;
 
     // Passes the series on screen to the player's file under `levelPlayed`, saying how it ended;
     // nothing is written without points, without a player, or twice for one series.
     void recordSeries(int levelPlayed, SeriesEnd end);
     // Keeps the series on screen among the unsaved ones, dated now, under the same conditions;
-    // its answers are kept to be written, whatever its points.
+    // its answers are written beside the journal whatever its points: a failure there never
+    // stops the child.
     void keepSeries(int levelPlayed, SeriesEnd end);
-    // Writes the answers of the series just ended beside the journal; a failure never stops the
-    // child.
-    void writeAnswers();
+    // Asks the folder's thread to write every unsaved series, once the writing in progress is
+    // done.
+    void writeUnsaved();
+    void takeLoaded(quint64 asked, Naming naming, Loaded loaded);
+    void takeWritten(const Written& written);
+    // What every way out writes: the series on screen, then the unsaved ones; false when the
+    // folder did not answer in time.
+    bool writeBeforeLeaving(std::chrono::milliseconds bound);
     // Said once to the teacher's terminal: a journal or answers that cannot be written.
     void tellOnce(const QString& failure);
-    // Writes every player's unsaved series; the message of the first failure, if any.
-    std::optional<QString> writeUnsaved();
-    // What every way out writes: the series on screen, then the unsaved ones.
-    std::optional<QString> writeBeforeLeaving();
+    // The folder's thread is held past folderSilentAfter: said once until it answers again.
+    void watchFolder();
+    void claimPresence();
     void releasePresence();
 
     PlayersFolder folder;
     Exercise series;
     QTimer clock;
     std::optional<Player> current;
+    std::optional<QString> loading;
+    quint64 loadsAsked = 0;
     std::optional<presence::Elsewhere> elsewhere;
     std::optional<QString> failedLoad;
+    std::optional<QString> presenceClaimed; // the player this machine marks as playing here
     QDateTime playingSince; // since "Jouer" for the player loaded; invalid before
     QHash<QString, Unsaved> unsaved;
+    std::optional<QString> writeFailure; // why the last writing left series unsaved
     classsettings::Settings classSettings;
-    // The answers of the series on screen, and those of the series just ended, to be written.
-    mistakes::SeriesAnswers answers;
-    std::optional<std::pair<QString, mistakes::SeriesAnswers>> answersToWrite;
-    QElapsedTimer answerClock; // since the question on screen was asked
+    mistakes::SeriesAnswers answers; // of the series on screen
+    QElapsedTimer answerClock;       // since the question on screen was asked
+    QTimer folderWatch;
     bool playable = false;
     bool failureTold = false;
+    bool writing = false;    // the folder's thread writes unsaved series
+    bool writeAgain = false; // series were kept meanwhile
+    bool leaving = false;    // the way out says what failed, not each writing
+    bool silenceTold = false;
+    // Last: it goes first, finishing what it was asked while the session is still whole.
+    FolderWorker worker;
 };

@@ -140,11 +140,14 @@ int record(const QStringList& arguments)
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     });
     session.choosePlayer(name);
+    session.waitForFolder();
     if (!session.player())
         return 2;
     for (int i = 0; i < count; ++i) {
-        if (reload)
+        if (reload) {
             session.choosePlayer(name);
+            session.waitForFolder();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         if (beatMs > 0) {
             const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -159,11 +162,12 @@ int record(const QStringList& arguments)
         const qsizetype unsavedBefore = session.unsavedSeries();
         while (session.isClockRunning())
             session.tick();
+        session.waitForFolder();
         std::printf("%s %d\n", session.unsavedSeries() > unsavedBefore ? "kept" : "recorded",
                     points);
         std::fflush(stdout);
     }
-    return session.recordBeforeLeaving() ? 1 : 0;
+    return session.recordBeforeLeaving(std::chrono::hours(1)) ? 1 : 0;
 }
 
 int changeClassList(const QStringList& arguments)

@@ -111,9 +111,14 @@ public:
     {
         PLAY(checkReachable(control));
         QTest::mouseClick(control, Qt::LeftButton);
+        fixture.waitForFolder();
     }
 
-    void typeOver(QLineEdit* box, const QString& text) { ::typeOver(box, text); }
+    void typeOver(QLineEdit* box, const QString& text)
+    {
+        ::typeOver(box, text);
+        fixture.waitForFolder();
+    }
 
     // The window opened with Marie and Léo registered, Léo chosen as the last registered.
     void openWithMarieAndLeo()
@@ -157,6 +162,7 @@ public:
         QVERIFY2(command, qPrintable(caption));
         QVERIFY2(command->isEnabled(), qPrintable(caption));
         command->trigger();
+        fixture.waitForFolder();
     }
 
     QImage shownGlyph() const
@@ -296,6 +302,7 @@ public:
         QVERIFY(fixture.core().isClockRunning());
         QVERIFY(!isShown(layout::endPanel.name));
         fixture.core().tick();
+        fixture.waitForFolder();
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(exercise().ticks(), ticksPerSeries);
     }

@@ -83,7 +83,7 @@ private slots:
     void gaugeDrawsFrameBarAndCentredScore()
     {
         WindowFixture fixture;
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         answerRight(fixture, 7);
         for (int tick = 0; tick < 50; ++tick)
@@ -158,7 +158,7 @@ private slots:
     void reachingTwentyOneShowsOnTheCard()
     {
         WindowFixture fixture;
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         const QRect track = gauge::trackRect(gauge::cardRect(QSize(120, 474)));
         const QPoint nearTheMark(track.right() - 3, track.center().y());
@@ -175,7 +175,7 @@ private slots:
     void noBarBeforeTheSecondTick()
     {
         WindowFixture fixture;
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         for (int ticks : {0, 1}) {
             if (ticks == 1) {
                 click(fixture, layout::startButton.name);
@@ -193,10 +193,10 @@ private slots:
     void nextSeriesStartsFromAnEmptyGauge()
     {
         WindowFixture fixture;
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         const QImage empty = shownGauge(fixture);
-        fixture.command(layout::nextLevelAction.name)->trigger();
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         answerRight(fixture, 12);
         for (int tick = 0; tick < 60; ++tick)
@@ -221,7 +221,7 @@ private slots:
         MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         QWidget* gauge = fixture.find(layout::gauge.name);
         const auto onScreen = [&] {

@@ -98,6 +98,7 @@ QLineEdit* typeMaOverLeo(WindowFixture& fixture)
     clickIntoChooser(fixture);
     QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
     typeText(chooser, u"Ma"_s);
+    fixture.waitForFolder();
     return chooser;
 }
 
@@ -152,6 +153,7 @@ private slots:
         clickIntoChooser(fixture);
         QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
         typeText(chooser, u"anne"_s);
+        fixture.waitForFolder();
         QCOMPARE(playerName(fixture), u"anne"_s);
         press(Qt::Key_Return);
         QCOMPARE(chooser->text(), u"anne"_s);
@@ -327,6 +329,7 @@ private slots:
         choosePlayer(fixture, u"Bad"_s);
         QVERIFY(shown->errors.isEmpty());
         QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
+        fixture.waitForFolder();
         QCOMPARE(loadsWhileOpen, 1);
         QCOMPARE(shown->errors, QStringList{u"\"abc\" is an invalid integer"_s});
     }
@@ -346,12 +349,14 @@ private slots:
         QTRY_VERIFY(chooser->hasSelectedText());
 
         typeText(chooser, u"v"_s);
+        fixture.waitForFolder();
         QCOMPARE(chooser->text(), u"vide"_s);
         QVERIFY(fixture.dialogs->errors.isEmpty());
         QCOMPARE(notice->text(), u"Impossible de lire le fichier « ./Eleves/TALUG1/vide » : sa "
                                  u"deuxième ligne devrait donner le niveau, en chiffres."_s);
         QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
         typeText(chooser, u"ingt"_s);
+        fixture.waitForFolder();
         QCOMPARE(chooser->text(), u"vingt"_s);
         QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
         QVERIFY(fixture.dialogs->errors.isEmpty());
@@ -392,6 +397,7 @@ private slots:
         } else {
             clickIntoChooser(fixture);
             press(Qt::Key_Return);
+            fixture.waitForFolder();
         }
         QCOMPARE(fixture.chooser()->text(), u"Marie"_s);
         QCOMPARE(playerName(fixture), u"Marie"_s);
@@ -412,6 +418,7 @@ private slots:
         QTRY_VERIFY(fixture.find<QLineEdit>(layout::newPlayerBox.name)->hasSelectedText());
         typeText(focused(), u"Zoé"_s);
         press(Qt::Key_Return);
+        fixture.waitForFolder();
         QCOMPARE(fixture.find<QLabel>(layout::registrationNote.name)->text(),
                  u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s);
         QCOMPARE(focused(), fixture.find(layout::playButton.name));

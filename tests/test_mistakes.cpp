@@ -209,6 +209,7 @@ private slots:
         Session session{PlayersFolder(folder)};
         session.exercise().setTimeCount([] { return 0; });
         session.choosePlayer(u"Léa"_s);
+        session.waitForFolder();
         for (const int right : {2, 0}) {
             session.prepareSeries();
             session.startSeries();
@@ -221,6 +222,7 @@ private slots:
             while (session.isClockRunning())
                 session.tick();
         }
+        session.waitForFolder();
         const mistakes::Reading reading = mistakes::read(folder, u"Léa"_s);
         QCOMPARE(reading.series.size(), 2);
         for (const mistakes::SeriesAnswers& series : reading.series) {

@@ -56,6 +56,7 @@ struct SessionInFolder {
     {
         while (session.isClockRunning())
             session.tick();
+        session.waitForFolder();
     }
 
     QTemporaryDir working;
@@ -122,19 +123,24 @@ private slots:
         in.write(u"Marie"_s, "*_*\n4\nTes r\xc3\xa9sultats :\n");
         in.write(u"Bad"_s, "*_*\nabc\n");
         in.session.choosePlayer(u"Marie"_s);
+        in.session.waitForFolder();
         QCOMPARE(in.session.player()->name, u"Marie"_s);
         QCOMPARE(in.session.exercise().level(), 4);
         QVERIFY(in.session.canPlay());
         in.session.choosePlayer(u"Mar"_s);
+        in.session.waitForFolder();
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
         in.session.choosePlayer(u"Marie"_s);
+        in.session.waitForFolder();
         in.session.choosePlayer(u"Bad"_s);
+        in.session.waitForFolder();
         QCOMPARE(problems.count(), 1);
         QCOMPARE(problems.at(0).at(0).toString(), u"\"abc\" is an invalid integer"_s);
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
-        QCOMPARE(changes.count(), 4);
+        // Each choice is said twice: nobody plays while its file is read, then who was read.
+        QCOMPARE(changes.count(), 8);
     }
 
     // A player file has one line per series: a file of more lines than any child could have
@@ -172,10 +178,12 @@ private slots:
 
         QSignalSpy problems(&in.session, &Session::problem);
         in.session.choosePlayer(u"Tom"_s, Session::Naming::Typing);
+        in.session.waitForFolder();
         QCOMPARE(bool(in.session.player()), !refused);
         QCOMPARE(in.session.loadFailure(), refused ? std::optional(message) : std::nullopt);
         QCOMPARE(problems.count(), 0);
         in.session.choosePlayer(u"Tom"_s);
+        in.session.waitForFolder();
         QCOMPARE(problems.count(), refused ? 1 : 0);
         if (refused)
             QCOMPARE(problems.at(0).at(0).toString(), message);
@@ -188,6 +196,7 @@ private slots:
         SessionInFolder in;
         in.write(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\nold line");
         in.session.choosePlayer(u"Tom"_s);
+        in.session.waitForFolder();
         in.score(25);
         in.tickToTheEnd();
         const QByteArray recorded = "Niveau atteint :\n4\nTes r\xc3\xa9sultats :\nold line\n"
@@ -197,7 +206,8 @@ private slots:
         QVERIFY(in.session.canPlay());
         // Commands after the end write nothing more and raise nothing more.
         in.session.changePlayer();
-        in.session.recordBeforeLeaving();
+        in.session.waitForFolder();
+        in.session.recordBeforeLeaving(std::chrono::hours(1));
         QCOMPARE(in.bytesOf(u"Tom"_s), recorded);
         QCOMPARE(in.session.exercise().level(), 4);
     }
@@ -206,13 +216,14 @@ private slots:
     {
         SessionInFolder in;
         in.score(3);
-        in.session.recordBeforeLeaving();
+        in.session.recordBeforeLeaving(std::chrono::hours(1));
         QCOMPARE(QDir(in.folder.path()).entryList(QDir::Files), QStringList());
 
         in.write(u"Tom"_s, registered);
         in.session.choosePlayer(u"Tom"_s);
+        in.session.waitForFolder();
         in.score(0);
-        in.session.recordBeforeLeaving();
+        in.session.recordBeforeLeaving(std::chrono::hours(1));
         QVERIFY(in.session.exercise().isRecorded());
         QCOMPARE(in.bytesOf(u"Tom"_s), registered);
         QVERIFY(!in.session.canPlay());
@@ -225,6 +236,7 @@ private slots:
         SessionInFolder in;
         in.write(u"Tom"_s, registered);
         in.session.choosePlayer(u"Tom"_s);
+        in.session.waitForFolder();
         QSignalSpy problems(&in.session, &Session::problem);
         in.score(5);
         // Tom's file has become a folder: the rewrite cannot replace it.
@@ -240,7 +252,8 @@ private slots:
         QVERIFY(QFileInfo(in.folder.path() + u"Tom/keep"_s).isDir());
 
         // Quitting now would lose it: the message says so.
-        const std::optional<QString> leaving = in.session.recordBeforeLeaving();
+        const std::optional<QString> leaving =
+            in.session.recordBeforeLeaving(std::chrono::hours(1));
         QVERIFY(leaving && leaving->contains(u"1 série(s) non enregistrée(s) seront perdues"_s));
 
         // The file is back: the next series brings both.
@@ -248,11 +261,12 @@ private slots:
         in.write(u"Tom"_s, registered);
         in.score(7);
         in.session.changePlayer();
+        in.session.waitForFolder();
         QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
         QCOMPARE(in.session.unsavedSeries(), 0);
-        QCOMPARE(in.session.recordBeforeLeaving(), std::nullopt);
+        QCOMPARE(in.session.recordBeforeLeaving(std::chrono::hours(1)), std::nullopt);
         QCOMPARE(problems.count(), 1);
     }
 
@@ -264,8 +278,9 @@ private slots:
         in.write(u"Tom"_s, registered);
         in.write(u".journal"_s, "a file where the journals' folder should be");
         in.session.choosePlayer(u"Tom"_s);
+        in.session.waitForFolder();
         in.score(2);
-        in.session.recordBeforeLeaving();
+        in.session.recordBeforeLeaving(std::chrono::hours(1));
         QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
                                                   "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
         QVERIFY(in.session.exercise().isRecorded());
@@ -282,6 +297,7 @@ private slots:
         QCOMPARE(Session::clockInterval, 800);
         QTRY_COMPARE_WITH_TIMEOUT(in.session.exercise().ticks(), 1, 5000);
         in.session.changePlayer();
+        in.session.waitForFolder();
         QVERIFY(!in.session.isClockRunning());
     }
 
@@ -290,13 +306,16 @@ private slots:
         SessionInFolder in;
         in.write(u"Tom"_s, "*_*\n7\nTes r\xc3\xa9sultats :\n");
         in.session.choosePlayer(u"Tom"_s);
+        in.session.waitForFolder();
         in.score(5);
         QSignalSpy prepared(&in.session, &Session::seriesPrepared);
         in.session.changeLevel(+1);
+        in.session.waitForFolder();
         QCOMPARE(prepared.count(), 1);
         QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
                                                   "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         in.session.changeLevel(-1);
+        in.session.waitForFolder();
         QCOMPARE(in.session.exercise().level(), 7);
         QCOMPARE(prepared.count(), 2);
     }
@@ -327,6 +346,7 @@ private slots:
         SessionInFolder in;
         in.write(u"Tom"_s, "*_*\n" + QByteArray::number(stored) + "\nTes r\xc3\xa9sultats :\n");
         in.session.choosePlayer(u"Tom"_s);
+        in.session.waitForFolder();
         QByteArray results;
         // Two series, so that the level the first one stored is the one the second loads: the
         // first is left by the row's level command if it has one, the second ends by the clock.
@@ -337,6 +357,7 @@ private slots:
                 in.tickToTheEnd();
             else
                 in.session.changeLevel(step);
+            in.session.waitForFolder();
             const int played = std::min(series == 1 ? stored : storedAfter, 16);
             results += "\nNiveau " + QByteArray::number(played) + " - nombres " +
                        (played == 16 ? "1 \xc3\xa0 107" : "68 \xc3\xa0 107") + " : " +

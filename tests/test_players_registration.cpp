@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(shownFile(fixture), QStringList{u"old line"_s});
         startSeries(fixture);
         answerRight(fixture, 2);
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(playerFileBytes(u"Léa"_s),
                  QByteArray("Niveau atteint :\n5\nTes r\xc3\xa9sultats :\nold line\n"
                             "Niveau 5 - nombres 13 \xc3\xa0 37 : 2 points."));
@@ -233,6 +233,7 @@ private slots:
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
 
         QTest::keyClick(chooserOf(fixture), Qt::Key_Return);
+        fixture.waitForFolder();
         QCOMPARE(fixture.dialogs->errors, QStringList{message});
         QVERIFY(!fixture.core().player());
         QVERIFY(!notice->isHidden());

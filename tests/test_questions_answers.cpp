@@ -162,7 +162,7 @@ private slots:
         QVERIFY(isShown(fixture, layout::wrongMark.name));
         QCOMPARE(answerBoxColour(fixture), wrongColour);
         QVERIFY(!isShown(fixture, layout::exampleMark.name));
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 5);
         // The answer shown is an example, marked so, that typing cannot change.
         QVERIFY(isShown(fixture, layout::exampleMark.name));

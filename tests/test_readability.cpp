@@ -218,7 +218,7 @@ private slots:
         QTranslator french;
         QVERIFY(installQtFrench(french));
         WindowFixture fixture;
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         std::unique_ptr<QMenu> menu(fixture.answerBox()->createStandardContextMenu());
         QStringList entries;

@@ -214,6 +214,7 @@ private slots:
         Session session{PlayersFolder(fixture.path)};
         session.exercise().setTimeCount([] { return 0; });
         session.choosePlayer(u"Léa"_s);
+        session.waitForFolder();
         QSignalSpy problems(&session, &Session::problem);
         const auto score = [&session](int points) {
             session.prepareSeries();
@@ -225,6 +226,7 @@ private slots:
         score(11);
         script = {true, true, stopAt, false, {}, ENOSPC, {}};
         session.changePlayer();
+        session.waitForFolder();
         script.armed = false;
         // Whatever failed, the lock is given back and no temporary file stays; only a
         // temporary file whose removal itself failed remains, for the clean-up at start.
@@ -247,6 +249,7 @@ private slots:
 
         score(12);
         session.changePlayer();
+        session.waitForFolder();
         QCOMPARE(fixture.file(), fixture.withLines({11, 12}));
         QCOMPARE(session.unsavedSeries(), 0);
         fixture.checkDates(start);

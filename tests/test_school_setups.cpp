@@ -166,7 +166,7 @@ private slots:
         click(fixture, layout::startButton.name);
         answerRight(fixture, 4);
 
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(fixture.dialogs->errors,
                  QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
                              u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
@@ -182,7 +182,7 @@ private slots:
 
         // Once the teacher lets it be written again, the same series is recorded.
         QVERIFY(setPermissions(playersFolder + u"Marie"_s, 0640));
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(fixture.dialogs->errors.size(), 1);
         QCOMPARE(playerFileBytes(u"Marie"_s),
                  QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
@@ -252,6 +252,7 @@ private slots:
         writePlayerFile(u"Bad"_s, bad);
         choosePlayer(fixture, u"Bad"_s);
         QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
+        fixture.waitForFolder();
         QCOMPARE(fixture.dialogs->errors, QStringList{u"\"abc\" is an invalid integer"_s});
         QVERIFY(!isPlayable(fixture));
         QCOMPARE(playerFileBytes(u"Bad"_s), bad);
@@ -274,6 +275,7 @@ private slots:
         QCOMPARE(fixture.dialogs->errors, QStringList());
         QCOMPARE(fixture.find<QLabel>(layout::playerNotice.name)->text(), refused);
         QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
+        fixture.waitForFolder();
         QCOMPARE(fixture.dialogs->errors, QStringList{refused});
         QCOMPARE(itemsOf(fileViewOf(fixture)), QStringList());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
@@ -281,10 +283,10 @@ private slots:
         // Nobody plays: a series prepared from the menu is recorded nowhere, and the file stays
         // as it was.
         QVERIFY(!isPlayable(fixture));
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         answerRight(fixture, 5);
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(fixture.dialogs->errors, QStringList{refused});
         const struct stat after = statusOf(giant);
         QCOMPARE(after.st_size, before.st_size);

@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, doubled);
         WindowFixture fixture;
         // The pictures show as soon as the series is prepared: no later refresh puts them there.
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         const int ratio = pixelRatioUnderTest();
         QString name = ratio == 2 ? doubled : normal;
         if (name.isEmpty()) {
@@ -123,7 +123,7 @@ private slots:
     void startButtonGlyphsAreDrawnForTheScreen()
     {
         WindowFixture fixture;
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         const int ratio = pixelRatioUnderTest();
         const QString glyph = ratio == 2 ? u":/commencer@2x.bmp"_s : u":/commencer.bmp"_s;
         const QImage picture = builtInPicture(glyph).convertToFormat(QImage::Format_RGB32);

@@ -110,7 +110,7 @@ private slots:
         writePlayerFile(u"Bad"_s, damaged);
         choosePlayer(fixture, typed);
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         answerRight(fixture, 4);
         tickToTheEnd(fixture);
@@ -123,8 +123,8 @@ private slots:
     {
         WindowFixture fixture;
         // No player chosen: the series plays and ends, nothing is written.
-        fixture.command(layout::nextLevelAction.name)->trigger();
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
+        fixture.trigger(layout::nextLevelAction.name);
         click(fixture, layout::startButton.name);
         answerRight(fixture, 22);
         tickToTheEnd(fixture);
@@ -190,6 +190,7 @@ private slots:
         QVERIFY(fixture.core().isClockRunning());
         QVERIFY(fixture.dialogs->messages.isEmpty());
         fixture.core().tick();
+        fixture.waitForFolder();
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(!fixture.answerBox()->isEnabled());
         QVERIFY(!isEnabled(fixture, layout::checkButton.name));
@@ -208,7 +209,7 @@ private slots:
     void startButtonShowsItsPressedGlyph()
     {
         WindowFixture fixture;
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         auto* start = fixture.find<QPushButton>(layout::startButton.name);
         const auto glyph = [start] { return start->icon().pixmap(200, 100).toImage(); };
         const QImage resting = glyph();
@@ -236,7 +237,7 @@ private slots:
         choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         answerRight(fixture, 5);
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 8);
         QCOMPARE(playerFileBytes(u"Tom"_s),
                  QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
@@ -247,7 +248,7 @@ private slots:
 
         // Without points the level moves on screen only.
         const QByteArray stored = playerFileBytes(u"Tom"_s);
-        fixture.command(layout::previousLevelAction.name)->trigger();
+        fixture.trigger(layout::previousLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 7);
         QCOMPARE(playerFileBytes(u"Tom"_s), stored);
     }
@@ -255,24 +256,24 @@ private slots:
     void levelCommandsStopAtTheirBounds()
     {
         WindowFixture fixture;
-        fixture.command(layout::previousLevelAction.name)->trigger();
+        fixture.trigger(layout::previousLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 1);
         QVERIFY(isShown(fixture, layout::playerPanel.name));
         QCOMPARE(fixture.exercise().question().rulerStart, 0);
 
         // Before any player: the level rises and a series is prepared, nothing is written.
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 2);
         QVERIFY(!isShown(fixture, layout::playerPanel.name));
         QVERIFY(isShown(fixture, layout::startButton.name));
         QVERIFY(fixture.exercise().question().rulerStart != 0);
 
         for (int level = 3; level <= 16; ++level)
-            fixture.command(layout::nextLevelAction.name)->trigger();
+            fixture.trigger(layout::nextLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 16);
         const int rulerStart = fixture.exercise().question().rulerStart;
         const QString shown = fixture.answerBox()->text();
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 16);
         QCOMPARE(fixture.exercise().question().rulerStart, rulerStart);
         QCOMPARE(fixture.answerBox()->text(), shown);
@@ -286,7 +287,7 @@ private slots:
         choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         answerRight(fixture, 25);
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(!fixture.answerBox()->isEnabled());
         QVERIFY(!isEnabled(fixture, layout::checkButton.name));
@@ -303,7 +304,7 @@ private slots:
         answerRight(fixture, 2);
         tickToTheEnd(fixture);
         const QByteArray ended = playerFileBytes(u"Tom"_s);
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(playerFileBytes(u"Tom"_s), ended);
         QVERIFY(isShown(fixture, layout::endPanel.name));
         QVERIFY(isShown(fixture, layout::playerPanel.name));
@@ -318,7 +319,7 @@ private slots:
         WindowFixture fixture;
         registerAndChoose(fixture, u"Marie"_s);
         click(fixture, layout::playButton.name);
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
         QVERIFY(isShown(fixture, layout::playerPanel.name));
@@ -360,7 +361,7 @@ private slots:
         startSeries(fixture);
         answerRight(fixture, 21);
         tickToTheEnd(fixture);
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(fixture.exercise().level(), largest);
         QCOMPARE(playerFileBytes(u"Max"_s),
                  "Niveau atteint :\n" + QByteArray::number(largest) +

@@ -41,6 +41,7 @@ void playSeries(Session& session, int points)
         session.check(QString::number(session.exercise().question().number()));
     while (session.isClockRunning())
         session.tick();
+    session.waitForFolder();
 }
 
 struct SharedFolder {
@@ -116,7 +117,9 @@ private slots:
         const auto a = folder.machine();
         const auto b = folder.machine();
         a->choosePlayer(u"Léa"_s);
+        a->waitForFolder();
         b->choosePlayer(u"Léa"_s);
+        b->waitForFolder();
 
         playSeries(*b, 25); // level 3 to 4 at b
         playSeries(*a, 10); // a still had level 3
@@ -135,6 +138,7 @@ private slots:
         a->startSeries();
         a->check(QString::number(a->exercise().question().number()));
         a->changeLevel(-1);
+        a->waitForFolder();
         QVERIFY(folder.bytesOf(u"Léa"_s).startsWith("Niveau atteint :\n3\n"));
 
         // Each line of the journal names its own line of the file.
@@ -239,6 +243,7 @@ private slots:
         const auto machine = folder.machine();
         QSignalSpy problems(machine.get(), &Session::problem);
         machine->choosePlayer(u"Léa"_s);
+        machine->waitForFolder();
         playSeries(*machine, 12);
 
         QCOMPARE(problems.size(), 1);
@@ -266,6 +271,7 @@ private slots:
         const auto machine = folder.machine();
         QSignalSpy problems(machine.get(), &Session::problem);
         machine->choosePlayer(u"Léa"_s);
+        machine->waitForFolder();
         QVERIFY(QFile::rename(folder.path + u"Léa"_s, folder.path + u"Léna"_s));
         playSeries(*machine, 12);
 
@@ -287,6 +293,7 @@ private slots:
 
         folder.markedByAnotherMachine(u".tikomar-play-Léa"_s, std::chrono::seconds(30));
         here->choosePlayer(u"Léa"_s);
+        here->waitForFolder();
         QVERIFY(here->playedElsewhere());
         QCOMPARE(here->playedElsewhere()->host, u"poste-12"_s);
         QCOMPARE(here->playedElsewhere()->since,
@@ -298,14 +305,17 @@ private slots:
                                       std::chrono::seconds(presence::freshFor) +
                                           std::chrono::seconds(5));
         here->choosePlayer(u"Léa"_s);
+        here->waitForFolder();
         QVERIFY(!here->playedElsewhere());
 
         // Playing here marks the child; another machine of the class sees it; the mark goes
         // when this one moves on.
         here->prepareSeries();
+        here->waitForFolder();
         QVERIFY(contentOf(folder.path + u".tikomar-play-Léa"_s)
                     .startsWith(QSysInfo::machineHostName().toUtf8()));
         here->choosePlayer(u"Personne"_s);
+        here->waitForFolder();
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-play-Léa"_s));
     }
 
@@ -357,15 +367,20 @@ private slots:
         const QString notRegular = u"Impossible de lire le fichier « %1 » : ce n'est pas un "
                                    "fichier ordinaire."_s;
         session->choosePlayer(u"Tube"_s, Session::Naming::Typing);
+        session->waitForFolder();
         QVERIFY(!session->player());
         QCOMPARE(session->loadFailure(), notRegular.arg(folder.path + u"Tube"_s));
         QCOMPARE(problems.size(), 0);
         // /dev/zero is never read to its end: first in a process of its own, then here.
-        QVERIFY(endsInTime([&session] {
-            session->choosePlayer(u"Zero"_s);
-            return !session->player();
+        QVERIFY(endsInTime([&folder] {
+            // Threads do not cross a fork: the child process has a session of its own.
+            const auto inChild = folder.machine();
+            inChild->choosePlayer(u"Zero"_s);
+            inChild->waitForFolder();
+            return !inChild->player();
         }));
         session->choosePlayer(u"Zero"_s);
+        session->waitForFolder();
         QVERIFY(!session->player());
         QCOMPARE(problems.size(), 1);
         QCOMPARE(problems.first().first().toString(),

@@ -185,7 +185,7 @@ void WaysOutTest::aPersonIsToldOfWhatCannotBeWritten()
             return;
         boxesBefore = boxes.errors.size();
         if (exit == Exit::Menu)
-            fixture.command(layout::quitAction.name)->trigger();
+            fixture.trigger(layout::quitAction.name);
         else if (exit == Exit::CtrlQ)
             QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         else
@@ -213,6 +213,7 @@ void WaysOutTest::aPersonIsToldOfWhatCannotBeWritten()
             writePlayerFile(u"Zoé"_s, "*_*\ntrois\nTes r\xc3\xa9sultats :\n");
             typeOver(fixture.chooser(), u"Zoé"_s);
             QTest::keyClick(fixture.chooser(), Qt::Key_Return);
+            fixture.waitForFolder();
             QCOMPARE(boxes.errors.size(), 1);
         } else {
             if (atTheExit == AtTheExit::Recorded)

@@ -32,7 +32,7 @@ void reach(WindowFixture& fixture, Stage stage)
 {
     if (stage == Stage::Opening)
         return;
-    fixture.command(layout::nextLevelAction.name)->trigger();
+    fixture.trigger(layout::nextLevelAction.name);
     if (stage == Stage::SeriesEnded) {
         click(fixture, layout::startButton.name);
         tickToTheEnd(fixture);
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(window.centralWidget()->focusWidget(), chooser);
 
         // The series' controls, as the first series prepared shows them.
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         auto* wrongMark = fixture.find<QLabel>(layout::wrongMark.name);
         QCOMPARE(wrongMark->text(), u"NON"_s);
         // White on red: the red says it is wrong, the white reads.
@@ -248,7 +248,7 @@ private slots:
         MainWindow& window = fixture.window();
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(objectsWithTimers(window), QString());
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         QVERIFY(!fixture.core().isClockRunning());
         QCOMPARE(objectsWithTimers(window), QString());
         click(fixture, layout::startButton.name);
@@ -272,7 +272,7 @@ private slots:
                 hit = hit->parentWidget();
             return hit;
         };
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         QWidget* ruler = fixture.find(layout::ruler.name);
         QWidget* pointer = fixture.find(layout::pointer.name);
         QWidget* checkButton = fixture.find(layout::checkButton.name);
@@ -293,7 +293,7 @@ private slots:
         QWidget* endPanel = fixture.find(layout::endPanel.name);
         QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), endPanel);
         // The player-choice panel covers everything, the end panel included.
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QWidget* playerPanel = fixture.find(layout::playerPanel.name);
         QCOMPARE(topmostAt(endPanel, QPoint(5, 5)), playerPanel);
         QCOMPARE(topmostAt(ruler, QPoint(5, 5)), playerPanel);
@@ -307,7 +307,7 @@ private slots:
         MainWindow& window = fixture.window();
         QWidget* background = fixture.find(layout::background.name);
         QVERIFY(background);
-        fixture.command(layout::nextLevelAction.name)->trigger();
+        fixture.trigger(layout::nextLevelAction.name);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* client = window.centralWidget();

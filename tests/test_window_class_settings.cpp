@@ -144,6 +144,7 @@ private slots:
         // One tick from the end: the bar is not at the top yet.
         QCOMPARE(shownGauge(fixture).pixelColor(60, 4), gaugeColour);
         fixture.core().tick();
+        fixture.waitForFolder();
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(isShown(fixture, layout::endPanel.name));
         const QImage ended = shownGauge(fixture);
@@ -184,7 +185,7 @@ private slots:
 
         // Open again: the next time the player choice shows, the box takes a name.
         saveSettings({});
-        fixture.command(layout::changePlayerAction.name)->trigger();
+        fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(box->text(), u"Inscrire nouveau joueur ici."_s);
         QVERIFY(!box->isReadOnly());
         QVERIFY(button->isEnabled());

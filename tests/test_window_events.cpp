@@ -153,11 +153,11 @@ private slots:
             click(fixture, layout::playButton.name);
         }
         if (path == ToTheChoice::ChangingPlayerInADemonstration)
-            fixture.command(layout::changePlayerAction.name)->trigger();
+            fixture.trigger(layout::changePlayerAction.name);
         if (path == ToTheChoice::ChangingPlayerInASeries) {
             click(fixture, layout::startButton.name);
             answerRight(fixture, 2);
-            fixture.command(layout::changePlayerAction.name)->trigger();
+            fixture.trigger(layout::changePlayerAction.name);
         }
         if (path == ToTheChoice::AfterAnEnd) {
             click(fixture, layout::startButton.name);
@@ -200,7 +200,7 @@ private slots:
     {
         WindowFixture fixture;
         playTom(fixture, 25);
-        fixture.command(layout::quitAction.name)->trigger();
+        fixture.trigger(layout::quitAction.name);
         const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
         QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
@@ -279,7 +279,7 @@ private slots:
     {
         WindowFixture fixture;
         QCoreApplication::setApplicationVersion(u"1.2.3"_s);
-        fixture.command(layout::aboutAction.name)->trigger();
+        fixture.trigger(layout::aboutAction.name);
         QCOMPARE(fixture.dialogs->messages.size(), 1);
         const QString text = fixture.dialogs->messages.front();
         QCOMPARE(text.section(u'\r', 0, 0), u"Tikomar, version 1.2.3"_s);

@@ -153,6 +153,8 @@ public:
 
     MainWindow& window() { return *form; }
     Session& core() const { return *session; }
+    // What the steps so far asked of the players' folder is done, and the window shows it.
+    void waitForFolder() const { QVERIFY(session->waitForFolder(QDeadlineTimer(folderAtMost))); }
     const Exercise& exercise() const { return session->exercise(); }
     QString folder() const { return workingFolder.path(); }
 
@@ -165,7 +167,15 @@ public:
     QLineEdit* chooser() const { return find<QComboBox>(layout::playerChooser.name)->lineEdit(); }
     QLineEdit* answerBox() const { return find<QLineEdit>(layout::answerBox.name); }
     QAction* command(QAnyStringView name) const { return find<QAction>(name); }
+    // The menu command of that name, chosen; what it asked of the players' folder is done.
+    void trigger(QAnyStringView name) const
+    {
+        command(name)->trigger();
+        waitForFolder();
+    }
 
+    // Far more than a local folder ever takes, even under a sanitizer.
+    static constexpr std::chrono::seconds folderAtMost{60};
     // The count that picks each question's ruler, as time would move it.
     int timeCount = 0;
     RecordedDialogs* dialogs = nullptr;
@@ -189,6 +199,7 @@ inline bool isShown(const WindowFixture& fixture, QAnyStringView name)
 inline void choosePlayer(WindowFixture& fixture, const QString& name)
 {
     typeOver(fixture.chooser(), name);
+    fixture.waitForFolder();
 }
 
 // The child types a name into the new player's box and presses Enter.
@@ -197,6 +208,7 @@ inline void registerPlayer(WindowFixture& fixture, const QString& name)
     QLineEdit* box = fixture.find<QLineEdit>(layout::newPlayerBox.name);
     typeOver(box, name);
     QTest::keyClick(box, Qt::Key_Return);
+    fixture.waitForFolder();
 }
 
 // The child opens the chooser's list and clicks a name in it.
@@ -212,6 +224,7 @@ inline void pickFromList(WindowFixture& fixture, const QString& name)
     QTest::mouseMove(list->viewport(), item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
     QTRY_VERIFY(!list->isVisible());
+    fixture.waitForFolder();
 }
 
 // A new player, registered then chosen.
@@ -224,6 +237,7 @@ inline void registerAndChoose(WindowFixture& fixture, const QString& name)
 inline void click(WindowFixture& fixture, QAnyStringView button)
 {
     QTest::mouseClick(fixture.find<QPushButton>(button), Qt::LeftButton);
+    fixture.waitForFolder();
 }
 
 // "Jouer" then the start button: the first question is open.
@@ -247,4 +261,5 @@ inline void tickToTheEnd(WindowFixture& fixture)
 {
     while (fixture.core().isClockRunning())
         fixture.core().tick();
+    fixture.waitForFolder();
 }

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,8 +35,12 @@ Q_LOGGING_CATEGORY(lcWindow, "tikomar.window")
 
 namespace {
 
-// A desktop that logs out waits a few seconds before it kills what still runs.
-constexpr std::chrono::seconds unattendedRecordingAtMost{5};
+// A desktop that logs out waits a few seconds before it kills what still runs; a person who
+// quits waits as long before being asked.
+constexpr std::chrono::seconds recordingOnLeavingAtMost{5};
+// A player's file read within this time is never said to be loading: typing a name would make
+// the words flicker.
+constexpr std::chrono::milliseconds loadingSaidAfter{300};
 
 // "10 h 42", or "le 16/12 à 10 h 42" when it was another day.
 QString sinceText(const QDateTime& since)
@@ -68,6 +73,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, contentSize,
                                     screen()->availableGeometry()));
     playerPanel->showReady();
+    loadingNotice = new QTimer(this);
+    loadingNotice->setSingleShot(true);
+    loadingNotice->setInterval(loadingSaidAfter);
+    connect(loadingNotice, &QTimer::timeout, this,
+            [this] { playerPanel->showNotice(playerNotice()); });
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
             &MainWindow::toggleFullScreen);
 
@@ -140,13 +150,28 @@ bool MainWindow::leave(Asking asking)
     if (left)
         return true;
     if (asking == Asking::Person) {
+        // Said before the wait, which holds the window: a share may take a while to answer.
+        if (!recordingNote) {
+            recordingNote = new QLabel(u"Enregistrement…"_s, client->content());
+            recordingNote->setFont(controls::fontOf(layout::childFont));
+            recordingNote->setAlignment(Qt::AlignCenter);
+            recordingNote->setAutoFillBackground(true);
+            recordingNote->setFrameStyle(QFrame::Box);
+            recordingNote->resize(recordingNote->sizeHint() + QSize(48, 24));
+        }
+        recordingNote->move(client->content()->rect().center() - recordingNote->rect().center());
+        recordingNote->show();
+        recordingNote->raise();
+        recordingNote->repaint();
         // Series that could not be recorded are lost if Tikomar ends: the user may stay instead.
-        const std::optional<QString> failure = session.recordBeforeLeaving();
+        const std::optional<QString> failure =
+            session.recordBeforeLeaving(recordingOnLeavingAtMost);
+        recordingNote->hide();
         left = !failure || !goOnAfter(*failure);
         return left;
     }
     left = true;
-    const Session::Ending ending = session.recordBeforeEnding(unattendedRecordingAtMost);
+    const Session::Ending ending = session.recordBeforeEnding(recordingOnLeavingAtMost);
     if (ending.failure)
         qCWarning(lcWindow).noquote() << *ending.failure;
     // A share that does not answer holds the recording's thread: the session cannot be left
@@ -188,8 +213,12 @@ void MainWindow::connectSession()
 {
     connect(playerPanel, &PlayerPanel::playerTyped, this,
             [this](const QString& name) { session.choosePlayer(name, Session::Naming::Typing); });
-    connect(playerPanel, &PlayerPanel::playerChosen, this,
-            [this](const QString& name) { session.choosePlayer(name); });
+    // A name chosen again while an error box waits (the chooser loses the focus to it) says
+    // what it finds in the panel: one error shows one box.
+    connect(playerPanel, &PlayerPanel::playerChosen, this, [this](const QString& name) {
+        session.choosePlayer(name,
+                             errorBoxOpen ? Session::Naming::Typing : Session::Naming::Choosing);
+    });
     connect(playerPanel, &PlayerPanel::registrationAsked, this, &MainWindow::registerPlayer);
     connect(&session, &Session::settingsChanged, this, &MainWindow::applySettings);
     connect(playerPanel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
@@ -284,18 +313,32 @@ void MainWindow::showPlayer()
 {
     const auto& player = session.player();
     playerPanel->showPlayer(player ? &*player : nullptr);
-    const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
-    if (session.loadFailure())
-        playerPanel->showNotice(*session.loadFailure());
+    if (session.loadingPlayer())
+        loadingNotice->start();
     else
-        playerPanel->showNotice(
-            player && elsewhere
-                ? u"Attention : %1 joue aussi sur le poste « %2 » depuis %3."_s.arg(
-                      player->name, elsewhere->host, sinceText(elsewhere->since))
-                : QString());
+        loadingNotice->stop();
+    playerPanel->showNotice(playerNotice());
     playerPanel->setPlayable(session.canPlay());
+    if (player && player->name == registeredName && session.canPlay())
+        playerPanel->focusPlay();
+    if (!session.loadingPlayer())
+        registeredName.reset();
     writeCaption();
     enableLevelCommands();
+}
+
+QString MainWindow::playerNotice() const
+{
+    const auto& player = session.player();
+    const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
+    if (session.loadFailure())
+        return *session.loadFailure();
+    if (player && elsewhere)
+        return u"Attention : %1 joue aussi sur le poste « %2 » depuis %3."_s.arg(
+            player->name, elsewhere->host, sinceText(elsewhere->since));
+    if (session.loadingPlayer() && !loadingNotice->isActive())
+        return u"Chargement de %1…"_s.arg(*session.loadingPlayer());
+    return QString();
 }
 
 void MainWindow::showPlayerChoice()
@@ -320,9 +363,8 @@ void MainWindow::registerPlayer(const QString& name)
     playerPanel->showRegistration(childwords::registered(name), true);
     // The new player is chosen, ready to play.
     playerPanel->setChooserText(name);
+    registeredName = name;
     session.choosePlayer(name);
-    if (session.canPlay())
-        playerPanel->focusPlay();
 }
 
 void MainWindow::enableLevelCommands()

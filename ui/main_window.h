@@ -6,11 +6,14 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class EndPanel;
 class ExerciseArea;
 class PlayerPanel;
+class QLabel;
+class QTimer;
 class Session;
 class WindowClient;
 
@@ -64,6 +67,9 @@ private:
     void toggleFullScreen();
     void refreshPlayers();
     void showPlayer();
+    // What the panel says under the player: why their file cannot be read, who else plays them,
+    // or that it is still being read.
+    QString playerNotice() const;
     // The player-choice panel, with the class's settings read again: a teacher's change reaches
     // the next child.
     void showPlayerChoice();
@@ -84,6 +90,9 @@ private:
     PlayerPanel* playerPanel = nullptr;
     ExerciseArea* area = nullptr;
     EndPanel* ending = nullptr;
+    QTimer* loadingNotice = nullptr; // a file read quickly is never said to be loading
+    QLabel* recordingNote = nullptr;
+    std::optional<QString> registeredName; // "Jouer" takes the focus once they are loaded
     bool errorBoxOpen = false;
     bool left = false; // Tikomar ends: nothing is recorded or asked again
 };
