@@ -15,9 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <thread>
-
 namespace presence {
 namespace {
 
@@ -69,11 +66,7 @@ void release(const QString& folder, const QString& name)
     if (!playerfile::isUsableName(name))
         return;
     const QByteArray path = markPath(folder, name);
-    std::optional<QByteArray> mark = playerfile::readSmallFile(path);
-    for (int attempt = 1; !mark && errno == EIO && attempt < playerfile::burstAttempts; ++attempt) {
-        std::this_thread::sleep_for(playerfile::burstPause);
-        mark = playerfile::readSmallFile(path);
-    }
+    const std::optional<QByteArray> mark = playerfile::readSmallFilePatiently(path);
     const std::optional<playerfile::Holder> holder =
         playerfile::Holder::fromMark(mark.value_or(""));
     if (holder && *holder == playerfile::Holder::thisProcess())

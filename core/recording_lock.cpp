@@ -106,6 +106,16 @@ std::optional<QByteArray> readSmallFile(const QByteArray& path)
     return bytes;
 }
 
+std::optional<QByteArray> readSmallFilePatiently(const QByteArray& path)
+{
+    std::optional<QByteArray> bytes = readSmallFile(path);
+    for (int attempt = 1; !bytes && errno != ENOENT && attempt < burstAttempts; ++attempt) {
+        std::this_thread::sleep_for(burstPause);
+        bytes = readSmallFile(path);
+    }
+    return bytes;
+}
+
 RecordingLock::RecordingLock(const QString& folder, const QString& name, const QString& path,
                              std::chrono::milliseconds waitAtMost)
     : lockPath(QFile::encodeName(QDir(folder).filePath(lockPrefix + name))),
@@ -182,9 +192,15 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
 
 RecordingLock::~RecordingLock()
 {
-    // A lock held so long that another machine took it over is that machine's now.
-    if (isStillHeld())
+    // A lock held so long that another machine took it over is that machine's now. One left
+    // behind holds every other machine back until it is stale: a removal refused once is tried
+    // again.
+    if (readSmallFilePatiently(lockPath + '/' + lockMarkName) != mark)
+        return;
+    if (removeLock(lockPath) != 0) {
+        std::this_thread::sleep_for(burstPause);
         removeLock(lockPath);
+    }
 }
 
 int RecordingLock::takeOnce(const QString& folder, const QString& path) const

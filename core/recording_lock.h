@@ -100,5 +100,9 @@ auto underLock(const QString& folder, const QString& name, const QString& path, 
 // The first bytes of a small file of the players' folder (a lock, a mark), never following a
 // link nor waiting on a FIFO; nothing when it cannot be read.
 std::optional<QByteArray> readSmallFile(const QByteArray& path);
+// The same, read again for a while when it is there but cannot be read (an SMB client's burst
+// of errors): what is given back on its strength must not stay in the folder for a moment's
+// failure. Nothing when it is not there, or still cannot be read.
+std::optional<QByteArray> readSmallFilePatiently(const QByteArray& path);
 
 } // namespace playerfile

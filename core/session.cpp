@@ -23,6 +23,7 @@ struct Session::Written {
     QHash<QString, qsizetype> recorded; // series written, per player
     QList<PlayersFolder::Recorded> players;
     std::optional<QString> firstFailure;
+    std::optional<QString> answersFailure;
 };
 
 namespace {
@@ -297,12 +298,7 @@ void Session::keepSeries(int levelPlayed, SeriesEnd end)
     if (ending && !answers.isEmpty()) {
         answers.playedAt = endedAt;
         answers.level = levelPlayed;
-        worker.run([path = folder.path(), name = current->name,
-                    written = answers] { return mistakes::append(path, name, written); },
-                   [this](const std::optional<QString>& failure) {
-                       if (failure)
-                           tellOnce(*failure);
-                   });
+        answersToWrite.append({current->name, answers});
     }
     answers = {};
     if (!result)
@@ -322,12 +318,12 @@ void Session::writeUnsaved()
         writeAgain = true;
         return;
     }
-    if (unsaved.isEmpty())
+    if (unsaved.isEmpty() && answersToWrite.isEmpty())
         return;
     writing = true;
     writeAgain = false;
     worker.run(
-        [folder = folder, batch = unsaved] {
+        [folder = folder, batch = unsaved, answers = std::exchange(answersToWrite, {})] {
             Written written;
             for (const Unsaved& player : batch) {
                 try {
@@ -339,6 +335,13 @@ void Session::writeUnsaved()
                         written.firstFailure = QString::fromUtf8(error.what());
                 }
             }
+            // After the series: answers that cannot be written never keep a series waiting.
+            for (const auto& [name, series] : answers) {
+                if (const std::optional<QString> failure =
+                        mistakes::append(folder.path(), name, series);
+                    failure && !written.answersFailure)
+                    written.answersFailure = failure;
+            }
             return written;
         },
         [this](const Written& written) { takeWritten(written); });
@@ -349,6 +352,8 @@ void Session::takeWritten(const Written& written)
 {
     writing = false;
     writeFailure = written.firstFailure;
+    if (written.answersFailure)
+        tellOnce(*written.answersFailure);
     for (const PlayersFolder::Recorded& recorded : written.players) {
         const QString& name = recorded.player.name;
         // Series kept while the folder's thread wrote stay, to be written from the file as now.

@@ -150,11 +150,10 @@ private:
     // nothing is written without points, without a player, or twice for one series.
     void recordSeries(int levelPlayed, SeriesEnd end);
     // Keeps the series on screen among the unsaved ones, dated now, under the same conditions;
-    // its answers are written beside the journal whatever its points: a failure there never
-    // stops the child.
+    // its answers are kept to be written, whatever its points.
     void keepSeries(int levelPlayed, SeriesEnd end);
-    // Asks the folder's thread to write every unsaved series, once the writing in progress is
-    // done.
+    // Asks the folder's thread to write every unsaved series, then the answers beside the
+    // journal (a failure there never stops the child), once the writing in progress is done.
     void writeUnsaved();
     void takeLoaded(quint64 asked, Naming naming, Loaded loaded);
     void takeWritten(const Written& written);
@@ -182,6 +181,7 @@ private:
     std::optional<QString> writeFailure; // why the last writing left series unsaved
     classsettings::Settings classSettings;
     mistakes::SeriesAnswers answers; // of the series on screen
+    QList<std::pair<QString, mistakes::SeriesAnswers>> answersToWrite;
     QElapsedTimer answerClock;       // since the question on screen was asked
     QTimer folderWatch;
     bool playable = false;

@@ -94,6 +94,41 @@ void addStepRows()
         QTest::addRow("%zu %s", step + 1, steps[step].c_str()) << int(step + 1);
 }
 
+// A session at Léa's file, and what it takes to score points in a series.
+struct PlayingSession {
+    explicit PlayingSession(const Fixture& fixture) : session(PlayersFolder(fixture.path))
+    {
+        session.exercise().setTimeCount([] { return 0; });
+        session.choosePlayer(u"Léa"_s);
+        session.waitForFolder();
+    }
+
+    void score(int points)
+    {
+        session.prepareSeries();
+        // The "playing here" mark is written before a step is counted.
+        session.waitForFolder();
+        session.startSeries();
+        for (int point = 0; point < points; ++point)
+            session.check(QString::number(session.exercise().question().number()));
+    }
+
+    Session session;
+};
+
+// The steps of a session's recording with nothing failing: the series, then its answers.
+std::vector<std::string> sessionRecordingSteps()
+{
+    Fixture fixture;
+    PlayingSession playing(fixture);
+    playing.score(11);
+    script = {true, true, 0, false, {}, ENOSPC, {}};
+    playing.session.changePlayer();
+    playing.session.waitForFolder();
+    script.armed = false;
+    return script.steps;
+}
+
 } // namespace
 
 class TestRecordingSteps : public QObject {
@@ -204,27 +239,34 @@ private slots:
         QVERIFY(reading.series.last().playedAt.isValid());
     }
 
-    void failingAtAnyStep_data() { addStepRows(); }
+    // Every step of the series' recording and of its answers' fails in turn, with a full disk,
+    // a quota reached or a file-size limit.
+    void failingAtAnyStep_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<int>("error");
+        const std::vector<std::string> steps = sessionRecordingSteps();
+        QVERIFY(std::count(steps.begin(), steps.end(), "rename") >= 3); // lock, file, lock
+        for (const auto& [name, error] : {std::pair{"ENOSPC", ENOSPC}, std::pair{"EDQUOT", EDQUOT},
+                                          std::pair{"EFBIG", EFBIG}}) {
+            for (size_t step = 0; step < steps.size(); ++step)
+                QTest::addRow("%zu %s %s", step + 1, steps[step].c_str(), name)
+                    << int(step + 1) << error;
+        }
+    }
 
     void failingAtAnyStep()
     {
         QFETCH(int, stopAt);
+        QFETCH(int, error);
         Fixture fixture;
         const QDateTime start = QDateTime::currentDateTime();
-        Session session{PlayersFolder(fixture.path)};
-        session.exercise().setTimeCount([] { return 0; });
-        session.choosePlayer(u"Léa"_s);
-        session.waitForFolder();
+        PlayingSession playing(fixture);
+        Session& session = playing.session;
         QSignalSpy problems(&session, &Session::problem);
-        const auto score = [&session](int points) {
-            session.prepareSeries();
-            session.startSeries();
-            for (int point = 0; point < points; ++point)
-                session.check(QString::number(session.exercise().question().number()));
-        };
 
-        score(11);
-        script = {true, true, stopAt, false, {}, ENOSPC, {}};
+        playing.score(11);
+        script = {true, true, stopAt, false, {}, error, {}};
         session.changePlayer();
         session.waitForFolder();
         script.armed = false;
@@ -247,7 +289,7 @@ private slots:
         QCOMPARE(session.player()->lines.size(), written ? 6 : 5);
         fixture.checkDates(start);
 
-        score(12);
+        playing.score(12);
         session.changePlayer();
         session.waitForFolder();
         QCOMPARE(fixture.file(), fixture.withLines({11, 12}));
