@@ -241,7 +241,9 @@ std::optional<QString> Session::recordBeforeLeaving(std::chrono::milliseconds bo
     const QString lost = u"\n\nSi vous quittez Tikomar maintenant, %1 série(s) non enregistrée(s) "
                          u"seront perdues."_s;
     if (!writeBeforeLeaving(bound))
-        return folderSilent(folder.path()) + lost.arg(unsavedSeries());
+        return u"L'enregistrement dans le dossier des joueurs « %1 » n'est pas fini : un autre "
+               u"poste l'occupe, ou le dossier ne répond plus."_s.arg(folder.path()) +
+               lost.arg(unsavedSeries());
     if (unsaved.isEmpty())
         return std::nullopt;
     return writeFailure.value_or(QString()) + lost.arg(unsavedSeries());

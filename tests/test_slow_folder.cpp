@@ -137,7 +137,7 @@ private slots:
         fixture.dialogs->goOn = true;
         QVERIFY(!fixture.window().close());
         QCOMPARE(fixture.dialogs->errors.size(), 1);
-        QVERIFY2(fixture.dialogs->errors[0].contains(u"ne répond plus"_s),
+        QVERIFY2(fixture.dialogs->errors[0].contains(u"n'est pas fini"_s),
                  qPrintable(fixture.dialogs->errors[0]));
         QVERIFY(fixture.dialogs->errors[0].contains(u"1 série(s) non enregistrée(s)"_s));
         QVERIFY(otherMachine.holds());
