@@ -72,11 +72,14 @@ bool bareRecording(const QByteArray& path, const QByteArray& lockPath, const QBy
         struct stat status = {};
         if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
             return fail("cannot open", QFile::decodeName(path));
+        // Room for the new line too: the bare calls copy the file's bytes no more than once.
+        content.reserve(status.st_size + 1 + line.size());
         content.resize(status.st_size);
         if (::read(file.get(), content.data(), size_t(content.size())) != content.size())
             return fail("cannot read", QFile::decodeName(path));
     }
-    content += '\n' + line;
+    content += '\n';
+    content += line;
     const QByteArray temporary = path + ".tmp";
     playerfile::Descriptor written(
         ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
