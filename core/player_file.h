@@ -114,6 +114,13 @@ public:
     {
         return i >= 0 && i < m_count ? at(i) : QByteArrayView();
     }
+    const QByteArray& bytes() const { return m_bytes; }
+
+    // A new file: `head`, each of its lines ended by a line feed, in place of the first
+    // `replaced` lines; the lines after them, each ended by a line feed; then `tail`. Only the
+    // lines of `head` and `tail` are looked for: the kept ones are found where they were, and
+    // their bytes copied at once when their ends are line feeds already.
+    Lines rewritten(QByteArrayView head, qsizetype replaced, QByteArrayView tail) const;
 
 private:
     // A line that is not empty: its index among all the lines, and where its bytes are.
@@ -122,6 +129,9 @@ private:
         quint32 start;
         quint32 size;
     };
+    // Counts the lines of the bytes from `from` on, where a line starts.
+    void indexFrom(qsizetype from);
+
     QByteArray m_bytes; // never changed, so that every copy finds its lines where they were
     QList<Filled> m_filled;
     qsizetype m_count = 0;
@@ -143,9 +153,10 @@ int parseLevel(const QString& line);
 // The bytes of a newly registered player's file: a marker line, the level, the results heading.
 QByteArray createdContent(const QString& levelText);
 
-// The bytes of a rewritten file: the reached-level heading, the level, the old file's lines from
-// the third on, byte for byte, then the new result lines, the last without a line end.
-QByteArray rewrittenContent(int level, const Lines& old, const QStringList& resultLines);
+// A rewritten file: the reached-level heading, the level, the old file's lines from the third
+// on, byte for byte, each ended by a line feed, then the new result lines, the last without a
+// line end.
+Lines rewrittenContent(int level, const Lines& old, const QStringList& resultLines);
 
 // The French words for a system error number.
 QString systemReason(int error);

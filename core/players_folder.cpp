@@ -169,9 +169,9 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
                     playerfile::resultLine(played.level, played.first, played.last, played.points));
                 dated.append({played, firstNewLine + int(dated.size())});
             }
-            QByteArray content = playerfile::rewrittenContent(stored, onDisk, lines);
+            playerfile::Lines content = playerfile::rewrittenContent(stored, onDisk, lines);
 
-            playerfile::Rewrite rewrite(path, content);
+            playerfile::Rewrite rewrite(path, content.bytes());
             // Nothing is dated nor renamed over what this machine did not read: another machine
             // may have taken the lock over while this one stood still.
             lock.confirm();
@@ -185,7 +185,7 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
                 throw playerfile::LockLost();
             lock.confirm();
             const std::optional<QString> folderNotSynced = rewrite.commit();
-            return Recorded{{loaded.name, stored, playerfile::Lines(std::move(content))},
+            return Recorded{{loaded.name, stored, std::move(content)},
                             journalFailure,
                             folderNotSynced};
         });
