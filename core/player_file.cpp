@@ -300,7 +300,7 @@ int openRegularFile(const QString& path, OpenOptions options)
     return -1;
 }
 
-std::optional<QByteArray> readWhole(int fd, qint64 maxBytes)
+std::optional<QByteArray> readWhole(int fd, qint64 maxBytes, FileStamp* stamp)
 {
     struct stat status = {};
     if (!freshStatus(fd, status))
@@ -335,10 +335,12 @@ std::optional<QByteArray> readWhole(int fd, qint64 maxBytes)
         errno = EAGAIN;
         return std::nullopt;
     }
+    if (stamp)
+        *stamp = stampFrom(status);
     return bytes;
 }
 
-std::optional<Lines> readLinesIfPresent(const QString& path)
+std::optional<StampedLines> readStampedLinesIfPresent(const QString& path)
 {
     // A read cut short is tried again from a new open, as the share's client then knows better.
     constexpr int attempts = 3;
@@ -349,9 +351,10 @@ std::optional<Lines> readLinesIfPresent(const QString& path)
             return std::nullopt;
         if (!file.isOpen())
             throw fileError(cannotRead, path, systemReason(errno));
-        std::optional<QByteArray> bytes = readWhole(file.get(), maxFileBytes);
+        FileStamp stamp;
+        std::optional<QByteArray> bytes = readWhole(file.get(), maxFileBytes, &stamp);
         if (bytes)
-            return Lines(std::move(*bytes));
+            return StampedLines{Lines(std::move(*bytes)), stamp};
         if (errno == EAGAIN && attempt < attempts) {
             std::this_thread::sleep_for(pause);
             continue;
@@ -369,15 +372,20 @@ std::optional<FileStamp> stampOf(const QString& path)
     struct stat status = {};
     if (!file.isOpen() || !freshStatus(file.get(), status))
         return std::nullopt;
-    return FileStamp{status.st_size, status.st_ino, qint64(sinceEpoch(status.st_mtim).count())};
+    return stampFrom(status);
+}
+
+StampedLines readStampedLines(const QString& path)
+{
+    std::optional<StampedLines> read = readStampedLinesIfPresent(path);
+    if (!read)
+        throw fileError(cannotRead, path, systemReason(ENOENT));
+    return std::move(*read);
 }
 
 Lines readLines(const QString& path)
 {
-    std::optional<Lines> lines = readLinesIfPresent(path);
-    if (!lines)
-        throw fileError(cannotRead, path, systemReason(ENOENT));
-    return std::move(*lines);
+    return readStampedLines(path).lines;
 }
 
 } // namespace playerfile

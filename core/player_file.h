@@ -165,14 +165,6 @@ QString systemReason(int error);
 // link to one). A FIFO or a device is a player file that cannot be read, and says so when loaded.
 bool isPlayerFile(const QString& path);
 
-// The lines of a player file. Throws FileError when it cannot be read, is not a regular file (a
-// FIFO or a device is never opened in a way that could wait) or is larger than maxFileBytes. A
-// file that vanishes for a moment, as another machine renames its new version into place on a
-// shared folder, is tried again briefly before it is called missing.
-Lines readLines(const QString& path);
-// The same, but nothing when the file is missing for good.
-std::optional<Lines> readLinesIfPresent(const QString& path);
-
 // What tells one version of a file from another, as its server gives it: a player's file only
 // grows with each recording, and is replaced whole.
 struct FileStamp {
@@ -183,6 +175,21 @@ struct FileStamp {
 };
 // The stamp of the file at `path` now, or nothing when it cannot be opened (errno set).
 std::optional<FileStamp> stampOf(const QString& path);
+
+// A file's lines and the stamp of the version they were read from, both from one open.
+struct StampedLines {
+    Lines lines;
+    FileStamp stamp;
+};
+
+// The lines of a player file. Throws FileError when it cannot be read, is not a regular file (a
+// FIFO or a device is never opened in a way that could wait) or is larger than maxFileBytes. A
+// file that vanishes for a moment, as another machine renames its new version into place on a
+// shared folder, is tried again briefly before it is called missing.
+StampedLines readStampedLines(const QString& path);
+Lines readLines(const QString& path);
+// The same, but nothing when the file is missing for good.
+std::optional<StampedLines> readStampedLinesIfPresent(const QString& path);
 
 // The system has no error number for "not a regular file": this one, unused by files otherwise,
 // stands for it, and systemReason() words it.
@@ -207,6 +214,7 @@ int openRegularFile(const QString& path, OpenOptions options = {});
 // The bytes of the regular file open as `fd`, from its start, at most `maxBytes`: nothing with
 // errno set when it cannot be read, EFBIG when it is larger. A read that ends before the size the
 // server gives (a share's client that cut it to an older version's size) fails with EAGAIN.
-std::optional<QByteArray> readWhole(int fd, qint64 maxBytes);
+// `stamp`, when given, takes the stamp of the version read.
+std::optional<QByteArray> readWhole(int fd, qint64 maxBytes, FileStamp* stamp = nullptr);
 
 } // namespace playerfile
