@@ -167,8 +167,9 @@ int main(int argc, char* argv[])
         bareTimes.push_back(processorMilliseconds() - start);
     }
 
-    std::printf("player file: %d result lines, %lld bytes at the end; %d recordings of one series\n",
-                results, qlonglong(QFileInfo(folder + name).size()), recordings);
+    std::printf(
+        "player file: %d result lines, %lld bytes at the end; %d recordings of one series\n",
+        results, qlonglong(QFileInfo(folder + name).size()), recordings);
     std::printf("processor ms per recording: median %.3f, mean %.3f (wall median %.3f)\n",
                 median(recordingTimes), mean(recordingTimes), median(recordingWall));
     std::printf("processor ms of the bare calls: median %.3f, mean %.3f (wall median %.3f)\n",

@@ -155,9 +155,8 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
                 throw gone();
             // Read again only when another machine wrote the file since this one read it.
             const std::optional<playerfile::StampedLines> found =
-                now == loaded.stamp
-                    ? std::optional(playerfile::StampedLines{loaded.lines, *now})
-                    : playerfile::readStampedLinesIfPresent(path);
+                now == loaded.stamp ? std::optional(playerfile::StampedLines{loaded.lines, *now})
+                                    : playerfile::readStampedLinesIfPresent(path);
             if (!found)
                 throw gone();
             const playerfile::Lines& onDisk = found->lines;

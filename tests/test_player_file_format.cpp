@@ -53,8 +53,7 @@ void TestPlayerFileFormat::createdContentIsExact()
 void TestPlayerFileFormat::rewrittenContentIsExact()
 {
     const QByteArray first =
-        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {resultLine(1, 1, 17, 25)})
-            .bytes();
+        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {resultLine(1, 1, 17, 25)}).bytes();
     QCOMPARE(first, QByteArray("Niveau atteint :\n2\nTes résultats :\n"
                                "Niveau 1 - nombres 1 à 17 : 25 points."));
 
@@ -65,7 +64,8 @@ void TestPlayerFileFormat::rewrittenContentIsExact()
                                 "Niveau 2 - nombres 1 à 22 : -4 points."));
 
     // A file of fewer than three lines carries nothing.
-    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_s}).bytes(), QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_s}).bytes(),
+             QByteArray("Niveau atteint :\n1\nr"));
     QCOMPARE(rewrittenContent(1, Lines(), {u"r"_s}).bytes(), QByteArray("Niveau atteint :\n1\nr"));
 
     // Several series at once, as when an earlier one could not be recorded: one line each, in
@@ -74,8 +74,10 @@ void TestPlayerFileFormat::rewrittenContentIsExact()
              QByteArray("Niveau atteint :\n2\nTes résultats :\na\nb"));
 
     // Carried lines keep their bytes, whatever they are.
-    const QByteArray latin1 = rewrittenContent(
-        4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")), {u"à"_s}).bytes();
+    const QByteArray latin1 =
+        rewrittenContent(4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")),
+                         {u"à"_s})
+            .bytes();
     QCOMPARE(latin1, QByteArrayLiteral("Niveau atteint :\n4\nTes r\xe9sultats :\n\xff\x00\xc3\n"
                                        "\xc3\xa0"));
 }

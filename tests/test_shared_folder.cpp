@@ -161,7 +161,9 @@ private slots:
         const PlayersFolder there(folder.path);
         Player atHere = *here.load(u"Léa"_s);
         Player atThere = *there.load(u"Léa"_s);
-        const auto played = [](int points) { return SeriesResult{3, 3, 27, points, Moment::now()}; };
+        const auto played = [](int points) {
+            return SeriesResult{3, 3, 27, points, Moment::now()};
+        };
         atThere = there.record(atThere, 3, {played(1)}).player;
         atHere = here.record(atHere, 3, {played(2)}).player;
         atHere = here.record(atHere, 3, {played(3)}).player;
@@ -170,8 +172,8 @@ private slots:
 
         QByteArray expected = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :";
         for (int points = 1; points <= 5; ++points)
-            expected += "\nNiveau 3 - nombres 3 \xc3\xa0 27 : " + QByteArray::number(points) +
-                        " points.";
+            expected +=
+                "\nNiveau 3 - nombres 3 \xc3\xa0 27 : " + QByteArray::number(points) + " points.";
         QCOMPARE(folder.bytesOf(u"Léa"_s), expected);
         QList<int> lines;
         for (const journal::Entry& entry : journal::read(folder.path, u"Léa"_s).entries)
