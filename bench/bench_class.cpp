@@ -104,7 +104,7 @@ private slots:
                 // The file as registered, then rewritten with every series but the last.
                 const playerfile::Lines old((u"*_*\n1\n"_s + lines.join(u'\n')).toUtf8());
                 QVERIFY(writeFile(folder + u'/' + name,
-                                  playerfile::rewrittenContent(level, old, {last})));
+                                  playerfile::rewrittenContent(level, old, {last}).bytes()));
                 QVERIFY(writeFile(journal::pathFor(folder, name), journalBytes));
             }
         }

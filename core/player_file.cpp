@@ -56,13 +56,76 @@ QString resultLine(int level, int first, int last, int points)
 
 Lines::Lines(QByteArray bytes) : m_bytes(std::move(bytes))
 {
+    indexFrom(0);
+}
+
+void Lines::indexFrom(qsizetype from)
+{
     Q_ASSERT(m_bytes.size() <= std::numeric_limits<quint32>::max());
     const char* const all = m_bytes.constData();
-    forEachLine(m_bytes, [this, all](QByteArrayView line) {
+    forEachLine(QByteArrayView(m_bytes).sliced(from), [this, all](QByteArrayView line) {
         if (!line.isEmpty())
             m_filled.append({quint32(m_count), quint32(line.data() - all), quint32(line.size())});
         ++m_count;
     });
+}
+
+Lines Lines::rewritten(QByteArrayView head, qsizetype replaced, QByteArrayView tail) const
+{
+    Q_ASSERT(head.isEmpty() || head.back() == '\n');
+    // The kept lines' bytes start past the end of the last line replaced.
+    const QByteArrayView old(m_bytes);
+    qsizetype keptFrom = 0;
+    for (qsizetype line = 0; line < replaced && keptFrom < old.size(); ++line) {
+        const qsizetype end = std::find_if(old.begin() + keptFrom, old.end(),
+                                           [](char c) { return c == '\n' || c == '\r'; }) -
+                              old.begin();
+        const bool crlf = old.sliced(end).startsWith("\r\n");
+        keptFrom = std::min(end + (crlf ? 2 : 1), old.size());
+    }
+    const auto firstKept = std::lower_bound(
+        m_filled.cbegin(), m_filled.cend(), replaced,
+        [](const Filled& line, qsizetype index) { return qsizetype(line.line) < index; });
+    const qsizetype keptCount = std::max<qsizetype>(m_count - replaced, 0);
+    qsizetype keptSize = keptCount; // a line feed each
+    for (auto kept = firstKept; kept != m_filled.cend(); ++kept)
+        keptSize += kept->size;
+
+    Lines result;
+    result.m_bytes.reserve(head.size() + keptSize + tail.size());
+    result.m_bytes.append(head);
+    result.indexFrom(0);
+    result.m_filled.reserve(result.m_filled.size() + (m_filled.cend() - firstKept) +
+                            tail.count('\n') + 1);
+    const qsizetype keptStart = result.m_bytes.size();
+    const QByteArrayView keptBytes = old.sliced(keptFrom);
+    // Ends of older systems, CRLF or a lone CR, become line feeds: each line is then copied to
+    // its place among them.
+    const bool endsChange = keptBytes.contains('\r');
+    if (endsChange) {
+        result.m_bytes.resize(keptStart + keptSize, '\n');
+    } else {
+        result.m_bytes.append(keptBytes);
+        if (!keptBytes.isEmpty() && !keptBytes.endsWith('\n'))
+            result.m_bytes.append('\n');
+    }
+    Q_ASSERT(result.m_bytes.size() == keptStart + keptSize);
+    // A kept line comes after the kept lines before it, each with its line feed.
+    const qsizetype firstLine = result.m_count;
+    qsizetype filledBytesBefore = 0;
+    for (auto kept = firstKept; kept != m_filled.cend(); ++kept) {
+        const qsizetype start = keptStart + (kept->line - replaced) + filledBytesBefore;
+        if (endsChange)
+            std::memcpy(result.m_bytes.data() + start, m_bytes.constData() + kept->start,
+                        kept->size);
+        result.m_filled.append(
+            {quint32(firstLine + kept->line - replaced), quint32(start), kept->size});
+        filledBytesBefore += kept->size;
+    }
+    result.m_count += keptCount;
+    result.m_bytes.append(tail);
+    result.indexFrom(keptStart + keptSize);
+    return result;
 }
 
 QByteArrayView Lines::at(qsizetype i) const
@@ -125,23 +188,11 @@ QByteArray createdContent(const QString& levelText)
     return (u"*_*\n"_s + levelText + u"\nTes résultats :\n"_s).toUtf8();
 }
 
-QByteArray rewrittenContent(int level, const Lines& old, const QStringList& resultLines)
+Lines rewrittenContent(int level, const Lines& old, const QStringList& resultLines)
 {
     constexpr qsizetype headerLines = 2;
     const QByteArray header = "Niveau atteint :\n" + QByteArray::number(level) + '\n';
-    const QByteArray last = resultLines.join(u'\n').toUtf8();
-    qsizetype size = header.size() + last.size();
-    for (qsizetype i = headerLines; i < old.size(); ++i)
-        size += old.at(i).size() + 1;
-    QByteArray content;
-    content.reserve(size);
-    content += header;
-    for (qsizetype i = headerLines; i < old.size(); ++i) {
-        content += old.at(i);
-        content += '\n';
-    }
-    content += last;
-    return content;
+    return old.rewritten(header, headerLines, resultLines.join(u'\n').toUtf8());
 }
 
 QString systemReason(int error)
@@ -249,7 +300,7 @@ int openRegularFile(const QString& path, OpenOptions options)
     return -1;
 }
 
-std::optional<QByteArray> readWhole(int fd, qint64 maxBytes)
+std::optional<QByteArray> readWhole(int fd, qint64 maxBytes, FileStamp* stamp)
 {
     struct stat status = {};
     if (!freshStatus(fd, status))
@@ -284,10 +335,12 @@ std::optional<QByteArray> readWhole(int fd, qint64 maxBytes)
         errno = EAGAIN;
         return std::nullopt;
     }
+    if (stamp)
+        *stamp = stampFrom(status);
     return bytes;
 }
 
-std::optional<Lines> readLinesIfPresent(const QString& path)
+std::optional<StampedLines> readStampedLinesIfPresent(const QString& path)
 {
     // A read cut short is tried again from a new open, as the share's client then knows better.
     constexpr int attempts = 3;
@@ -298,9 +351,10 @@ std::optional<Lines> readLinesIfPresent(const QString& path)
             return std::nullopt;
         if (!file.isOpen())
             throw fileError(cannotRead, path, systemReason(errno));
-        std::optional<QByteArray> bytes = readWhole(file.get(), maxFileBytes);
+        FileStamp stamp;
+        std::optional<QByteArray> bytes = readWhole(file.get(), maxFileBytes, &stamp);
         if (bytes)
-            return Lines(std::move(*bytes));
+            return StampedLines{Lines(std::move(*bytes)), stamp};
         if (errno == EAGAIN && attempt < attempts) {
             std::this_thread::sleep_for(pause);
             continue;
@@ -318,15 +372,20 @@ std::optional<FileStamp> stampOf(const QString& path)
     struct stat status = {};
     if (!file.isOpen() || !freshStatus(file.get(), status))
         return std::nullopt;
-    return FileStamp{status.st_size, status.st_ino, qint64(sinceEpoch(status.st_mtim).count())};
+    return stampFrom(status);
+}
+
+StampedLines readStampedLines(const QString& path)
+{
+    std::optional<StampedLines> read = readStampedLinesIfPresent(path);
+    if (!read)
+        throw fileError(cannotRead, path, systemReason(ENOENT));
+    return std::move(*read);
 }
 
 Lines readLines(const QString& path)
 {
-    std::optional<Lines> lines = readLinesIfPresent(path);
-    if (!lines)
-        throw fileError(cannotRead, path, systemReason(ENOENT));
-    return std::move(*lines);
+    return readStampedLines(path).lines;
 }
 
 } // namespace playerfile

@@ -114,6 +114,13 @@ public:
     {
         return i >= 0 && i < m_count ? at(i) : QByteArrayView();
     }
+    const QByteArray& bytes() const { return m_bytes; }
+
+    // A new file: `head`, each of its lines ended by a line feed, in place of the first
+    // `replaced` lines; the lines after them, each ended by a line feed; then `tail`. Only the
+    // lines of `head` and `tail` are looked for: the kept ones are found where they were, and
+    // their bytes copied at once when their ends are line feeds already.
+    Lines rewritten(QByteArrayView head, qsizetype replaced, QByteArrayView tail) const;
 
 private:
     // A line that is not empty: its index among all the lines, and where its bytes are.
@@ -122,6 +129,9 @@ private:
         quint32 start;
         quint32 size;
     };
+    // Counts the lines of the bytes from `from` on, where a line starts.
+    void indexFrom(qsizetype from);
+
     QByteArray m_bytes; // never changed, so that every copy finds its lines where they were
     QList<Filled> m_filled;
     qsizetype m_count = 0;
@@ -143,9 +153,10 @@ int parseLevel(const QString& line);
 // The bytes of a newly registered player's file: a marker line, the level, the results heading.
 QByteArray createdContent(const QString& levelText);
 
-// The bytes of a rewritten file: the reached-level heading, the level, the old file's lines from
-// the third on, byte for byte, then the new result lines, the last without a line end.
-QByteArray rewrittenContent(int level, const Lines& old, const QStringList& resultLines);
+// A rewritten file: the reached-level heading, the level, the old file's lines from the third
+// on, byte for byte, each ended by a line feed, then the new result lines, the last without a
+// line end.
+Lines rewrittenContent(int level, const Lines& old, const QStringList& resultLines);
 
 // The French words for a system error number.
 QString systemReason(int error);
@@ -153,14 +164,6 @@ QString systemReason(int error);
 // True when `path` names what the players' list shows as a player: anything but a folder (or a
 // link to one). A FIFO or a device is a player file that cannot be read, and says so when loaded.
 bool isPlayerFile(const QString& path);
-
-// The lines of a player file. Throws FileError when it cannot be read, is not a regular file (a
-// FIFO or a device is never opened in a way that could wait) or is larger than maxFileBytes. A
-// file that vanishes for a moment, as another machine renames its new version into place on a
-// shared folder, is tried again briefly before it is called missing.
-Lines readLines(const QString& path);
-// The same, but nothing when the file is missing for good.
-std::optional<Lines> readLinesIfPresent(const QString& path);
 
 // What tells one version of a file from another, as its server gives it: a player's file only
 // grows with each recording, and is replaced whole.
@@ -172,6 +175,21 @@ struct FileStamp {
 };
 // The stamp of the file at `path` now, or nothing when it cannot be opened (errno set).
 std::optional<FileStamp> stampOf(const QString& path);
+
+// A file's lines and the stamp of the version they were read from, both from one open.
+struct StampedLines {
+    Lines lines;
+    FileStamp stamp;
+};
+
+// The lines of a player file. Throws FileError when it cannot be read, is not a regular file (a
+// FIFO or a device is never opened in a way that could wait) or is larger than maxFileBytes. A
+// file that vanishes for a moment, as another machine renames its new version into place on a
+// shared folder, is tried again briefly before it is called missing.
+StampedLines readStampedLines(const QString& path);
+Lines readLines(const QString& path);
+// The same, but nothing when the file is missing for good.
+std::optional<StampedLines> readStampedLinesIfPresent(const QString& path);
 
 // The system has no error number for "not a regular file": this one, unused by files otherwise,
 // stands for it, and systemReason() words it.
@@ -196,6 +214,7 @@ int openRegularFile(const QString& path, OpenOptions options = {});
 // The bytes of the regular file open as `fd`, from its start, at most `maxBytes`: nothing with
 // errno set when it cannot be read, EFBIG when it is larger. A read that ends before the size the
 // server gives (a share's client that cut it to an older version's size) fails with EAGAIN.
-std::optional<QByteArray> readWhole(int fd, qint64 maxBytes);
+// `stamp`, when given, takes the stamp of the version read.
+std::optional<QByteArray> readWhole(int fd, qint64 maxBytes, FileStamp* stamp = nullptr);
 
 } // namespace playerfile

@@ -128,7 +128,8 @@ std::optional<Player> PlayersFolder::load(const QString& name) const
     const QString path = folder + name;
     if (!playerfile::isUsableName(name) || !playerfile::isPlayerFile(path))
         return std::nullopt;
-    Player player{name, 0, playerfile::readLines(path)};
+    playerfile::StampedLines read = playerfile::readStampedLines(path);
+    Player player{name, 0, std::move(read.lines), read.stamp};
     playerfile::checkLineCount(path, player.lines);
     player.level = playerfile::parseLevel(playerfile::decodeLine(player.lines.value(1)));
     return player;
@@ -140,18 +141,25 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
     const QString path = folder + loaded.name;
     return playerfile::underLock(
         folder, loaded.name, path, [&](const playerfile::RecordingLock& lock) {
-            const std::optional<playerfile::FileStamp> read = playerfile::stampOf(path);
-            std::optional<playerfile::Lines> found = playerfile::readLinesIfPresent(path);
             // Renamed or retired from the class view since it was loaded: the series stay with this
             // machine rather than bring back a file under a name the class no longer has.
-            if (!read || !found)
-                throw playerfile::FileError(
+            const auto gone = [&path] {
+                return playerfile::FileError(
                     u"Impossible d'enregistrer le fichier « %1 » : il n'est plus dans le dossier "
-                    u"des "
-                    u"joueurs, l'élève a été renommé ou retiré de la classe."_s.arg(path)
+                    u"des joueurs, l'élève a été renommé ou retiré de la classe."_s.arg(path)
                         .toUtf8()
                         .toStdString());
-            const playerfile::Lines& onDisk = *found;
+            };
+            const std::optional<playerfile::FileStamp> now = playerfile::stampOf(path);
+            if (!now)
+                throw gone();
+            // Read again only when another machine wrote the file since this one read it.
+            const std::optional<playerfile::StampedLines> found =
+                now == loaded.stamp ? std::optional(playerfile::StampedLines{loaded.lines, *now})
+                                    : playerfile::readStampedLinesIfPresent(path);
+            if (!found)
+                throw gone();
+            const playerfile::Lines& onDisk = found->lines;
             std::optional<int> levelOnDisk;
             try {
                 levelOnDisk = playerfile::parseLevel(playerfile::decodeLine(onDisk.value(1)));
@@ -169,9 +177,9 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
                     playerfile::resultLine(played.level, played.first, played.last, played.points));
                 dated.append({played, firstNewLine + int(dated.size())});
             }
-            QByteArray content = playerfile::rewrittenContent(stored, onDisk, lines);
+            playerfile::Lines content = playerfile::rewrittenContent(stored, onDisk, lines);
 
-            playerfile::Rewrite rewrite(path, content);
+            playerfile::Rewrite rewrite(path, content.bytes());
             // Nothing is dated nor renamed over what this machine did not read: another machine
             // may have taken the lock over while this one stood still.
             lock.confirm();
@@ -181,11 +189,13 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
             // same result.
             const std::optional<QString> journalFailure =
                 journal::append(folder, loaded.name, dated);
-            if (playerfile::stampOf(path) != read)
+            if (playerfile::stampOf(path) != found->stamp)
                 throw playerfile::LockLost();
             lock.confirm();
             const std::optional<QString> folderNotSynced = rewrite.commit();
-            return Recorded{{loaded.name, stored, playerfile::Lines(std::move(content))},
+            // The stamp of the bytes written, rather than of whatever the name holds by now: a
+            // file that another machine renamed over them since is read again next time.
+            return Recorded{{loaded.name, stored, std::move(content), rewrite.stamp()},
                             journalFailure,
                             folderNotSynced};
         });

@@ -32,6 +32,9 @@ struct Player {
     QString name;
     int level = 0;
     playerfile::Lines lines; // the whole file, byte for byte
+    // The version of the file that `lines` are, as its server tells it. Nothing when unknown:
+    // the next recording then reads the file again.
+    std::optional<playerfile::FileStamp> stamp;
 };
 
 // The players' folder: one file per player, named after the player. Every entry that is not a
@@ -82,12 +85,12 @@ public:
         std::optional<QString> folderNotSynced;
     };
     // Records the series, oldest first, into the file of `loaded` (the player as this machine
-    // last read it), under the player's recording lock: the file is read again from the disk and
-    // the new result lines go after what is there, so that series that another machine recorded
-    // meanwhile stay. The level stored is levels::levelToStore() of the loaded level, `level`
-    // and the disk's. Each series is dated in the player's journal before the file takes its
-    // new content. A file gone from the disk is written anew from `loaded`. Throws
-    // playerfile::FileError when nothing was recorded.
+    // last read it), under the player's recording lock: the new result lines go after what is on
+    // the disk, so that series that another machine recorded meanwhile stay. The file is read
+    // again only when its stamp is no longer the one `loaded` has. The level stored is
+    // levels::levelToStore() of the loaded level, `level` and the disk's. Each series is dated in
+    // the player's journal before the file takes its new content. A file gone from the disk is
+    // never written again. Throws playerfile::FileError when nothing was recorded.
     Recorded record(const Player& loaded, int level, const QList<SeriesResult>& series) const;
 
 private:

@@ -90,6 +90,11 @@ inline bool freshStatus(int fd, struct stat& status)
     return true;
 }
 
+inline FileStamp stampFrom(const struct stat& status)
+{
+    return {status.st_size, status.st_ino, qint64(sinceEpoch(status.st_mtim).count())};
+}
+
 // An SMB client may answer EIO to everything for a few seconds: what must not be left undone
 // (removing what a recording leaves behind) is tried again for up to 5 s.
 inline constexpr int burstAttempts = 100;

@@ -154,6 +154,8 @@ public:
             fail();
         if (::fsync(m_file.get()) != 0)
             fail();
+        if (struct stat status = {}; freshStatus(m_file.get(), status))
+            m_stamp = stampFrom(status);
         if (m_name.isEmpty())
             m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
                 const QByteArray entry = "/proc/self/fd/" + QByteArray::number(m_file.get());
@@ -190,6 +192,8 @@ public:
         return std::nullopt;
     }
 
+    const std::optional<FileStamp>& stamp() const { return m_stamp; }
+
 private:
     [[noreturn]] void fail() const { throw fileError(cannotRecord, m_path, systemReason(errno)); }
 
@@ -198,6 +202,7 @@ private:
     QByteArray m_name; // empty while the file is unnamed
     Descriptor m_file;
     bool m_renamed = false;
+    std::optional<FileStamp> m_stamp;
 };
 
 namespace {
@@ -223,6 +228,11 @@ std::optional<QString> Rewrite::commit()
 {
     temporary->renameOver(target);
     return temporary->syncFolder();
+}
+
+std::optional<FileStamp> Rewrite::stamp() const
+{
+    return temporary->stamp();
 }
 
 std::optional<QString> replaceFile(const QString& path, const QByteArray& content)

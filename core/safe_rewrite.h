@@ -44,6 +44,9 @@ public:
     // place. Once renamed, the new file is there and this never throws: a folder that could not be
     // synced after the rename comes back as the message that says so.
     std::optional<QString> commit();
+    // The stamp of the new content, which the rename keeps: that of the temporary file once its
+    // bytes were synced. Nothing when its server could not tell it.
+    std::optional<FileStamp> stamp() const;
 
 private:
     std::unique_ptr<TemporaryFile> temporary;

@@ -22,6 +22,8 @@ class TestPlayerFileFormat : public QObject {
 private slots:
     void createdContentIsExact();
     void rewrittenContentIsExact();
+    void rewrittenKeepsEveryLine_data();
+    void rewrittenKeepsEveryLine();
     void resultLineText_data();
     void resultLineText();
     void linesEnds_data();
@@ -51,30 +53,74 @@ void TestPlayerFileFormat::createdContentIsExact()
 void TestPlayerFileFormat::rewrittenContentIsExact()
 {
     const QByteArray first =
-        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {resultLine(1, 1, 17, 25)});
+        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {resultLine(1, 1, 17, 25)}).bytes();
     QCOMPARE(first, QByteArray("Niveau atteint :\n2\nTes résultats :\n"
                                "Niveau 1 - nombres 1 à 17 : 25 points."));
 
     // The next rewrite carries everything after the level, as the program does.
-    const QByteArray second = rewrittenContent(3, Lines(first), {resultLine(2, 1, 22, -4)});
+    const QByteArray second = rewrittenContent(3, Lines(first), {resultLine(2, 1, 22, -4)}).bytes();
     QCOMPARE(second, QByteArray("Niveau atteint :\n3\nTes résultats :\n"
                                 "Niveau 1 - nombres 1 à 17 : 25 points.\n"
                                 "Niveau 2 - nombres 1 à 22 : -4 points."));
 
     // A file of fewer than three lines carries nothing.
-    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_s}), QByteArray("Niveau atteint :\n1\nr"));
-    QCOMPARE(rewrittenContent(1, Lines(), {u"r"_s}), QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_s}).bytes(),
+             QByteArray("Niveau atteint :\n1\nr"));
+    QCOMPARE(rewrittenContent(1, Lines(), {u"r"_s}).bytes(), QByteArray("Niveau atteint :\n1\nr"));
 
     // Several series at once, as when an earlier one could not be recorded: one line each, in
     // order, the last without a line end.
-    QCOMPARE(rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {u"a"_s, u"b"_s}),
+    QCOMPARE(rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {u"a"_s, u"b"_s}).bytes(),
              QByteArray("Niveau atteint :\n2\nTes résultats :\na\nb"));
 
     // Carried lines keep their bytes, whatever they are.
-    const QByteArray latin1 = rewrittenContent(
-        4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")), {u"à"_s});
+    const QByteArray latin1 =
+        rewrittenContent(4, Lines(QByteArrayLiteral("x\r\ny\rTes r\xe9sultats :\r\xff\x00\xc3")),
+                         {u"à"_s})
+            .bytes();
     QCOMPARE(latin1, QByteArrayLiteral("Niveau atteint :\n4\nTes r\xe9sultats :\n\xff\x00\xc3\n"
                                        "\xc3\xa0"));
+}
+
+void TestPlayerFileFormat::rewrittenKeepsEveryLine_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::newRow("registered") << QByteArray("*_*\n1\nTes résultats :\n");
+    QTest::newRow("as written") << QByteArray("Niveau atteint :\n3\nTes résultats :\nr1\nr2");
+    QTest::newRow("a line feed at the end") << QByteArray("Niveau atteint :\n3\nTes\nr1\n");
+    QTest::newRow("CRLF") << QByteArray("*_*\r\n1\r\nTes résultats :\r\nr1\r\nr2\r\n");
+    QTest::newRow("lone CR") << QByteArray("*_*\r1\rTes résultats :\rr1");
+    QTest::newRow("CRLF in the header only") << QByteArray("*_*\r\n12\r\nTes\nr1");
+    QTest::newRow("CRLF then LF in the header") << QByteArray("*_*\r\n1\nTes\nr1");
+    QTest::newRow("CRLF in one kept line") << QByteArray("*_*\n1\nTes\nr1\r\nr2");
+    QTest::newRow("a CR ends the file") << QByteArray("*_*\n1\nTes\r");
+    QTest::newRow("empty lines kept") << QByteArray("*_*\n1\n\nTes\n\n\nr1\n\n");
+    QTest::newRow("empty lines among CRs") << QByteArray("*_*\r\n1\r\n\r\nTes\r\n\r\rr1\n");
+    QTest::newRow("empty header lines") << QByteArray("\n\nTes\n\rr1");
+    QTest::newRow("a CR after the level's line feed") << QByteArray("*_*\n1\n\rTes");
+    QTest::newRow("the level without an end") << QByteArray("*_*\n1");
+    QTest::newRow("one line") << QByteArray("*_*");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// Whatever the old file's line ends, the rewritten one carries its lines from the third on, each
+// ended by a line feed, and finds each of its lines where a reading of its bytes does.
+void TestPlayerFileFormat::rewrittenKeepsEveryLine()
+{
+    QFETCH(QByteArray, old);
+    const QByteArrayList oldLines = copiesOf(Lines(old));
+    // A level of another width moves every kept line.
+    for (const int level : {1, 12345}) {
+        for (const QStringList& added : {QStringList(), QStringList{u"a"_s}, {u"à"_s, u"b"_s}}) {
+            QByteArray expected = "Niveau atteint :\n" + QByteArray::number(level) + '\n';
+            for (qsizetype i = 2; i < oldLines.size(); ++i)
+                expected += oldLines[i] + '\n';
+            expected += added.join(u'\n').toUtf8();
+            const Lines rewritten = rewrittenContent(level, Lines(old), added);
+            QCOMPARE(rewritten.bytes(), expected);
+            QCOMPARE(copiesOf(rewritten), copiesOf(Lines(expected)));
+        }
+    }
 }
 
 void TestPlayerFileFormat::resultLineText_data()

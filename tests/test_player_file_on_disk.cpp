@@ -193,7 +193,7 @@ void TestPlayerFileOnDisk::replaceFileReplacesWholeFile()
     QVERIFY(writeFile(fixture.player, QByteArray(1000, 'x')));
     QVERIFY(setPermissions(fixture.player, 0640));
     const QByteArray content =
-        rewrittenContent(2, Lines(fixture.oldContent), {resultLine(1, 1, 17, 25)});
+        rewrittenContent(2, Lines(fixture.oldContent), {resultLine(1, 1, 17, 25)}).bytes();
 
     {
         // The file keeps its own mode, whatever the umask.

@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
+#include "tests/player_file_checks.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -151,6 +152,41 @@ private slots:
         QCOMPARE(reading.series.size(), 4);
         for (const SeriesResult& series : reading.series)
             QVERIFY(series.playedAt.isValid());
+    }
+
+    // Each machine records onto the player its last recording returned, as a session does: a
+    // file that another machine wrote since is read again, and one that none did is the one the
+    // machine holds, so that every series stays, each dated on its own line.
+    void recordingsInTurnOnTwoMachinesKeepEverySeries()
+    {
+        SharedFolder folder;
+        QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
+        const PlayersFolder here(folder.path);
+        const PlayersFolder there(folder.path);
+        Player atHere = *here.load(u"Léa"_s);
+        Player atThere = *there.load(u"Léa"_s);
+        const auto played = [](int points) {
+            return SeriesResult{3, 3, 27, points, Moment::now()};
+        };
+        atThere = there.record(atThere, 3, {played(1)}).player;
+        atHere = here.record(atHere, 3, {played(2)}).player;
+        atHere = here.record(atHere, 3, {played(3)}).player;
+        atThere = there.record(atThere, 3, {played(4)}).player;
+        atThere = there.record(atThere, 3, {played(5)}).player;
+
+        QByteArray expected = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :";
+        for (int points = 1; points <= 5; ++points)
+            expected +=
+                "\nNiveau 3 - nombres 3 \xc3\xa0 27 : " + QByteArray::number(points) + " points.";
+        QCOMPARE(folder.bytesOf(u"Léa"_s), expected);
+        QList<int> lines;
+        for (const journal::Entry& entry : journal::read(folder.path, u"Léa"_s).entries)
+            lines.append(entry.line);
+        QCOMPARE(lines, (QList{4, 5, 6, 7, 8}));
+        // The player a recording returns is the file as a reading finds it, with its stamp.
+        const Player read = *here.load(u"Léa"_s);
+        QCOMPARE(copiesOf(atThere.lines), copiesOf(read.lines));
+        QVERIFY(read.stamp && atThere.stamp == read.stamp);
     }
 
     void aLockHeldByAnotherMachineIsWaitedFor()
