@@ -37,12 +37,12 @@ constexpr int classCount = 30;
 constexpr int childrenPerClass = 30;
 constexpr int seriesPerChild = 1000;
 
-const QStringList firstNames = {
-    u"Léa"_s,   u"Hugo"_s,  u"Émile"_s,   u"Chloé"_s, u"Louis"_s, u"Jade"_s,
-    u"Noé"_s,   u"Inès"_s,  u"Gabriel"_s, u"Zoé"_s,   u"Jules"_s, u"Manon"_s,
-    u"Adam"_s,  u"Lina"_s,  u"Arthur"_s,  u"Rose"_s,  u"Paul"_s,  u"Anna"_s,
-    u"Tom"_s,   u"Alice"_s, u"Nathan"_s,  u"Eva"_s,   u"Théo"_s,  u"Lou"_s,
-    u"Sacha"_s, u"Mila"_s,  u"Côme"_s,    u"Ambre"_s, u"Yanis"_s, u"Juliette"_s};
+const QStringList firstNames = {u"Léa"_s,    u"Hugo"_s,  u"Émile"_s, u"Chloé"_s,   u"Louis"_s,
+                                u"Jade"_s,   u"Noé"_s,   u"Inès"_s,  u"Gabriel"_s, u"Zoé"_s,
+                                u"Jules"_s,  u"Manon"_s, u"Adam"_s,  u"Lina"_s,    u"Arthur"_s,
+                                u"Rose"_s,   u"Paul"_s,  u"Anna"_s,  u"Tom"_s,     u"Alice"_s,
+                                u"Nathan"_s, u"Eva"_s,   u"Théo"_s,  u"Lou"_s,     u"Sacha"_s,
+                                u"Mila"_s,   u"Côme"_s,  u"Ambre"_s, u"Yanis"_s,   u"Juliette"_s};
 
 // Processor time of the whole program: on a machine shared with other work the wall clock
 // alone says little about the reading itself.
@@ -90,8 +90,9 @@ private slots:
                 int level = 1;
                 for (int s = 0; s < seriesPerChild; ++s) {
                     const int points = 8 + (s * 7 + k * 3 + c) % 20;
-                    const SeriesResult series{level, 1, 17 + level, points,
-                                              Moment::fromDateTime(start.addSecs(qint64(s) * 3600 * 5))};
+                    const SeriesResult series{
+                        level, 1, 17 + level, points,
+                        Moment::fromDateTime(start.addSecs(qint64(s) * 3600 * 5))};
                     lines.append(playerfile::resultLine(series.level, series.first, series.last,
                                                         series.points));
                     // The line this series takes: the two header lines, "Tes résultats :", then
@@ -134,8 +135,7 @@ private slots:
         qsizetype lines = 0;
         for (const QString& folder : folders) {
             for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-                for (const QString& path :
-                     {folder + u'/' + name, journal::pathFor(folder, name)}) {
+                for (const QString& path : {folder + u'/' + name, journal::pathFor(folder, name)}) {
                     std::ifstream file(QFile::encodeName(path).toStdString());
                     for (std::string line; std::getline(file, line);)
                         ++lines;

@@ -28,10 +28,11 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{u"machines"_s, u"Machines recording at once."_s, u"N"_s, u"8"_s},
-                       {u"series"_s, u"Series each machine records."_s, u"N"_s, u"300"_s},
-                       {u"children"_s, u"Children they share."_s, u"N"_s, u"1"_s},
-                       {u"folder"_s, u"The players' folder (a new one by default)."_s, u"FOLDER"_s}});
+    parser.addOptions(
+        {{u"machines"_s, u"Machines recording at once."_s, u"N"_s, u"8"_s},
+         {u"series"_s, u"Series each machine records."_s, u"N"_s, u"300"_s},
+         {u"children"_s, u"Children they share."_s, u"N"_s, u"1"_s},
+         {u"folder"_s, u"The players' folder (a new one by default)."_s, u"FOLDER"_s}});
     parser.process(application);
     const int machines = parser.value(u"machines"_s).toInt();
     const int series = parser.value(u"series"_s).toInt();
@@ -42,7 +43,8 @@ int main(int argc, char* argv[])
     const auto childName = [](int child) { return u"Enfant %1"_s.arg(child + 1); };
     for (int child = 0; child < children; ++child) {
         QFile file(folder + u'/' + childName(child));
-        if (!file.open(QIODevice::WriteOnly) || file.write("*_*\n1\nTes r\xc3\xa9sultats :\n") < 0) {
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write("*_*\n1\nTes r\xc3\xa9sultats :\n") < 0) {
             std::fprintf(stderr, "cannot write in %s\n", qPrintable(folder));
             return 1;
         }
@@ -74,7 +76,7 @@ int main(int argc, char* argv[])
     const qsizetype played = qsizetype(machines) * series;
     std::printf("%d machines x %d series on %d child(ren): %.1f s, %.0f series recorded per "
                 "second, %lld played, %lld in the files, %lld lost\n",
-                machines, series, children, seconds, double(inFiles) / seconds,
-                qlonglong(reported), qlonglong(inFiles), qlonglong(played - inFiles));
+                machines, series, children, seconds, double(inFiles) / seconds, qlonglong(reported),
+                qlonglong(inFiles), qlonglong(played - inFiles));
     return played == inFiles ? 0 : 1;
 }

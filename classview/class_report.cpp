@@ -28,10 +28,9 @@ ReportPainter::Table tableOf(const QAbstractItemModel& model, const QList<int>& 
 {
     ReportPainter::Table table;
     for (const int c : columns) {
-        table.columns.append(
-            {model.headerData(c, Qt::Horizontal).toString(), columnWeights[c],
-             Qt::Alignment(model.index(0, c).data(Qt::TextAlignmentRole).toInt()) &
-                 Qt::AlignHorizontal_Mask});
+        table.columns.append({model.headerData(c, Qt::Horizontal).toString(), columnWeights[c],
+                              Qt::Alignment(model.index(0, c).data(Qt::TextAlignmentRole).toInt()) &
+                                  Qt::AlignHorizontal_Mask});
     }
     for (int r = 0; r < model.rowCount(); ++r) {
         ReportPainter::Row row;

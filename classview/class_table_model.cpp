@@ -242,18 +242,10 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList titles = {
-        u"Élève"_s,
-        u"Niveau"_s,
-        u"Tiers-temps"_s,
-        u"Séries"_s,
-        u"Interrompues"_s,
-        u"Dernière série"_s,
-        u"Jouée le"_s,
-        u"Meilleure"_s,
-        u"Moyenne des 5 dernières"_s,
-        u"Tendance"_s,
-        u"Remarque"_s,
-        u"Dossier"_s,
+        u"Élève"_s,    u"Niveau"_s,       u"Tiers-temps"_s,
+        u"Séries"_s,   u"Interrompues"_s, u"Dernière série"_s,
+        u"Jouée le"_s, u"Meilleure"_s,    u"Moyenne des 5 dernières"_s,
+        u"Tendance"_s, u"Remarque"_s,     u"Dossier"_s,
     };
     return titles.value(section);
 }

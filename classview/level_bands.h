@@ -41,8 +41,7 @@ public:
     QList<Label> labels() const;
 
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     // The tooltip names the level of the band under the pointer, labelled or not, and how the

@@ -82,8 +82,8 @@ void Period::include(const QList<SeriesResult>& series)
 
 QString Period::text() const
 {
-    const QString undated = m_undated == 1 ? u"1 série sans date"_s
-                                           : u"%1 séries sans date"_s.arg(m_undated);
+    const QString undated =
+        m_undated == 1 ? u"1 série sans date"_s : u"%1 séries sans date"_s.arg(m_undated);
     if (!m_first.isValid())
         return m_undated == 0 ? u"aucune série"_s : undated;
     const QString dated = frenchDate(m_first) == frenchDate(m_last)
@@ -123,10 +123,10 @@ qreal ReportPainter::rowHeight(const QList<qreal>& edges, const QStringList& tex
     qreal height = line;
     for (qsizetype c = 0; c < texts.size(); ++c) {
         const qreal width = edges[c + 1] - edges[c] - 2 * cellPadding * line;
-        height = std::max(height, m_painter
-                                      .boundingRect(QRectF(0, 0, width, 1e6), texts[c],
-                                                    wrapping(Qt::AlignLeft))
-                                      .height());
+        height = std::max(
+            height,
+            m_painter.boundingRect(QRectF(0, 0, width, 1e6), texts[c], wrapping(Qt::AlignLeft))
+                .height());
     }
     return std::max(height + 2 * cellPadding * line, line * rowSpacing);
 }
@@ -157,8 +157,7 @@ ReportPainter::TableLayout ReportPainter::layOut(const Table& table)
 qreal ReportPainter::tableHeight(const Table& table)
 {
     const TableLayout layout = layOut(table);
-    return std::accumulate(layout.rowHeights.begin(), layout.rowHeights.end(),
-                           layout.headerHeight);
+    return std::accumulate(layout.rowHeights.begin(), layout.rowHeights.end(), layout.headerHeight);
 }
 
 int ReportPainter::pagesFor(const Table& table)
@@ -179,9 +178,8 @@ int ReportPainter::pagesFor(const Table& table)
 void ReportPainter::heading(const QString& title, const QString& subtitle)
 {
     m_painter.setFont(font(titlePoints, true));
-    const QRectF titleArea =
-        m_painter.boundingRect(QRectF(m_page.left(), m_y, m_page.width(), 1e6), title,
-                               wrapping(Qt::AlignLeft));
+    const QRectF titleArea = m_painter.boundingRect(QRectF(m_page.left(), m_y, m_page.width(), 1e6),
+                                                    title, wrapping(Qt::AlignLeft));
     m_painter.drawText(titleArea, title, wrapping(Qt::AlignLeft));
     m_y = titleArea.bottom() + m_painter.fontMetrics().height() * 0.2;
     text(subtitle);
@@ -217,8 +215,7 @@ void ReportPainter::paintRow(const Table& table, const TableLayout& layout, int 
         const QRectF cell(layout.edges[c], m_y, layout.edges[c + 1] - layout.edges[c], height);
         const QRectF inner = cell.adjusted(padding, padding, -padding, -padding);
         if (header) {
-            m_painter.drawText(inner, table.columns[c].title,
-                               wrapping(table.columns[c].alignment));
+            m_painter.drawText(inner, table.columns[c].title, wrapping(table.columns[c].alignment));
             continue;
         }
         const Cell& content = table.rows[row].cells[c];
@@ -229,10 +226,9 @@ void ReportPainter::paintRow(const Table& table, const TableLayout& layout, int 
         // Vertically centred: the wrapped text's own height within the row's.
         const QTextOption option = wrapping(table.columns[c].alignment);
         const qreal textHeight =
-            m_painter.boundingRect(QRectF(0, 0, inner.width(), 1e6), content.text, option)
-                .height();
-        m_painter.drawText(inner.adjusted(0, (inner.height() - textHeight) / 2, 0, 0),
-                           content.text, option);
+            m_painter.boundingRect(QRectF(0, 0, inner.width(), 1e6), content.text, option).height();
+        m_painter.drawText(inner.adjusted(0, (inner.height() - textHeight) / 2, 0, 0), content.text,
+                           option);
     }
     if (header) {
         m_painter.setPen(ruleColour);

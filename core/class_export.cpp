@@ -79,7 +79,8 @@ QByteArray mistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Di
             for (const mistakes::WrongAnswer& wrong : series.wrong) {
                 bytes += csv::exportRecord(
                     {child.name, series.playedAt, qint64(series.level), qint64(wrong.asked),
-                     qint64(wrong.typed), mistakes::kindName(mistakes::kindOf(wrong.asked, wrong.typed))},
+                     qint64(wrong.typed),
+                     mistakes::kindName(mistakes::kindOf(wrong.asked, wrong.typed))},
                     dialect);
             }
         }

@@ -26,7 +26,7 @@ struct PlayerReading {
     QString problem;            // why the file or its level line could not be read
     QString journalProblem;     // why the journal could not be read wholly
     QList<mistakes::SeriesAnswers> answers; // what the child answered, series by series
-    QString answersProblem;     // why those answers could not be read wholly
+    QString answersProblem;                 // why those answers could not be read wholly
 };
 
 // One players' folder: its player files and the class's settings, or why it could not be listed.
@@ -47,7 +47,7 @@ struct ChildRecord {
     QStringList problems;       // one per file that could not be read wholly
     QStringList remarks;        // one per journal or answers that could not be read wholly
     QList<mistakes::SeriesAnswers> answers; // every source's, oldest first
-    QStringList extraTimeIn;    // the sources whose class settings give the child extra time
+    QStringList extraTimeIn; // the sources whose class settings give the child extra time
 };
 
 // The series of the bytes of a result line "Niveau 1 - nombres 1 à 17 : 25 points.", undated,

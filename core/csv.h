@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/moment.h"
 #include <QByteArray>
 #include <QByteArrayView>
-#include "core/moment.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/moment.h"
 
-
 #include <chrono>
 #include <cstdlib>
 
@@ -119,7 +118,7 @@ Moment Moment::fromIso(QByteArrayView text)
     const char* const c = text.data();
     bool ownShape = text.size() == shapeLength;
     for (qsizetype i = 0; ownShape && i < shapeLength; ++i) {
-        ownShape = shape[i] == '0' ? c[i] >= '0' && c[i] <= '9'
+        ownShape = shape[i] == '0'   ? c[i] >= '0' && c[i] <= '9'
                    : shape[i] == '+' ? c[i] == '+' || c[i] == '-'
                                      : c[i] == shape[i];
     }

@@ -109,8 +109,8 @@ inline int removeEntry(const QByteArray& path, bool folder = false)
     for (int attempt = 1;; ++attempt) {
         if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) == 0)
             return 0;
-        const bool busy = errno == EBUSY || errno == EINVAL || errno == EIO ||
-                          (folder && errno == ENOTEMPTY);
+        const bool busy =
+            errno == EBUSY || errno == EINVAL || errno == EIO || (folder && errno == ENOTEMPTY);
         if (!busy || attempt == burstAttempts)
             return errno;
         std::this_thread::sleep_for(burstPause);

@@ -50,8 +50,8 @@ void claim(const QString& folder, const QString& name, const QDateTime& since)
 {
     if (!playerfile::isUsableName(name))
         return;
-    const QByteArray mark = playerfile::Holder::thisProcess().mark() +
-                            Moment::fromDateTime(since).iso() + '\n';
+    const QByteArray mark =
+        playerfile::Holder::thisProcess().mark() + Moment::fromDateTime(since).iso() + '\n';
     // Read-write: an SMB client cannot tell the status of a file open for writing only.
     const playerfile::Descriptor file(
         ::open(markPath(folder, name).constData(),

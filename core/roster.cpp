@@ -219,7 +219,8 @@ std::optional<QString> move(const Place& from, const Place& to)
     // becomes of them.
     if (entryStatus(from.answers())) {
         const QString answersFolder = QFileInfo(to.answers()).path();
-        const bool sameAnswers = isSameEntry(entryStatus(from.answers()), entryStatus(to.answers()));
+        const bool sameAnswers =
+            isSameEntry(entryStatus(from.answers()), entryStatus(to.answers()));
         int error = makeFolder(QFileInfo(answersFolder).path());
         error = error ? error : makeFolder(answersFolder);
         error = error ? error : renameWithoutReplacing(from.answers(), to.answers(), sameAnswers);

@@ -176,13 +176,13 @@ private:
     std::optional<presence::Elsewhere> elsewhere;
     std::optional<QString> failedLoad;
     std::optional<QString> presenceClaimed; // the player this machine marks as playing here
-    QDateTime playingSince; // since "Jouer" for the player loaded; invalid before
+    QDateTime playingSince;                 // since "Jouer" for the player loaded; invalid before
     QHash<QString, Unsaved> unsaved;
     std::optional<QString> writeFailure; // why the last writing left series unsaved
     classsettings::Settings classSettings;
     mistakes::SeriesAnswers answers; // of the series on screen
     QList<std::pair<QString, mistakes::SeriesAnswers>> answersToWrite;
-    QElapsedTimer answerClock;       // since the question on screen was asked
+    QElapsedTimer answerClock; // since the question on screen was asked
     QTimer folderWatch;
     bool playable = false;
     bool failureTold = false;

@@ -144,4 +144,3 @@ ssize_t __wrap_read(int fd, void* buffer, size_t size)
     return stopsAt("read") ? -1 : __real_read(fd, buffer, size);
 }
 }
-

@@ -298,10 +298,11 @@ void TestArtworkRulers::rulerLabels()
         QVERIFY2(!ink.isNull(), qPrintable(where + u"missing"_s));
         // Centred under its tick, to the pixel, whatever its digits.
         const qreal tick = tickMiddle(image, longSlots[i]);
-        QVERIFY2(qAbs(middleOf(ink) - tick) <= 1,
-                 qPrintable(where + u"x %1 to %2 under a tick at %3"_s.arg(ink.left())
-                                        .arg(ink.right())
-                                        .arg(tick)));
+        QVERIFY2(
+            qAbs(middleOf(ink) - tick) <= 1,
+            qPrintable(
+                where +
+                u"x %1 to %2 under a tick at %3"_s.arg(ink.left()).arg(ink.right()).arg(tick)));
         QCOMPARE(ink.top(), labelTop);
         QCOMPARE(ink.bottom(), labelBottom);
     }
@@ -382,9 +383,10 @@ void TestArtworkRulers::doubledRulerKeepsEveryFigure()
                                         .arg(doubledInk.top())
                                         .arg(doubledInk.bottom())));
         const qreal tick = tickMiddle(doubled, longSlots[i], 2);
-        QVERIFY2(qAbs(middleOf(doubledInk) - tick) <= 2,
-                 qPrintable(where + u"centred on %1 under a tick at %2"_s.arg(middleOf(doubledInk))
-                                        .arg(tick)));
+        QVERIFY2(
+            qAbs(middleOf(doubledInk) - tick) <= 2,
+            qPrintable(where +
+                       u"centred on %1 under a tick at %2"_s.arg(middleOf(doubledInk)).arg(tick)));
         // Set again, not the normal label's pixels blown up.
         const QImage blownUp = normal.copy(ink).scaled(expected.size());
         QVERIFY2(doubled.copy(expected) != blownUp, qPrintable(where + u"blown up"_s));

@@ -91,8 +91,7 @@ private slots:
     {
         QTemporaryDir work;
         QVERIFY(QDir().mkpath(work.filePath(u"Eleves/TALUG1"_s)));
-        QVERIFY(
-            QFile::copy(fixture + u"/poste-b/anne"_s, work.filePath(u"Eleves/TALUG1/anne"_s)));
+        QVERIFY(QFile::copy(fixture + u"/poste-b/anne"_s, work.filePath(u"Eleves/TALUG1/anne"_s)));
         QVERIFY(
             QFile::copy(fixture + u"/poste-b/Émile"_s, work.filePath(u"Eleves/TALUG1/Émile"_s)));
         const Run result = run({u"--csv"_s}, work.path());

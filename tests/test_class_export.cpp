@@ -47,15 +47,13 @@ private slots:
         QTest::newRow("minus") << u"-2"_s << u"'-2"_s;
         QTest::newRow("at") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s;
         QTest::newRow("tab before the sign") << u"\t=1+1"_s << u"'\t=1+1"_s;
-        QTest::newRow("carriage return before the sign")
-            << u"\r=1+1"_s << u"\"'\r=1+1\""_s;
+        QTest::newRow("carriage return before the sign") << u"\r=1+1"_s << u"\"'\r=1+1\""_s;
         QTest::newRow("line feed alone") << u"\nZoé"_s << u"\"'\nZoé\""_s;
         QTest::newRow("space before the sign") << u"  =1+1"_s << u"'  =1+1"_s;
         QTest::newRow("invisible before the sign") << u"\u200b=1+1"_s << u"'\u200b=1+1"_s;
         QTest::newRow("full-width sign") << u"\uff1d1+1"_s << u"'\uff1d1+1"_s;
-        QTest::newRow("link, quoted")
-            << u"=HYPERLINK(\"http://x\",\"clic\")"_s
-            << u"\"'=HYPERLINK(\"\"http://x\"\",\"\"clic\"\")\""_s;
+        QTest::newRow("link, quoted") << u"=HYPERLINK(\"http://x\",\"clic\")"_s
+                                      << u"\"'=HYPERLINK(\"\"http://x\"\",\"\"clic\"\")\""_s;
         QTest::newRow("override: isolated") << rlo + u"Zoé"_s << fsi + rlo + u"Zoé"_s + pdf + pdi;
         QTest::newRow("override then sign")
             << rlo + u"=1"_s << u"'"_s + fsi + rlo + u"=1"_s + pdf + pdi;

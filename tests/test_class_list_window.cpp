@@ -102,10 +102,9 @@ private slots:
             if (!action->isSeparator())
                 texts.append(action->text());
         }
-        QCOMPARE(texts,
-                 (QStringList{u"&Importer une liste d'élèves…"_s, u"&Renommer l'élève…"_s,
-                              u"Re&tirer l'élève de la classe…"_s, u"R&estaurer un élève…"_s,
-                              u"Ré&glages de la classe…"_s}));
+        QCOMPARE(texts, (QStringList{u"&Importer une liste d'élèves…"_s, u"&Renommer l'élève…"_s,
+                                     u"Re&tirer l'élève de la classe…"_s, u"R&estaurer un élève…"_s,
+                                     u"Ré&glages de la classe…"_s}));
         // Renaming and retiring act on the chosen child.
         QVERIFY(actions->importAction()->isEnabled());
         QVERIFY(actions->restoreAction()->isEnabled());

@@ -32,7 +32,7 @@ struct RenameScript {
     int calls = 0;
     QList<int> failing;
     int error = EIO;
-    bool unsupported = false; // as network shares refuse RENAME_NOREPLACE
+    bool unsupported = false;     // as network shares refuse RENAME_NOREPLACE
     std::function<void()> before; // looks at the folder as each call begins
 };
 RenameScript renames;
@@ -215,9 +215,9 @@ private slots:
         QVERIFY(roster::retire(folder.path, u"Hugo"_s).made);
         QCOMPARE(locksSeen, QStringList{u".tikomar-lock-Hugo"_s});
         locksSeen.clear();
-        QVERIFY(roster::restore(folder.path, roster::retiredChildren(folder.path).value(0),
-                                u"Hugo"_s)
-                    .made);
+        QVERIFY(
+            roster::restore(folder.path, roster::retiredChildren(folder.path).value(0), u"Hugo"_s)
+                .made);
         QCOMPARE(locksSeen, QStringList{u".tikomar-lock-Hugo"_s});
         renames.before = nullptr;
         for (const QString& entry : entriesOf(folder.path))

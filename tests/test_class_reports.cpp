@@ -191,8 +191,7 @@ private slots:
               u"Dernière série : 12 points au niveau 3, le 09/03/2026 à 09:20"_s,
               u"Le plus souvent (50 % des erreurs), Léa se trompe d'une graduation : il faut "
               "compter les traits à partir du bon côté du repère."_s,
-              u"Série Jouée le Niveau Nombres Points"_s,
-              u"4 09/03/2026 à 09:20 3 de 3 à 27 12"_s})
+              u"Série Jouée le Niveau Nombres Points"_s, u"4 09/03/2026 à 09:20 3 de 3 à 27 12"_s})
             QVERIFY2(page.contains(line), qPrintable(line + u"\nnot in\n"_s + page));
         for (const QString& other : {u"anne"_s, u"Dupont"_s, u"Émile"_s, u"Hugo"_s, u"Noé"_s})
             QVERIFY2(!page.contains(other), qPrintable(other));
@@ -252,7 +251,8 @@ private slots:
               "Moyenne des 5 dernières Tendance Remarque Dossier"_s,
               u"Émile 2 oui 2 1 9 (interrompue) 11/03/2026 10:03 22 22,0"_s,
               u"Hugo 1 8 8 8,0 Niveau illisible à la ligne 2 : « abc »"_s})
-            QVERIFY2(pages[0].contains(expected), qPrintable(expected + u"\nnot in\n"_s + pages[0]));
+            QVERIFY2(pages[0].contains(expected),
+                     qPrintable(expected + u"\nnot in\n"_s + pages[0]));
         const QList<QStringList> chartsOnPage = {
             {}, {u"Dupont, \"Zaz\""_s, u"Émile"_s}, {u"Hugo"_s, u"Léa"_s}, {u"Noé"_s}};
         for (qsizetype p = 0; p < pages.size(); ++p) {
@@ -266,9 +266,8 @@ private slots:
 
         // Hugo's row, whose file has an unreadable level, is as orange on paper as on screen.
         const QString image = out.filePath(u"page"_s);
-        poppler(u"pdftoppm"_s,
-                {u"-r"_s, u"30"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s,
-                 path, image});
+        poppler(u"pdftoppm"_s, {u"-r"_s, u"30"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s,
+                                u"-singlefile"_s, path, image});
         const QImage page(image + u".png"_s);
         QVERIFY(!page.isNull());
         qsizetype orange = 0;

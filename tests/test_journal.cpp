@@ -140,7 +140,8 @@ void TestJournal::appendStartsWithHeaderThenAddsOneLineEach()
     // A journal left empty (a crash right after its creation) still gets its header.
     QVERIFY(writeFile(journal::pathFor(players, u"Léa"_s), {}));
     QCOMPARE(journal::append(players, u"Léa"_s, {first}), std::nullopt);
-    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_s)), journal::header + journal::line(first));
+    QCOMPARE(contentOf(journal::pathFor(players, u"Léa"_s)),
+             journal::header + journal::line(first));
 }
 
 void TestJournal::appendThroughLinkedPlayersFolderOnAnotherFileSystem()
@@ -260,8 +261,7 @@ void TestJournal::appendEndsATornLastLineFirst()
     QCOMPARE(journal::append(root.path(), u"Léa"_s, {next}), std::nullopt);
 
     // The new line stands alone; the torn one is skipped; the older date stays.
-    QCOMPARE(contentOf(path),
-             whole + "2026-12-17T07:25:00+00:00,1,1,1\n" + journal::line(next));
+    QCOMPARE(contentOf(path), whole + "2026-12-17T07:25:00+00:00,1,1,1\n" + journal::line(next));
     QVERIFY(sameEntries(journal::read(root.path(), u"Léa"_s).entries,
                         {entry(1, 1, 17, 12, "2026-12-17T07:20:00+00:00", 4), next}));
 }

@@ -87,7 +87,8 @@ private slots:
         QVERIFY(sameAnswers(read[0], sampleSeries()));
 
         // Garbage, torn and foreign lines are skipped; a later series is apart.
-        const QByteArray messy = "# a comment\n" + expected + "erreur,2026-12-17T10:05:00+01:00,9,38\n"
+        const QByteArray messy = "# a comment\n" + expected +
+                                 "erreur,2026-12-17T10:05:00+01:00,9,38\n"
                                  "plus tard,x\n" +
                                  "justes,2026-12-17T10:07:00+01:00,9,12 x 13\n";
         const QList<mistakes::SeriesAnswers> messyRead = mistakes::parse(messy);
@@ -167,7 +168,7 @@ private slots:
     {
         const auto at = [](int day) { return Moment(1'765'000'000 + day * 86400, 3600); };
         const QList<mistakes::SeriesAnswers> series = {
-            {at(0), 3, {{8, 12, 21, 10}, {8, 12, 21, 20}}, {30}},             // outside the period
+            {at(0), 3, {{8, 12, 21, 10}, {8, 12, 21, 20}}, {30}}, // outside the period
             {at(1), 3, {{8, 12, 13, 5}, {8, 16, 17, 9}, {8, 12, 17, 30}}, {20, 25}},
             {at(2), 4, {{13, 19, 18, 4}, {13, 22, 32, 8}}, {10}},
         };

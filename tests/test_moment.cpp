@@ -20,28 +20,28 @@ private slots:
         QTest::addColumn<QByteArray>("written"); // empty: no moment
         QTest::addColumn<QByteArray>("clockTime");
 
-        QTest::newRow("winter in Paris") << QByteArray("2026-01-14T10:23:45+01:00")
-                                         << QByteArray("2026-01-14T10:23:45+01:00")
-                                         << QByteArray("2026-01-14 10:23:45");
+        QTest::newRow("winter in Paris")
+            << QByteArray("2026-01-14T10:23:45+01:00") << QByteArray("2026-01-14T10:23:45+01:00")
+            << QByteArray("2026-01-14 10:23:45");
         QTest::newRow("half-hour offset west, just before midnight")
             << QByteArray("2026-03-14T23:59:59-03:30") << QByteArray("2026-03-14T23:59:59-03:30")
             << QByteArray("2026-03-14 23:59:59");
         QTest::newRow("leap day") << QByteArray("2024-02-29T12:00:00+00:00")
                                   << QByteArray("2024-02-29T12:00:00+00:00")
                                   << QByteArray("2024-02-29 12:00:00");
-        QTest::newRow("2000 was a leap year") << QByteArray("2000-02-29T00:00:00+14:00")
-                                              << QByteArray("2000-02-29T00:00:00+14:00")
-                                              << QByteArray("2000-02-29 00:00:00");
-        QTest::newRow("before 1970") << QByteArray("1969-12-31T23:00:00-01:00")
-                                     << QByteArray("1969-12-31T23:00:00-01:00")
-                                     << QByteArray("1969-12-31 23:00:00");
+        QTest::newRow("2000 was a leap year")
+            << QByteArray("2000-02-29T00:00:00+14:00") << QByteArray("2000-02-29T00:00:00+14:00")
+            << QByteArray("2000-02-29 00:00:00");
+        QTest::newRow("before 1970")
+            << QByteArray("1969-12-31T23:00:00-01:00") << QByteArray("1969-12-31T23:00:00-01:00")
+            << QByteArray("1969-12-31 23:00:00");
         QTest::newRow("other ISO shapes: UTC as Z, milliseconds dropped")
             << QByteArray("2026-03-02T09:17:10.250Z") << QByteArray("2026-03-02T09:17:10+00:00")
             << QByteArray("2026-03-02 09:17:10");
-        QTest::newRow("2026 is no leap year") << QByteArray("2026-02-29T12:00:00+00:00")
-                                              << QByteArray() << QByteArray();
-        QTest::newRow("1900 was no leap year") << QByteArray("1900-02-29T12:00:00+00:00")
-                                               << QByteArray() << QByteArray();
+        QTest::newRow("2026 is no leap year")
+            << QByteArray("2026-02-29T12:00:00+00:00") << QByteArray() << QByteArray();
+        QTest::newRow("1900 was no leap year")
+            << QByteArray("1900-02-29T12:00:00+00:00") << QByteArray() << QByteArray();
         QTest::newRow("hour 24") << QByteArray("2026-03-02T24:00:00+00:00") << QByteArray()
                                  << QByteArray();
         QTest::newRow("month 13") << QByteArray("2026-13-02T10:00:00+00:00") << QByteArray()
@@ -79,9 +79,9 @@ private slots:
         for (QDate day(1900, 1, 1); day < QDate(2300, 1, 1); day = day.addDays(1)) {
             const int offset = offsets[o++ % 6];
             const QDateTime qt(day, QTime(13, 7, 9), Qt::OffsetFromUTC, offset);
-            const QByteArray text = qt.toString(u"yyyy-MM-ddTHH:mm:ss"_s).toLatin1() +
-                                    (offset < 0 ? '-' : '+') +
-                                    QTime(0, 0).addSecs(std::abs(offset)).toString(u"HH:mm"_s).toLatin1();
+            const QByteArray text =
+                qt.toString(u"yyyy-MM-ddTHH:mm:ss"_s).toLatin1() + (offset < 0 ? '-' : '+') +
+                QTime(0, 0).addSecs(std::abs(offset)).toString(u"HH:mm"_s).toLatin1();
             const Moment moment = Moment::fromIso(text);
             if (moment.toSecsSinceEpoch() != qt.toSecsSinceEpoch() || moment.iso() != text)
                 QFAIL(text.constData());

@@ -117,8 +117,8 @@ void TestPlayerFileOnDisk::readLinesFailure()
     Fixture fixture;
     QVERIFY(fixture.prepare());
     const QString path = fixture.root.filePath(name);
-    QCOMPARE(::mkfifo(QFile::encodeName(fixture.root.filePath(u"players/Fifo"_s)).constData(), 0644),
-             0);
+    QCOMPARE(
+        ::mkfifo(QFile::encodeName(fixture.root.filePath(u"players/Fifo"_s)).constData(), 0644), 0);
     QVERIFY(QFile::link(u"/dev/zero"_s, fixture.root.filePath(u"players/Zero"_s)));
     QVERIFY(writeFile(fixture.root.filePath(u"secret"_s), "Niveau atteint :\n4\n"));
     QVERIFY(QFile::link(fixture.root.filePath(u"secret"_s),

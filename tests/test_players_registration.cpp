@@ -84,8 +84,9 @@ private slots:
         QTest::newRow("a hidden name") << u".cache"_s << dot;
         QTest::newRow("a temporary file's name") << u".tikomar-tmp-a1B2c3"_s << dot;
         QTest::newRow("a slash") << u"a/b"_s << refused.arg(u"un nom ne peut pas contenir « / »"_s);
-        QTest::newRow("240 bytes") << QString(120, u'é')
-                                   << refused.arg(u"le nom est trop long : 240 octets, 239 au plus"_s);
+        QTest::newRow("240 bytes")
+            << QString(120, u'é')
+            << refused.arg(u"le nom est trop long : 240 octets, 239 au plus"_s);
     }
 
     void registrationSaysWhatBecameOfTheName()

@@ -112,13 +112,13 @@ void checkEveryText(WindowFixture& fixture, QStringList& shown)
         for (const Reading& reading : readingsOf(fixture, control)) {
             const QString where = control->objectName() + u" « "_s + reading.text + u" »"_s;
             QVERIFY2(QFontInfo(control->font()).pixelSize() >= leastPixelSize,
-                     qPrintable(where + u" is %1 px high"_s.arg(
-                                            QFontInfo(control->font()).pixelSize())));
+                     qPrintable(where +
+                                u" is %1 px high"_s.arg(QFontInfo(control->font()).pixelSize())));
             const double ratio = contrast(reading.ink, reading.ground);
             QVERIFY2(ratio >= leastContrast,
-                     qPrintable(where + u": %1 on %2 reads at %3:1"_s.arg(
-                                            reading.ink.name(), reading.ground.name())
-                                        .arg(ratio, 0, 'f', 2)));
+                     qPrintable(where + u": %1 on %2 reads at %3:1"_s
+                                            .arg(reading.ink.name(), reading.ground.name())
+                                            .arg(ratio, 0, 'f', 2)));
             shown.append(reading.text);
         }
     }
@@ -171,12 +171,23 @@ private slots:
               u"Ce nom ne peut pas être inscrit : un joueur porte déjà ce nom."_s,
               u"Impossible de lire le fichier « ./Eleves/TALUG1/Bad » : sa deuxième ligne "
               u"devrait donner le niveau, en chiffres."_s,
-              u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s, u"Jouer"_s,
-              u"Tu es au niveau 1."_s, u"Pas encore de série : appuie sur « Jouer » !"_s,
-              u"Niveau 1"_s, u"Niveau suivant : 21 points minimum."_s, u"Exemple :"_s, u"NON"_s,
-              u"0"_s, u"Oui !"_s, u"Vérifier"_s, u"Bravo ! C'est fini pour cette fois."_s,
-              u"Tu as marqué 1 point."_s, u"Il t'a manqué 20 points pour passer au niveau 2."_s,
-              u"Continuer"_s, u"Autre joueur"_s, u"Quitter"_s})
+              u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s,
+              u"Jouer"_s,
+              u"Tu es au niveau 1."_s,
+              u"Pas encore de série : appuie sur « Jouer » !"_s,
+              u"Niveau 1"_s,
+              u"Niveau suivant : 21 points minimum."_s,
+              u"Exemple :"_s,
+              u"NON"_s,
+              u"0"_s,
+              u"Oui !"_s,
+              u"Vérifier"_s,
+              u"Bravo ! C'est fini pour cette fois."_s,
+              u"Tu as marqué 1 point."_s,
+              u"Il t'a manqué 20 points pour passer au niveau 2."_s,
+              u"Continuer"_s,
+              u"Autre joueur"_s,
+              u"Quitter"_s})
             QVERIFY2(shown.contains(text), qPrintable(text));
     }
 

@@ -235,7 +235,8 @@ private slots:
                 playerfile::unnamedLockStaleAfter + std::chrono::seconds(2));
         QCOMPARE(fixture.file(), written ? fixture.withLines({11, 12}) : fixture.withLines({12}));
         fixture.checkDates(start);
-        const classrecords::PlayerReading reading = classrecords::readPlayer(fixture.path, u"Léa"_s);
+        const classrecords::PlayerReading reading =
+            classrecords::readPlayer(fixture.path, u"Léa"_s);
         QVERIFY(reading.series.last().playedAt.isValid());
     }
 

@@ -189,8 +189,9 @@ private slots:
         Fixture fixture;
         QVERIFY(fixture.prepare(u"Léa"_s));
         const QByteArray before = contentOf(fixture.target);
-        const int chmodStep =
-            int(std::find(unnamedSteps.begin(), unnamedSteps.end(), "chmod") - unnamedSteps.begin()) + 1;
+        const int chmodStep = int(std::find(unnamedSteps.begin(), unnamedSteps.end(), "chmod") -
+                                  unnamedSteps.begin()) +
+                              1;
         script = {true, false, chmodStep, false, {}, error, {}};
         std::optional<QString> thrown;
         try {

@@ -163,8 +163,8 @@ private slots:
             QTRY_VERIFY(window.isMaximized());
         }
         QTRY_COMPARE(window.size(), screenSize);
-        QCOMPARE(window.menuBar()->geometry(), QRect(0, 0, screenSize.width(),
-                                                     window.menuBar()->height()));
+        QCOMPARE(window.menuBar()->geometry(),
+                 QRect(0, 0, screenSize.width(), window.menuBar()->height()));
         QWidget* client = window.centralWidget();
         QCOMPARE(client->geometry(), QRect(0, window.menuBar()->height(), screenSize.width(),
                                            screenSize.height() - window.menuBar()->height()));

@@ -19,8 +19,8 @@ namespace {
 void saveSettings(const classsettings::Settings& settings)
 {
     // As the teacher's program does: the changes from what the folder holds now.
-    const classsettings::Saving saving = classsettings::save(
-        playersFolder, classsettings::read(playersFolder).settings, settings);
+    const classsettings::Saving saving =
+        classsettings::save(playersFolder, classsettings::read(playersFolder).settings, settings);
     QVERIFY2(saving.written && saving.problem.isEmpty(), qPrintable(saving.problem));
 }
 

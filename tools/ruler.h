@@ -70,7 +70,8 @@ constexpr int slotZeroNumber(int start)
 // The middle of a tick's ink, face and edge: a label is centred on it, whatever its digits.
 constexpr qreal tickMiddle(int slot, const TickStyle& style)
 {
-    return slotCentre(slot) - style.faceWidth / 2 + (style.faceWidth + int(style.edge.size())) / 2.0;
+    return slotCentre(slot) - style.faceWidth / 2 +
+           (style.faceWidth + int(style.edge.size())) / 2.0;
 }
 
 inline constexpr int labelTop = 193;

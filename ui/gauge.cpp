@@ -62,8 +62,8 @@ QRect markLabelRect(const QRect& card)
 QRect trackFilled(const QRect& track, int score)
 {
     const int reached = std::clamp(score, 0, levels::levelUpScore);
-    return QRect(track.topLeft(), QSize(track.width() * reached / levels::levelUpScore,
-                                        track.height()));
+    return QRect(track.topLeft(),
+                 QSize(track.width() * reached / levels::levelUpScore, track.height()));
 }
 
 } // namespace gauge
@@ -165,9 +165,9 @@ void Gauge::paintCard(QPainter& painter)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(track.adjusted(0, 0, -1, -1));
     // The mark at 21: a line across the track's end, and its number under it.
-    painter.fillRect(QRect(track.right() - 1, track.top() - markOverhang, 2,
-                           track.height() + 2 * markOverhang),
-                     mark);
+    painter.fillRect(
+        QRect(track.right() - 1, track.top() - markOverhang, 2, track.height() + 2 * markOverhang),
+        mark);
     painter.setFont(markFont());
     painter.drawText(gauge::markLabelRect(card), Qt::AlignRight | Qt::AlignTop,
                      QString::number(levels::levelUpScore));

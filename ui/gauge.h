@@ -42,7 +42,7 @@ inline constexpr QRgb cardColour = 0xFFFFFF;
 inline constexpr QRgb scoreColour = 0x000000;
 inline constexpr QRgb markColour = 0x303030;
 inline constexpr QRgb trackEmptyColour = 0xE4E4E4;
-inline constexpr QRgb trackFillColour = 0xE07800; // on its way to 21
+inline constexpr QRgb trackFillColour = 0xE07800;    // on its way to 21
 inline constexpr QRgb trackReachedColour = 0x1E7B1E; // 21 reached: the next level is open
 
 } // namespace gauge

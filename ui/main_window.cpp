@@ -202,10 +202,10 @@ void MainWindow::connectMenu()
     });
     command(commands.quit, [this] { close(); });
     command(commands.about, [this] {
-        dialogs->message(this, u"Tikomar, version %1\rLire un nombre sur une graduation.\r"
-                               u"Logiciel libre, sous la licence publique générale GNU, "
-                               u"version 3 ou ultérieure."_s.arg(
-                                   QCoreApplication::applicationVersion()));
+        dialogs->message(this,
+                         u"Tikomar, version %1\rLire un nombre sur une graduation.\r"
+                         u"Logiciel libre, sous la licence publique générale GNU, "
+                         u"version 3 ou ultérieure."_s.arg(QCoreApplication::applicationVersion()));
     });
 }
 

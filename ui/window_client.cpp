@@ -33,7 +33,7 @@ void WindowClient::resizeEvent(QResizeEvent* event)
 void WindowClient::placeContent()
 {
     const QRect corner(QPoint(0, 0), layout::content.geometry.size());
-    contentArea->setGeometry(centred ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                           corner.size(), rect())
-                                     : corner);
+    contentArea->setGeometry(
+        centred ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, corner.size(), rect())
+                : corner);
 }

@@ -158,14 +158,13 @@ inline constexpr TextArea wrongMark{
     .ground = wrongColour,
     .shown = false};
 // Shown a moment after a right answer, where "NON" shows after a wrong one.
-inline constexpr TextArea rightMark{
-    .name = "rightMark"_L1,
-    .geometry = wrongMark.geometry,
-    .font = wrongMark.font,
-    .text = u"Oui !",
-    .alignment = Qt::AlignCenter,
-    .ground = rightColour,
-    .shown = false};
+inline constexpr TextArea rightMark{.name = "rightMark"_L1,
+                                    .geometry = wrongMark.geometry,
+                                    .font = wrongMark.font,
+                                    .text = u"Oui !",
+                                    .alignment = Qt::AlignCenter,
+                                    .ground = rightColour,
+                                    .shown = false};
 // Above the answer box while the demonstration shows its answer.
 inline constexpr TextArea exampleMark{
     .name = "exampleMark"_L1,
@@ -283,8 +282,7 @@ inline constexpr TextArea playerLevel{
     .font = Font{.family = timesFamily, .pixelSize = 28, .bold = true, .colour = 0x000000},
     .alignment = Qt::AlignLeft | Qt::AlignVCenter};
 inline constexpr Area playerFileView{"playerFileView"_L1, {459, 84, 476, 316}};
-inline constexpr Font playerFileFont{
-    .family = timesFamily, .pixelSize = 20, .colour = 0x000000};
+inline constexpr Font playerFileFont{.family = timesFamily, .pixelSize = 20, .colour = 0x000000};
 // Below the series: what the child should know of the player chosen (another machine playing
 // them, a file that cannot be read).
 inline constexpr TextArea playerNotice{
