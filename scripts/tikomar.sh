@@ -6,7 +6,8 @@
 # Set-up, build and run or test Tikomar on Debian.
 #   scripts/tikomar.sh run [OPTION...]  install what is missing, build the program alone,
 #                                       start it with Tikomar's options (tikomar --help)
-#   scripts/tikomar.sh test             install what is missing, build everything, run every
+#   scripts/tikomar.sh test             install what is missing, check the sources' format,
+#                                       build everything with warnings as errors, run every
 #                                       test headless
 #   scripts/tikomar.sh build            install what is missing and build everything
 # Installing runs apt-get as root: run this as root, or as a user who may use sudo.
@@ -17,7 +18,7 @@ build="$here/build"
 
 # Debian packages needed to build, test and look at Tikomar, and to check its package.
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core fontconfig
@@ -40,26 +41,40 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures, then builds with cmake --build's options: everything unless a --target is given.
+configure() {
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# Builds with cmake --build's options: everything unless a --target is given.
 compile() {
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(nproc)" "$@"
+}
+
+# Every C++ source in the style of .clang-format; the files that drift are named.
+check_format() {
+  find "$here"/app "$here"/bench "$here"/classview "$here"/core "$here"/tests "$here"/tools \
+    "$here"/ui -name '*.cpp' -o -name '*.h' | sort |
+    xargs clang-format --dry-run -Werror
 }
 
 case "${1:-run}" in
   run)
     install_missing
+    configure
     compile --target tikomar
     exec "$build/app/tikomar" "${@:2}"
     ;;
   test)
     install_missing
+    check_format
+    configure -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     compile
     cd "$build"
     ctest --output-on-failure -j "$(nproc)"
     ;;
   build)
     install_missing
+    configure
     compile
     ;;
   *)
