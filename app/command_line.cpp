@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 
-#include "core/folders.h"
+#include "core/storage/folders.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 
 #include "classview/child_chart.h"
 #include "classview/class_window.h"
-#include "core/class_records.h"
-#include "core/journal.h"
-#include "core/player_file.h"
+#include "core/class/class_records.h"
+#include "core/storage/journal.h"
+#include "core/storage/player_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>

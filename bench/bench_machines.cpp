@@ -7,8 +7,8 @@
 // many children as machines, each machine its own. FOLDER may be a network share's mount point.
 // Prints the series recorded per second and the series lost, which must be 0.
 
-#include "core/class_records.h"
-#include "core/player_file.h"
+#include "core/class/class_records.h"
+#include "core/storage/player_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 // Prints the processor time of both per recording, their ratio, and the bytes a recording read
 // when no other machine wrote the file. FOLDER may be a network share's mount point.
 
-#include "core/player_file.h"
-#include "core/players_folder.h"
-#include "core/posix_file.h"
+#include "core/storage/player_file.h"
+#include "core/storage/players_folder.h"
+#include "core/storage/posix_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

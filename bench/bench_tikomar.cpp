@@ -6,7 +6,7 @@
 // Run one case under /usr/bin/time -v for its peak memory:
 //   build/bench/bench_tikomar typingTheNameOfAFileOfLineEnds -iterations 1
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 #include "core/session.h"
 #include "ui/main_window.h"
 #include "ui/pictures.h"

@@ -4,9 +4,9 @@
 
 #include "classview/class_table_model.h"
 #include "classview/report_painter.h"
-#include "core/bidi.h"
-#include "core/levels.h"
-#include "core/mistakes.h"
+#include "core/storage/bidi.h"
+#include "core/rules/levels.h"
+#include "core/storage/mistakes.h"
 
 #include <QPagedPaintDevice>
 

@@ -3,7 +3,7 @@
 #include "classview/class_list_dialogs.h"
 
 #include "classview/class_table_model.h"
-#include "core/bidi.h"
+#include "core/storage/bidi.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

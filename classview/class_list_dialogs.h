@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/roster.h"
+#include "core/class/roster.h"
 
 #include <QDialog>
 

@@ -5,11 +5,11 @@
 #include "classview/class_list_actions.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
-#include "core/bidi.h"
-#include "core/levels.h"
-#include "core/players_folder.h"
-#include "core/roster.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/bidi.h"
+#include "core/rules/levels.h"
+#include "core/storage/players_folder.h"
+#include "core/class/roster.h"
+#include "core/storage/safe_rewrite.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/class_settings.h"
+#include "core/storage/class_settings.h"
 
 #include <QDialog>
 #include <QObject>

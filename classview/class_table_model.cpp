@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/class_table_model.h"
 
-#include "core/bidi.h"
-#include "core/levels.h"
+#include "core/storage/bidi.h"
+#include "core/rules/levels.h"
 #include "core/session.h"
 
 #include <QBrush>

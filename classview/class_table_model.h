@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/class_records.h"
+#include "core/class/class_records.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/class_records.h"
-#include "core/csv.h"
+#include "core/class/class_records.h"
+#include "core/storage/csv.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>

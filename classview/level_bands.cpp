@@ -3,7 +3,7 @@
 #include "classview/level_bands.h"
 
 #include "classview/class_table_model.h"
-#include "core/levels.h"
+#include "core/rules/levels.h"
 
 #include <QChart>
 #include <QFontInfo>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/series_result.h"
+#include "core/rules/series_result.h"
 
 #include <QFont>
 #include <QGraphicsObject>

@@ -6,8 +6,8 @@
 // retired or restored.
 
 #include "classview/class_window.h"
-#include "core/class_export.h"
-#include "core/players_folder.h"
+#include "core/class/class_export.h"
+#include "core/storage/players_folder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

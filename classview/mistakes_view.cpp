@@ -3,7 +3,7 @@
 #include "classview/mistakes_view.h"
 
 #include "classview/ruler_example.h"
-#include "core/bidi.h"
+#include "core/storage/bidi.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 
 #include "classview/child_chart.h"
 #include "classview/trend_line.h"
-#include "core/bidi.h"
+#include "core/storage/bidi.h"
 
 #include <QChart>
 #include <QDir>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/ruler_example.h"
 
-#include "core/levels.h"
-#include "core/questions.h"
+#include "core/rules/levels.h"
+#include "core/rules/questions.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/mistakes.h"
+#include "core/storage/mistakes.h"
 
 #include <QWidget>
 

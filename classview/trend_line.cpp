@@ -3,7 +3,7 @@
 #include "classview/trend_line.h"
 
 #include "classview/class_table_model.h"
-#include "core/levels.h"
+#include "core/rules/levels.h"
 
 #include <QApplication>
 #include <QPainter>

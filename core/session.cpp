@@ -3,7 +3,7 @@
 
 #include "core/session.h"
 
-#include "core/child_words.h"
+#include "core/rules/child_words.h"
 
 #include <QLoggingCategory>
 #include <QScopedValueRollback>

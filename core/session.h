@@ -3,12 +3,12 @@
 
 #pragma once
 
-#include "core/class_settings.h"
-#include "core/exercise.h"
+#include "core/storage/class_settings.h"
+#include "core/rules/exercise.h"
 #include "core/folder_worker.h"
-#include "core/mistakes.h"
-#include "core/players_folder.h"
-#include "core/presence.h"
+#include "core/storage/mistakes.h"
+#include "core/storage/players_folder.h"
+#include "core/storage/presence.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -4,7 +4,7 @@
 
 // A player file's lines as bytes, and the message of an error a file function throws.
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 
 #include <QByteArrayList>
 #include <QString>

@@ -4,7 +4,7 @@
 
 // An exercise whose draws and time count the test sets.
 
-#include "core/exercise.h"
+#include "core/rules/exercise.h"
 
 struct SeededExercise {
     explicit SeededExercise(unsigned seed = 20261216)

@@ -4,7 +4,7 @@
 // The compiled-in pictures, and the start-button glyphs and the icon among them: the file
 // headers other readers depend on, byte by byte, and the pictures those headers carry.
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "tests/artwork_measures.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // The window's other pictures, the pointer, the logo, the placeholder and the information sign,
 // each drawn anew at twice the scale; and the desktop icon's small sizes, as they are installed.
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "tests/artwork_measures.h"
 #include "ui/exercise_area.h"
 #include "ui/window_layout.h"

@@ -4,7 +4,7 @@
 // The ruler pictures, measured against the figures the window relies on: their PNG files, the
 // bands, the ticks, the labels, and the rulers drawn at twice the scale against the normal ones.
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "tests/artwork_measures.h"
 
 #include <QTest>

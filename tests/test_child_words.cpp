@@ -4,7 +4,7 @@
 // The words a child reads about their level: during a series, at its end, and above their
 // results.
 
-#include "core/child_words.h"
+#include "core/rules/child_words.h"
 
 #include <QTest>
 

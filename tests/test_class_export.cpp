@@ -5,9 +5,9 @@
 // are never computed as formulas nor reorder the cells after them, while numbers and dates stay
 // numbers and dates, in both dialects; and the journal's own CSV is left as it was.
 
-#include "core/bidi.h"
-#include "core/class_export.h"
-#include "core/csv.h"
+#include "core/storage/bidi.h"
+#include "core/class/class_export.h"
+#include "core/storage/csv.h"
 
 #include <QTest>
 

@@ -5,9 +5,9 @@
 // mark or not, one name a line or a CSV whose first column holds the names) read into names, and
 // those names registered with the registration's own rules, each with what became of it.
 
-#include "core/name_list.h"
-#include "core/players_folder.h"
-#include "core/roster.h"
+#include "core/class/name_list.h"
+#include "core/storage/players_folder.h"
+#include "core/class/roster.h"
 #include "tests/file_helpers.h"
 #include "tests/without_isolates.h"
 

@@ -5,9 +5,9 @@
 // child in French order, merged by name, dated where the journals agree, with the reason for any
 // file that cannot be read; and the exact bytes of the class CSV.
 
-#include "core/class_export.h"
-#include "core/class_records.h"
-#include "core/player_file.h"
+#include "core/class/class_export.h"
+#include "core/class/class_records.h"
+#include "core/storage/player_file.h"
 #include "tests/class_fixture.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 // cannot read keeps its default and is named with the file; saving keeps what it does not know,
 // keeps what another machine saved meanwhile, and never writes over a file it could not read.
 
-#include "core/class_settings.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/class_settings.h"
+#include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
 
 #include <QTemporaryDir>

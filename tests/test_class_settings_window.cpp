@@ -10,7 +10,7 @@
 #include "classview/class_settings_dialog.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
-#include "core/bidi.h"
+#include "core/storage/bidi.h"
 #include "tests/class_window_fixture.h"
 #include "tests/file_helpers.h"
 #include "tests/without_isolates.h"

@@ -11,7 +11,7 @@
 #include "classview/level_bands.h"
 #include "classview/mistakes_view.h"
 #include "classview/ruler_example.h"
-#include "core/bidi.h"
+#include "core/storage/bidi.h"
 #include "tests/class_fixture.h"
 #include "tests/class_window_fixture.h"
 #include "tests/file_helpers.h"

@@ -3,7 +3,7 @@
 
 // The level table, how the exercise applies a level it is given, and the level commands' bounds.
 
-#include "core/exercise.h"
+#include "core/rules/exercise.h"
 #include "tests/seeded_exercise.h"
 
 #include <QTest>

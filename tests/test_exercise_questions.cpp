@@ -4,7 +4,7 @@
 // How each question is chosen: the target draw on its ruler, the ring of recent targets, the
 // ruler picked by the time count, and the draw over whole seeded series.
 
-#include "core/exercise.h"
+#include "core/rules/exercise.h"
 #include "tests/seeded_exercise.h"
 
 #include <QSet>

@@ -4,8 +4,8 @@
 // How a series runs without a window: the demonstration, which answers are right, the hundred
 // ticks to its end, the level rise once per series and the result it records.
 
-#include "core/answers.h"
-#include "core/exercise.h"
+#include "core/rules/answers.h"
+#include "core/rules/exercise.h"
 #include "tests/seeded_exercise.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 // The journal: the exact line of a series, appends that only ever add one line, failures that
 // come back as a reason instead of an exception, and tolerant reading.
 
-#include "core/journal.h"
+#include "core/storage/journal.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
 

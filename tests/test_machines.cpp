@@ -6,10 +6,10 @@
 // machine whose clock runs ahead. Every series a machine recorded is in the file once, files are
 // never torn, and every journal line names its own series.
 
-#include "core/class_records.h"
-#include "core/journal.h"
-#include "core/mistakes.h"
-#include "core/player_file.h"
+#include "core/class/class_records.h"
+#include "core/storage/journal.h"
+#include "core/storage/mistakes.h"
+#include "core/storage/player_file.h"
 #include "tests/file_helpers.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // Moments as journals write and read them, and as exports write them: the same instant and the
 // same clock time as Qt's own date arithmetic gives, across leap days, offsets and centuries.
 
-#include "core/moment.h"
+#include "core/rules/moment.h"
 
 #include <QTest>
 

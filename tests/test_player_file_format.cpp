@@ -4,7 +4,7 @@
 // The player-file format without a disk: the exact bytes written, how lines are split and
 // decoded, the level line, the usable names and the French reasons for system errors.
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 #include "tests/player_file_checks.h"
 
 #include <QTest>

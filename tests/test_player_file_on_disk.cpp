@@ -4,8 +4,8 @@
 // Player files on disk: what counts as one, reading them, the safe rewrite that replaces them,
 // the listing of the players' folder and the cleaning of stale temporary files.
 
-#include "core/player_file.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/player_file.h"
+#include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
 #include "tests/player_file_checks.h"
 

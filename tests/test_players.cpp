@@ -4,7 +4,7 @@
 // The players' folder and the session without a window: who is listed, who may register, who
 // plays, and what a series leaves in a player's file.
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 #include "core/session.h"
 #include "tests/player_file_checks.h"
 

@@ -5,7 +5,7 @@
 // demonstration answer, which keys and pasted texts reach the answer box, and what a wrong then
 // a right answer show.
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "tests/window_fixture.h"
 #include "ui/exercise_area.h"
 #include "ui/pictures.h"

@@ -7,8 +7,8 @@
 // recording takes over what a killed machine left at once; and a series that failed is recorded
 // once with the next, never lost nor written twice, even when only the folder's sync failed.
 
-#include "core/class_records.h"
-#include "core/recording_lock.h"
+#include "core/class/class_records.h"
+#include "core/storage/recording_lock.h"
 #include "core/session.h"
 #include "tests/file_helpers.h"
 #include "tests/system_call_script.h"

@@ -7,8 +7,8 @@
 // next start. The calls are caught with the linker's --wrap, which reaches Tikomar's own code
 // only.
 
-#include "core/player_file.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/player_file.h"
+#include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
 #include "tests/system_call_script.h"
 

@@ -5,8 +5,8 @@
 // a read-only ./Eleves, files a teacher froze, umasks, lines written by older systems in
 // Latin-1, files far too big to be a player's, and names that are not UTF-8.
 
-#include "core/player_file.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/player_file.h"
+#include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
 #include "tests/window_fixture.h"
 

@@ -4,7 +4,7 @@
 // Series at the window and what they leave in the player file: the timed series, the start
 // button, the level commands and the change of player; nothing written for nobody.
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 #include "tests/file_helpers.h"
 #include "tests/players_window.h"
 #include "tests/window_fixture.h"

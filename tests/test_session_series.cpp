@@ -4,7 +4,7 @@
 // Whole sessions about the series: played to the end and the level raised, continued, left by
 // a level command or a change of player, and quitted from the menu.
 
-#include "core/mistakes.h"
+#include "core/storage/mistakes.h"
 #include "tests/played_session.h"
 
 #include <QLabel>

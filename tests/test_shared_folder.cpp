@@ -7,10 +7,10 @@
 // folder never hang the reading of a class. Machines as separate processes are in
 // test_machines.
 
-#include "core/class_records.h"
-#include "core/levels.h"
-#include "core/player_file.h"
-#include "core/recording_lock.h"
+#include "core/class/class_records.h"
+#include "core/rules/levels.h"
+#include "core/storage/player_file.h"
+#include "core/storage/recording_lock.h"
 #include "core/session.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"

@@ -5,8 +5,8 @@
 // name on two machines makes it: the window goes on taking the child's keys, the series is
 // written once the lock is free, and quitting waits its bound at most before asking.
 
-#include "core/mistakes.h"
-#include "core/recording_lock.h"
+#include "core/storage/mistakes.h"
+#include "core/storage/recording_lock.h"
 #include "tests/file_helpers.h"
 #include "tests/window_fixture.h"
 

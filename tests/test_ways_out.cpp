@@ -8,7 +8,7 @@
 // ends within its bound. The signals are sent for real to this program run again as a child,
 // playing at its window and waiting (--play-then-wait).
 
-#include "core/recording_lock.h"
+#include "core/storage/recording_lock.h"
 #include "tests/window_fixture.h"
 #include "ui/ending_signals.h"
 

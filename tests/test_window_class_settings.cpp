@@ -5,7 +5,7 @@
 // the real window when it opens and each time the player choice shows: level commands locked,
 // registration kept to the teacher, and one third more time for some children.
 
-#include "core/class_settings.h"
+#include "core/storage/class_settings.h"
 #include "tests/window_fixture.h"
 #include "ui/gauge.h"
 

@@ -4,7 +4,7 @@
 // The window as a whole: the ruler it paints, the timers it leaves asleep at the player choice,
 // closing and quitting, which record the series on screen once, and the about box.
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "tests/window_fixture.h"
 #include "ui/cursor_blink.h"
 #include "ui/pictures.h"

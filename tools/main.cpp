@@ -4,7 +4,7 @@
 // main(): tikomar-artwork OUTDIR writes there every picture Tikomar compiles in, at scales 1 and 2,
 // and the desktop icon's small sizes. Headless, run it with QT_QPA_PLATFORM=offscreen.
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "drawing.h"
 #include "file_formats.h"
 #include "pictures.h"

@@ -5,7 +5,7 @@
 
 #pragma once
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "drawing.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/child_words.h"
+#include "core/rules/child_words.h"
 
 #include <QFrame>
 

@@ -3,7 +3,7 @@
 
 #include "ui/exercise_area.h"
 
-#include "core/child_words.h"
+#include "core/rules/child_words.h"
 #include "ui/answer_box.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/questions.h"
+#include "core/rules/questions.h"
 
 #include <QTimer>
 #include <QWidget>

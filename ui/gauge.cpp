@@ -3,7 +3,7 @@
 
 #include "ui/gauge.h"
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 #include "ui/controls.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 
 #include "ui/main_window.h"
 
-#include "core/child_words.h"
+#include "core/rules/child_words.h"
 #include "core/session.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"

@@ -3,7 +3,7 @@
 
 #include "ui/pictures.h"
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 
 #include <QFile>
 #include <QHash>

@@ -3,9 +3,9 @@
 
 #include "ui/player_panel.h"
 
-#include "core/child_words.h"
-#include "core/player_file.h"
-#include "core/players_folder.h"
+#include "core/rules/child_words.h"
+#include "core/storage/player_file.h"
+#include "core/storage/players_folder.h"
 #include "ui/controls.h"
 
 #include <QAbstractListModel>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 
 #include <QFrame>
 #include <QStringList>

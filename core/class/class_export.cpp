@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/class_export.h"
+#include "core/class/class_export.h"
 
 #include <algorithm>
 #include <array>

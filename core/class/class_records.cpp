@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/class_records.h"
+#include "core/class/class_records.h"
 
-#include "core/decimal.h"
-#include "core/journal.h"
-#include "core/player_file.h"
-#include "core/players_folder.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/decimal.h"
+#include "core/storage/journal.h"
+#include "core/storage/player_file.h"
+#include "core/storage/players_folder.h"
+#include "core/storage/safe_rewrite.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/name_list.h"
+#include "core/class/name_list.h"
 
-#include "core/player_file.h"
-#include "core/players_folder.h"
-#include "core/posix_file.h"
+#include "core/storage/player_file.h"
+#include "core/storage/players_folder.h"
+#include "core/storage/posix_file.h"
 
 #include <QStringDecoder>
 

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/roster.h"
+#include "core/class/roster.h"
 
-#include "core/bidi.h"
-#include "core/class_settings.h"
-#include "core/journal.h"
-#include "core/mistakes.h"
-#include "core/player_file.h"
-#include "core/players_folder.h"
-#include "core/posix_file.h"
-#include "core/presence.h"
-#include "core/recording_lock.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/bidi.h"
+#include "core/storage/class_settings.h"
+#include "core/storage/journal.h"
+#include "core/storage/mistakes.h"
+#include "core/storage/player_file.h"
+#include "core/storage/players_folder.h"
+#include "core/storage/posix_file.h"
+#include "core/storage/presence.h"
+#include "core/storage/recording_lock.h"
+#include "core/storage/safe_rewrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/name_list.h"
+#include "core/class/name_list.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/answers.h"
+#include "core/rules/answers.h"
 
 namespace answers {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/child_words.h"
+#include "core/rules/child_words.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/levels.h"
+#include "core/rules/levels.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/exercise.h"
+#include "core/rules/exercise.h"
 
-#include "core/answers.h"
+#include "core/rules/answers.h"
 
 #include <QElapsedTimer>
 

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "core/levels.h"
-#include "core/questions.h"
-#include "core/series_result.h"
+#include "core/rules/levels.h"
+#include "core/rules/questions.h"
+#include "core/rules/series_result.h"
 
 #include <QString>
 

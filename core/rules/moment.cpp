@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/moment.h"
+#include "core/rules/moment.h"
 
 #include <chrono>
 #include <cstdlib>

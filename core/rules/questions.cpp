@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/questions.h"
+#include "core/rules/questions.h"
 
 #include <algorithm>
 #include <cassert>

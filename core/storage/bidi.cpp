@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/bidi.h"
+#include "core/storage/bidi.h"
 
 #include <QVarLengthArray>
 

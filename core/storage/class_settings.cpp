@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/class_settings.h"
+#include "core/storage/class_settings.h"
 
-#include "core/decimal.h"
-#include "core/levels.h"
-#include "core/player_file.h"
-#include "core/posix_file.h"
-#include "core/recording_lock.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/decimal.h"
+#include "core/rules/levels.h"
+#include "core/storage/player_file.h"
+#include "core/storage/posix_file.h"
+#include "core/storage/recording_lock.h"
+#include "core/storage/safe_rewrite.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/csv.h"
+#include "core/storage/csv.h"
 
-#include "core/bidi.h"
+#include "core/storage/bidi.h"
 
 #include <charconv>
 

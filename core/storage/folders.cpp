@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/folders.h"
+#include "core/storage/folders.h"
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 
 #include <QDir>
 #include <QFile>

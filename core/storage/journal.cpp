@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/journal.h"
+#include "core/storage/journal.h"
 
-#include "core/csv.h"
-#include "core/decimal.h"
-#include "core/posix_file.h"
+#include "core/storage/csv.h"
+#include "core/storage/decimal.h"
+#include "core/storage/posix_file.h"
 
 #include <QDir>
 #include <QFile>

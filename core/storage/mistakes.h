@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/moment.h"
+#include "core/rules/moment.h"
 
 #include <QByteArray>
 #include <QList>

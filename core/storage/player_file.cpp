@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 
-#include "core/decimal.h"
-#include "core/posix_file.h"
+#include "core/storage/decimal.h"
+#include "core/storage/posix_file.h"
 
 #include <QFile>
 #include <QLocale>

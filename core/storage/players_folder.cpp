@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/players_folder.h"
+#include "core/storage/players_folder.h"
 
-#include "core/folders.h"
-#include "core/journal.h"
-#include "core/levels.h"
-#include "core/player_file.h"
-#include "core/recording_lock.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/folders.h"
+#include "core/storage/journal.h"
+#include "core/rules/levels.h"
+#include "core/storage/player_file.h"
+#include "core/storage/recording_lock.h"
+#include "core/storage/safe_rewrite.h"
 
 #include <QCollator>
 #include <QDir>

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "core/exercise.h"
-#include "core/player_file.h"
+#include "core/rules/exercise.h"
+#include "core/storage/player_file.h"
 
 #include <QCollator>
 #include <QString>

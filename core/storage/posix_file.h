@@ -6,7 +6,7 @@
 // What reading and rewriting player files share: a descriptor closed on every way out, and the
 // French error that names the player file.
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 
 #include <QByteArrayView>
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/presence.h"
+#include "core/storage/presence.h"
 
-#include "core/moment.h"
-#include "core/player_file.h"
-#include "core/posix_file.h"
-#include "core/recording_lock.h"
-#include "core/safe_rewrite.h"
+#include "core/rules/moment.h"
+#include "core/storage/player_file.h"
+#include "core/storage/posix_file.h"
+#include "core/storage/recording_lock.h"
+#include "core/storage/safe_rewrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/recording_lock.h"
+#include "core/storage/recording_lock.h"
 
-#include "core/player_file.h"
-#include "core/posix_file.h"
-#include "core/safe_rewrite.h"
+#include "core/storage/player_file.h"
+#include "core/storage/posix_file.h"
+#include "core/storage/safe_rewrite.h"
 
 #include <QDir>
 #include <QElapsedTimer>

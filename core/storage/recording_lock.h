@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/player_file.h"
+#include "core/storage/player_file.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Tikomar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/safe_rewrite.h"
+#include "core/storage/safe_rewrite.h"
 
-#include "core/posix_file.h"
+#include "core/storage/posix_file.h"
 
 #include <QFile>
 #include <QRandomGenerator>
