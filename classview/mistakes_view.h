@@ -30,7 +30,6 @@ public:
 
     // What the view shows, for the tests and for a screen reader.
     const mistakes::Summary& childSummary() const { return forChild; }
-    const mistakes::Summary& classSummary() const { return forClass; }
     QString childText() const;
     QString classText() const;
     const RulerExample* example() const { return ruler; }

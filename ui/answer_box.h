@@ -15,7 +15,6 @@ public:
     // After a wrong answer: white digits on red, and white on a deeper red where they are
     // selected; otherwise the box's own colours, blue digits on white.
     void showWrong(bool wrong);
-    bool isShowingWrong() const { return shownWrong; }
 
 signals:
     // Enter in a box that holds an answer.
