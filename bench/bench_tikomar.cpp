@@ -6,8 +6,8 @@
 // Run one case under /usr/bin/time -v for its peak memory:
 //   build/bench/bench_tikomar typingTheNameOfAFileOfLineEnds -iterations 1
 
-#include "core/storage/player_file.h"
 #include "core/session.h"
+#include "core/storage/player_file.h"
 #include "ui/main_window.h"
 #include "ui/pictures.h"
 #include "ui/window_layout.h"

@@ -3,8 +3,8 @@
 #include "classview/child_chart.h"
 
 #include "classview/level_bands.h"
-#include "core/storage/bidi.h"
 #include "core/rules/levels.h"
+#include "core/storage/bidi.h"
 
 #include <QCategoryAxis>
 #include <QChart>

@@ -4,8 +4,8 @@
 
 #include "classview/class_table_model.h"
 #include "classview/report_painter.h"
-#include "core/storage/bidi.h"
 #include "core/rules/levels.h"
+#include "core/storage/bidi.h"
 #include "core/storage/mistakes.h"
 
 #include <QPagedPaintDevice>

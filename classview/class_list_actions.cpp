@@ -4,8 +4,8 @@
 
 #include "classview/class_list_dialogs.h"
 #include "classview/class_window.h"
-#include "core/storage/bidi.h"
 #include "core/class/name_list.h"
+#include "core/storage/bidi.h"
 
 #include <QAction>
 #include <QDir>

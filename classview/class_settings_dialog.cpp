@@ -5,10 +5,10 @@
 #include "classview/class_list_actions.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
-#include "core/storage/bidi.h"
-#include "core/rules/levels.h"
-#include "core/storage/players_folder.h"
 #include "core/class/roster.h"
+#include "core/rules/levels.h"
+#include "core/storage/bidi.h"
+#include "core/storage/players_folder.h"
 #include "core/storage/safe_rewrite.h"
 
 #include <QAction>

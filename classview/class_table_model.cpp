@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/class_table_model.h"
 
-#include "core/storage/bidi.h"
 #include "core/rules/levels.h"
 #include "core/session.h"
+#include "core/storage/bidi.h"
 
 #include <QBrush>
 #include <QColor>

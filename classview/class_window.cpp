@@ -10,8 +10,8 @@
 #include "classview/class_table_model.h"
 #include "classview/mistakes_view.h"
 #include "classview/trend_line.h"
-#include "core/storage/bidi.h"
 #include "core/class/class_export.h"
+#include "core/storage/bidi.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "core/storage/class_settings.h"
-#include "core/rules/exercise.h"
 #include "core/folder_worker.h"
+#include "core/rules/exercise.h"
+#include "core/storage/class_settings.h"
 #include "core/storage/mistakes.h"
 #include "core/storage/players_folder.h"
 #include "core/storage/presence.h"

@@ -24,9 +24,9 @@
 //     child of that name), prints what it did and exits 1 if it did nothing.
 // Exits 1 if any series could not be recorded by the end.
 
-#include "core/storage/player_file.h"
 #include "core/class/roster.h"
 #include "core/session.h"
+#include "core/storage/player_file.h"
 
 #include <QCoreApplication>
 #include <QFile>

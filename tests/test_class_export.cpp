@@ -5,8 +5,8 @@
 // are never computed as formulas nor reorder the cells after them, while numbers and dates stay
 // numbers and dates, in both dialects; and the journal's own CSV is left as it was.
 
-#include "core/storage/bidi.h"
 #include "core/class/class_export.h"
+#include "core/storage/bidi.h"
 #include "core/storage/csv.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 // those names registered with the registration's own rules, each with what became of it.
 
 #include "core/class/name_list.h"
-#include "core/storage/players_folder.h"
 #include "core/class/roster.h"
+#include "core/storage/players_folder.h"
 #include "tests/file_helpers.h"
 #include "tests/without_isolates.h"
 

@@ -6,10 +6,10 @@
 // the class view list the same children afterwards, and a move stopped halfway says where each
 // file is. renameat2 is caught with the linker's --wrap so that a test can make it fail.
 
-#include "core/storage/bidi.h"
 #include "core/class/class_records.h"
-#include "core/storage/players_folder.h"
 #include "core/class/roster.h"
+#include "core/storage/bidi.h"
+#include "core/storage/players_folder.h"
 #include "tests/file_helpers.h"
 #include "tests/without_isolates.h"
 

@@ -4,9 +4,9 @@
 // What each child misreads: the kind of a mistake, the answers a series leaves beside the
 // journal, a file kept small for years, and odd files that never hang the reading.
 
+#include "core/session.h"
 #include "core/storage/journal.h"
 #include "core/storage/mistakes.h"
-#include "core/session.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
 

@@ -4,8 +4,8 @@
 // The players' folder and the session without a window: who is listed, who may register, who
 // plays, and what a series leaves in a player's file.
 
-#include "core/storage/player_file.h"
 #include "core/session.h"
+#include "core/storage/player_file.h"
 #include "tests/player_file_checks.h"
 
 #include <QDir>

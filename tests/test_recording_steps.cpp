@@ -8,8 +8,8 @@
 // once with the next, never lost nor written twice, even when only the folder's sync failed.
 
 #include "core/class/class_records.h"
-#include "core/storage/recording_lock.h"
 #include "core/session.h"
+#include "core/storage/recording_lock.h"
 #include "tests/file_helpers.h"
 #include "tests/system_call_script.h"
 

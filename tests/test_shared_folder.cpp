@@ -9,9 +9,9 @@
 
 #include "core/class/class_records.h"
 #include "core/rules/levels.h"
+#include "core/session.h"
 #include "core/storage/player_file.h"
 #include "core/storage/recording_lock.h"
-#include "core/session.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
 #include "tests/player_file_checks.h"

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/rules/series_result.h"
 #include "core/storage/class_settings.h"
 #include "core/storage/journal.h"
 #include "core/storage/mistakes.h"
-#include "core/rules/series_result.h"
 
 #include <QList>
 #include <QString>

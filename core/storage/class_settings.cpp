@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/class_settings.h"
 
-#include "core/storage/decimal.h"
 #include "core/rules/levels.h"
+#include "core/storage/decimal.h"
 #include "core/storage/player_file.h"
 #include "core/storage/posix_file.h"
 #include "core/storage/recording_lock.h"

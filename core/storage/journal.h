@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/storage/player_file.h"
 #include "core/rules/series_result.h"
+#include "core/storage/player_file.h"
 
 #include <QByteArray>
 #include <QList>

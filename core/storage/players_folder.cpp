@@ -3,9 +3,9 @@
 
 #include "core/storage/players_folder.h"
 
+#include "core/rules/levels.h"
 #include "core/storage/folders.h"
 #include "core/storage/journal.h"
-#include "core/rules/levels.h"
 #include "core/storage/player_file.h"
 #include "core/storage/recording_lock.h"
 #include "core/storage/safe_rewrite.h"
