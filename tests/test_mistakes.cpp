@@ -118,6 +118,12 @@ private slots:
         const mistakes::Reading reading = mistakes::read(root.path(), u"Léa"_s);
         QCOMPARE(reading.series.size(), 2);
         QVERIFY(sameAnswers(reading.series[1], sampleSeries()));
+        // A last line ended by a carriage return alone (a file saved elsewhere) is ended, as
+        // the journal and the players' files count line ends: nothing is added before the next.
+        const QByteArray withCarriageReturn = contentOf(path) + "erreur,2026-12-17T10:07\r";
+        QVERIFY(writeFile(path, withCarriageReturn));
+        QCOMPARE(mistakes::append(root.path(), u"Léa"_s, sampleSeries()), std::nullopt);
+        QCOMPARE(contentOf(path), withCarriageReturn + mistakes::lines(sampleSeries()));
         // Nothing of Tikomar's own is left beside the players.
         QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/journal.h"
 
+#include "core/storage/append_log.h"
 #include "core/storage/csv.h"
 #include "core/storage/decimal.h"
 #include "core/storage/posix_file.h"
@@ -24,7 +25,6 @@ namespace journal {
 namespace {
 
 constexpr mode_t folderMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
-constexpr mode_t fileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 // Longer than any line Tikomar writes by far: anything longer is not a journal line.
 constexpr qsizetype maxLineBytes = 256;
 constexpr qsizetype columns = 5;
@@ -32,14 +32,6 @@ constexpr qsizetype columns = 5;
 QString failure(const QString& what, const QString& path, int error = errno)
 {
     return what.arg(path) + u" : "_s + playerfile::systemReason(error) + u'.';
-}
-
-// Whether a journal of `size` bytes ends its last line; a byte that cannot be read counts as
-// a line end, so that nothing is added on a guess.
-bool endsItsLastLine(int fd, off_t size)
-{
-    char last = '\n';
-    return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n' || last == '\r';
 }
 
 // The fields of a journal line that count; later versions may add more.
@@ -145,30 +137,14 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
         return failure(u"Impossible de créer le dossier du journal « %1 »"_s, folder);
 
     const QString path = pathFor(playersFolder, name);
-    playerfile::Descriptor file(
-        ::open(QFile::encodeName(path).constData(),
-               O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, fileMode));
-    if (!file.isOpen())
+    std::optional<appendlog::Opened> log = appendlog::openToAdd(path);
+    if (!log)
         return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
-    // Its size as the server has it: a share's client appends where it believes the end is.
-    struct stat status = {};
-    if (!playerfile::freshStatus(file.get(), status))
-        return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
-    if (!S_ISREG(status.st_mode))
-        return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path,
-                       playerfile::notRegularFile);
-
-    QByteArray bytes;
-    if (status.st_size == 0)
-        bytes = header;
-    else if (!endsItsLastLine(file.get(), status.st_size))
-        bytes = "\n";
+    QByteArray lines;
     for (const Entry& entry : entries)
-        bytes += line(entry);
-    if (!playerfile::writeAll(file.get(), bytes))
+        lines += line(entry);
+    if (!appendlog::add(*log, header, lines))
         return failure(u"Impossible d'écrire dans le journal « %1 »"_s, path);
-    if (::close(file.release()) != 0)
-        return failure(u"Impossible de fermer le journal « %1 »"_s, path);
     return std::nullopt;
 }
 
@@ -195,27 +171,12 @@ Reading read(const QString& playersFolder, const QString& name)
         return {{}, failure(cannotRead, path)};
 
     // A journal too large to be real is read from its end, where the latest series are.
-    const bool tooLarge = status.st_size > maxReadBytes;
-    const off_t start = tooLarge ? status.st_size - maxReadBytes : 0;
-    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, maxReadBytes)), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(file.get(), bytes.data() + done, bytes.size() - done, start + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {{}, failure(cannotRead, path)};
-        if (got == 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    if (!tooLarge)
-        return {parse(bytes), {}};
-    // The first line read is likely a piece of one.
-    const qsizetype firstEnd = bytes.indexOf('\n');
-    return {parse(QByteArrayView(bytes).sliced(firstEnd < 0 ? bytes.size() : firstEnd + 1)),
+    const std::optional<QByteArray> bytes = appendlog::readTail(file.get(), maxReadBytes);
+    if (!bytes)
+        return {{}, failure(cannotRead, path)};
+    if (status.st_size <= maxReadBytes)
+        return {parse(*bytes), {}};
+    return {parse(*bytes),
             u"Le journal « %1 » dépasse %2 Mio : seules ses dernières séries sont lues."_s.arg(path)
                 .arg(maxReadBytes / (1024 * 1024))};
 }

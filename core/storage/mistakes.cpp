@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/mistakes.h"
 
+#include "core/storage/append_log.h"
 #include "core/storage/decimal.h"
 #include "core/storage/journal.h"
 #include "core/storage/player_file.h"
@@ -30,7 +31,6 @@ const QByteArray header = "# Réponses de chaque série : « erreur,date,niveau,
                           "seconde » pour chaque erreur, « justes,date,niveau,dixièmes de seconde "
                           "de chaque bonne réponse ».\n";
 constexpr mode_t folderMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
-constexpr mode_t fileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 constexpr qsizetype maxLineBytes = 4096;
 
 QString failure(const QString& what, const QString& path, int error = errno)
@@ -48,32 +48,6 @@ QList<QByteArrayView> fieldsOf(QByteArrayView line)
             return fields;
         start = comma + 1;
     }
-}
-
-// Reads at most the last `limit` bytes of an open regular file, from a line's start.
-std::optional<QByteArray> readTail(int fd, qint64 limit)
-{
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0)
-        return std::nullopt;
-    const qint64 start = std::max<qint64>(0, status.st_size - limit);
-    QByteArray bytes(qsizetype(status.st_size - start), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), start + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    if (start > 0)
-        bytes.remove(0, bytes.indexOf('\n') + 1);
-    return bytes;
 }
 
 } // namespace
@@ -234,20 +208,14 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
         // Written off the window's thread: it may wait for the lock as long as a recording.
         const playerfile::RecordingLock lock(playersFolder, name,
                                              QDir(playersFolder).filePath(name));
-        playerfile::Descriptor file(
-            ::open(QFile::encodeName(path).constData(),
-                   O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, fileMode));
-        struct stat status = {};
-        // Its size as the server has it: a share's client appends where it believes the end is.
-        if (!file.isOpen() || !playerfile::freshStatus(file.get(), status))
+        std::optional<appendlog::Opened> log = appendlog::openToAdd(path);
+        if (!log)
             return failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path);
-        if (!S_ISREG(status.st_mode))
-            return failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path,
-                           playerfile::notRegularFile);
         const QByteArray added = lines(answers);
-        if (status.st_size + added.size() > maxFileBytes) {
+        if (log->status.st_size + added.size() > maxFileBytes) {
             // The newest half stays: a teacher looks at the last months.
-            const std::optional<QByteArray> kept = readTail(file.get(), maxFileBytes / 2);
+            const std::optional<QByteArray> kept =
+                appendlog::readTail(log->file.get(), maxFileBytes / 2);
             if (!kept)
                 return failure(u"Impossible de lire les réponses « %1 »"_s, path);
             QByteArray content = header + *kept;
@@ -256,16 +224,7 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
             playerfile::Rewrite rewrite(path, content + added);
             return rewrite.commit();
         }
-        QByteArray bytes = status.st_size == 0 ? header : QByteArray();
-        char last = '\n';
-        // A disk that filled up left a line without its end: it is ended first.
-        if (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) == 1 &&
-            last != '\n')
-            bytes += '\n';
-        bytes += added;
-        if (!playerfile::writeAll(file.get(), bytes))
-            return failure(u"Impossible d'écrire les réponses « %1 »"_s, path);
-        if (::close(file.release()) != 0)
+        if (!appendlog::add(*log, header, added))
             return failure(u"Impossible d'écrire les réponses « %1 »"_s, path);
         return std::nullopt;
     } catch (const playerfile::FileError& error) {
@@ -318,7 +277,7 @@ Reading read(const QString& playersFolder, const QString& name)
         return {};
     if (!file.isOpen())
         return {{}, failure(u"Impossible de lire les réponses « %1 »"_s, path)};
-    const std::optional<QByteArray> bytes = readTail(file.get(), maxFileBytes);
+    const std::optional<QByteArray> bytes = appendlog::readTail(file.get(), maxFileBytes);
     if (!bytes)
         return {{}, failure(u"Impossible de lire les réponses « %1 »"_s, path)};
     return {parse(*bytes), {}};
