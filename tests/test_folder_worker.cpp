@@ -69,6 +69,7 @@ private slots:
             FolderWorker worker;
             QVERIFY(!worker.runningFor());
             worker.run([release] { release->wait(); });
+            QTRY_VERIFY(worker.runningFor());
             QVERIFY(!worker.wait(QDeadlineTimer(std::chrono::milliseconds(300))));
             QVERIFY(worker.isBusy());
             QVERIFY(worker.runningFor() >= std::chrono::milliseconds(300));

@@ -189,7 +189,9 @@ PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
             // same result.
             const std::optional<QString> journalFailure =
                 journal::append(folder, loaded.name, dated);
-            if (playerfile::stampOf(path) != found->stamp)
+            // Judged against the stamp asked of the path before reading, as now: a share's client
+            // may number one file differently through its path and through a descriptor.
+            if (playerfile::stampOf(path) != now)
                 throw playerfile::LockLost();
             lock.confirm();
             const std::optional<QString> folderNotSynced = rewrite.commit();
