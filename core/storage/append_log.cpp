@@ -53,6 +53,12 @@ bool add(Opened& log, QByteArrayView header, QByteArrayView lines)
     return playerfile::writeAll(log.file.get(), bytes) && ::close(log.file.release()) == 0;
 }
 
+playerfile::Descriptor openToRead(const QString& path)
+{
+    return playerfile::Descriptor(playerfile::openRegularFile(
+        path, {.links = playerfile::Links::Refuse, .retryVanished = false}));
+}
+
 std::optional<QByteArray> readTail(int fd, qint64 limit)
 {
     struct stat status = {};

@@ -30,6 +30,10 @@ std::optional<Opened> openToAdd(const QString& path);
 // set when a byte could not be written.
 bool add(Opened& log, QByteArrayView header, QByteArrayView lines);
 
+// Opens the log at `path` to be read, never following a link nor waiting on a FIFO; not open,
+// with errno set, when it cannot be (ENOENT: there is no log yet).
+playerfile::Descriptor openToRead(const QString& path);
+
 // The last `limit` bytes of the open file `fd` at most, from the start of a line; nothing with
 // errno set when it cannot be read.
 std::optional<QByteArray> readTail(int fd, qint64 limit);

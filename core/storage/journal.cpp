@@ -161,8 +161,7 @@ QList<Entry> parse(QByteArrayView bytes)
 Reading read(const QString& playersFolder, const QString& name)
 {
     const QString path = pathFor(playersFolder, name);
-    const playerfile::Descriptor file(playerfile::openRegularFile(
-        path, {.links = playerfile::Links::Refuse, .retryVanished = false}));
+    const playerfile::Descriptor file = appendlog::openToRead(path);
     if (!file.isOpen() && errno == ENOENT)
         return {};
     const QString cannotRead = u"Impossible de lire le journal « %1 »"_s;

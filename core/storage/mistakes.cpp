@@ -271,8 +271,7 @@ QList<SeriesAnswers> parse(QByteArrayView bytes)
 Reading read(const QString& playersFolder, const QString& name)
 {
     const QString path = pathFor(playersFolder, name);
-    const playerfile::Descriptor file(playerfile::openRegularFile(
-        path, {.links = playerfile::Links::Refuse, .retryVanished = false}));
+    const playerfile::Descriptor file = appendlog::openToRead(path);
     if (!file.isOpen() && errno == ENOENT)
         return {};
     if (!file.isOpen())
