@@ -12,14 +12,25 @@
 
 #include <cstdlib>
 
-// Runs `work` in a child process with a gigabyte of address space; true when it returned true
-// within five seconds.
+// The address sanitizer reserves terabytes of address space for its shadow memory at start: a
+// cap on the address space leaves it no room. Under it, the time cap alone ends a read that runs
+// away.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool addressSpaceCapped = false;
+#else
+inline constexpr bool addressSpaceCapped = true;
+#endif
+
+// Runs `work` in a child process with a gigabyte of address space, where it can be capped; true
+// when it returned true within five seconds.
 template <typename Work> bool endsInTime(Work work)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        const rlimit memory = {rlim_t(1) << 30, rlim_t(1) << 30};
-        ::setrlimit(RLIMIT_AS, &memory);
+        if constexpr (addressSpaceCapped) {
+            const rlimit memory = {rlim_t(1) << 30, rlim_t(1) << 30};
+            ::setrlimit(RLIMIT_AS, &memory);
+        }
         ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     for (int waited = 0; waited < 100; ++waited) {
