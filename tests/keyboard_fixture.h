@@ -5,6 +5,7 @@
 // A child at the keyboard: keys sent with the texts a real keyboard gives them, the chooser
 // clicked into, and error boxes answered while they are open.
 
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
 #include <QAction>
@@ -21,8 +22,6 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
-
-inline const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 inline QWidget* focused()
 {

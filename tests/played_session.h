@@ -5,6 +5,7 @@
 // A child playing whole sessions at the window: names typed into the boxes, clicks on the
 // buttons, keys in the answer box, menu commands and the series clock's own ticks.
 
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
 #include <QAction>
@@ -30,9 +31,6 @@ inline const QString nextLevel = u"Niveau suivant"_s;
 inline const QColor wrongColour(0xD4, 0x00, 0x30);
 inline constexpr int seriesClockInterval = 800;
 inline constexpr int ticksPerSeries = 100;
-
-// The file of a newly registered player: 23 bytes.
-inline const QByteArray registeredFile = QByteArrayLiteral("*_*\n1\nTes résultats :\n");
 
 // What the window lists of a player file: its series, after the three lines of its head, the
 // newest first, or what to do when there is none yet. A final line feed ends the last line.

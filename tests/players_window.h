@@ -4,6 +4,7 @@
 
 // The players' folder and the player file as the window tests look at them.
 
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
 #include <QListView>
@@ -13,8 +14,6 @@ inline QStringList entries()
     return QDir(playersFolder)
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-inline const QByteArray marieCreated = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 inline QStringList shownFile(const WindowFixture& fixture)
 {

@@ -4,6 +4,7 @@
 // What the child sees in the chooser is who plays: the chooser loads the name it shows, whether
 // typed, completed, picked or chosen again, and a file that cannot be read shows one box.
 
+#include "tests/golden_files.h"
 #include "tests/keyboard_fixture.h"
 
 class KeyboardChooserTest : public QObject {
@@ -24,9 +25,8 @@ private slots:
         click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 3);
         QCOMPARE(playerFileBytes(u"Marie"_s),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        QCOMPARE(playerFileBytes(u"Léo"_s), registered);
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
+        QCOMPARE(playerFileBytes(u"Léo"_s), golden::registeredFile);
         QCOMPARE(playerFileBytes(u"Ma"_s), QByteArray("<missing>"));
     }
 
@@ -66,9 +66,8 @@ private slots:
         QCOMPARE(window.windowTitle(), captionFor(u"anne"_s, 1));
         playToTheEnd(fixture, 2);
         QCOMPARE(playerFileBytes(u"anne"_s),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
-        QCOMPARE(playerFileBytes(u"Anne"_s), registered);
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
+        QCOMPARE(playerFileBytes(u"Anne"_s), golden::registeredFile);
     }
 
     void escapeOnTheErrorBoxGoesOn()
@@ -114,7 +113,7 @@ private slots:
     {
         WindowFixture fixture;
         writePlayerFile(u"vide"_s, QByteArray());
-        writePlayerFile(u"vingt"_s, "*_*\n4\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"vingt"_s, golden::registeredAt(4));
         showActive(fixture.window()); // the players are listed once the window is up
         QLineEdit* chooser = fixture.chooser();
         const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);

@@ -4,6 +4,7 @@
 // A whole session played from the keyboard: a series rises once, a new series is never played
 // under the end panel, and Tab, the editing keys and the menu answer the keys a child presses.
 
+#include "tests/golden_files.h"
 #include "tests/keyboard_fixture.h"
 
 class KeyboardPlayTest : public QObject {
@@ -13,7 +14,7 @@ private slots:
     void aSeriesRaisesTheLevelOnce()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_s, golden::registeredAt(3));
         choosePlayer(fixture, u"Tom"_s);
         click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 22);
@@ -24,9 +25,8 @@ private slots:
         click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 1);
         QCOMPARE(playerFileBytes(u"Tom"_s),
-                 QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 22 points.\n"
-                            "Niveau 4 - nombres 8 \xc3\xa0 32 : 1 points."));
+                 (golden::recordedHead(4) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 22 points.\n"
+                                            "Niveau 4 - nombres 8 \xc3\xa0 32 : 1 points."));
     }
 
     // Whatever prepares the next series, the end panel of the last one goes: its "Continuer"
@@ -43,7 +43,7 @@ private slots:
     {
         QFETCH(QString, command);
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_s, golden::registeredAt(3));
         choosePlayer(fixture, u"Tom"_s);
         click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 2);
@@ -175,8 +175,7 @@ private slots:
         QCOMPARE(text(layout::levelShown.name), u"Niveau 2"_s);
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Zoé"_s, 2));
         QCOMPARE(playerFileBytes(u"Zoé"_s),
-                 QByteArray("Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 23 points."));
+                 (golden::recordedHead(2) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 23 points."));
 
         QCOMPARE(focused(), fixture.find(layout::continueButton.name));
         press(Qt::Key_Return);
@@ -193,7 +192,7 @@ private slots:
     {
         WindowFixture fixture;
         showActive(fixture.window());
-        writePlayerFile(u"Tom"_s, "*_*\n15\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_s, golden::registeredAt(15));
         choosePlayer(fixture, u"Tom"_s);
         const auto text = [&fixture](QAnyStringView name) {
             return fixture.find<QLabel>(name)->text();

@@ -11,6 +11,7 @@
 #include "core/storage/mistakes.h"
 #include "core/storage/player_file.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 
 #include <QDir>
 #include <QProcess>
@@ -26,8 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 struct Machine {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
@@ -132,7 +131,7 @@ private slots:
         QTemporaryDir root;
         const QString folder = root.path() + u'/';
         for (const QString& name : names)
-            QVERIFY(writeFile(folder + name, registered));
+            QVERIFY(writeFile(folder + name, golden::registeredFile));
 
         std::vector<Machine> machines(names.size());
         for (qsizetype m = 0; m < names.size(); ++m)
@@ -174,7 +173,7 @@ private slots:
     {
         QTemporaryDir root;
         const QString folder = root.path() + u'/';
-        QVERIFY(writeFile(folder + u"Léa"_s, registered));
+        QVERIFY(writeFile(folder + u"Léa"_s, golden::registeredFile));
 
         Machine steady;
         steady.start(root.path(), u"Léa"_s, 80, 1);

@@ -9,6 +9,7 @@
 #include "core/storage/mistakes.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -212,7 +213,7 @@ private slots:
     {
         QTemporaryDir root;
         const QString folder = root.path() + u'/';
-        QVERIFY(writeFile(folder + u"Léa"_s, "*_*\n5\nTes r\xc3\xa9sultats :\n"));
+        QVERIFY(writeFile(folder + u"Léa"_s, golden::registeredAt(5)));
         Session session{PlayersFolder(folder)};
         session.exercise().setTimeCount([] { return 0; });
         session.choosePlayer(u"Léa"_s);

@@ -5,6 +5,7 @@
 // decoded, the level line, the usable names and the French reasons for system errors.
 
 #include "core/storage/player_file.h"
+#include "tests/golden_files.h"
 #include "tests/player_file_checks.h"
 
 #include <QTest>
@@ -45,7 +46,7 @@ private slots:
 void TestPlayerFileFormat::createdContentIsExact()
 {
     const QByteArray content = createdContent(u"1"_s);
-    QCOMPARE(content, QByteArray("*_*\n1\nTes résultats :\n"));
+    QCOMPARE(content, golden::registeredFile);
     QCOMPARE(content.size(), 23);
     QCOMPARE(parseLevel(decodeLine(Lines(createdContent(u"12"_s)).at(1))), 12);
 }
@@ -53,15 +54,13 @@ void TestPlayerFileFormat::createdContentIsExact()
 void TestPlayerFileFormat::rewrittenContentIsExact()
 {
     const QByteArray first =
-        rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {resultLine(1, 1, 17, 25)}).bytes();
-    QCOMPARE(first, QByteArray("Niveau atteint :\n2\nTes résultats :\n"
-                               "Niveau 1 - nombres 1 à 17 : 25 points."));
+        rewrittenContent(2, Lines(golden::registeredFile), {resultLine(1, 1, 17, 25)}).bytes();
+    QCOMPARE(first, (golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 25 points."));
 
     // The next rewrite carries everything after the level, as the program does.
     const QByteArray second = rewrittenContent(3, Lines(first), {resultLine(2, 1, 22, -4)}).bytes();
-    QCOMPARE(second, QByteArray("Niveau atteint :\n3\nTes résultats :\n"
-                                "Niveau 1 - nombres 1 à 17 : 25 points.\n"
-                                "Niveau 2 - nombres 1 à 22 : -4 points."));
+    QCOMPARE(second, (golden::recordedHead(3) + "Niveau 1 - nombres 1 à 17 : 25 points.\n"
+                                                "Niveau 2 - nombres 1 à 22 : -4 points."));
 
     // A file of fewer than three lines carries nothing.
     QCOMPARE(rewrittenContent(1, Lines("*_*\n1"), {u"r"_s}).bytes(),
@@ -70,7 +69,7 @@ void TestPlayerFileFormat::rewrittenContentIsExact()
 
     // Several series at once, as when an earlier one could not be recorded: one line each, in
     // order, the last without a line end.
-    QCOMPARE(rewrittenContent(2, Lines("*_*\n1\nTes résultats :\n"), {u"a"_s, u"b"_s}).bytes(),
+    QCOMPARE(rewrittenContent(2, Lines(golden::registeredFile), {u"a"_s, u"b"_s}).bytes(),
              QByteArray("Niveau atteint :\n2\nTes résultats :\na\nb"));
 
     // Carried lines keep their bytes, whatever they are.
@@ -85,7 +84,7 @@ void TestPlayerFileFormat::rewrittenContentIsExact()
 void TestPlayerFileFormat::rewrittenKeepsEveryLine_data()
 {
     QTest::addColumn<QByteArray>("old");
-    QTest::newRow("registered") << QByteArray("*_*\n1\nTes résultats :\n");
+    QTest::newRow("registered") << golden::registeredFile;
     QTest::newRow("as written") << QByteArray("Niveau atteint :\n3\nTes résultats :\nr1\nr2");
     QTest::newRow("a line feed at the end") << QByteArray("Niveau atteint :\n3\nTes\nr1\n");
     QTest::newRow("CRLF") << QByteArray("*_*\r\n1\r\nTes résultats :\r\nr1\r\nr2\r\n");

@@ -7,6 +7,7 @@
 #include "core/storage/player_file.h"
 #include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/player_file_checks.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ struct Fixture {
     QString players = root.filePath(u"players"_s);
     QString player = root.filePath(u"players/Léa"_s);
     QString subfolder = root.filePath(u"players/Max"_s);
-    QByteArray oldContent = "*_*\n1\nTes résultats :\n";
+    QByteArray oldContent = golden::registeredFile;
 
     bool prepare() const
     {

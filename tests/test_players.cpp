@@ -6,6 +6,7 @@
 
 #include "core/session.h"
 #include "core/storage/player_file.h"
+#include "tests/golden_files.h"
 #include "tests/player_file_checks.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 // A session over the players' folder of a fresh working folder.
 struct SessionInFolder {
@@ -78,7 +77,7 @@ private slots:
         QVERIFY(QDir(in.folder.path()).mkdir(u"old"_s));
         for (const QString& name : {u"Zoé"_s, u"Ömer"_s, u"Élodie"_s, u"emma"_s, u"bob"_s,
                                     u".cache"_s, u"Anne"_s, u"anne"_s})
-            in.write(name, registered);
+            in.write(name, golden::registeredFile);
         QCOMPARE(in.folder.playerNames(),
                  (QStringList{u".cache"_s, u"Anne"_s, u"anne"_s, u"bob"_s, u"Élodie"_s, u"emma"_s,
                               u"Ömer"_s, u"Zoé"_s}));
@@ -109,10 +108,10 @@ private slots:
         QFETCH(bool, taken);
         SessionInFolder in;
         QVERIFY(QDir(in.folder.path()).mkdir(u"old"_s));
-        in.write(u"Anne"_s, registered);
+        in.write(u"Anne"_s, golden::registeredFile);
         QCOMPARE(in.session.registerPlayer(name), taken);
         if (taken)
-            QCOMPARE(in.bytesOf(name), registered);
+            QCOMPARE(in.bytesOf(name), golden::registeredFile);
     }
 
     void nobodyPlaysUntilAFileIsLoadedWhole()
@@ -120,7 +119,7 @@ private slots:
         SessionInFolder in;
         QSignalSpy changes(&in.session, &Session::playerChanged);
         QSignalSpy problems(&in.session, &Session::problem);
-        in.write(u"Marie"_s, "*_*\n4\nTes r\xc3\xa9sultats :\n");
+        in.write(u"Marie"_s, golden::registeredAt(4));
         in.write(u"Bad"_s, "*_*\nabc\n");
         in.session.choosePlayer(u"Marie"_s);
         in.session.waitForFolder();
@@ -159,7 +158,8 @@ private slots:
         QTest::newRow("one CRLF more") << QByteArray("\r\n") << atTheBound + 1 << true;
         QTest::newRow("one carriage return more") << QByteArray("\r") << atTheBound + 1 << true;
         QTest::newRow("16 MiB of line feeds")
-            << QByteArray("\n") << qsizetype(playerfile::maxFileBytes - registered.size()) << true;
+            << QByteArray("\n")
+            << qsizetype(playerfile::maxFileBytes - golden::registeredFile.size()) << true;
     }
 
     void aFileOfMoreLinesThanAnyPlayersIsRefused()
@@ -168,7 +168,7 @@ private slots:
         QFETCH(qsizetype, count);
         QFETCH(bool, refused);
         SessionInFolder in;
-        in.write(u"Tom"_s, registered + lineEnd.repeated(count));
+        in.write(u"Tom"_s, golden::registeredFile + lineEnd.repeated(count));
         const QString message = u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 "
                                 u"lignes et ne peut pas être le fichier d'un joueur."_s.arg(
                                     in.folder.path() + u"Tom"_s);
@@ -194,12 +194,13 @@ private slots:
     void aSeriesIsRecordedOnceIntoTheLoadedPlayersFile()
     {
         SessionInFolder in;
-        in.write(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\nold line");
+        in.write(u"Tom"_s, golden::registeredAt(3) + "old line");
         in.session.choosePlayer(u"Tom"_s);
         in.session.waitForFolder();
         in.score(25);
         in.tickToTheEnd();
-        const QByteArray recorded = "Niveau atteint :\n4\nTes r\xc3\xa9sultats :\nold line\n"
+        const QByteArray recorded = golden::recordedHead(4) +
+                                    "old line\n"
                                     "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
         QCOMPARE(in.bytesOf(u"Tom"_s), recorded);
         QCOMPARE(in.session.player()->lines.size(), 5);
@@ -219,13 +220,13 @@ private slots:
         in.session.recordBeforeLeaving(std::chrono::hours(1));
         QCOMPARE(QDir(in.folder.path()).entryList(QDir::Files), QStringList());
 
-        in.write(u"Tom"_s, registered);
+        in.write(u"Tom"_s, golden::registeredFile);
         in.session.choosePlayer(u"Tom"_s);
         in.session.waitForFolder();
         in.score(0);
         in.session.recordBeforeLeaving(std::chrono::hours(1));
         QVERIFY(in.session.exercise().isRecorded());
-        QCOMPARE(in.bytesOf(u"Tom"_s), registered);
+        QCOMPARE(in.bytesOf(u"Tom"_s), golden::registeredFile);
         QVERIFY(!in.session.canPlay());
     }
 
@@ -234,7 +235,7 @@ private slots:
     void aFailedRecordingKeepsTheSeriesForTheNext()
     {
         SessionInFolder in;
-        in.write(u"Tom"_s, registered);
+        in.write(u"Tom"_s, golden::registeredFile);
         in.session.choosePlayer(u"Tom"_s);
         in.session.waitForFolder();
         QSignalSpy problems(&in.session, &Session::problem);
@@ -258,13 +259,13 @@ private slots:
 
         // The file is back: the next series brings both.
         QVERIFY(QDir(in.folder.path() + u"Tom"_s).removeRecursively());
-        in.write(u"Tom"_s, registered);
+        in.write(u"Tom"_s, golden::registeredFile);
         in.score(7);
         in.session.changePlayer();
         in.session.waitForFolder();
-        QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
-                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
+        QCOMPARE(in.bytesOf(u"Tom"_s),
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
+                                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 7 points."));
         QCOMPARE(in.session.unsavedSeries(), 0);
         QCOMPARE(in.session.recordBeforeLeaving(std::chrono::hours(1)), std::nullopt);
         QCOMPARE(problems.count(), 1);
@@ -275,14 +276,14 @@ private slots:
     void aJournalThatCannotBeWrittenNeverStopsTheRecording()
     {
         SessionInFolder in;
-        in.write(u"Tom"_s, registered);
+        in.write(u"Tom"_s, golden::registeredFile);
         in.write(u".journal"_s, "a file where the journals' folder should be");
         in.session.choosePlayer(u"Tom"_s);
         in.session.waitForFolder();
         in.score(2);
         in.session.recordBeforeLeaving(std::chrono::hours(1));
-        QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                                  "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
+        QCOMPARE(in.bytesOf(u"Tom"_s),
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
         QVERIFY(in.session.exercise().isRecorded());
         QCOMPARE(in.bytesOf(u".journal"_s),
                  QByteArray("a file where the journals' folder should be"));
@@ -304,7 +305,7 @@ private slots:
     void levelCommandsRecordTheSeriesLeftUnderItsLevel()
     {
         SessionInFolder in;
-        in.write(u"Tom"_s, "*_*\n7\nTes r\xc3\xa9sultats :\n");
+        in.write(u"Tom"_s, golden::registeredAt(7));
         in.session.choosePlayer(u"Tom"_s);
         in.session.waitForFolder();
         in.score(5);
@@ -312,8 +313,8 @@ private slots:
         in.session.changeLevel(+1);
         in.session.waitForFolder();
         QCOMPARE(prepared.count(), 1);
-        QCOMPARE(in.bytesOf(u"Tom"_s), QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
-                                                  "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
+        QCOMPARE(in.bytesOf(u"Tom"_s),
+                 (golden::recordedHead(8) + "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         in.session.changeLevel(-1);
         in.session.waitForFolder();
         QCOMPARE(in.session.exercise().level(), 7);
@@ -344,7 +345,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(int, storedAfter);
         SessionInFolder in;
-        in.write(u"Tom"_s, "*_*\n" + QByteArray::number(stored) + "\nTes r\xc3\xa9sultats :\n");
+        in.write(u"Tom"_s, golden::registeredAt(stored));
         in.session.choosePlayer(u"Tom"_s);
         in.session.waitForFolder();
         QByteArray results;

@@ -4,6 +4,7 @@
 // The players at the window: the list of the players' folder, registration, and the loading of
 // a player file with its level line, well formed or not.
 
+#include "tests/golden_files.h"
 #include "tests/players_window.h"
 #include "tests/window_fixture.h"
 
@@ -46,7 +47,7 @@ private slots:
         QVERIFY(QDir(folder.path()).mkpath(playersFolder + u"old"_s));
         QDir::setCurrent(folder.path());
         for (const QString& name : {u"bob"_s, u"chloe"_s, u"Anne"_s, u".cache"_s})
-            writePlayerFile(name, marieCreated);
+            writePlayerFile(name, golden::registeredFile);
         WindowFixture fixture(folder.path());
         // The folder is read once the window is up, never before it opens.
         QCOMPARE(chooserOf(fixture)->count(), 0);
@@ -107,7 +108,7 @@ private slots:
         QVERIFY(fixture.dialogs->errors.isEmpty());
         const auto* box = fixture.find<QLineEdit>(layout::newPlayerBox.name);
         if (note.startsWith(u"Bienvenue")) {
-            QCOMPARE(playerFileBytes(name), marieCreated);
+            QCOMPARE(playerFileBytes(name), golden::registeredFile);
             QCOMPARE(entries().size(), before.size() + 1);
             QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Anne"_s, name}));
             QCOMPARE(chooserOf(fixture)->currentText(), name);
@@ -129,8 +130,8 @@ private slots:
         for (const QString& name : {u"Anne"_s, u"anne"_s, u"Anne "_s, u" Anne"_s, longest})
             registerPlayer(fixture, name);
         QCOMPARE(entries().size(), 5);
-        QCOMPARE(playerFileBytes(u"Anne "_s), marieCreated);
-        QCOMPARE(playerFileBytes(longest), marieCreated);
+        QCOMPARE(playerFileBytes(u"Anne "_s), golden::registeredFile);
+        QCOMPARE(playerFileBytes(longest), golden::registeredFile);
         QCOMPARE(playerName(fixture), longest);
     }
 
@@ -140,7 +141,7 @@ private slots:
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         registerAndChoose(fixture, u"Marie"_s);
-        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         QCOMPARE(playerFileBytes(u"Marie"_s).size(), 23);
 
         registerPlayer(fixture, u"Zoé"_s);
@@ -162,10 +163,9 @@ private slots:
             click(fixture, layout::otherPlayerButton.name);
         }
         QCOMPARE(playerFileBytes(u"Zoé"_s),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
-        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
+                                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         // Beside the files, the mark that says Zoé is played here.
         QCOMPARE(entries(),
                  (QStringList{u".journal"_s, u".tikomar-play-Zoé"_s, u"Marie"_s, u"Zoé"_s}));
@@ -191,7 +191,7 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
-        writePlayerFile(u"Max"_s, "*_*\n20\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Max"_s, golden::registeredAt(20));
         choosePlayer(fixture, u"Max"_s);
         QCOMPARE(window.windowTitle(), captionFor(u"Max"_s, 20));
         click(fixture, layout::playButton.name);

@@ -6,6 +6,7 @@
 // a right answer show.
 
 #include "core/rules/levels.h"
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 #include "ui/exercise_area.h"
 #include "ui/pictures.h"
@@ -38,7 +39,7 @@ void showForTyping(WindowFixture& fixture)
 // Tom, whose file says `level`, is chosen and presses "Jouer": the demonstration question.
 void prepareSeriesAt(WindowFixture& fixture, int level)
 {
-    writePlayerFile(u"Tom"_s, "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
+    writePlayerFile(u"Tom"_s, golden::registeredAt(level));
     choosePlayer(fixture, u"Tom"_s);
     click(fixture, layout::playButton.name);
 }

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/storage/recording_lock.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/system_call_script.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray twoSeries = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
+const QByteArray twoSeries = golden::recordedHead(2) +
                              "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.\n"
                              "Niveau 2 - nombres 1 \xc3\xa0 22 : 9 points.";
 const QByteArray journalOfTwo = "date,niveau,premier nombre,dernier nombre,points,ligne\n"

@@ -10,6 +10,7 @@
 #include "core/storage/player_file.h"
 #include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/system_call_script.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ bool ageEntries(const QString& folder)
 struct Fixture {
     QTemporaryDir root;
     QString players = root.filePath(u"players"_s);
-    QByteArray oldContent = "*_*\n1\nTes résultats :\n";
+    QByteArray oldContent = golden::registeredFile;
     QByteArray newContent = "Niveau atteint :\n2\n" + QByteArray(1 << 20, 'x');
     QString target;
 

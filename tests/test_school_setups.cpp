@@ -8,6 +8,7 @@
 #include "core/storage/player_file.h"
 #include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
 #include <QAction>
@@ -27,8 +28,6 @@
 #include <ctime>
 
 namespace {
-
-const QByteArray createdFile = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 // A series of `points` played to its end and recorded by the series clock: "Jouer", or
 // "Continuer" after a series that ended, then the start button.
@@ -130,8 +129,7 @@ private slots:
             playSeries(fixture, 3);
             QCOMPARE(fixture.dialogs->errors, QStringList());
             QCOMPARE(playerFileBytes(u"Marie"_s),
-                     QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                                "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
+                     (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
             QCOMPARE(entriesOf(playersFolder),
                      (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s}));
             QCOMPARE(entriesOf(u"Eleves"_s), QStringList{u"TALUG1"_s});
@@ -171,7 +169,7 @@ private slots:
                  QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
                              u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
                              u"l'enregistrera avec la prochaine."_s});
-        QCOMPARE(playerFileBytes(u"Marie"_s), createdFile);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(mode));
         // Beside the frozen file, only what Tikomar keeps of its own: the answers of the series
         // (in the journals' folder) and the mark of who plays.
@@ -185,8 +183,7 @@ private slots:
         fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(fixture.dialogs->errors.size(), 1);
         QCOMPARE(playerFileBytes(u"Marie"_s),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 4 points."));
         QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(0640));
         QVERIFY(!fixture.find(layout::playerPanel.name)->isHidden());
     }
@@ -208,7 +205,7 @@ private slots:
         // A link may lead to a file within the players' folder, here in a folder of its own.
         QVERIFY(QDir().mkpath(playersFolder + u"partage"_s));
         const QString target = playersFolder + u"partage/cible"_s;
-        writePlayerFile(u"partage/cible"_s, createdFile);
+        writePlayerFile(u"partage/cible"_s, golden::registeredFile);
         QVERIFY(setPermissions(target, 0666));
         QVERIFY(QFile::link(u"partage/cible"_s, playersFolder + u"Lien"_s));
         {
@@ -225,7 +222,7 @@ private slots:
         QVERIFY(S_ISREG(statusOf(playersFolder + u"Lien"_s).st_mode));
         QCOMPARE(permissionsOf(playersFolder + u"Lien"_s), mode_t(mode));
         QCOMPARE(permissionsOf(target), mode_t(0666));
-        QCOMPARE(playerFileBytes(u"partage/cible"_s), createdFile);
+        QCOMPARE(playerFileBytes(u"partage/cible"_s), golden::registeredFile);
         QCOMPARE(fixture.dialogs->errors, QStringList());
     }
 
@@ -263,7 +260,7 @@ private slots:
         WindowFixture fixture;
         registerAndChoose(fixture, u"Marie"_s);
         const QString giant = playersFolder + u"Geant"_s;
-        writePlayerFile(u"Geant"_s, createdFile);
+        writePlayerFile(u"Geant"_s, golden::registeredFile);
         QVERIFY(QFile::resize(giant, playerfile::maxFileBytes + 1));
         QVERIFY(setModificationTime(giant, std::chrono::hours(1)));
         const struct stat before = statusOf(giant);
@@ -301,7 +298,7 @@ private slots:
         MainWindow& window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QByteArray file = createdFile;
+        QByteArray file = golden::registeredFile;
         for (int series = 1; series <= 500; ++series)
             file +=
                 "Niveau 1 - nombres 1 \xc3\xa0 17 : " + QByteArray::number(series) + " points.\n";
@@ -334,8 +331,8 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkpath(playersFolder));
         QDir::setCurrent(folder.path());
-        writePlayerFile(u"Anne"_s, createdFile);
-        writePlayerFile(u"Léa"_s, createdFile);
+        writePlayerFile(u"Anne"_s, golden::registeredFile);
+        writePlayerFile(u"Léa"_s, golden::registeredFile);
         const QByteArray latin1Name = QFile::encodeName(playersFolder) + "Ren\xe9";
         const int latin1File = ::open(latin1Name.constData(), O_CREAT | O_WRONLY, 0644);
         QVERIFY(latin1File >= 0 && ::close(latin1File) == 0);

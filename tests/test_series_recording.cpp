@@ -6,6 +6,7 @@
 
 #include "core/storage/player_file.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/players_window.h"
 #include "tests/window_fixture.h"
 
@@ -30,8 +31,8 @@ private slots:
         startSeries(fixture);
         answerRight(fixture, 25);
         tickToTheEnd(fixture);
-        const QByteArray first = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
-                                 "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
+        const QByteArray first =
+            golden::recordedHead(2) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
         QCOMPARE(playerFileBytes(u"Marie"_s), first);
         QCOMPARE(shownFile(fixture), QStringList{u"Niveau 1 - nombres 1 à 17 : 25 points."_s});
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
@@ -83,9 +84,8 @@ private slots:
         answerRight(fixture, 6);
         tickToTheEnd(fixture);
         QCOMPARE(playerFileBytes(u"Marie"_s),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 6 points."));
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points.\n"
+                                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 6 points."));
         QCOMPARE(fixture.dialogs->errors.size(), 1);
         // Both series, the newest first.
         QCOMPARE(shownFile(fixture).size(), 2);
@@ -116,7 +116,7 @@ private slots:
         tickToTheEnd(fixture);
         QCOMPARE(entries(), (QStringList{u"Bad"_s, u"Marie"_s}));
         QCOMPARE(playerFileBytes(u"Bad"_s), damaged);
-        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
     }
 
     void seriesWithoutPointsOrPlayerIsNeverWritten()
@@ -140,7 +140,7 @@ private slots:
         tickToTheEnd(fixture);
         QVERIFY(fixture.exercise().isRecorded());
         fixture.window().close();
-        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
     }
 
@@ -153,8 +153,7 @@ private slots:
         answerRight(fixture, 5);
         tickToTheEnd(fixture);
         QCOMPARE(playerFileBytes(u"null"_s),
-                 QByteArray("Niveau atteint :\n1\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points."));
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 5 points."));
     }
 
     void seriesEndsAtTheHundredthTick_data()
@@ -178,8 +177,7 @@ private slots:
         QFETCH(int, after);
         QFETCH(QByteArray, line);
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_s,
-                        "*_*\n" + QByteArray::number(level) + "\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_s, golden::registeredAt(level));
         choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         QVERIFY(fixture.core().isClockRunning());
@@ -197,8 +195,7 @@ private slots:
         QVERIFY(isShown(fixture, layout::endPanel.name));
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
         QCOMPARE(fixture.exercise().level(), after);
-        QCOMPARE(playerFileBytes(u"Tom"_s), "Niveau atteint :\n" + QByteArray::number(after) +
-                                                "\nTes r\xc3\xa9sultats :\n" + line);
+        QCOMPARE(playerFileBytes(u"Tom"_s), golden::recordedHead(after) + line);
         click(fixture, layout::continueButton.name);
         QCOMPARE(fixture.exercise().level(), std::min(after, 16));
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, std::min(after, 16)));
@@ -233,15 +230,14 @@ private slots:
     void levelCommandsRecordTheSeriesLeft()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_s, "*_*\n7\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_s, golden::registeredAt(7));
         choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         answerRight(fixture, 5);
         fixture.trigger(layout::nextLevelAction.name);
         QCOMPARE(fixture.exercise().level(), 8);
         QCOMPARE(playerFileBytes(u"Tom"_s),
-                 QByteArray("Niveau atteint :\n8\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
+                 (golden::recordedHead(8) + "Niveau 7 - nombres 18 \xc3\xa0 47 : 5 points."));
         QVERIFY(fixture.exercise().question().rulerStart <= 33);
         QVERIFY(isShown(fixture, layout::startButton.name));
         QVERIFY(!fixture.exercise().isQuestionOpen());
@@ -283,7 +279,7 @@ private slots:
     void changingPlayerRecordsAndReturnsToTheChoice()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_s, "*_*\n3\nTes r\xc3\xa9sultats :\n");
+        writePlayerFile(u"Tom"_s, golden::registeredAt(3));
         choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         answerRight(fixture, 25);
@@ -292,8 +288,7 @@ private slots:
         QVERIFY(!fixture.answerBox()->isEnabled());
         QVERIFY(!isEnabled(fixture, layout::checkButton.name));
         QCOMPARE(playerFileBytes(u"Tom"_s),
-                 QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
+                 (golden::recordedHead(4) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points."));
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, 4));
         QVERIFY(isEnabled(fixture, layout::playButton.name));
         QVERIFY(isShown(fixture, layout::playerPanel.name));
@@ -320,7 +315,7 @@ private slots:
         registerAndChoose(fixture, u"Marie"_s);
         click(fixture, layout::playButton.name);
         fixture.trigger(layout::changePlayerAction.name);
-        QCOMPARE(playerFileBytes(u"Marie"_s), marieCreated);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
         QVERIFY(isShown(fixture, layout::playerPanel.name));
         QVERIFY(!isShown(fixture, layout::startButton.name));
@@ -332,7 +327,7 @@ private slots:
     void aFileGrownPastThePlayersBoundShowsItsNewestLines()
     {
         WindowFixture fixture;
-        writePlayerFile(u"Tom"_s, marieCreated);
+        writePlayerFile(u"Tom"_s, golden::registeredFile);
         choosePlayer(fixture, u"Tom"_s);
         startSeries(fixture);
         answerRight(fixture, 3);

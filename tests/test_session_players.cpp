@@ -34,19 +34,19 @@ private slots:
         QCOMPARE(session.newPlayerBox()->text(), u"Inscrire nouveau joueur ici."_s);
         QCOMPARE(window.windowTitle(), captionFor(u"anne"_s, 1));
         PLAY(session.checkReachable(session.button(layout::playButton.name)));
-        QCOMPARE(session.shownFile(), seriesShown(registeredFile));
+        QCOMPARE(session.shownFile(), seriesShown(golden::registeredFile));
 
         // A name already taken is refused and leaves the file as it was.
         PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_s));
         PLAY(session.click(session.button(layout::registerButton.name)));
         QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_s, u"Léo"_s, u"Marie"_s}));
-        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
 
         PLAY(session.choosePlayer(u"Marie"_s));
         QCOMPARE(
             window.windowTitle(),
             u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_s);
-        QCOMPARE(session.shownFile(), seriesShown(registeredFile));
+        QCOMPARE(session.shownFile(), seriesShown(golden::registeredFile));
         QCOMPARE(session.exercise().level(), 1);
         PLAY(session.checkReachable(session.button(layout::playButton.name)));
         PLAY(session.checkFolderHoldsOnly({u"anne"_s, u"Léo"_s, u"Marie"_s}));
@@ -54,10 +54,10 @@ private slots:
 
     void aSecondRunFindsEveryPlayerAsLeft()
     {
-        const QByteArray marieFile = QByteArrayLiteral(
-            "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
-        const QByteArray leoFile = QByteArrayLiteral(
-            "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 2 points.");
+        const QByteArray marieFile =
+            golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 21 points.";
+        const QByteArray leoFile =
+            golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 2 points.";
         QTemporaryDir classroom;
         QVERIFY(classroom.isValid());
         QStringList marieLeft;

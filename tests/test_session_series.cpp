@@ -5,6 +5,7 @@
 // a level command or a change of player, and quitted from the menu.
 
 #include "core/storage/mistakes.h"
+#include "tests/golden_files.h"
 #include "tests/played_session.h"
 
 #include <QLabel>
@@ -36,7 +37,7 @@ private slots:
         PLAY(session.registerPlayer(u"Léo"_s));
         PLAY(session.choosePlayer(u"Marie"_s));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
-        QCOMPARE(session.shownFile(), seriesShown(registeredFile));
+        QCOMPARE(session.shownFile(), seriesShown(golden::registeredFile));
 
         PLAY(session.click(session.button(layout::playButton.name)));
         PLAY(session.checkDemonstration(u"Marie"_s, 1));
@@ -65,7 +66,7 @@ private slots:
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         QCOMPARE(session.exercise().score(), 21);
         QVERIFY(!session.isShown(layout::endPanel.name));
-        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
 
         PLAY(session.tickToEnd());
         // The question closed with the series: no "NON" stays beside "Bravo".
@@ -78,8 +79,7 @@ private slots:
         QCOMPARE(session.gaugeColourAt(lowInTheBar), timeBar);
         QCOMPARE(session.exercise().level(), 2);
         QCOMPARE(playerFileBytes(u"Marie"_s),
-                 QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
-                                   "Niveau 1 - nombres 1 à 17 : 21 points."));
+                 (golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 21 points."));
         QCOMPARE(session.control<QLabel>(layout::endPoints.name)->text(),
                  u"Tu as marqué 21 points."_s);
         QCOMPARE(session.control<QLabel>(layout::endMeaning.name)->text(),
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(session.shownFile(), QStringList{u"Niveau 1 - nombres 1 à 17 : 21 points."_s});
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
         QCOMPARE(session.chooser()->currentText(), u"Marie"_s);
-        QCOMPARE(playerFileBytes(u"Léo"_s), registeredFile);
+        QCOMPARE(playerFileBytes(u"Léo"_s), golden::registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
 
         // Beside the journal, the series' answers: the three misreadings (the leading zero read
@@ -112,8 +112,8 @@ private slots:
         PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Marie"_s));
         PLAY(session.playSeriesToTheEnd(21));
-        const QByteArray firstSeries = QByteArrayLiteral(
-            "Niveau atteint :\n2\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 21 points.");
+        const QByteArray firstSeries =
+            golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 21 points.";
         QCOMPARE(playerFileBytes(u"Marie"_s), firstSeries);
 
         PLAY(session.click(session.button(layout::continueButton.name)));
@@ -147,22 +147,21 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("level");
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("next without points") << 1 << 0 << nextLevel << 2 << registeredFile;
+        QTest::newRow("next without points") << 1 << 0 << nextLevel << 2 << golden::registeredFile;
         QTest::newRow("next with points")
             << 1 << 4 << nextLevel << 2
-            << QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
-                                 "Niveau 1 - nombres 1 à 17 : 4 points.");
+            << (golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 4 points.");
         QTest::newRow("next from level 7")
             << 7 << 5 << nextLevel << 8
-            << QByteArrayLiteral("Niveau atteint :\n8\nTes résultats :\n"
-                                 "Niveau 7 - nombres 18 à 47 : 5 points.");
-        QTest::newRow("next at level 16") << 16 << 3 << nextLevel << 16 << registeredFile;
-        QTest::newRow("previous without points") << 3 << 0 << previousLevel << 2 << registeredFile;
+            << (golden::recordedHead(8) + "Niveau 7 - nombres 18 à 47 : 5 points.");
+        QTest::newRow("next at level 16") << 16 << 3 << nextLevel << 16 << golden::registeredFile;
+        QTest::newRow("previous without points")
+            << 3 << 0 << previousLevel << 2 << golden::registeredFile;
         QTest::newRow("previous with points")
             << 3 << 2 << previousLevel << 2
-            << QByteArrayLiteral("Niveau atteint :\n2\nTes résultats :\n"
-                                 "Niveau 3 - nombres 3 à 27 : 2 points.");
-        QTest::newRow("previous at level 1") << 1 << 3 << previousLevel << 1 << registeredFile;
+            << (golden::recordedHead(2) + "Niveau 3 - nombres 3 à 27 : 2 points.");
+        QTest::newRow("previous at level 1")
+            << 1 << 3 << previousLevel << 1 << golden::registeredFile;
     }
 
     void levelCommandsRecordTheSeriesBeingLeft()
@@ -182,7 +181,7 @@ private slots:
         for (int climbed = 1; climbed < startLevel; ++climbed)
             PLAY(session.choose(nextLevel));
         PLAY(session.checkDemonstration(u"Léo"_s, startLevel));
-        QCOMPARE(playerFileBytes(u"Léo"_s), registeredFile);
+        QCOMPARE(playerFileBytes(u"Léo"_s), golden::registeredFile);
 
         PLAY(session.pressStart());
         PLAY(session.scorePoints(points));
@@ -214,7 +213,7 @@ private slots:
         } else {
             PLAY(session.checkDemonstration(u"Léo"_s, level));
         }
-        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 
@@ -225,8 +224,7 @@ private slots:
         PLAY(session.openWithMarieAndLeo());
         PLAY(session.choosePlayer(u"Léo"_s));
         PLAY(session.playSeriesToTheEnd(5));
-        const QByteArray ended = QByteArrayLiteral(
-            "Niveau atteint :\n1\nTes résultats :\nNiveau 1 - nombres 1 à 17 : 5 points.");
+        const QByteArray ended = golden::recordedHead(1) + "Niveau 1 - nombres 1 à 17 : 5 points.";
         QCOMPARE(playerFileBytes(u"Léo"_s), ended);
         QCOMPARE(session.exercise().level(), 1);
 
@@ -264,7 +262,7 @@ private slots:
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
         QCOMPARE(playerFileBytes(u"Léo"_s), quitted);
-        QCOMPARE(playerFileBytes(u"Marie"_s), registeredFile);
+        QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 };

@@ -14,6 +14,7 @@
 #include "core/storage/recording_lock.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/player_file_checks.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray registered = "*_*\n3\nTes r\xc3\xa9sultats :\n";
+const QByteArray registered = golden::registeredAt(3);
 
 // A series of `points` right answers, ended by its clock.
 void playSeries(Session& session, int points)
@@ -126,10 +127,9 @@ private slots:
         playSeries(*a, 10); // a still had level 3
         playSeries(*b, 11);
         QCOMPARE(folder.bytesOf(u"Léa"_s),
-                 QByteArray("Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.\n"
-                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 10 points.\n"
-                            "Niveau 4 - nombres 8 \xc3\xa0 32 : 11 points."));
+                 (golden::recordedHead(4) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.\n"
+                                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 10 points.\n"
+                                            "Niveau 4 - nombres 8 \xc3\xa0 32 : 11 points."));
         // a follows the file: its next series is at the level earned at b.
         QCOMPARE(a->exercise().level(), 4);
         QCOMPARE(a->player()->lines.size(), 5);

@@ -8,6 +8,7 @@
 #include "core/storage/mistakes.h"
 #include "core/storage/recording_lock.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
 #include <QLabel>
@@ -45,7 +46,7 @@ private:
     QProcess process;
 };
 
-const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
+const QByteArray tomCreated = golden::registeredAt(3);
 
 // The points of each series in Tom's file, oldest first.
 QList<int> seriesPointsOfTom()

@@ -9,6 +9,7 @@
 // playing at its window and waiting (--play-then-wait).
 
 #include "core/storage/recording_lock.h"
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 #include "ui/ending_signals.h"
 
@@ -28,8 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
-const QByteArray tomHead = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n";
+const QByteArray tomCreated = golden::registeredAt(3);
+const QByteArray tomHead = golden::recordedHead(3);
 // The series that ends while Tom's file cannot be written, and the one played after it.
 const QByteArray keptLine = "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points.";
 const QByteArray onScreenLine = "Niveau 3 - nombres 3 \xc3\xa0 27 : 6 points.";
@@ -327,8 +328,8 @@ void WaysOutTest::leavingWhileTheEndIsShownRecordsAsTheEndDoes()
     fixture.dialogs->whileShown = [&] { closed = window.close(); };
     tickToTheEnd(fixture);
     QVERIFY(closed);
-    QCOMPARE(playerFileBytes(u"Tom"_s), "Niveau atteint :\n4\nTes r\xc3\xa9sultats :\n"
-                                        "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.");
+    QCOMPARE(playerFileBytes(u"Tom"_s),
+             golden::recordedHead(4) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.");
 }
 
 int main(int argc, char* argv[])

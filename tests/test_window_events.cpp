@@ -5,6 +5,7 @@
 // closing and quitting, which record the series on screen once, and the about box.
 
 #include "core/rules/levels.h"
+#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 #include "ui/cursor_blink.h"
 #include "ui/pictures.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray tomCreated = "*_*\n3\nTes r\xc3\xa9sultats :\n";
+const QByteArray tomCreated = golden::registeredAt(3);
 
 // Loads Tom at level 3 and starts a series in which he scores `points`.
 void playTom(WindowFixture& fixture, int points)
@@ -192,8 +193,7 @@ private slots:
         window.close();
         QVERIFY(!window.isVisible());
         QCOMPARE(playerFileBytes(u"Tom"_s),
-                 QByteArray("Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
-                            "Niveau 3 - nombres 3 \xc3\xa0 27 : 6 points."));
+                 (golden::recordedHead(3) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 6 points."));
     }
 
     void quittingFromTheMenuRecordsOnce()
@@ -201,8 +201,8 @@ private slots:
         WindowFixture fixture;
         playTom(fixture, 25);
         fixture.trigger(layout::quitAction.name);
-        const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
-                                    "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
+        const QByteArray recorded =
+            golden::recordedHead(3) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 25 points.";
         QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
         fixture.window().close();
         QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
@@ -214,8 +214,8 @@ private slots:
         WindowFixture fixture;
         playTom(fixture, 4);
         tickToTheEnd(fixture);
-        const QByteArray recorded = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :\n"
-                                    "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points.";
+        const QByteArray recorded =
+            golden::recordedHead(3) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points.";
         QCOMPARE(playerFileBytes(u"Tom"_s), recorded);
         QVERIFY(isShown(fixture, layout::endPanel.name));
         click(fixture, layout::quitButton.name);
