@@ -55,6 +55,16 @@ QString objectsWithTimers(MainWindow& window)
     return holders.join(u", "_s);
 }
 
+// Where the layout puts a control: its rectangle, or the corner alone of a label, which takes the
+// size of its text.
+template <typename Control> QRect placeOf(const Control& control)
+{
+    if constexpr (requires { control.geometry; })
+        return control.geometry;
+    else
+        return QRect(control.corner, QSize());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Stage)
@@ -78,69 +88,43 @@ private slots:
         const Stage prepared = Stage::SeriesPrepared;
         const Stage ended = Stage::SeriesEnded;
         const Stage opening = Stage::Opening;
-        QTest::newRow("exerciseArea") << QString(layout::exerciseArea.name) << prepared << client
-                                      << QRect(0, 0, 971, 518) << true << true;
-        QTest::newRow("ruler") << QString(layout::ruler.name) << prepared << area
-                               << QRect(72, 59, 720, 270) << true << true;
-        QTest::newRow("gauge") << QString(layout::gauge.name) << prepared << area
-                               << QRect(831, 16, 120, 474) << true << true;
-        QTest::newRow("instructions") << QString(layout::instructions.name) << prepared << area
-                                      << QRect(51, 7, -1, -1) << true << true;
-        QTest::newRow("levelShown") << QString(layout::levelShown.name) << prepared << area
-                                    << QRect(16, 350, 300, 44) << true << true;
-        QTest::newRow("levelUpHint") << QString(layout::levelUpHint.name) << prepared << area
-                                     << QRect(16, 398, 312, 52) << true << true;
-        QTest::newRow("wrongMark") << QString(layout::wrongMark.name) << prepared << area
-                                   << QRect(335, 449, 141, 44) << false << true;
-        QTest::newRow("rightMark") << QString(layout::rightMark.name) << prepared << area
-                                   << QRect(335, 449, 141, 44) << false << true;
-        QTest::newRow("exampleMark") << QString(layout::exampleMark.name) << prepared << area
-                                     << QRect(335, 334, 141, 32) << true << true;
-        // Moved across, over the demonstration's tick.
-        QTest::newRow("pointer") << QString(layout::pointer.name) << prepared << area
-                                 << QRect(-1, 66, 66, 78) << true << true;
-        QTest::newRow("answerBox") << QString(layout::answerBox.name) << prepared << area
-                                   << QRect(335, 368, 141, 76) << true << true;
-        QTest::newRow("checkButton") << QString(layout::checkButton.name) << prepared << area
-                                     << QRect(482, 384, 88, 46) << true << false;
-        QTest::newRow("startButton") << QString(layout::startButton.name) << prepared << area
-                                     << QRect(480, 357, 213, 121) << true << true;
-        QTest::newRow("endPanel") << QString(layout::endPanel.name) << ended << client
-                                  << QRect(190, 34, 484, 314) << true << true;
-        QTest::newRow("endTitle") << QString(layout::endTitle.name) << ended << end
-                                  << QRect(12, 8, 460, 34) << true << true;
-        QTest::newRow("endPoints") << QString(layout::endPoints.name) << ended << end
-                                   << QRect(12, 44, 460, 36) << true << true;
-        QTest::newRow("endMeaning") << QString(layout::endMeaning.name) << ended << end
-                                    << QRect(12, 82, 460, 80) << true << true;
-        QTest::newRow("continueButton") << QString(layout::continueButton.name) << ended << end
-                                        << QRect(24, 172, 200, 74) << true << true;
-        QTest::newRow("otherPlayerButton") << QString(layout::otherPlayerButton.name) << ended
-                                           << end << QRect(260, 172, 200, 74) << true << true;
-        QTest::newRow("quitButton") << QString(layout::quitButton.name) << ended << end
-                                    << QRect(184, 256, 116, 48) << true << true;
-        QTest::newRow("playerPanel") << QString(layout::playerPanel.name) << opening << client
-                                     << QRect(10, 6, 952, 505) << true << true;
-        QTest::newRow("logo") << QString(layout::logo.name) << opening << choice
-                              << QRect(8, 8, 124, 123) << true << true;
-        QTest::newRow("levelsNote") << QString(layout::levelsNote.name) << opening << choice
-                                    << QRect(506, 11, -1, -1) << true << true;
-        QTest::newRow("playerChooser") << QString(layout::playerChooser.name) << opening << choice
-                                       << QRect(105, 245, 252, 50) << true << true;
-        QTest::newRow("playButton") << QString(layout::playButton.name) << opening << choice
-                                    << QRect(151, 327, 143, 122) << true << false;
-        QTest::newRow("newPlayerBox") << QString(layout::newPlayerBox.name) << opening << choice
-                                      << QRect(138, 57, 254, 29) << true << true;
-        QTest::newRow("registerButton") << QString(layout::registerButton.name) << opening << choice
-                                        << QRect(208, 95, 115, 38) << true << true;
-        QTest::newRow("registrationNote") << QString(layout::registrationNote.name) << opening
-                                          << choice << QRect(138, 138, 312, 100) << false << true;
-        QTest::newRow("playerLevel") << QString(layout::playerLevel.name) << opening << choice
-                                     << QRect(459, 40, 476, 40) << true << true;
-        QTest::newRow("playerFileView") << QString(layout::playerFileView.name) << opening << choice
-                                        << QRect(459, 84, 476, 316) << true << true;
-        QTest::newRow("playerNotice") << QString(layout::playerNotice.name) << opening << choice
-                                      << QRect(459, 406, 476, 94) << false << true;
+        const auto row = [](const auto& control, Stage stage, const QString& parent, bool shown,
+                            bool enabled) {
+            const QString name = control.name;
+            QTest::newRow(qPrintable(name))
+                << name << stage << parent << placeOf(control) << shown << enabled;
+        };
+        row(layout::exerciseArea, prepared, client, true, true);
+        row(layout::ruler, prepared, area, true, true);
+        row(layout::gauge, prepared, area, true, true);
+        row(layout::instructions, prepared, area, true, true);
+        row(layout::levelShown, prepared, area, true, true);
+        row(layout::levelUpHint, prepared, area, true, true);
+        row(layout::wrongMark, prepared, area, false, true);
+        row(layout::rightMark, prepared, area, false, true);
+        row(layout::exampleMark, prepared, area, true, true);
+        row(layout::pointer, prepared, area, true, true);
+        row(layout::answerBox, prepared, area, true, true);
+        row(layout::checkButton, prepared, area, true, false);
+        row(layout::startButton, prepared, area, true, true);
+        row(layout::endPanel, ended, client, true, true);
+        row(layout::endTitle, ended, end, true, true);
+        row(layout::endPoints, ended, end, true, true);
+        row(layout::endMeaning, ended, end, true, true);
+        row(layout::continueButton, ended, end, true, true);
+        row(layout::otherPlayerButton, ended, end, true, true);
+        row(layout::quitButton, ended, end, true, true);
+        row(layout::playerPanel, opening, client, true, true);
+        row(layout::logo, opening, choice, true, true);
+        row(layout::levelsNote, opening, choice, true, true);
+        row(layout::playerChooser, opening, choice, true, true);
+        row(layout::playButton, opening, choice, true, false);
+        row(layout::newPlayerBox, opening, choice, true, true);
+        row(layout::registerButton, opening, choice, true, true);
+        row(layout::registrationNote, opening, choice, false, true);
+        row(layout::playerLevel, opening, choice, true, true);
+        row(layout::playerFileView, opening, choice, true, true);
+        row(layout::playerNotice, opening, choice, false, true);
     }
 
     void controlsStartWhereTheLayoutPutsThem()
@@ -163,9 +147,10 @@ private slots:
         QVERIFY(control);
         QWidget* expectedParent = fixture.find(parentName);
         QCOMPARE(control->parentWidget(), expectedParent);
-        if (geometry.x() < 0)
+        // The pointer is moved across, over the demonstration's tick.
+        if (name == layout::pointer.name)
             geometry.moveLeft(pointerLeft(fixture.exercise().question().slot()));
-        if (geometry.width() < 0) // labels take the size of their text
+        if (!geometry.isValid()) // labels take the size of their text
             QCOMPARE(control->pos(), geometry.topLeft());
         else
             QCOMPARE(control->geometry(), geometry);
@@ -180,8 +165,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), u"Tikomar."_s);
-        QCOMPARE(window.centralWidget()->size(), QSize(971, 518));
-        QCOMPARE(window.width(), 971);
+        QCOMPARE(window.centralWidget()->size(), layout::clientSize);
+        QCOMPARE(window.width(), layout::clientSize.width());
         // Never smaller than its content: the menu bar and the client area of the layout.
         QCOMPARE(window.minimumSize(), window.size());
         auto* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
@@ -317,12 +302,12 @@ private slots:
         window.resize(1300, 800);
         QCOMPARE(client->width(), 1300);
         QCOMPARE(background->geometry(), client->rect());
-        QCOMPARE(fixture.find(layout::content.name)->geometry(), QRect(0, 0, 971, 518));
+        QCOMPARE(fixture.find(layout::content.name)->geometry(), layout::content.geometry);
         QCOMPARE(fixture.answerBox()->geometry(), answerBox);
-        QCOMPARE(fixture.find(layout::gauge.name)->geometry(), QRect(831, 16, 120, 474));
+        QCOMPARE(fixture.find(layout::gauge.name)->geometry(), layout::gauge.geometry);
         window.resize(500, 320);
         QCOMPARE(window.size(), normalSize);
-        QCOMPARE(fixture.find(layout::content.name)->geometry(), QRect(0, 0, 971, 518));
+        QCOMPARE(fixture.find(layout::content.name)->geometry(), layout::content.geometry);
     }
 };
 
