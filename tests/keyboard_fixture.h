@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A child at the keyboard: keys sent with the texts a real keyboard gives them, the chooser
-// clicked into, and error boxes answered while they are open.
+// A child at the keyboard: keys sent with the texts a real keyboard gives them to the control
+// that has the focus, and the chooser clicked into.
 
 #include "tests/golden_files.h"
 #include "tests/window_fixture.h"
@@ -17,9 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
-#include <functional>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -38,27 +35,10 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::sendKeyEvent(QTest::Click, focused(), key, texts.value(key), modifiers);
 }
 
-inline void showActive(MainWindow& window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-QPushButton* button(const WindowFixture& fixture, QAnyStringView name)
-{
-    return fixture.find<QPushButton>(name);
-}
-
-inline QString playerName(const WindowFixture& fixture)
-{
-    const auto& player = fixture.core().player();
-    return player ? player->name : QString();
-}
-
 // The child clicks into the chooser: the completer completes in the box that has the focus.
 inline void clickIntoChooser(const WindowFixture& fixture)
 {
-    QTest::mouseClick(fixture.chooser(), Qt::LeftButton);
+    QTest::mouseClick(fixture.chooser()->lineEdit(), Qt::LeftButton);
     QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
 }
 
@@ -70,20 +50,6 @@ inline void playToTheEnd(WindowFixture& fixture, int points)
     tickToTheEnd(fixture);
 }
 
-// Answers the error box as the test says, and may do something while it is open, as events
-// that arrive during a modal box do.
-class ErrorBoxDialogs : public RecordedDialogs {
-public:
-    std::function<void()> whileOpen;
-
-    bool goOnAfterError(QWidget* parent, const QString& text) override
-    {
-        if (whileOpen)
-            std::exchange(whileOpen, nullptr)();
-        return RecordedDialogs::goOnAfterError(parent, text);
-    }
-};
-
 // Marie and Léo registered and Léo loaded, the child clicks into the chooser and types "Ma" over
 // Léo's name.
 inline QLineEdit* typeMaOverLeo(WindowFixture& fixture)
@@ -91,7 +57,7 @@ inline QLineEdit* typeMaOverLeo(WindowFixture& fixture)
     showActive(fixture.window());
     registerPlayer(fixture, u"Marie"_s);
     registerAndChoose(fixture, u"Léo"_s);
-    QLineEdit* chooser = fixture.chooser();
+    QLineEdit* chooser = fixture.chooser()->lineEdit();
     clickIntoChooser(fixture);
     QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
     typeText(chooser, u"Ma"_s);

@@ -54,113 +54,59 @@ inline QImage builtInGlyph(const QString& path)
 
 enum class Confirm { EnterKey, VerifyButton };
 
-// A child at the window: every step goes through the events that a real keyboard, mouse,
-// menu and clock deliver, and only reaches controls that the child can see and use.
-class PlayedSession {
+// A child at the window through whole sessions: the window fixture's steps, each checked as it
+// goes, and the menu commands chosen by the words the child reads.
+class PlayedSession : public WindowFixture {
 public:
-    explicit PlayedSession(const QString& folder = QString()) : fixture(folder) {}
+    using WindowFixture::WindowFixture;
 
-    WindowFixture fixture;
-    MainWindow& window = fixture.window();
-
-    // A control by its name; those of a series exist once a series has been prepared.
-    template <typename Control = QWidget> Control* control(QAnyStringView name) const
-    {
-        return fixture.find<Control>(name);
-    }
-    QComboBox* chooser() const { return control<QComboBox>(layout::playerChooser.name); }
-    QLineEdit* newPlayerBox() const { return control<QLineEdit>(layout::newPlayerBox.name); }
-    QPushButton* button(QAnyStringView name) const { return control<QPushButton>(name); }
-    QLineEdit* answerBox() const { return fixture.answerBox(); }
-    QWidget* pointer() const { return control(layout::pointer.name); }
-    QStringList shownFile() const
-    {
-        return itemsOf(control<QListView>(layout::playerFileView.name));
-    }
-
-    // Shown: a panel that has not been made yet is not shown either.
-    bool isShown(QAnyStringView name) const
-    {
-        const QWidget* found = control(name);
-        return found && found->isVisible();
-    }
-
-    const Exercise& exercise() const { return fixture.exercise(); }
+    QWidget* pointer() const { return find(layout::pointer.name); }
     // The number under the pointer.
     int target() const { return exercise().question().number(); }
-
-    // Shown and active, as for a child at the keyboard: the answer box can take the focus.
-    void open()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-
-    // The control is shown, enabled and not covered by another one.
-    void checkReachable(QWidget* control)
-    {
-        QVERIFY(control);
-        QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
-        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-        QCOMPARE(window.childAt(control->mapTo(&window, control->rect().center())), control);
-    }
-
-    void click(QWidget* control)
-    {
-        PLAY(checkReachable(control));
-        QTest::mouseClick(control, Qt::LeftButton);
-        fixture.waitForFolder();
-    }
-
-    void typeOver(QLineEdit* box, const QString& text)
-    {
-        ::typeOver(box, text);
-        fixture.waitForFolder();
-    }
 
     // The window opened with Marie and Léo registered, Léo chosen as the last registered.
     void openWithMarieAndLeo()
     {
-        PLAY(open());
-        PLAY(registerPlayer(u"Marie"_s));
-        PLAY(registerPlayer(u"Léo"_s));
+        PLAY(showActive(window()));
+        PLAY(registerNewPlayer(u"Marie"_s));
+        PLAY(registerNewPlayer(u"Léo"_s));
     }
 
-    void registerPlayer(const QString& name)
+    // A registration that succeeds: the file made, the new player listed and chosen.
+    void registerNewPlayer(const QString& name)
     {
-        PLAY(typeOver(newPlayerBox(), name));
-        PLAY(click(button(layout::registerButton.name)));
-        QCOMPARE(playerFileBytes(name), registeredFile);
+        typeOver(newPlayerBox(), name);
+        PLAY(click(*this, layout::registerButton.name));
+        QCOMPARE(playerFileBytes(name), golden::registeredFile);
         QVERIFY(itemsOf(chooser()).contains(name));
-        // The new player is chosen.
         QCOMPARE(chooser()->currentText(), name);
-        QCOMPARE(fixture.core().player()->name, name);
+        QCOMPARE(playerName(*this), name);
     }
 
-    void choosePlayer(const QString& name)
+    // A registered player chosen: their file is loaded.
+    void chooseRegistered(const QString& name)
     {
-        PLAY(typeOver(chooser()->lineEdit(), name));
-        QVERIFY(fixture.core().player());
-        QCOMPARE(fixture.core().player()->name, name);
+        PLAY(choosePlayer(*this, name));
+        QCOMPARE(playerName(*this), name);
     }
 
     // The command of the "Fichier" menu that reads `caption`.
     QAction* menuCommand(const QString& caption) const
     {
-        for (QAction* command : fixture.command(layout::fileMenu.name)->menu()->actions()) {
-            if (command->text().remove(u'&') == caption)
-                return command;
+        for (QAction* item : command(layout::fileMenu.name)->menu()->actions()) {
+            if (item->text().remove(u'&') == caption)
+                return item;
         }
         return nullptr;
     }
 
     void choose(const QString& caption)
     {
-        QAction* command = menuCommand(caption);
-        QVERIFY2(command, qPrintable(caption));
-        QVERIFY2(command->isEnabled(), qPrintable(caption));
-        command->trigger();
-        fixture.waitForFolder();
+        QAction* item = menuCommand(caption);
+        QVERIFY2(item, qPrintable(caption));
+        QVERIFY2(item->isEnabled(), qPrintable(caption));
+        item->trigger();
+        waitForFolder();
     }
 
     QImage shownGlyph() const
@@ -177,14 +123,14 @@ public:
     void pressStart()
     {
         QPushButton* start = button(layout::startButton.name);
-        PLAY(checkReachable(start));
+        PLAY(checkReachable(*this, start));
         QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_s));
         QTest::mousePress(start, Qt::LeftButton);
         QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer2.bmp"_s));
         QTest::mouseRelease(start, Qt::LeftButton);
         QCOMPARE(shownGlyph(), builtInGlyph(u":/commencer.bmp"_s));
         QVERIFY(start->isHidden());
-        QVERIFY(fixture.core().isClockRunning());
+        QVERIFY(core().isClockRunning());
         QVERIFY(button(layout::checkButton.name)->isEnabled());
         QCOMPARE(exercise().score(), 0);
         PLAY(checkOpenQuestion());
@@ -201,7 +147,7 @@ public:
 
     QColor gaugeColourAt(QPoint point) const
     {
-        return control(layout::gauge.name)->grab().toImage().pixelColor(point);
+        return find(layout::gauge.name)->grab().toImage().pixelColor(point);
     }
 
     // A question is open: the pointer over the target's tick, an empty white box with the
@@ -214,19 +160,19 @@ public:
         QVERIFY(answerBox()->text().isEmpty());
         QVERIFY(answerBox()->hasFocus());
         QCOMPARE(answerBoxColour(), QColor(Qt::white));
-        QVERIFY(!isShown(layout::wrongMark.name));
+        QVERIFY(!isShown(*this, layout::wrongMark.name));
     }
 
     // A series is prepared: the demonstration question with its answer in the box.
     void checkDemonstration(const QString& player, int level)
     {
-        QVERIFY(control(layout::exerciseArea.name));
-        QVERIFY(!isShown(layout::playerPanel.name));
-        QVERIFY(isShown(layout::startButton.name));
+        QVERIFY(find(layout::exerciseArea.name));
+        QVERIFY(!isShown(*this, layout::playerPanel.name));
+        QVERIFY(isShown(*this, layout::startButton.name));
         QVERIFY(!button(layout::playButton.name)->isEnabled());
         QVERIFY(!button(layout::checkButton.name)->isEnabled());
-        QVERIFY(!fixture.core().isClockRunning());
-        QCOMPARE(window.windowTitle(), captionFor(player, level));
+        QVERIFY(!core().isClockRunning());
+        QCOMPARE(window().windowTitle(), captionFor(player, level));
         QCOMPARE(exercise().score(), 0);
         QCOMPARE(exercise().ticks(), 0);
         QVERIFY(!exercise().isQuestionOpen());
@@ -234,7 +180,7 @@ public:
         QCOMPARE(answerBox()->text(), QString::number(target()));
         QCOMPARE(pointer()->x(), pointerLeftOver(target()));
         QCOMPARE(answerBoxColour(), QColor(Qt::white));
-        QVERIFY(!isShown(layout::wrongMark.name));
+        QVERIFY(!isShown(*this, layout::wrongMark.name));
     }
 
     void confirmAnswer(Confirm confirm)
@@ -242,7 +188,7 @@ public:
         if (confirm == Confirm::EnterKey)
             QTest::keyClick(answerBox(), Qt::Key_Return);
         else
-            click(button(layout::checkButton.name));
+            click(*this, layout::checkButton.name);
     }
 
     // Erases what the box holds with Backspace, as a child corrects an answer.
@@ -254,7 +200,7 @@ public:
     }
 
     // Reads the number under the pointer and types it.
-    void answerRight(Confirm confirm)
+    void readAndAnswer(Confirm confirm)
     {
         const int points = exercise().score();
         QCOMPARE(pointer()->x(), pointerLeftOver(target()));
@@ -280,39 +226,39 @@ public:
         QCOMPARE(pointer()->x(), pointerLeft);
         QCOMPARE(answerBox()->text(), typed);
         QCOMPARE(answerBoxColour(), wrongColour);
-        QVERIFY(isShown(layout::wrongMark.name));
+        QVERIFY(isShown(*this, layout::wrongMark.name));
         QVERIFY(answerBox()->hasFocus());
     }
 
     void scorePoints(int count)
     {
         for (int point = 0; point < count; ++point)
-            PLAY(answerRight(point % 3 == 2 ? Confirm::VerifyButton : Confirm::EnterKey));
+            PLAY(readAndAnswer(point % 3 == 2 ? Confirm::VerifyButton : Confirm::EnterKey));
     }
 
     // The series clock's hundred ticks, the last one ending the series.
-    void tickToEnd()
+    void tickThroughTheSeries()
     {
-        QVERIFY(fixture.core().isClockRunning());
+        QVERIFY(core().isClockRunning());
         QCOMPARE(Session::clockInterval, seriesClockInterval);
         for (int tick = 1; tick < ticksPerSeries; ++tick)
-            fixture.core().tick();
-        QVERIFY(fixture.core().isClockRunning());
-        QVERIFY(!isShown(layout::endPanel.name));
-        fixture.core().tick();
-        fixture.waitForFolder();
-        QVERIFY(!fixture.core().isClockRunning());
+            core().tick();
+        QVERIFY(core().isClockRunning());
+        QVERIFY(!isShown(*this, layout::endPanel.name));
+        core().tick();
+        waitForFolder();
+        QVERIFY(!core().isClockRunning());
         QCOMPARE(exercise().ticks(), ticksPerSeries);
     }
 
     // "Jouer", the start button, `points` right answers and the clock to its end.
-    void playSeriesToTheEnd(int points)
+    void playWholeSeries(int points)
     {
-        PLAY(click(button(layout::playButton.name)));
+        PLAY(click(*this, layout::playButton.name));
         PLAY(pressStart());
         PLAY(scorePoints(points));
-        PLAY(tickToEnd());
-        QVERIFY(isShown(layout::endPanel.name));
+        PLAY(tickThroughTheSeries());
+        QVERIFY(isShown(*this, layout::endPanel.name));
     }
 
     // Nothing but the players' own files in the players' folder (and the mark of the player

@@ -20,7 +20,7 @@ private slots:
         QCOMPARE(chooser->text(), u"Marie"_s);
         QCOMPARE(playerName(fixture), u"Marie"_s);
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
-        QVERIFY(button(fixture, layout::playButton.name)->isEnabled());
+        QVERIFY(fixture.button(layout::playButton.name)->isEnabled());
 
         click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 3);
@@ -38,7 +38,7 @@ private slots:
         press(Qt::Key_Delete);
         QCOMPARE(chooser->text(), u"Ma"_s);
         QVERIFY(!fixture.core().player());
-        QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
+        QVERIFY(!fixture.button(layout::playButton.name)->isEnabled());
         QCOMPARE(itemsOf(fixture.find<QListView>(layout::playerFileView.name)), QStringList());
         QVERIFY(!fixture.window().windowTitle().contains(u"Léo"_s));
     }
@@ -51,7 +51,7 @@ private slots:
         showActive(window);
         registerPlayer(fixture, u"Anne"_s);
         registerPlayer(fixture, u"anne"_s);
-        QLineEdit* chooser = fixture.chooser();
+        QLineEdit* chooser = fixture.chooser()->lineEdit();
         clickIntoChooser(fixture);
         QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
         typeText(chooser, u"anne"_s);
@@ -87,12 +87,10 @@ private slots:
     void oneErrorShowsOneBox()
     {
         WindowFixture fixture;
-        auto boxes = std::make_unique<ErrorBoxDialogs>();
-        ErrorBoxDialogs* shown = boxes.get();
-        fixture.window().setDialogs(std::move(boxes));
+        RecordedDialogs* shown = fixture.dialogs;
         writePlayerFile(u"Bad"_s, "*_*\nabc\n");
         int loadsWhileOpen = 0;
-        shown->whileOpen = [&fixture, &loadsWhileOpen] {
+        shown->whileAsked = [&fixture, &loadsWhileOpen] {
             const QMetaObject::Connection counted = QObject::connect(
                 &fixture.core(), &Session::playerChanged, [&loadsWhileOpen] { ++loadsWhileOpen; });
             QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
@@ -115,7 +113,7 @@ private slots:
         writePlayerFile(u"vide"_s, QByteArray());
         writePlayerFile(u"vingt"_s, golden::registeredAt(4));
         showActive(fixture.window()); // the players are listed once the window is up
-        QLineEdit* chooser = fixture.chooser();
+        QLineEdit* chooser = fixture.chooser()->lineEdit();
         const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);
         QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
         QTRY_VERIFY(chooser->hasSelectedText());
@@ -126,7 +124,7 @@ private slots:
         QVERIFY(fixture.dialogs->errors.isEmpty());
         QCOMPARE(notice->text(), u"Impossible de lire le fichier « ./Eleves/TALUG1/vide » : sa "
                                  u"deuxième ligne devrait donner le niveau, en chiffres."_s);
-        QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
+        QVERIFY(!fixture.button(layout::playButton.name)->isEnabled());
         typeText(chooser, u"ingt"_s);
         fixture.waitForFolder();
         QCOMPARE(chooser->text(), u"vingt"_s);
@@ -134,7 +132,7 @@ private slots:
         QVERIFY(fixture.dialogs->errors.isEmpty());
         QCOMPARE(playerName(fixture), u"vingt"_s);
         QVERIFY(notice->isHidden());
-        QVERIFY(button(fixture, layout::playButton.name)->isEnabled());
+        QVERIFY(fixture.button(layout::playButton.name)->isEnabled());
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"vingt"_s, 4));
     }
 
@@ -161,8 +159,8 @@ private slots:
         QVERIFY(isShown(fixture, layout::startButton.name));
         QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
         QVERIFY(isShown(fixture, layout::playerPanel.name));
-        QCOMPARE(fixture.chooser()->text(), u"Marie"_s);
-        QVERIFY(!button(fixture, layout::playButton.name)->isEnabled());
+        QCOMPARE(fixture.chooser()->lineEdit()->text(), u"Marie"_s);
+        QVERIFY(!fixture.button(layout::playButton.name)->isEnabled());
 
         if (fromTheList) {
             pickFromList(fixture, u"Marie"_s);
@@ -171,9 +169,9 @@ private slots:
             press(Qt::Key_Return);
             fixture.waitForFolder();
         }
-        QCOMPARE(fixture.chooser()->text(), u"Marie"_s);
+        QCOMPARE(fixture.chooser()->lineEdit()->text(), u"Marie"_s);
         QCOMPARE(playerName(fixture), u"Marie"_s);
-        QVERIFY(button(fixture, layout::playButton.name)->isEnabled());
+        QVERIFY(fixture.button(layout::playButton.name)->isEnabled());
         click(fixture, layout::playButton.name);
         QVERIFY(isShown(fixture, layout::startButton.name));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));

@@ -5,28 +5,12 @@
 // a player file with its level line, well formed or not.
 
 #include "tests/golden_files.h"
-#include "tests/players_window.h"
 #include "tests/window_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QComboBox* chooserOf(const WindowFixture& fixture)
-{
-    return fixture.find<QComboBox>(layout::playerChooser.name);
-}
-
-QString playerName(const WindowFixture& fixture)
-{
-    const auto& player = fixture.core().player();
-    return player ? player->name : QString();
-}
-
-} // namespace
 
 class PlayersRegistrationTest : public QObject {
     Q_OBJECT
@@ -36,8 +20,8 @@ private slots:
     {
         WindowFixture fixture;
         QVERIFY(QFileInfo(playersFolder).isDir());
-        QCOMPARE(chooserOf(fixture)->count(), 0);
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_s);
+        QCOMPARE(fixture.chooser()->count(), 0);
+        QCOMPARE(fixture.chooser()->currentText(), u"Qui joue ?"_s);
         QVERIFY(!fixture.core().player());
     }
 
@@ -50,11 +34,11 @@ private slots:
             writePlayerFile(name, golden::registeredFile);
         WindowFixture fixture(folder.path());
         // The folder is read once the window is up, never before it opens.
-        QCOMPARE(chooserOf(fixture)->count(), 0);
+        QCOMPARE(fixture.chooser()->count(), 0);
         QCoreApplication::processEvents();
-        QCOMPARE(itemsOf(chooserOf(fixture)),
+        QCOMPARE(itemsOf(fixture.chooser()),
                  (QStringList{u".cache"_s, u"Anne"_s, u"bob"_s, u"chloe"_s}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Qui joue ?"_s);
+        QCOMPARE(fixture.chooser()->currentText(), u"Qui joue ?"_s);
     }
 
     // What the panel says of each name, and what becomes of it: a new name is registered and
@@ -110,14 +94,14 @@ private slots:
         if (note.startsWith(u"Bienvenue")) {
             QCOMPARE(playerFileBytes(name), golden::registeredFile);
             QCOMPARE(entries().size(), before.size() + 1);
-            QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Anne"_s, name}));
-            QCOMPARE(chooserOf(fixture)->currentText(), name);
+            QCOMPARE(itemsOf(fixture.chooser()), (QStringList{u"Anne"_s, name}));
+            QCOMPARE(fixture.chooser()->currentText(), name);
             QCOMPARE(playerName(fixture), name);
             QVERIFY(isEnabled(fixture, layout::playButton.name));
             QCOMPARE(box->text(), u"Inscrire nouveau joueur ici."_s);
         } else {
             QCOMPARE(entries(), before);
-            QCOMPARE(itemsOf(chooserOf(fixture)), QStringList{u"Anne"_s});
+            QCOMPARE(itemsOf(fixture.chooser()), QStringList{u"Anne"_s});
             QCOMPARE(playerName(fixture), u"Anne"_s);
             QCOMPARE(box->text(), name);
         }
@@ -145,8 +129,8 @@ private slots:
         QCOMPARE(playerFileBytes(u"Marie"_s).size(), 23);
 
         registerPlayer(fixture, u"Zoé"_s);
-        QCOMPARE(itemsOf(chooserOf(fixture)), (QStringList{u"Marie"_s, u"Zoé"_s}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Zoé"_s);
+        QCOMPARE(itemsOf(fixture.chooser()), (QStringList{u"Marie"_s, u"Zoé"_s}));
+        QCOMPARE(fixture.chooser()->currentText(), u"Zoé"_s);
         QCOMPARE(playerName(fixture), u"Zoé"_s);
         QCOMPARE(window.windowTitle(), captionFor(u"Zoé"_s, 1));
         QCOMPARE(shownFile(fixture),
@@ -169,7 +153,7 @@ private slots:
         // Beside the files, the mark that says Zoé is played here.
         QCOMPARE(entries(),
                  (QStringList{u".journal"_s, u".tikomar-play-Zoé"_s, u"Marie"_s, u"Zoé"_s}));
-        QCOMPARE(chooserOf(fixture)->currentText(), u"Zoé"_s);
+        QCOMPARE(fixture.chooser()->currentText(), u"Zoé"_s);
     }
 
     void carriageReturnsAreReadAndWrittenBackAsLineFeeds()
@@ -233,7 +217,7 @@ private slots:
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
         QVERIFY(!isEnabled(fixture, layout::playButton.name));
 
-        QTest::keyClick(chooserOf(fixture), Qt::Key_Return);
+        QTest::keyClick(fixture.chooser(), Qt::Key_Return);
         fixture.waitForFolder();
         QCOMPARE(fixture.dialogs->errors, QStringList{message});
         QVERIFY(!fixture.core().player());

@@ -7,14 +7,9 @@
 #include "core/storage/player_file.h"
 #include "tests/file_helpers.h"
 #include "tests/golden_files.h"
-#include "tests/players_window.h"
 #include "tests/window_fixture.h"
 
 #include <limits>
-
-namespace {
-
-} // namespace
 
 class SeriesRecordingTest : public QObject {
     Q_OBJECT

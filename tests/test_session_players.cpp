@@ -17,15 +17,15 @@ private slots:
     void registeringPlayersThenChoosingOne()
     {
         PlayedSession session;
-        MainWindow& window = session.window;
-        PLAY(session.open());
+        MainWindow& window = session.window();
+        PLAY(showActive(session.window()));
         QCOMPARE(itemsOf(session.chooser()), QStringList());
         QCOMPARE(session.chooser()->currentText(), choicePrompt);
 
-        PLAY(session.registerPlayer(u"Marie"_s));
+        PLAY(session.registerNewPlayer(u"Marie"_s));
         QCOMPARE(playerFileBytes(u"Marie"_s).size(), 23);
-        PLAY(session.registerPlayer(u"Léo"_s));
-        PLAY(session.registerPlayer(u"anne"_s));
+        PLAY(session.registerNewPlayer(u"Léo"_s));
+        PLAY(session.registerNewPlayer(u"anne"_s));
         // Sorted without regard to case: the lower-case name does not go last.
         QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_s, u"Léo"_s, u"Marie"_s}));
         PLAY(session.checkFolderHoldsOnly({u"anne"_s, u"Léo"_s, u"Marie"_s}));
@@ -33,22 +33,22 @@ private slots:
         // Registering chooses the new player, ready to play; the box is ready for the next name.
         QCOMPARE(session.newPlayerBox()->text(), u"Inscrire nouveau joueur ici."_s);
         QCOMPARE(window.windowTitle(), captionFor(u"anne"_s, 1));
-        PLAY(session.checkReachable(session.button(layout::playButton.name)));
-        QCOMPARE(session.shownFile(), seriesShown(golden::registeredFile));
+        PLAY(checkReachable(session, session.button(layout::playButton.name)));
+        QCOMPARE(shownFile(session), seriesShown(golden::registeredFile));
 
         // A name already taken is refused and leaves the file as it was.
-        PLAY(session.typeOver(session.newPlayerBox(), u"Marie"_s));
-        PLAY(session.click(session.button(layout::registerButton.name)));
+        PLAY(typeOver(session.newPlayerBox(), u"Marie"_s));
+        PLAY(click(session, layout::registerButton.name));
         QCOMPARE(itemsOf(session.chooser()), (QStringList{u"anne"_s, u"Léo"_s, u"Marie"_s}));
         QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
 
-        PLAY(session.choosePlayer(u"Marie"_s));
+        PLAY(session.chooseRegistered(u"Marie"_s));
         QCOMPARE(
             window.windowTitle(),
             u" Identifier un nombre sur une graduation. Tu es Marie et tu joues au niveau 1."_s);
-        QCOMPARE(session.shownFile(), seriesShown(golden::registeredFile));
+        QCOMPARE(shownFile(session), seriesShown(golden::registeredFile));
         QCOMPARE(session.exercise().level(), 1);
-        PLAY(session.checkReachable(session.button(layout::playButton.name)));
+        PLAY(checkReachable(session, session.button(layout::playButton.name)));
         PLAY(session.checkFolderHoldsOnly({u"anne"_s, u"Léo"_s, u"Marie"_s}));
     }
 
@@ -64,24 +64,24 @@ private slots:
         QStringList leoLeft;
         {
             PlayedSession first(classroom.path());
-            MainWindow& window = first.window;
-            PLAY(first.open());
-            PLAY(first.registerPlayer(u"Marie"_s));
-            PLAY(first.registerPlayer(u"Léo"_s));
-            PLAY(first.choosePlayer(u"Marie"_s));
-            PLAY(first.playSeriesToTheEnd(21));
-            marieLeft = first.shownFile();
-            PLAY(first.click(first.button(layout::otherPlayerButton.name)));
-            PLAY(first.choosePlayer(u"Léo"_s));
-            PLAY(first.click(first.button(layout::playButton.name)));
+            MainWindow& window = first.window();
+            PLAY(showActive(first.window()));
+            PLAY(first.registerNewPlayer(u"Marie"_s));
+            PLAY(first.registerNewPlayer(u"Léo"_s));
+            PLAY(first.chooseRegistered(u"Marie"_s));
+            PLAY(first.playWholeSeries(21));
+            marieLeft = shownFile(first);
+            PLAY(click(first, layout::otherPlayerButton.name));
+            PLAY(first.chooseRegistered(u"Léo"_s));
+            PLAY(click(first, layout::playButton.name));
             PLAY(first.pressStart());
             PLAY(first.scorePoints(2));
             PLAY(first.choose(nextLevel));
-            leoLeft = first.shownFile();
+            leoLeft = shownFile(first);
             // Back to the player choice before the next series starts: nothing to record.
             PLAY(first.choose(u"Changer de joueur"_s));
-            QVERIFY(first.isShown(layout::playerPanel.name));
-            QVERIFY(!first.isShown(layout::startButton.name));
+            QVERIFY(isShown(first, layout::playerPanel.name));
+            QVERIFY(!isShown(first, layout::startButton.name));
             QVERIFY(!first.button(layout::playButton.name)->isEnabled());
             QVERIFY(window.close());
             QCOMPARE(playerFileBytes(u"Marie"_s), marieFile);
@@ -89,22 +89,22 @@ private slots:
         }
 
         PlayedSession second(classroom.path());
-        MainWindow& window = second.window;
-        PLAY(second.open());
+        MainWindow& window = second.window();
+        PLAY(showActive(second.window()));
         QCOMPARE(itemsOf(second.chooser()), (QStringList{u"Léo"_s, u"Marie"_s}));
         QCOMPARE(second.chooser()->currentText(), choicePrompt);
         QCOMPARE(window.windowTitle(), u"Tikomar."_s);
         QVERIFY(!second.button(layout::playButton.name)->isEnabled());
 
-        PLAY(second.choosePlayer(u"Marie"_s));
-        QCOMPARE(second.shownFile(), marieLeft);
-        QCOMPARE(second.shownFile(), seriesShown(marieFile));
+        PLAY(second.chooseRegistered(u"Marie"_s));
+        QCOMPARE(shownFile(second), marieLeft);
+        QCOMPARE(shownFile(second), seriesShown(marieFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
-        PLAY(second.checkReachable(second.button(layout::playButton.name)));
+        PLAY(checkReachable(second, second.button(layout::playButton.name)));
 
-        PLAY(second.choosePlayer(u"Léo"_s));
-        QCOMPARE(second.shownFile(), leoLeft);
-        QCOMPARE(second.shownFile(), seriesShown(leoFile));
+        PLAY(second.chooseRegistered(u"Léo"_s));
+        QCOMPARE(shownFile(second), leoLeft);
+        QCOMPARE(shownFile(second), seriesShown(leoFile));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 2));
 
         QCOMPARE(playerFileBytes(u"Marie"_s), marieFile);

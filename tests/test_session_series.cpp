@@ -31,15 +31,15 @@ private slots:
     void aSeriesOfTwentyOnePointsRaisesTheLevel()
     {
         PlayedSession session;
-        MainWindow& window = session.window;
-        PLAY(session.open());
-        PLAY(session.registerPlayer(u"Marie"_s));
-        PLAY(session.registerPlayer(u"Léo"_s));
-        PLAY(session.choosePlayer(u"Marie"_s));
+        MainWindow& window = session.window();
+        PLAY(showActive(session.window()));
+        PLAY(session.registerNewPlayer(u"Marie"_s));
+        PLAY(session.registerNewPlayer(u"Léo"_s));
+        PLAY(session.chooseRegistered(u"Marie"_s));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
-        QCOMPARE(session.shownFile(), seriesShown(golden::registeredFile));
+        QCOMPARE(shownFile(session), seriesShown(golden::registeredFile));
 
-        PLAY(session.click(session.button(layout::playButton.name)));
+        PLAY(click(session, layout::playButton.name));
         PLAY(session.checkDemonstration(u"Marie"_s, 1));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
         // Enter checks nothing while the demonstration is shown.
@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(answerBox->text(), demonstration);
         QCOMPARE(session.exercise().score(), 0);
         QCOMPARE(session.answerBoxColour(), QColor(Qt::white));
-        QVERIFY(!session.isShown(layout::wrongMark.name));
+        QVERIFY(!isShown(session, layout::wrongMark.name));
 
         PLAY(session.pressStart());
         // A leading zero is wrong, and so is another number; the question waits.
@@ -57,7 +57,7 @@ private slots:
         PLAY(session.answerWrong(u'0' + QString::number(session.target()), Confirm::EnterKey));
         misread.append(session.target());
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::VerifyButton));
-        PLAY(session.answerRight(Confirm::EnterKey));
+        PLAY(session.readAndAnswer(Confirm::EnterKey));
         PLAY(session.scorePoints(9));
         misread.append(session.target());
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
@@ -65,26 +65,26 @@ private slots:
         misread.append(session.target());
         PLAY(session.answerWrong(QString::number(session.target() + 1), Confirm::EnterKey));
         QCOMPARE(session.exercise().score(), 21);
-        QVERIFY(!session.isShown(layout::endPanel.name));
+        QVERIFY(!isShown(session, layout::endPanel.name));
         QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
 
-        PLAY(session.tickToEnd());
+        PLAY(session.tickThroughTheSeries());
         // The question closed with the series: no "NON" stays beside "Bravo".
-        QVERIFY(!session.isShown(layout::wrongMark.name));
-        QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
-        QVERIFY(session.isShown(layout::endPanel.name));
-        PLAY(session.checkReachable(session.button(layout::continueButton.name)));
+        QVERIFY(!isShown(session, layout::wrongMark.name));
+        QCOMPARE(session.dialogs->messages, QStringList{endOfSeries});
+        QVERIFY(isShown(session, layout::endPanel.name));
+        PLAY(checkReachable(session, session.button(layout::continueButton.name)));
         QVERIFY(!answerBox->isEnabled());
         QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
         QCOMPARE(session.gaugeColourAt(lowInTheBar), timeBar);
         QCOMPARE(session.exercise().level(), 2);
         QCOMPARE(playerFileBytes(u"Marie"_s),
                  (golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 21 points."));
-        QCOMPARE(session.control<QLabel>(layout::endPoints.name)->text(),
+        QCOMPARE(session.find<QLabel>(layout::endPoints.name)->text(),
                  u"Tu as marqué 21 points."_s);
-        QCOMPARE(session.control<QLabel>(layout::endMeaning.name)->text(),
+        QCOMPARE(session.find<QLabel>(layout::endMeaning.name)->text(),
                  u"Tu passes au niveau 2 !"_s);
-        QCOMPARE(session.shownFile(), QStringList{u"Niveau 1 - nombres 1 à 17 : 21 points."_s});
+        QCOMPARE(shownFile(session), QStringList{u"Niveau 1 - nombres 1 à 17 : 21 points."_s});
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
         QCOMPARE(session.chooser()->currentText(), u"Marie"_s);
         QCOMPARE(playerFileBytes(u"Léo"_s), golden::registeredFile);
@@ -108,35 +108,35 @@ private slots:
     void continuingThenChangingPlayerMidSeries()
     {
         PlayedSession session;
-        MainWindow& window = session.window;
+        MainWindow& window = session.window();
         PLAY(session.openWithMarieAndLeo());
-        PLAY(session.choosePlayer(u"Marie"_s));
-        PLAY(session.playSeriesToTheEnd(21));
+        PLAY(session.chooseRegistered(u"Marie"_s));
+        PLAY(session.playWholeSeries(21));
         const QByteArray firstSeries =
             golden::recordedHead(2) + "Niveau 1 - nombres 1 à 17 : 21 points.";
         QCOMPARE(playerFileBytes(u"Marie"_s), firstSeries);
 
-        PLAY(session.click(session.button(layout::continueButton.name)));
-        QVERIFY(!session.isShown(layout::endPanel.name));
+        PLAY(click(session, layout::continueButton.name));
+        QVERIFY(!isShown(session, layout::endPanel.name));
         PLAY(session.checkDemonstration(u"Marie"_s, 2));
         QCOMPARE(session.gaugeColourAt(lowInTheBar), gaugeBackground);
 
         PLAY(session.pressStart());
         PLAY(session.scorePoints(3));
-        QVERIFY(session.fixture.core().isClockRunning());
+        QVERIFY(session.core().isClockRunning());
         PLAY(session.choose(u"Changer de joueur"_s));
-        QVERIFY(!session.fixture.core().isClockRunning());
+        QVERIFY(!session.core().isClockRunning());
         QVERIFY(!session.answerBox()->isEnabled());
         QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
         QCOMPARE(playerFileBytes(u"Marie"_s),
                  firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
-        QCOMPARE(session.shownFile(), (QStringList{u"Niveau 2 - nombres 1 à 22 : 3 points."_s,
-                                                   u"Niveau 1 - nombres 1 à 17 : 21 points."_s}));
-        QVERIFY(session.isShown(layout::playerPanel.name));
-        QVERIFY(!session.isShown(layout::startButton.name));
-        QVERIFY(!session.isShown(layout::endPanel.name));
+        QCOMPARE(shownFile(session), (QStringList{u"Niveau 2 - nombres 1 à 22 : 3 points."_s,
+                                                  u"Niveau 1 - nombres 1 à 17 : 21 points."_s}));
+        QVERIFY(isShown(session, layout::playerPanel.name));
+        QVERIFY(!isShown(session, layout::startButton.name));
+        QVERIFY(!isShown(session, layout::endPanel.name));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
-        PLAY(session.checkReachable(session.button(layout::playButton.name)));
+        PLAY(checkReachable(session, session.button(layout::playButton.name)));
         PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
     }
 
@@ -172,11 +172,11 @@ private slots:
         QFETCH(int, level);
         QFETCH(QByteArray, file);
         PlayedSession session;
-        MainWindow& window = session.window;
+        MainWindow& window = session.window();
         PLAY(session.openWithMarieAndLeo());
-        PLAY(session.choosePlayer(u"Léo"_s));
+        PLAY(session.chooseRegistered(u"Léo"_s));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 1));
-        PLAY(session.click(session.button(layout::playButton.name)));
+        PLAY(click(session, layout::playButton.name));
         // Climbing before any point is scored records nothing.
         for (int climbed = 1; climbed < startLevel; ++climbed)
             PLAY(session.choose(nextLevel));
@@ -198,15 +198,15 @@ private slots:
 
         QCOMPARE(session.exercise().level(), level);
         QCOMPARE(playerFileBytes(u"Léo"_s), file);
-        QCOMPARE(session.shownFile(), seriesShown(file));
+        QCOMPARE(shownFile(session), seriesShown(file));
         if (level == startLevel) {
             // The series goes on.
-            QVERIFY(session.fixture.core().isClockRunning());
+            QVERIFY(session.core().isClockRunning());
             QCOMPARE(session.exercise().score(), points);
             QVERIFY(session.exercise().isQuestionOpen());
             QCOMPARE(session.target(), target);
             QCOMPARE(session.pointer()->x(), pointer);
-            QVERIFY(!session.isShown(layout::startButton.name));
+            QVERIFY(!isShown(session, layout::startButton.name));
             QVERIFY(session.answerBox()->isEnabled());
             QVERIFY(session.button(layout::checkButton.name)->isEnabled());
             QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, startLevel));
@@ -220,26 +220,26 @@ private slots:
     void leavingAfterTheEndThenQuittingMidSeries()
     {
         PlayedSession session;
-        MainWindow& window = session.window;
+        MainWindow& window = session.window();
         PLAY(session.openWithMarieAndLeo());
-        PLAY(session.choosePlayer(u"Léo"_s));
-        PLAY(session.playSeriesToTheEnd(5));
+        PLAY(session.chooseRegistered(u"Léo"_s));
+        PLAY(session.playWholeSeries(5));
         const QByteArray ended = golden::recordedHead(1) + "Niveau 1 - nombres 1 à 17 : 5 points.";
         QCOMPARE(playerFileBytes(u"Léo"_s), ended);
         QCOMPARE(session.exercise().level(), 1);
 
         // "Autre joueur" records nothing more and keeps the player loaded.
-        PLAY(session.click(session.button(layout::otherPlayerButton.name)));
-        QVERIFY(!session.isShown(layout::endPanel.name));
-        QVERIFY(session.isShown(layout::playerPanel.name));
+        PLAY(click(session, layout::otherPlayerButton.name));
+        QVERIFY(!isShown(session, layout::endPanel.name));
+        QVERIFY(isShown(session, layout::playerPanel.name));
         QCOMPARE(session.chooser()->currentText(), u"Léo"_s);
-        QCOMPARE(session.shownFile(), seriesShown(ended));
+        QCOMPARE(shownFile(session), seriesShown(ended));
         QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 1));
         QCOMPARE(playerFileBytes(u"Léo"_s), ended);
-        QCOMPARE(session.fixture.dialogs->messages, QStringList{endOfSeries});
+        QCOMPARE(session.dialogs->messages, QStringList{endOfSeries});
 
         // "Jouer" plays on at once; "Quitter" in the menu records the series on screen once.
-        PLAY(session.click(session.button(layout::playButton.name)));
+        PLAY(click(session, layout::playButton.name));
         PLAY(session.checkDemonstration(u"Léo"_s, 1));
         PLAY(session.pressStart());
         PLAY(session.scorePoints(2));
@@ -252,7 +252,7 @@ private slots:
         stillRunning.setSingleShot(true);
         connect(&stillRunning, &QTimer::timeout, &stillRunning,
                 [] { QCoreApplication::exit(EXIT_FAILURE); });
-        stillRunning.start(5000);
+        stillRunning.start(WindowFixture::folderAtMost);
         QCOMPARE(QCoreApplication::exec(), EXIT_SUCCESS);
         QCOMPARE(playerFileBytes(u"Léo"_s), quitted);
 

@@ -108,7 +108,7 @@ private slots:
         // written, and the panel says so meanwhile.
         QTest::keyClick(&fixture.window(), Qt::Key_J, Qt::ControlModifier);
         QVERIFY(isShown(fixture, layout::playerPanel.name));
-        typeOver(fixture.chooser(), u"Léo"_s);
+        typeOver(fixture.chooser()->lineEdit(), u"Léo"_s);
         const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);
         QTRY_COMPARE(notice->text(), u"Chargement de Léo…"_s);
         QVERIFY(!fixture.find<QPushButton>(layout::playButton.name)->isEnabled());

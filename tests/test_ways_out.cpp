@@ -212,8 +212,8 @@ void WaysOutTest::aPersonIsToldOfWhatCannotBeWritten()
         if (atTheExit == AtTheExit::Nothing) {
             // A file that cannot be read, chosen with Enter, shows the box.
             writePlayerFile(u"Zoé"_s, "*_*\ntrois\nTes r\xc3\xa9sultats :\n");
-            typeOver(fixture.chooser(), u"Zoé"_s);
-            QTest::keyClick(fixture.chooser(), Qt::Key_Return);
+            typeOver(fixture.chooser()->lineEdit(), u"Zoé"_s);
+            QTest::keyClick(fixture.chooser()->lineEdit(), Qt::Key_Return);
             fixture.waitForFolder();
             QCOMPARE(boxes.errors.size(), 1);
         } else {

@@ -266,7 +266,7 @@ private slots:
             const CursorBlinkLimit blink(std::chrono::milliseconds(50));
             QCOMPARE(hints->cursorFlashTime(), flashTime);
             QTRY_COMPARE(hints->cursorFlashTime(), 0);
-            QTest::keyClick(fixture.chooser(), Qt::Key_A);
+            QTest::keyClick(fixture.chooser()->lineEdit(), Qt::Key_A);
             QCOMPARE(hints->cursorFlashTime(), flashTime);
             QTRY_COMPARE(hints->cursorFlashTime(), 0);
         }

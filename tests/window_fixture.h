@@ -5,7 +5,8 @@
 
 // A fresh window over a fresh session in a fresh working folder, with boxes answered by the
 // test, and the steps a child takes at it: keys with the texts a keyboard gives them, clicks,
-// and the series clock's own ticks.
+// and the series clock's own ticks. Every window test builds on it; tests/played_session.h adds
+// the checks of a whole session on top.
 
 #include "core/session.h"
 #include "ui/dialogs.h"
@@ -18,11 +19,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -128,6 +132,35 @@ public:
     }
 };
 
+// Holds the series clock of a session: its own timer never reaches it, so that only the test's
+// calls of tick() move a series on, however slowly the test runs (a loaded machine, a sanitizer).
+class HeldClock : public QObject {
+public:
+    explicit HeldClock(const Session& session) : session(session)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::Timer && isSeriesClock(watched);
+    }
+
+private:
+    // The session's timer of the clock's interval: its clock, a member of the session.
+    bool isSeriesClock(const QObject* object) const
+    {
+        const auto* timer = qobject_cast<const QTimer*>(object);
+        const auto at = reinterpret_cast<std::uintptr_t>(timer);
+        const auto start = reinterpret_cast<std::uintptr_t>(&session);
+        return timer && timer->interval() == Session::clockInterval && at >= start &&
+               at < start + sizeof(Session);
+    }
+
+    const Session& session;
+};
+
 class WindowFixture {
 public:
     // Builds the window in `folder`; the players' folder there is made by the window itself.
@@ -137,6 +170,7 @@ public:
         session = std::make_unique<Session>();
         session->exercise().seed(20261216);
         session->exercise().setTimeCount([this] { return timeCount; });
+        heldClock = std::make_unique<HeldClock>(*session);
         form = std::make_unique<MainWindow>(*session);
         auto recorded = std::make_unique<RecordedDialogs>();
         dialogs = recorded.get();
@@ -147,11 +181,12 @@ public:
     {
         // The session leaves the players' folder as it found it, relative to the working folder.
         form.reset();
+        heldClock.reset();
         session.reset();
         QDir::setCurrent(QDir::tempPath());
     }
 
-    MainWindow& window() { return *form; }
+    MainWindow& window() const { return *form; }
     Session& core() const { return *session; }
     // What the steps so far asked of the players' folder is done, and the window shows it.
     void waitForFolder() const { QVERIFY(session->waitForFolder(QDeadlineTimer(folderAtMost))); }
@@ -164,8 +199,10 @@ public:
     {
         return form->findChild<Control*>(name.toString());
     }
-    QLineEdit* chooser() const { return find<QComboBox>(layout::playerChooser.name)->lineEdit(); }
+    QComboBox* chooser() const { return find<QComboBox>(layout::playerChooser.name); }
+    QLineEdit* newPlayerBox() const { return find<QLineEdit>(layout::newPlayerBox.name); }
     QLineEdit* answerBox() const { return find<QLineEdit>(layout::answerBox.name); }
+    QPushButton* button(QAnyStringView name) const { return find<QPushButton>(name); }
     QAction* command(QAnyStringView name) const { return find<QAction>(name); }
     // The menu command of that name, chosen; what it asked of the players' folder is done.
     void trigger(QAnyStringView name) const
@@ -183,38 +220,94 @@ public:
 private:
     QTemporaryDir workingFolder;
     std::unique_ptr<Session> session;
+    std::unique_ptr<HeldClock> heldClock;
     std::unique_ptr<MainWindow> form;
 };
 
-// The control of that name exists and is not hidden.
+// Shown: the control exists and the child sees it with the window, neither it nor a panel
+// around it hidden. A window not yet on screen shows what it will show once it is.
 inline bool isShown(const WindowFixture& fixture, QAnyStringView name)
 {
     const QWidget* control = fixture.find(name);
-    return control && !control->isHidden();
+    return control && control->isVisibleTo(&fixture.window());
+}
+
+inline bool isEnabled(const WindowFixture& fixture, QAnyStringView button)
+{
+    return fixture.button(button)->isEnabled();
+}
+
+// The player loaded, or an empty name while nobody plays.
+inline QString playerName(const WindowFixture& fixture)
+{
+    const auto& player = fixture.core().player();
+    return player ? player->name : QString();
+}
+
+// The rows the list of the player's file shows.
+inline QStringList shownFile(const WindowFixture& fixture)
+{
+    return itemsOf(fixture.find<QListView>(layout::playerFileView.name));
+}
+
+// The entries of the players' folder, hidden ones included.
+inline QStringList entries()
+{
+    return QDir(playersFolder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Shown and active, as for a child at the keyboard: the controls can take the focus.
+inline void showActive(MainWindow& window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// The control can be reached by the child: shown, enabled and not covered by another control.
+inline void checkReachable(const WindowFixture& fixture, const QWidget* control)
+{
+    QVERIFY(control);
+    const QByteArray name = control->objectName().toUtf8();
+    QVERIFY2(control->isVisibleTo(&fixture.window()), name.constData());
+    QVERIFY2(control->isEnabled(), name.constData());
+    const QWidget* content = fixture.find(layout::content.name);
+    const QWidget* hit = content->childAt(control->mapTo(content, control->rect().center()));
+    QVERIFY2(hit == control || control->isAncestorOf(hit), name.constData());
 }
 
 // The steps of a child.
 
+// The child clicks a control it can reach; what the click asked of the players' folder is done.
+inline void click(WindowFixture& fixture, QAnyStringView name)
+{
+    QWidget* control = fixture.find(name);
+    checkReachable(fixture, control);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(control, Qt::LeftButton);
+    fixture.waitForFolder();
+}
+
 // The child types a name into the chooser: the window loads it.
 inline void choosePlayer(WindowFixture& fixture, const QString& name)
 {
-    typeOver(fixture.chooser(), name);
+    typeOver(fixture.chooser()->lineEdit(), name);
     fixture.waitForFolder();
 }
 
 // The child types a name into the new player's box and presses Enter.
 inline void registerPlayer(WindowFixture& fixture, const QString& name)
 {
-    QLineEdit* box = fixture.find<QLineEdit>(layout::newPlayerBox.name);
-    typeOver(box, name);
-    QTest::keyClick(box, Qt::Key_Return);
+    typeOver(fixture.newPlayerBox(), name);
+    QTest::keyClick(fixture.newPlayerBox(), Qt::Key_Return);
     fixture.waitForFolder();
 }
 
 // The child opens the chooser's list and clicks a name in it.
 inline void pickFromList(WindowFixture& fixture, const QString& name)
 {
-    auto* chooser = fixture.find<QComboBox>(layout::playerChooser.name);
+    QComboBox* chooser = fixture.chooser();
     const int row = chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     QVERIFY(row >= 0);
     chooser->showPopup();
@@ -232,12 +325,6 @@ inline void registerAndChoose(WindowFixture& fixture, const QString& name)
 {
     registerPlayer(fixture, name);
     choosePlayer(fixture, name);
-}
-
-inline void click(WindowFixture& fixture, QAnyStringView button)
-{
-    QTest::mouseClick(fixture.find<QPushButton>(button), Qt::LeftButton);
-    fixture.waitForFolder();
 }
 
 // "Jouer" then the start button: the first question is open.
