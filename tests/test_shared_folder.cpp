@@ -2,20 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // One players' folder shared by several machines: the same child recorded by two sessions loses
-// nothing and keeps the highest level earned, the recording lock waits for another machine and
-// takes over what a stopped one left, a child played elsewhere is told, and odd entries in the
-// folder never hang the reading of a class. Machines as separate processes are in
-// test_machines.
+// nothing and keeps the highest level earned, a child renamed meanwhile or played elsewhere is
+// told, and odd entries in the folder never hang the reading of a class. The recording lock is
+// in test_recording_lock, machines as separate processes in test_machines.
 
 #include "core/class/class_records.h"
 #include "core/rules/levels.h"
 #include "core/session.h"
 #include "core/storage/player_file.h"
-#include "core/storage/recording_lock.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
 #include "tests/golden_files.h"
 #include "tests/player_file_checks.h"
+#include "tests/shared_folder.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -29,46 +28,6 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QByteArray registered = golden::registeredAt(3);
-
-// A series of `points` right answers, ended by its clock.
-void playSeries(Session& session, int points)
-{
-    session.prepareSeries();
-    session.startSeries();
-    for (int point = 0; point < points; ++point)
-        session.check(QString::number(session.exercise().question().number()));
-    while (session.isClockRunning())
-        session.tick();
-    session.waitForFolder();
-}
-
-struct SharedFolder {
-    SharedFolder() { QVERIFY(QDir().mkpath(path)); }
-
-    QByteArray bytesOf(const QString& name) const { return contentOf(path + name); }
-    // A machine of the class: its own session over the same folder.
-    std::unique_ptr<Session> machine() const
-    {
-        auto session = std::make_unique<Session>(PlayersFolder(path));
-        session->exercise().setTimeCount([] { return 0; });
-        return session;
-    }
-    // A mark as another machine leaves it, `age` old.
-    void markedByAnotherMachine(const QString& file, std::chrono::seconds age) const
-    {
-        QVERIFY(writeFile(path + file, "poste-12\n4242\n2026-12-17T09:05:00+01:00\n"));
-        QVERIFY(setModificationTime(path + file, age));
-    }
-
-    QTemporaryDir root;
-    QString path = root.filePath(u"TALUG1/"_s);
-};
-
-} // namespace
 
 class TestSharedFolder : public QObject {
     Q_OBJECT
@@ -187,115 +146,6 @@ private slots:
         const Player read = *here.load(u"Léa"_s);
         QCOMPARE(copiesOf(atThere.lines), copiesOf(read.lines));
         QVERIFY(read.stamp && atThere.stamp == read.stamp);
-    }
-
-    void aLockHeldByAnotherMachineIsWaitedFor()
-    {
-        SharedFolder folder;
-        folder.markedByAnotherMachine(u".tikomar-lock-Léa"_s, std::chrono::seconds(0));
-        std::optional<QString> message;
-        try {
-            const playerfile::RecordingLock lock(folder.path, u"Léa"_s, folder.path + u"Léa"_s,
-                                                 std::chrono::milliseconds(200));
-        } catch (const playerfile::FileError& error) {
-            message = QString::fromUtf8(error.what());
-        }
-        QCOMPARE(message,
-                 u"Impossible d'enregistrer le fichier « %1Léa » : le poste « poste-12 » "
-                 u"l'enregistre en ce moment ; réessayez dans un instant."_s.arg(folder.path));
-        QVERIFY(QFileInfo::exists(folder.path + u".tikomar-lock-Léa"_s));
-    }
-
-    void aLockLeftBehindIsTakenOver_data()
-    {
-        QTest::addColumn<QByteArray>("mark");
-        QTest::addColumn<int>("age");
-        QTest::addColumn<bool>("earlierVersion"); // a lock file rather than a folder
-        for (const bool earlier : {false, true}) {
-            const char* const kind = earlier ? "lock file" : "lock folder";
-            QTest::addRow("%s of another machine, stale", kind)
-                << QByteArray("poste-12\n4242\n") << int(playerfile::lockStaleAfter.count()) + 5
-                << earlier;
-            // A process of this machine that has ended frees its lock at once.
-            QTest::addRow("%s of this machine, process ended", kind)
-                << (QSysInfo::machineHostName().toUtf8() + "\n999999999\n") << 0 << earlier;
-            QTest::addRow("%s unreadable, stale", kind) << QByteArray("garbage") << 3600 << earlier;
-            // Its maker stopped between making it and naming itself in it.
-            QTest::addRow("%s without a name, a few seconds old", kind)
-                << QByteArray() << int(playerfile::unnamedLockStaleAfter.count()) + 1 << earlier;
-        }
-    }
-
-    void aLockLeftBehindIsTakenOver()
-    {
-        QFETCH(QByteArray, mark);
-        QFETCH(int, age);
-        QFETCH(bool, earlierVersion);
-        SharedFolder folder;
-        const QString lock = folder.path + u".tikomar-lock-Léa"_s;
-        const QString holder = lock + u"/qui"_s;
-        if (earlierVersion) {
-            QVERIFY(writeFile(lock, mark));
-        } else {
-            QVERIFY(QDir().mkpath(lock));
-            if (!mark.isEmpty())
-                QVERIFY(writeFile(holder, mark));
-        }
-        QVERIFY(setModificationTime(lock, std::chrono::seconds(age)));
-        {
-            const playerfile::RecordingLock taken(folder.path, u"Léa"_s, folder.path + u"Léa"_s,
-                                                  std::chrono::milliseconds(200));
-            QVERIFY(contentOf(holder).startsWith(QSysInfo::machineHostName().toUtf8()));
-            QVERIFY(taken.isStillHeld());
-        }
-        QVERIFY(!QFileInfo::exists(lock));
-    }
-
-    // Something that no machine will ever give back stands where the lock goes: the recording
-    // says so at once rather than wait or go round, and the series is kept.
-    void whatStandsInTheLocksPlaceIsSaid_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("abandoned folder holding other files") << u"folder"_s;
-        QTest::newRow("FIFO") << u"fifo"_s;
-        QTest::newRow("link") << u"link"_s;
-    }
-
-    void whatStandsInTheLocksPlaceIsSaid()
-    {
-        QFETCH(QString, kind);
-        SharedFolder folder;
-        QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
-        const QString lockFile = folder.path + u".tikomar-lock-Léa"_s;
-        const QByteArray lockName = QFile::encodeName(lockFile);
-        if (kind == u"folder") {
-            QVERIFY(QDir().mkpath(lockFile));
-            QVERIFY(writeFile(lockFile + u"/photo.png"_s, "?"));
-            QVERIFY(setModificationTime(lockFile, std::chrono::hours(1)));
-        } else if (kind == u"fifo")
-            QCOMPARE(::mkfifo(lockName.constData(), 0644), 0);
-        else
-            QVERIFY(QFile::link(folder.path + u"Léa"_s, lockFile));
-        const auto machine = folder.machine();
-        QSignalSpy problems(machine.get(), &Session::problem);
-        machine->choosePlayer(u"Léa"_s);
-        machine->waitForFolder();
-        playSeries(*machine, 12);
-
-        QCOMPARE(problems.size(), 1);
-        QVERIFY2(problems[0][0].toString().startsWith(
-                     u"Impossible d'enregistrer le fichier « %1Léa » : « %2 » occupe la place du "
-                     u"verrou de ce joueur"_s.arg(folder.path, lockFile)),
-                 qPrintable(problems[0][0].toString()));
-        QCOMPARE(machine->unsavedSeries(), 1);
-        QCOMPARE(folder.bytesOf(u"Léa"_s), registered);
-
-        // Once it is gone, the kept series goes in with the next.
-        QVERIFY(kind == u"folder" ? QDir(lockFile).removeRecursively() : QFile::remove(lockFile));
-        playSeries(*machine, 13);
-        QCOMPARE(machine->unsavedSeries(), 0);
-        QVERIFY(folder.bytesOf(u"Léa"_s).endsWith(
-            " : 12 points.\nNiveau 3 - nombres 3 \xc3\xa0 27 : 13 points."));
     }
 
     // The class view renamed or retired the child while they played: the series stay with the
