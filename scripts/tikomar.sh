@@ -8,7 +8,8 @@
 #                                       start it with Tikomar's options (tikomar --help)
 #   scripts/tikomar.sh test             install what is missing, check the sources' format,
 #                                       build everything with warnings as errors, run every
-#                                       test headless
+#                                       test headless, then the core's, the window's and the
+#                                       share's tests again under ASan and UBSan
 #   scripts/tikomar.sh build            install what is missing and build everything
 # Installing runs apt-get as root: run this as root, or as a user who may use sudo.
 set -euo pipefail
@@ -69,8 +70,14 @@ case "${1:-run}" in
     check_format
     configure -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     compile
+    (cd "$build" && ctest --output-on-failure -j "$(nproc)")
+    # The core's, the window's and the share's tests again under the address and
+    # undefined-behaviour sanitizers, built apart with only what they run.
+    build="$here/build-sanitize"
+    configure -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTIKOMAR_SANITIZE=ON
+    compile --target tikomar_test_programs
     cd "$build"
-    ctest --output-on-failure -j "$(nproc)"
+    ctest --output-on-failure -j "$(nproc)" -L 'core|window|share'
     ;;
   build)
     install_missing
