@@ -5,7 +5,6 @@
 // A child at the keyboard: keys sent with the texts a real keyboard gives them to the control
 // that has the focus, and the chooser clicked into.
 
-#include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
 #include <QAction>
