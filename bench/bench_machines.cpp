@@ -69,9 +69,10 @@ int main(int argc, char* argv[])
 
     qsizetype inFiles = 0;
     for (int child = 0; child < children; ++child) {
-        const playerfile::Lines lines = playerfile::readLines(folder + u'/' + childName(child));
+        const playerfile::Lines lines =
+            playerfile::readLines(folder + u'/' + childName(child)).value_or({});
         for (qsizetype i = 3; i < lines.size(); ++i)
-            inFiles += classrecords::parseResultLine(lines.at(i)) ? 1 : 0;
+            inFiles += playerfile::parseResultLine(lines.at(i)) ? 1 : 0;
     }
     const qsizetype played = qsizetype(machines) * series;
     std::printf("%d machines x %d series on %d child(ren): %.1f s, %.0f series recorded per "

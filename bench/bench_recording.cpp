@@ -139,7 +139,7 @@ int main(int argc, char* argv[])
     }
 
     const PlayersFolder players(folder);
-    Player player = *players.load(name);
+    Player player = **players.load(name);
     const SeriesResult series{5, 10, 34, 12, Moment::now()};
     const QByteArray line =
         playerfile::resultLine(series.level, series.first, series.last, series.points).toUtf8();
@@ -154,7 +154,7 @@ int main(int argc, char* argv[])
         const qint64 readBefore = bytesRead();
         double start = processorMilliseconds();
         wall.start();
-        player = players.record(player, player.level, {series}).player;
+        player = players.record(player, player.level, {series})->player;
         recordingWall.push_back(double(wall.nsecsElapsed()) / 1e6);
         recordingTimes.push_back(processorMilliseconds() - start);
         readByRecordings += bytesRead() - readBefore;

@@ -148,11 +148,8 @@ private slots:
         const PlayersFolder players;
         QBENCHMARK
         {
-            try {
-                players.load(u"Vide"_s);
-            } catch (const playerfile::FileError&) {
-                // Refused: what the child's window shows instead.
-            }
+            // Refused: what the child's window shows instead.
+            QVERIFY(!players.load(u"Vide"_s));
         }
     }
 

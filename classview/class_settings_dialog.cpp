@@ -166,8 +166,8 @@ ClassSettingsCommand::ClassSettingsCommand(ClassWindow* window)
 bool ClassSettingsCommand::save(const QString& folder, const classsettings::Settings& loaded,
                                 const classsettings::Settings& wanted)
 {
-    const classsettings::Saving saving = classsettings::save(folder, loaded, wanted);
-    if (saving.written) {
+    const storage::Result<storage::Written> saved = classsettings::save(folder, loaded, wanted);
+    if (saved) {
         // Who has extra time shows in the table once it is read again, and the status bar then
         // says where the settings went.
         const QString written = u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
@@ -179,11 +179,12 @@ bool ClassSettingsCommand::save(const QString& folder, const classsettings::Sett
         const classrecords::ChildRecord* chosen = m_window->selectedChild();
         m_window->classList()->readAgain(folder, chosen ? chosen->name : QString());
     }
-    if (!saving.problem.isEmpty())
-        m_window->warn(saving.written ? u"Réglages de la classe enregistrés, mais : "_s +
-                                            bidi::isolated(saving.problem)
-                                      : bidi::isolated(saving.problem));
-    return saving.written;
+    if (!saved)
+        m_window->warn(bidi::isolated(saved.failure().message));
+    else if (saved->folderNotSynced)
+        m_window->warn(u"Réglages de la classe enregistrés, mais : "_s +
+                       bidi::isolated(saved->folderNotSynced->message));
+    return bool(saved);
 }
 
 void ClassSettingsCommand::edit()

@@ -76,15 +76,17 @@ void Session::choosePlayer(const QString& name, Naming naming)
     worker.run(
         [folder = folder, name] {
             Loaded loaded;
-            try {
-                loaded.player = folder.load(name);
-            } catch (const playerfile::InvalidInteger& error) {
+            storage::Result<std::optional<Player>> read = folder.load(name);
+            if (read) {
+                loaded.player = std::move(*read);
+            } else if (read.failure().error == storage::invalidLevel) {
+                // The box says it as it always has; the panel says it for a child's teacher.
                 loaded.failure =
                     u"Impossible de lire le fichier « %1 » : sa deuxième ligne "
-                    u"devrait donner le niveau, en chiffres."_s.arg(folder.path() + name);
-                loaded.told = QString::fromUtf8(error.what());
-            } catch (const std::runtime_error& error) {
-                loaded.failure = loaded.told = QString::fromUtf8(error.what());
+                    u"devrait donner le niveau, en chiffres."_s.arg(read.failure().path);
+                loaded.told = read.failure().message;
+            } else {
+                loaded.failure = loaded.told = read.failure().message;
             }
             if (loaded.player)
                 loaded.elsewhere = presence::playedElsewhere(folder.path(), name);
@@ -141,14 +143,14 @@ bool Session::registerPlayer(const QString& name)
     readSettings();
     if (classSettings.registrationClosed || !folder.canRegister(name))
         return false;
-    try {
-        if (const std::optional<QString> warning =
-                folder.registerPlayer(name, classSettings.startingLevel))
-            emit problem(*warning);
-    } catch (const playerfile::FileError& error) {
-        emit problem(QString::fromUtf8(error.what()));
+    const storage::Result<storage::Written> registered =
+        folder.registerPlayer(name, classSettings.startingLevel);
+    if (!registered) {
+        emit problem(registered.failure().message);
         return false;
     }
+    if (registered->folderNotSynced)
+        emit problem(registered->folderNotSynced->message);
     return true;
 }
 
@@ -328,21 +330,21 @@ void Session::writeUnsaved()
         [folder = folder, batch = unsaved, answers = std::exchange(answersToWrite, {})] {
             Written written;
             for (const Unsaved& player : batch) {
-                try {
-                    written.players.append(
-                        folder.record(player.loaded, player.level, player.series));
+                storage::Result<PlayersFolder::Recorded> recorded =
+                    folder.record(player.loaded, player.level, player.series);
+                if (recorded) {
+                    written.players.append(std::move(*recorded));
                     written.recorded.insert(player.loaded.name, player.series.size());
-                } catch (const playerfile::FileError& error) {
-                    if (!written.firstFailure)
-                        written.firstFailure = QString::fromUtf8(error.what());
+                } else if (!written.firstFailure) {
+                    written.firstFailure = recorded.failure().message;
                 }
             }
             // After the series: answers that cannot be written never keep a series waiting.
             for (const auto& [name, series] : answers) {
-                if (const std::optional<QString> failure =
+                if (const std::optional<storage::Failure> failure =
                         mistakes::append(folder.path(), name, series);
                     failure && !written.answersFailure)
-                    written.answersFailure = failure;
+                    written.answersFailure = failure->message;
             }
             return written;
         },
@@ -379,9 +381,9 @@ void Session::takeWritten(const Written& written)
         // The player file holds the series: a journal that cannot be written never stops the
         // child.
         if (recorded.journalFailure)
-            tellOnce(*recorded.journalFailure);
+            tellOnce(recorded.journalFailure->message);
         if (recorded.folderNotSynced)
-            emit problem(*recorded.folderNotSynced);
+            emit problem(recorded.folderNotSynced->message);
     }
     if (writeAgain) {
         writeUnsaved();

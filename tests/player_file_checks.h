@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A player file's lines as bytes, and the message of an error a file function throws.
+// A player file's lines as bytes, and the message of a storage function's failure.
 
 #include "core/storage/player_file.h"
 
@@ -19,13 +19,12 @@ inline QByteArrayList copiesOf(const playerfile::Lines& lines)
     return copies;
 }
 
-// The message of the E that `action` throws, or nothing when it throws none.
-template <typename E, typename Action> std::optional<QString> messageThrown(Action action)
+// The message of a failure, or nothing when there is none.
+inline std::optional<QString> failureMessage(const std::optional<storage::Failure>& failure)
 {
-    try {
-        action();
-    } catch (const E& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
+    return failure ? std::optional(failure->message) : std::nullopt;
+}
+template <typename T> std::optional<QString> failureMessage(const storage::Result<T>& result)
+{
+    return result ? std::nullopt : std::optional(result.failure().message);
 }

@@ -165,11 +165,11 @@ private slots:
         QCOMPARE(players.refusalReason(name).value_or(QString()), reason);
         QCOMPARE(players.canRegister(name), reason.isEmpty());
         if (reason.isEmpty()) {
-            QVERIFY(!players.registerPlayer(name));
+            QVERIFY(players.registerPlayer(name));
             QCOMPARE(contentOf(folder.path + name), registered);
         } else {
             const QStringList before = entriesOf(folder.path);
-            QVERIFY_THROWS_EXCEPTION(playerfile::FileError, players.registerPlayer(name));
+            QVERIFY(!players.registerPlayer(name));
             QCOMPARE(entriesOf(folder.path), before);
         }
     }

@@ -216,7 +216,7 @@ private slots:
         QVERIFY(told.value(0).startsWith(u"« Léa » ne fait plus partie de la classe"_s));
 
         // Meanwhile a new child takes the name: the dialog says so and will not restore there.
-        QVERIFY(!PlayersFolder(folder).registerPlayer(u"Léa"_s));
+        QVERIFY(PlayersFolder(folder).registerPlayer(u"Léa"_s));
         const QList<roster::RetiredChild> retired = roster::retiredChildren(folder);
         RestoreDialog dialog(retired, [this](const roster::RetiredChild& child, const QString& as) {
             return roster::restoreRefusal(folder, child, as);

@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(contentOf(aside[0].place + u"/.journal/Léa.csv"_s), leaJournal);
 
         // A new Léa registers, plays nothing, and is retired too: both are kept.
-        QVERIFY(!PlayersFolder(folder.path).registerPlayer(u"Léa"_s));
+        QVERIFY(PlayersFolder(folder.path).registerPlayer(u"Léa"_s));
         QVERIFY(roster::retire(folder.path, u"Léa"_s).made);
         aside = roster::retiredChildren(folder.path);
         QCOMPARE(aside.size(), 2);

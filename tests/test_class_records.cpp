@@ -127,7 +127,7 @@ void TestClassRecords::resultLineIsRead()
     QFETCH(QByteArray, line);
     QFETCH(bool, read);
     QFETCH(QList<int>, numbers);
-    const auto parsed = parseResultLine(line);
+    const auto parsed = playerfile::parseResultLine(line);
     QCOMPARE(parsed.has_value(), read);
     if (parsed)
         QCOMPARE((QList{parsed->level, parsed->first, parsed->last, parsed->points}), numbers);

@@ -9,6 +9,7 @@
 #include "core/storage/class_settings.h"
 #include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
+#include "tests/player_file_checks.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,11 +179,12 @@ private slots:
                                 "réglages par défaut s'appliquent."_s.arg(path, reason);
         QCOMPARE(reading.problem, problem);
 
-        const classsettings::Saving saving =
+        const storage::Result<storage::Written> saved =
             classsettings::save(folder.path(), {}, settingsOf(true, false, 1, {}));
-        QVERIFY(!saving.written);
-        QCOMPARE(saving.problem, problem + u" Rien n'a été enregistré : retirez ce fichier, puis "
-                                           "enregistrez de nouveau."_s);
+        QVERIFY(!saved);
+        QCOMPARE(saved.failure().message,
+                 problem + u" Rien n'a été enregistré : retirez ce fichier, puis "
+                           "enregistrez de nouveau."_s);
         const struct stat after = statusOf(path);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_size, before.st_size);
@@ -203,10 +205,10 @@ private slots:
         wanted.levelCommandsLocked = true;
         wanted.startingLevel = 3;
         wanted.extraTime.append(u"Noé"_s);
-        const classsettings::Saving saving =
+        const storage::Result<storage::Written> saved =
             classsettings::save(folder.path(), loaded.settings, wanted);
-        QVERIFY2(saving.written, qPrintable(saving.problem));
-        QCOMPARE(saving.problem, QString());
+        QVERIFY2(saved, qPrintable(failureMessage(saved).value_or(QString())));
+        QVERIFY(!saved->folderNotSynced);
         QCOMPARE(contentOf(path),
                  QByteArray("# écrit par la version 2\nversion=2\ncouleur=bleu\nune ligne\n"
                             "commandes-de-niveau=verrouillees\ninscription=libre\n"
@@ -217,8 +219,7 @@ private slots:
     void firstSaveWritesAHeadedFile()
     {
         QTemporaryDir folder;
-        QVERIFY(
-            classsettings::save(folder.path(), {}, settingsOf(false, true, 2, {u"Léa"_s})).written);
+        QVERIFY(classsettings::save(folder.path(), {}, settingsOf(false, true, 2, {u"Léa"_s})));
         QCOMPARE(contentOf(classsettings::pathIn(folder.path())),
                  QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                             "commandes-de-niveau=permises\ninscription=liste\n"
@@ -231,12 +232,13 @@ private slots:
     {
         QTemporaryDir folder;
         const QString absent = folder.filePath(u"absent"_s);
-        const classsettings::Saving saving =
+        const storage::Result<storage::Written> saved =
             classsettings::save(absent, {}, settingsOf(true, false, 1, {}));
-        QVERIFY(!saving.written);
-        QVERIFY2(saving.problem.contains(classsettings::pathIn(absent)),
-                 qPrintable(saving.problem));
-        QVERIFY2(saving.problem.contains(u"introuvable"_s), qPrintable(saving.problem));
+        QVERIFY(!saved);
+        const QString& problem = saved.failure().message;
+        QVERIFY2(problem.contains(classsettings::pathIn(absent)), qPrintable(problem));
+        QVERIFY2(problem.contains(u"introuvable"_s), qPrintable(problem));
+        QCOMPARE(saved.failure().error, ENOENT);
     }
 
     // Two teachers' machines save one after the other, each from what it read before: the later
@@ -273,8 +275,8 @@ private slots:
         QCOMPARE(described(classsettings::withChanges(onDisk, loaded, wanted)), described(saved));
 
         QTemporaryDir folder;
-        QVERIFY(classsettings::save(folder.path(), {}, onDisk).written);
-        QVERIFY(classsettings::save(folder.path(), loaded, wanted).written);
+        QVERIFY(classsettings::save(folder.path(), {}, onDisk));
+        QVERIFY(classsettings::save(folder.path(), loaded, wanted));
         QCOMPARE(described(classsettings::read(folder.path()).settings), described(saved));
     }
 
@@ -283,7 +285,7 @@ private slots:
     void settingsFileIsNoPlayerAndStays()
     {
         QTemporaryDir folder;
-        QVERIFY(classsettings::save(folder.path(), {}, settingsOf(true, false, 1, {})).written);
+        QVERIFY(classsettings::save(folder.path(), {}, settingsOf(true, false, 1, {})));
         QVERIFY(!playerfile::isUsableName(classsettings::fileName));
         QCOMPARE(playerfile::listFolder(folder.path()).players, QStringList());
 

@@ -7,6 +7,7 @@
 #include "core/storage/journal.h"
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
+#include "tests/player_file_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +136,7 @@ void TestJournal::appendStartsWithHeaderThenAddsOneLineEach()
     QCOMPARE(QDir(players).entryList(QDir::Files | QDir::Hidden), QStringList());
     const journal::Reading reading = journal::read(players, name);
     QVERIFY(sameEntries(reading.entries, {first, second, third}));
-    QCOMPARE(reading.problem, QString());
+    QCOMPARE(failureMessage(reading.problem), std::nullopt);
 
     // A journal left empty (a crash right after its creation) still gets its header.
     QVERIFY(writeFile(journal::pathFor(players, u"Léa"_s), {}));
@@ -172,7 +173,7 @@ void TestJournal::appendFailureIsReturnedNotThrown_data()
     QTest::newRow("no players' folder")
         << u"none"_s << u"Léa"_s << u"Impossible de créer le dossier du journal"_s;
     QTest::newRow("journal folder is a file")
-        << u"journal-file"_s << u"Léa"_s << u"Impossible d'ouvrir le journal"_s;
+        << u"journal-file"_s << u"Léa"_s << u"Impossible de créer le dossier du journal"_s;
     QTest::newRow("journal is a folder")
         << u"entry-folder"_s << u"Léa"_s << u"Impossible d'ouvrir le journal"_s;
     QTest::newRow("journal is a link")
@@ -210,12 +211,8 @@ void TestJournal::appendFailureIsReturnedNotThrown()
         QCOMPARE(::mkfifo(QFile::encodeName(journals + u"/Léa.csv"_s).constData(), 0644), 0);
     }
 
-    std::optional<QString> reason;
-    try {
-        reason = journal::append(players, name, {entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00")});
-    } catch (...) {
-        QFAIL("append threw");
-    }
+    const std::optional<QString> reason = failureMessage(
+        journal::append(players, name, {entry(1, 1, 17, 25, "2026-03-02T09:15:00+01:00")}));
     QVERIFY(reason.has_value());
     QVERIFY2(reason->startsWith(reasonStart), qPrintable(*reason));
     if (setUp == u"entry-link")
@@ -238,8 +235,8 @@ void TestJournal::appendFailingWriteKeepsEarlierLines()
     rlimit tight = saved;
     tight.rlim_cur = rlim_t(before.size());
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const auto reason =
-        journal::append(players, u"Léa"_s, {entry(1, 1, 17, 26, "2026-03-02T09:17:00+01:00", 5)});
+    const std::optional<QString> reason = failureMessage(
+        journal::append(players, u"Léa"_s, {entry(1, 1, 17, 26, "2026-03-02T09:17:00+01:00", 5)}));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
@@ -330,7 +327,7 @@ void TestJournal::readOfMissingJournalIsEmpty()
     for (const QString& folder : {root.path(), root.filePath(u"absent"_s)}) {
         const journal::Reading reading = journal::read(folder, u"Léa"_s);
         QVERIFY(reading.entries.isEmpty());
-        QCOMPARE(reading.problem, QString());
+        QCOMPARE(failureMessage(reading.problem), std::nullopt);
     }
 }
 
@@ -347,12 +344,12 @@ void TestJournal::oddJournalsNeverHangNorExhaustMemory()
     for (const QString& name : {u"Fifo"_s, u"Zero"_s, u"Folder"_s}) {
         QVERIFY2(endsInTime([&] {
                      const journal::Reading inChild = journal::read(root.path(), name);
-                     return inChild.entries.isEmpty() && !inChild.problem.isEmpty();
+                     return inChild.entries.isEmpty() && inChild.problem.has_value();
                  }),
                  qPrintable(name));
         const journal::Reading reading = journal::read(root.path(), name);
-        QVERIFY2(reading.problem.startsWith(u"Impossible de lire le journal"_s),
-                 qPrintable(reading.problem));
+        const QString problem = failureMessage(reading.problem).value_or(QString());
+        QVERIFY2(problem.startsWith(u"Impossible de lire le journal"_s), qPrintable(problem));
     }
 }
 
@@ -368,7 +365,8 @@ void TestJournal::hugeJournalIsReadFromItsEnd()
 
     const journal::Reading reading = journal::read(root.path(), u"Léa"_s);
     QVERIFY(sameEntries(reading.entries, {last}));
-    QVERIFY2(reading.problem.contains(u"dépasse 8 Mio"_s), qPrintable(reading.problem));
+    const QString problem = failureMessage(reading.problem).value_or(QString());
+    QVERIFY2(problem.contains(u"dépasse 8 Mio"_s), qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -72,9 +72,9 @@ struct FileScores {
 FileScores scoresOf(const QString& path)
 {
     FileScores scores;
-    const playerfile::Lines lines = playerfile::readLines(path);
+    const playerfile::Lines lines = playerfile::readLines(path).value_or({});
     for (qsizetype i = 3; i < lines.size(); ++i) {
-        const auto series = classrecords::parseResultLine(lines.at(i));
+        const auto series = playerfile::parseResultLine(lines.at(i));
         scores.whole = scores.whole && series.has_value();
         if (series)
             scores.points.append(series->points);
@@ -86,12 +86,12 @@ FileScores scoresOf(const QString& path)
 // its line.
 void checkJournal(const QString& folder, const QString& name)
 {
-    const playerfile::Lines lines = playerfile::readLines(folder + name);
+    const playerfile::Lines lines = playerfile::readLines(folder + name).value_or({});
     const journal::Reading reading = journal::read(folder, name);
-    QCOMPARE(reading.problem, QString());
+    QVERIFY(!reading.problem);
     QSet<int> dated;
     for (const journal::Entry& entry : reading.entries) {
-        const auto series = classrecords::parseResultLine(lines.value(entry.line - 1));
+        const auto series = playerfile::parseResultLine(lines.value(entry.line - 1));
         QVERIFY2(series && series->sameResult(entry.series), qPrintable(journal::line(entry)));
         dated.insert(entry.line);
     }
@@ -162,7 +162,8 @@ private slots:
             std::sort(answered.begin(), answered.end());
             QCOMPARE(answered, *it);
             // Every series raised the level: it is the highest, never an older copy's.
-            QCOMPARE(playerfile::readLines(folder + it.key()).at(1), QByteArrayView("17"));
+            QCOMPARE(playerfile::readLines(folder + it.key()).value_or({}).value(1),
+                     QByteArrayView("17"));
         }
         checkNothingLeft(folder);
     }

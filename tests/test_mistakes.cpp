@@ -10,6 +10,7 @@
 #include "tests/ends_in_time.h"
 #include "tests/file_helpers.h"
 #include "tests/golden_files.h"
+#include "tests/player_file_checks.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -143,7 +144,7 @@ private slots:
         }
         QVERIFY(QFileInfo(path).size() <= mistakes::maxFileBytes);
         const mistakes::Reading reading = mistakes::read(root.path(), u"Léa"_s);
-        QCOMPARE(reading.problem, QString());
+        QCOMPARE(failureMessage(reading.problem), std::nullopt);
         QVERIFY(reading.series.size() > 300);
         QCOMPARE(reading.series.last().playedAt, series.playedAt);
         QCOMPARE(reading.series.last().wrong.size(), 10);

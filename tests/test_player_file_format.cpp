@@ -48,7 +48,7 @@ void TestPlayerFileFormat::createdContentIsExact()
     const QByteArray content = createdContent(u"1"_s);
     QCOMPARE(content, golden::registeredFile);
     QCOMPARE(content.size(), 23);
-    QCOMPARE(parseLevel(decodeLine(Lines(createdContent(u"12"_s)).at(1))), 12);
+    QCOMPARE(parseLevel(decodeLine(Lines(createdContent(u"12"_s)).at(1))).value_or(0), 12);
 }
 
 void TestPlayerFileFormat::rewrittenContentIsExact()
@@ -217,7 +217,7 @@ void TestPlayerFileFormat::parseLevelAccepts()
 {
     QFETCH(QString, line);
     QFETCH(int, level);
-    QCOMPARE(parseLevel(line), level);
+    QCOMPARE(parseLevel(line).value_or(0), level);
 }
 
 void TestPlayerFileFormat::parseLevelRefuses_data()
@@ -247,7 +247,9 @@ void TestPlayerFileFormat::parseLevelRefuses()
 {
     QFETCH(QString, line);
     QFETCH(QString, message);
-    QCOMPARE(messageThrown<InvalidInteger>([&] { parseLevel(line); }), message);
+    const storage::Result<int> parsed = parseLevel(line);
+    QCOMPARE(failureMessage(parsed), message);
+    QCOMPARE(parsed.failure().error, storage::invalidLevel);
 }
 
 void TestPlayerFileFormat::usableNames_data()

@@ -81,7 +81,8 @@ void TestPlayerFileOnDisk::playerFileIsRegularFile()
     QVERIFY(!isPlayerFile(danglingLink));
     QVERIFY(!isPlayerFile(fixture.root.filePath(u"players/Personne"_s)));
     // A link to another player of the folder reads as that player.
-    QCOMPARE(copiesOf(readLines(link)), copiesOf(readLines(fixture.player)));
+    QCOMPARE(copiesOf(readLines(link).value_or({})),
+             copiesOf(readLines(fixture.player).value_or({})));
 }
 
 void TestPlayerFileOnDisk::readLinesKeepsTheBytes()
@@ -92,7 +93,7 @@ void TestPlayerFileOnDisk::readLinesKeepsTheBytes()
                                       "Niveau 2 - nombres 1 à 22 : 31 points."));
     const QByteArrayList expected = {
         "Niveau atteint :", "3", "Tes r\xe9sultats :", "Niveau 2 - nombres 1 à 22 : 31 points."};
-    QCOMPARE(copiesOf(readLines(fixture.player)), expected);
+    QCOMPARE(copiesOf(readLines(fixture.player).value_or({})), expected);
 }
 
 void TestPlayerFileOnDisk::readLinesFailure_data()
@@ -125,7 +126,7 @@ void TestPlayerFileOnDisk::readLinesFailure()
     QVERIFY(QFile::link(fixture.root.filePath(u"secret"_s),
                         fixture.root.filePath(u"players/Intrus"_s)));
 
-    const std::optional<QString> message = messageThrown<FileError>([&] { readLines(path); });
+    const std::optional<QString> message = failureMessage(readLines(path));
     QCOMPARE(message, u"Impossible de lire le fichier « %1 » : %2."_s.arg(path, reason));
 }
 
@@ -148,13 +149,13 @@ void TestPlayerFileOnDisk::readLinesRefusesFilesAboveTheLimit()
     // A sparse file: its size costs no disk.
     QVERIFY(QFile::resize(fixture.player, size));
 
-    const std::optional<QString> message =
-        messageThrown<FileError>([&] { QCOMPARE(readLines(fixture.player).size(), 4); });
+    const storage::Result<Lines> read = readLines(fixture.player);
+    const std::optional<QString> message = failureMessage(read);
     if (refused)
         QCOMPARE(message, u"Impossible de lire le fichier « %1 » : il dépasse 16 Mio et ne peut "
                           u"pas être le fichier d'un joueur."_s.arg(fixture.player));
     else
-        QCOMPARE(message, std::nullopt);
+        QCOMPARE(read.value_or({}).size(), 4);
 }
 
 void TestPlayerFileOnDisk::replaceFileCreatesFile_data()
@@ -179,7 +180,7 @@ void TestPlayerFileOnDisk::replaceFileCreatesFile()
 
     {
         const Umask mask(umask);
-        replaceFile(path, content);
+        QVERIFY(replaceFile(path, content));
     }
 
     QCOMPARE(contentOf(path), content);
@@ -199,7 +200,7 @@ void TestPlayerFileOnDisk::replaceFileReplacesWholeFile()
     {
         // The file keeps its own mode, whatever the umask.
         const Umask mask(077);
-        replaceFile(fixture.player, content);
+        QVERIFY(replaceFile(fixture.player, content));
     }
 
     QCOMPARE(contentOf(fixture.player), content);
@@ -221,7 +222,7 @@ void TestPlayerFileOnDisk::replaceFileReplacesLinkNotTarget()
 
     {
         const Umask mask(022);
-        replaceFile(link, content);
+        QVERIFY(replaceFile(link, content));
     }
 
     QVERIFY(S_ISREG(statusOf(link).st_mode));
@@ -249,8 +250,8 @@ void TestPlayerFileOnDisk::replaceFileWorksInAFolderOnAnotherFileSystem()
     QVERIFY(QFile::link(elsewhere.path(), linked));
     QVERIFY(writeFile(elsewhere.filePath(u"Léa"_s), fixture.oldContent));
 
-    replaceFile(linked + u"/Zoé"_s, "new player");
-    replaceFile(linked + u"/Léa"_s, "recorded");
+    QVERIFY(replaceFile(linked + u"/Zoé"_s, "new player"));
+    QVERIFY(replaceFile(linked + u"/Léa"_s, "recorded"));
 
     QCOMPARE(contentOf(elsewhere.filePath(u"Zoé"_s)), QByteArray("new player"));
     QCOMPARE(contentOf(elsewhere.filePath(u"Léa"_s)), QByteArray("recorded"));
@@ -274,8 +275,7 @@ void TestPlayerFileOnDisk::replaceFileRefusesAReadOnlyFile()
     QVERIFY(fixture.prepare());
     QVERIFY(setPermissions(fixture.player, mode_t(mode)));
 
-    const std::optional<QString> message =
-        messageThrown<FileError>([&] { replaceFile(fixture.player, "new"); });
+    const std::optional<QString> message = failureMessage(replaceFile(fixture.player, "new"));
 
     QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : le fichier est en lecture "
                       u"seule."_s.arg(fixture.player));
@@ -302,8 +302,7 @@ void TestPlayerFileOnDisk::replaceFileFailureKeepsOldFile()
     QVERIFY(fixture.prepare());
     const QString path = fixture.root.filePath(target);
 
-    const std::optional<QString> message =
-        messageThrown<FileError>([&] { replaceFile(path, "new"); });
+    const std::optional<QString> message = failureMessage(replaceFile(path, "new"));
 
     QCOMPARE(message, u"Impossible d'enregistrer le fichier « %1 » : %2."_s.arg(path, reason));
     QCOMPARE(contentOf(fixture.player), fixture.oldContent);

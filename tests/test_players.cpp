@@ -125,9 +125,8 @@ private slots:
         const QString message = u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 "
                                 u"lignes et ne peut pas être le fichier d'un joueur."_s.arg(
                                     in.folder.path() + u"Tom"_s);
-        const std::optional<QString> thrown =
-            messageThrown<playerfile::FileError>([&in] { in.folder.load(u"Tom"_s); });
-        QCOMPARE(thrown, refused ? std::optional(message) : std::nullopt);
+        QCOMPARE(failureMessage(in.folder.load(u"Tom"_s)),
+                 refused ? std::optional(message) : std::nullopt);
 
         QSignalSpy problems(&in.session, &Session::problem);
         in.session.choosePlayer(u"Tom"_s, Session::Naming::Typing);

@@ -26,7 +26,7 @@ private slots:
             const playerfile::RecordingLock lock(folder.path, u"Léa"_s, folder.path + u"Léa"_s,
                                                  std::chrono::milliseconds(200));
         } catch (const playerfile::FileError& error) {
-            message = QString::fromUtf8(error.what());
+            message = error.failure.message;
         }
         QCOMPARE(message,
                  u"Impossible d'enregistrer le fichier « %1Léa » : le poste « poste-12 » "

@@ -12,6 +12,7 @@
 #include "core/storage/recording_lock.h"
 #include "tests/file_helpers.h"
 #include "tests/golden_files.h"
+#include "tests/player_file_checks.h"
 #include "tests/system_call_script.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ struct Fixture {
         QVERIFY(writeFile(path + u".journal/Léa.csv"_s, journalOfTwo));
     }
 
-    Player loaded() const { return *PlayersFolder(path).load(u"Léa"_s); }
+    Player loaded() const { return **PlayersFolder(path).load(u"Léa"_s); }
     QByteArray file() const { return contentOf(path + u"Léa"_s); }
     QByteArray withLines(const QList<int>& points) const
     {
@@ -82,7 +83,7 @@ std::vector<std::string> recordingSteps()
     Fixture fixture;
     const Player loaded = fixture.loaded();
     script = {true, true, 0, false, {}, ENOSPC, {}};
-    PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
+    static_cast<void>(PlayersFolder(fixture.path).record(loaded, 2, {played(11)}));
     script.armed = false;
     return script.steps;
 }
@@ -176,9 +177,10 @@ private slots:
                                             "\nNiveau 2 - nombres 1 \xc3\xa0 22 : 7 points."));
                       QVERIFY(QDir(lockFile).removeRecursively());
                   }};
-        const PlayersFolder::Recorded recorded =
+        const storage::Result<PlayersFolder::Recorded> recorded =
             PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
         script.armed = false;
+        QVERIFY2(recorded, qPrintable(failureMessage(recorded).value_or(QString())));
         // Both series once, whichever came first; the session follows the file as it is. What
         // remains is the moment between opening the lock a last time to read its mark and the
         // rename: a machine that stops right there may still rename over the other's series.
@@ -197,7 +199,7 @@ private slots:
         else
             QCOMPARE(file, fixture.withLines({11}));
         if (file.endsWith(" 11 points."))
-            QCOMPARE(recorded.player.lines.size(), playerfile::Lines(file).size());
+            QCOMPARE(recorded->player.lines.size(), playerfile::Lines(file).size());
         QVERIFY(!QFileInfo::exists(lockFile));
     }
 
@@ -213,7 +215,7 @@ private slots:
         if (machine == 0) {
             const Player loaded = fixture.loaded();
             script = {true, true, stopAt, true, {}, ENOSPC, {}};
-            PlayersFolder(fixture.path).record(loaded, 2, {played(11)});
+            static_cast<void>(PlayersFolder(fixture.path).record(loaded, 2, {played(11)}));
             ::_exit(EXIT_SUCCESS);
         }
         int status = 0;
@@ -231,7 +233,7 @@ private slots:
         // the killed one left in the journal.
         QElapsedTimer clock;
         clock.start();
-        PlayersFolder(fixture.path).record(fixture.loaded(), 2, {played(12)});
+        QVERIFY(PlayersFolder(fixture.path).record(fixture.loaded(), 2, {played(12)}));
         QVERIFY(std::chrono::milliseconds(clock.elapsed()) <
                 playerfile::unnamedLockStaleAfter + std::chrono::seconds(2));
         QCOMPARE(fixture.file(), written ? fixture.withLines({11, 12}) : fixture.withLines({12}));

@@ -11,6 +11,7 @@
 #include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
 #include "tests/golden_files.h"
+#include "tests/player_file_checks.h"
 #include "tests/system_call_script.h"
 
 #include <QDir>
@@ -69,7 +70,7 @@ struct Fixture {
                writeFile(players + u"/Léa"_s, oldContent);
     }
 
-    std::optional<QString> rewrite() { return replaceFile(target, newContent); }
+    storage::Result<storage::Written> rewrite() { return replaceFile(target, newContent); }
 };
 
 void addStepRows()
@@ -126,8 +127,9 @@ private slots:
         QVERIFY(fixture.prepare(u"Léa"_s));
         script.refuseUnnamed = !unnamed;
         script.armed = true;
-        fixture.rewrite();
+        const storage::Result<storage::Written> written = fixture.rewrite();
         script.armed = false;
+        QVERIFY(written && !written->folderNotSynced);
 
         // Synced before it takes the name, and the folder synced after.
         QCOMPARE(script.steps, unnamed ? unnamedSteps : namedSteps);
@@ -150,7 +152,7 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             script = {true, !unnamed, stopAt, true, {}, ENOSPC, {}};
-            fixture.rewrite();
+            static_cast<void>(fixture.rewrite());
             ::_exit(EXIT_SUCCESS);
         }
         int status = 0;
@@ -194,14 +196,11 @@ private slots:
                                   unnamedSteps.begin()) +
                               1;
         script = {true, false, chmodStep, false, {}, error, {}};
-        std::optional<QString> thrown;
-        try {
-            QCOMPARE(fixture.rewrite(), std::nullopt);
-        } catch (const FileError& failure) {
-            thrown = QString::fromUtf8(failure.what());
-        }
+        const storage::Result<storage::Written> written = fixture.rewrite();
         script.armed = false;
-        QCOMPARE(thrown.has_value(), !recorded);
+        QCOMPARE(bool(written), recorded);
+        if (written)
+            QVERIFY(!written->folderNotSynced);
         QCOMPARE(contentOf(fixture.target), recorded ? fixture.newContent : before);
     }
 
@@ -217,15 +216,12 @@ private slots:
         const QByteArray before = contentOf(fixture.target);
 
         script = {true, !unnamed, stopAt, false, {}, ENOSPC, {}};
-        std::optional<QString> message;
-        try {
-            // Once renamed, what failed is told, not thrown: the new file is there.
-            message = fixture.rewrite();
-            QVERIFY(stopAt > renameStep(unnamed) || !message);
-        } catch (const FileError& error) {
-            message = QString::fromUtf8(error.what());
-        }
+        const storage::Result<storage::Written> written = fixture.rewrite();
         script.armed = false;
+        // Once renamed, what failed is a folder not synced: the new file is there.
+        const std::optional<QString> message =
+            written ? failureMessage(written->folderNotSynced) : failureMessage(written);
+        QVERIFY(!written || stopAt > renameStep(unnamed) || !message);
 
         const std::vector<std::string>& steps = unnamed ? unnamedSteps : namedSteps;
         const std::string& step = steps.at(stopAt - 1);

@@ -93,7 +93,7 @@ private slots:
         // Beside the journal, the series' answers: the three misreadings (the leading zero read
         // the ruler right), one tick off each, and the time of each right answer.
         const mistakes::Reading answers = mistakes::read(playersFolder, u"Marie"_s);
-        QCOMPARE(answers.problem, QString());
+        QVERIFY(!answers.problem);
         QCOMPARE(answers.series.size(), 1);
         const mistakes::SeriesAnswers& series = answers.series.first();
         QCOMPARE(series.level, 1);

@@ -122,16 +122,16 @@ private slots:
         QVERIFY(writeFile(folder.path + u"Léa"_s, registered));
         const PlayersFolder here(folder.path);
         const PlayersFolder there(folder.path);
-        Player atHere = *here.load(u"Léa"_s);
-        Player atThere = *there.load(u"Léa"_s);
+        Player atHere = **here.load(u"Léa"_s);
+        Player atThere = **there.load(u"Léa"_s);
         const auto played = [](int points) {
             return SeriesResult{3, 3, 27, points, Moment::now()};
         };
-        atThere = there.record(atThere, 3, {played(1)}).player;
-        atHere = here.record(atHere, 3, {played(2)}).player;
-        atHere = here.record(atHere, 3, {played(3)}).player;
-        atThere = there.record(atThere, 3, {played(4)}).player;
-        atThere = there.record(atThere, 3, {played(5)}).player;
+        atThere = there.record(atThere, 3, {played(1)})->player;
+        atHere = here.record(atHere, 3, {played(2)})->player;
+        atHere = here.record(atHere, 3, {played(3)})->player;
+        atThere = there.record(atThere, 3, {played(4)})->player;
+        atThere = there.record(atThere, 3, {played(5)})->player;
 
         QByteArray expected = "Niveau atteint :\n3\nTes r\xc3\xa9sultats :";
         for (int points = 1; points <= 5; ++points)
@@ -143,7 +143,7 @@ private slots:
             lines.append(entry.line);
         QCOMPARE(lines, (QList{4, 5, 6, 7, 8}));
         // The player a recording returns is the file as a reading finds it, with its stamp.
-        const Player read = *here.load(u"Léa"_s);
+        const Player read = **here.load(u"Léa"_s);
         QCOMPARE(copiesOf(atThere.lines), copiesOf(read.lines));
         QVERIFY(read.stamp && atThere.stamp == read.stamp);
     }

@@ -19,9 +19,9 @@ namespace {
 void saveSettings(const classsettings::Settings& settings)
 {
     // As the teacher's program does: the changes from what the folder holds now.
-    const classsettings::Saving saving =
+    const storage::Result<storage::Written> saved =
         classsettings::save(playersFolder, classsettings::read(playersFolder).settings, settings);
-    QVERIFY2(saving.written && saving.problem.isEmpty(), qPrintable(saving.problem));
+    QVERIFY2(saved && !saved->folderNotSynced, "the settings could not be saved");
 }
 
 // The window opens over the settings already in the folder, and reads them once it is up.

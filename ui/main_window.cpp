@@ -86,8 +86,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     applySettings();
     session.players().removeStaleTemporaryFiles();
     // Said once the window is up, through the boxes in place by then (a test's own).
-    if (const std::optional<QString> problem = session.players().create())
-        QTimer::singleShot(0, this, [this, text = *problem] { dialogs->message(this, text); });
+    if (const std::optional<storage::Failure> problem = session.players().create())
+        QTimer::singleShot(0, this,
+                           [this, text = problem->message] { dialogs->message(this, text); });
     // The players and the class's settings are read once the window is up: neither a shared
     // folder nor the sorting of their names in French delays it.
     QTimer::singleShot(0, this, [this] {

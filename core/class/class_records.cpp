@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/class/class_records.h"
 
-#include "core/storage/decimal.h"
 #include "core/storage/journal.h"
 #include "core/storage/player_file.h"
 #include "core/storage/players_folder.h"
@@ -25,47 +24,6 @@ using namespace Qt::StringLiterals;
 namespace classrecords {
 namespace {
 
-// Reads the bytes of a result line from left to right; every step fails once one has failed.
-class LineReader {
-public:
-    explicit LineReader(QByteArrayView line) : m_rest(line) {}
-
-    // One of `texts`, the first that matches.
-    void literal(std::initializer_list<QByteArrayView> texts)
-    {
-        if (!m_ok)
-            return;
-        for (const QByteArrayView text : texts) {
-            // Compared in place: a school's folder holds a million of these lines.
-            if (m_rest.size() >= text.size() &&
-                std::memcmp(m_rest.data(), text.data(), size_t(text.size())) == 0) {
-                m_rest = m_rest.sliced(text.size());
-                return;
-            }
-        }
-        m_ok = false;
-    }
-
-    int number()
-    {
-        const bool negative = m_ok && m_rest.startsWith('-');
-        qsizetype length = negative ? 1 : 0;
-        while (length < m_rest.size() && m_rest[length] >= '0' && m_rest[length] <= '9')
-            ++length;
-        const std::optional<int> value = m_ok ? decimal::parse(m_rest.first(length)) : std::nullopt;
-        m_ok = value.has_value();
-        if (m_ok)
-            m_rest = m_rest.sliced(length);
-        return value.value_or(0);
-    }
-
-    bool finished() const { return m_ok && m_rest.isEmpty(); }
-
-private:
-    QByteArrayView m_rest;
-    bool m_ok = true;
-};
-
 // Player files are read on a pool of their own: Qt's global pool also helps paint the window,
 // which must never wait behind a school's worth of files.
 QThreadPool& readingPool()
@@ -75,23 +33,6 @@ QThreadPool& readingPool()
 }
 
 } // namespace
-
-std::optional<SeriesResult> parseResultLine(QByteArrayView line)
-{
-    LineReader reader(line);
-    SeriesResult series;
-    reader.literal({"Niveau "});
-    series.level = reader.number();
-    reader.literal({" - nombres "});
-    series.first = reader.number();
-    // "à" in UTF-8, in Latin-1, or as the replacement character a recoding left.
-    reader.literal({" \xc3\xa0 ", " \xe0 ", " \xef\xbf\xbd "});
-    series.last = reader.number();
-    reader.literal({" : "});
-    series.points = reader.number();
-    reader.literal({" points."});
-    return reader.finished() ? std::optional(series) : std::nullopt;
-}
 
 void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>& journal)
 {
@@ -138,31 +79,30 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     reading.name = name;
     reading.folder = folder;
     const QString path = QDir(folder).filePath(name);
-    playerfile::Lines lines;
-    try {
-        lines = playerfile::readLines(path);
-        playerfile::checkLineCount(path, lines);
-    } catch (const playerfile::FileError& error) {
-        reading.problem = QString::fromUtf8(error.what());
+    const storage::Result<playerfile::Lines> read = playerfile::readLines(path);
+    if (!read) {
+        reading.problem = read.failure().message;
         return reading;
     }
+    const playerfile::Lines& lines = *read;
     const QString levelLine = playerfile::decodeLine(lines.value(1));
-    try {
-        reading.level = playerfile::parseLevel(levelLine);
-    } catch (const playerfile::InvalidInteger&) {
+    if (const storage::Result<int> level = playerfile::parseLevel(levelLine))
+        reading.level = *level;
+    else
         reading.problem = u"Niveau illisible à la ligne 2 : « %1 »"_s.arg(levelLine);
-    }
     constexpr qsizetype headerLines = 2;
     QList<NumberedSeries> numbered;
     for (qsizetype i = headerLines; i < lines.size(); ++i) {
-        if (const auto series = parseResultLine(lines.at(i)))
+        if (const auto series = playerfile::parseResultLine(lines.at(i)))
             numbered.append({*series, int(i + 1)});
     }
     journal::Reading journal = journal::read(folder, name);
-    reading.journalProblem = journal.problem;
+    if (journal.problem)
+        reading.journalProblem = journal.problem->message;
     mistakes::Reading answers = mistakes::read(folder, name);
     reading.answers = std::move(answers.series);
-    reading.answersProblem = std::move(answers.problem);
+    if (answers.problem)
+        reading.answersProblem = answers.problem->message;
     dateFromJournal(numbered, journal.entries);
     reading.series.reserve(numbered.size());
     for (const NumberedSeries& series : numbered)

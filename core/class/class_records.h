@@ -50,11 +50,6 @@ struct ChildRecord {
     QStringList extraTimeIn; // the sources whose class settings give the child extra time
 };
 
-// The series of the bytes of a result line "Niveau 1 - nombres 1 à 17 : 25 points.", undated,
-// or nothing for any other line. The "à" may be written in UTF-8 or in Latin-1, or be the
-// replacement character that a recoding left.
-std::optional<SeriesResult> parseResultLine(QByteArrayView line);
-
 // A result line of a player file and the line it stands on, counted from 1.
 struct NumberedSeries {
     SeriesResult series;

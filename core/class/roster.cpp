@@ -281,20 +281,16 @@ Change underLocks(const QString& folder, QStringList names, const QString& what,
 {
     if (const std::optional<QString> sentence = refusal())
         return {false, *sentence};
-    names.sort();
-    names.removeDuplicates();
-    try {
-        std::list<playerfile::RecordingLock> locks;
-        for (const QString& name : std::as_const(names))
-            locks.emplace_back(folder, name, QDir(folder).filePath(name));
+    Change change{true, {}};
+    const std::optional<storage::Failure> unlocked = playerfile::withLocks(folder, names, [&] {
         if (const std::optional<QString> sentence = refusal())
-            return {false, *sentence};
-        if (const std::optional<QString> failure = make())
-            return {false, what + u".\n"_s + *failure};
-    } catch (const playerfile::FileError& error) {
-        return {false, what + u".\n"_s + QString::fromUtf8(error.what())};
-    }
-    return {true, {}};
+            change = {false, *sentence};
+        else if (const std::optional<QString> failure = make())
+            change = {false, what + u".\n"_s + *failure};
+    });
+    if (unlocked)
+        return {false, what + u".\n"_s + unlocked->message};
+    return change;
 }
 
 } // namespace
@@ -303,7 +299,7 @@ Import importNames(const QString& folder, const namelist::NameList& list)
 {
     Import result{{}, list.header, list.readAsLatin1};
     const PlayersFolder players(withSlash(folder));
-    const std::optional<QString> folderProblem = players.create();
+    const std::optional<storage::Failure> folderProblem = players.create();
     QSet<QString> known;
     QHash<QString, QString> byKey;
     for (const QString& player : players.playerNames()) {
@@ -314,7 +310,7 @@ Import importNames(const QString& folder, const namelist::NameList& list)
     }
     const auto refusalOf = [&](const QString& name) -> std::optional<QString> {
         if (folderProblem)
-            return folderProblem;
+            return folderProblem->message;
         if (std::optional<QString> refusal = players.refusalReason(name))
             return refusal;
         if (const auto lookalike = byKey.constFind(sameChildKey(name)); lookalike != byKey.cend())
@@ -335,13 +331,15 @@ Import importNames(const QString& folder, const namelist::NameList& list)
         } else if (const std::optional<QString> refusal = refusalOf(name)) {
             imported.reason = *refusal;
         } else {
-            try {
-                imported.reason = players.registerPlayer(name).value_or(QString());
+            const storage::Result<storage::Written> registered = players.registerPlayer(name);
+            if (registered) {
+                if (registered->folderNotSynced)
+                    imported.reason = registered->folderNotSynced->message;
                 imported.outcome = Outcome::Added;
                 known.insert(name);
                 byKey.insert(sameChildKey(name), name);
-            } catch (const playerfile::FileError& error) {
-                imported.reason = QString::fromUtf8(error.what());
+            } else {
+                imported.reason = registered.failure().message;
             }
         }
         result.names.append(imported);
@@ -420,10 +418,11 @@ std::optional<QString> extraTimeFollows(const QString& folder, const QString& na
         return std::nullopt;
     classsettings::Settings renamed = reading.settings;
     renamed.extraTime.replace(renamed.extraTime.indexOf(name), newName);
-    const classsettings::Saving saving = classsettings::save(folder, reading.settings, renamed);
-    if (saving.written)
+    const storage::Result<storage::Written> saved =
+        classsettings::save(folder, reading.settings, renamed);
+    if (saved)
         return std::nullopt;
-    return saving.problem;
+    return saved.failure().message;
 }
 
 } // namespace

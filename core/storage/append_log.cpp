@@ -12,7 +12,14 @@
 #include <algorithm>
 #include <cerrno>
 
+using namespace Qt::StringLiterals;
+
 namespace appendlog {
+
+storage::Failure failure(const QString& what, const QString& path, int error)
+{
+    return {what.arg(path) + u" : "_s + playerfile::systemReason(error) + u'.', error, path};
+}
 namespace {
 
 constexpr mode_t fileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;

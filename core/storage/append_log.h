@@ -15,6 +15,9 @@
 
 namespace appendlog {
 
+// The failure of a step on a log: `what` names the path as %1; the system's words follow.
+storage::Failure failure(const QString& what, const QString& path, int error = errno);
+
 // A log opened to be added to, with its status as the server has it: a share's client appends
 // where it believes the end is.
 struct Opened {

@@ -196,25 +196,26 @@ Settings withChanges(const Settings& onDisk, const Settings& loaded, const Setti
     return result;
 }
 
-Saving save(const QString& playersFolder, const Settings& loaded, const Settings& wanted)
+storage::Result<storage::Written> save(const QString& playersFolder, const Settings& loaded,
+                                       const Settings& wanted)
 {
     const QString path = pathIn(playersFolder);
-    try {
+    return playerfile::failureCaught([&] {
         // Under the lock, what is on disk now: another teacher's machine may have saved since.
         return playerfile::underLock(
-            playersFolder, fileName, path, [&](const playerfile::RecordingLock& lock) -> Saving {
+            playersFolder, fileName, path, [&](const playerfile::RecordingLock& lock) {
                 const Reading onDisk = read(playersFolder);
                 if (onDisk.unreadable)
-                    return {false, u"%1 Rien n'a été enregistré : retirez ce fichier, puis "
-                                   u"enregistrez de nouveau."_s.arg(onDisk.problem)};
-                playerfile::Rewrite rewriting(
-                    path, rewrite(withChanges(onDisk.settings, loaded, wanted), onDisk.bytes));
+                    throw playerfile::FileError{
+                        {u"%1 Rien n'a été enregistré : retirez ce fichier, puis enregistrez de "
+                         u"nouveau."_s.arg(onDisk.problem),
+                         0, path}};
+                playerfile::Rewrite rewriting = playerfile::valueOrThrow(playerfile::Rewrite::write(
+                    path, rewrite(withChanges(onDisk.settings, loaded, wanted), onDisk.bytes)));
                 lock.confirm();
-                return {true, rewriting.commit().value_or(QString())};
+                return playerfile::valueOrThrow(rewriting.commit());
             });
-    } catch (const playerfile::FileError& error) {
-        return {false, QString::fromUtf8(error.what())};
-    }
+    });
 }
 
 } // namespace classsettings

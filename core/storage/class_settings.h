@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/storage/failure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -64,18 +66,12 @@ QByteArray rewrite(const Settings& settings, const QByteArray& previous);
 // never undo those another machine saved in between.
 Settings withChanges(const Settings& onDisk, const Settings& loaded, const Settings& wanted);
 
-// What saving did: whether the file was written, and in French, why not, or what went wrong
-// once it was (its folder could not be synced).
-struct Saving {
-    bool written = false;
-    QString problem;
-};
-
 // Writes into the players' folder the changes that turned `loaded` (as read when the teacher
 // began) into `wanted`, through the safe rewrite of player files under the file's recording lock,
 // keeping what the file holds that this version does not know. A file that cannot be read is
 // never written over.
-Saving save(const QString& playersFolder, const Settings& loaded, const Settings& wanted);
+storage::Result<storage::Written> save(const QString& playersFolder, const Settings& loaded,
+                                       const Settings& wanted);
 
 // One third more time: 80 seconds become 107.
 constexpr int extraTimeNumerator = 4;

@@ -19,7 +19,20 @@ using namespace Qt::StringLiterals;
 
 namespace folders {
 
-std::optional<QString> create(const QString& path)
+int makeOne(const QString& path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return 0;
+    const int error = errno;
+    struct stat status = {};
+    // Made in the meantime by another machine, or there already.
+    if (error == EEXIST && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+        S_ISDIR(status.st_mode))
+        return 0;
+    return error;
+}
+
+std::optional<storage::Failure> create(const QString& path)
 {
     // The missing folders, outermost first: only they are made, so that the message names
     // the one that failed.
@@ -30,14 +43,12 @@ std::optional<QString> create(const QString& path)
         folder.setFile(folder.absolutePath());
     }
     for (const QString& name : missing) {
-        if (::mkdir(QFile::encodeName(name).constData(), 0777) == 0)
-            continue;
-        const int error = errno;
-        if (QFileInfo(name).isDir()) // made in the meantime by another Tikomar
-            continue;
-        return u"Impossible de créer le dossier « %1 », où Tikomar garde ses joueurs : %2. "
-               u"Tikomar continue, mais ne pourra ni inscrire un joueur ni enregistrer un "
-               u"résultat."_s.arg(name, playerfile::systemReason(error));
+        if (const int error = makeOne(name))
+            return storage::Failure{
+                u"Impossible de créer le dossier « %1 », où Tikomar garde ses joueurs : %2. "
+                u"Tikomar continue, mais ne pourra ni inscrire un joueur ni enregistrer un "
+                u"résultat."_s.arg(name, playerfile::systemReason(error)),
+                error, name};
     }
     return std::nullopt;
 }

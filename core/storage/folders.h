@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/storage/failure.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,9 +13,13 @@
 // for the teacher who started it, since the program goes on without the folder.
 namespace folders {
 
+// Makes the folder `path`, whose parent is there, as the umask allows; one already there is
+// fine. 0, or the system's error number.
+int makeOne(const QString& path);
+
 // Makes `path` and its missing parents. On failure, the message a teacher reads: the first
 // folder that could not be made, as an absolute path, and why.
-std::optional<QString> create(const QString& path);
+std::optional<storage::Failure> create(const QString& path);
 
 // Makes `path` the working folder. On failure, the reason in French.
 std::optional<QString> enter(const QString& path);

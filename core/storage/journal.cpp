@@ -5,6 +5,7 @@
 #include "core/storage/append_log.h"
 #include "core/storage/csv.h"
 #include "core/storage/decimal.h"
+#include "core/storage/folders.h"
 #include "core/storage/posix_file.h"
 
 #include <QDir>
@@ -24,15 +25,9 @@ using namespace Qt::StringLiterals;
 namespace journal {
 namespace {
 
-constexpr mode_t folderMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
 // Longer than any line Tikomar writes by far: anything longer is not a journal line.
 constexpr qsizetype maxLineBytes = 256;
 constexpr qsizetype columns = 5;
-
-QString failure(const QString& what, const QString& path, int error = errno)
-{
-    return what.arg(path) + u" : "_s + playerfile::systemReason(error) + u'.';
-}
 
 // The fields of a journal line that count; later versions may add more.
 using Fields = std::array<QByteArrayView, columns + 3>;
@@ -126,25 +121,26 @@ QByteArray line(const Entry& entry)
                         QString::number(series.seconds)});
 }
 
-std::optional<QString> append(const QString& playersFolder, const QString& name,
-                              const QList<Entry>& entries)
+std::optional<storage::Failure> append(const QString& playersFolder, const QString& name,
+                                       const QList<Entry>& entries)
 {
     if (!playerfile::isUsableName(name))
-        return u"Pas de journal pour le nom « %1 »"_s.arg(name);
+        return storage::Failure{u"Pas de journal pour le nom « %1 »"_s.arg(name), EINVAL, {}};
 
     const QString folder = QDir(playersFolder).filePath(folderName);
-    if (::mkdir(QFile::encodeName(folder).constData(), folderMode) != 0 && errno != EEXIST)
-        return failure(u"Impossible de créer le dossier du journal « %1 »"_s, folder);
+    if (const int error = folders::makeOne(folder))
+        return appendlog::failure(u"Impossible de créer le dossier du journal « %1 »"_s, folder,
+                                  error);
 
     const QString path = pathFor(playersFolder, name);
     std::optional<appendlog::Opened> log = appendlog::openToAdd(path);
     if (!log)
-        return failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
+        return appendlog::failure(u"Impossible d'ouvrir le journal « %1 »"_s, path);
     QByteArray lines;
     for (const Entry& entry : entries)
         lines += line(entry);
     if (!appendlog::add(*log, header, lines))
-        return failure(u"Impossible d'écrire dans le journal « %1 »"_s, path);
+        return appendlog::failure(u"Impossible d'écrire dans le journal « %1 »"_s, path);
     return std::nullopt;
 }
 
@@ -167,17 +163,20 @@ Reading read(const QString& playersFolder, const QString& name)
     const QString cannotRead = u"Impossible de lire le journal « %1 »"_s;
     struct stat status = {};
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
-        return {{}, failure(cannotRead, path)};
+        return {{}, appendlog::failure(cannotRead, path)};
 
     // A journal too large to be real is read from its end, where the latest series are.
     const std::optional<QByteArray> bytes = appendlog::readTail(file.get(), maxReadBytes);
     if (!bytes)
-        return {{}, failure(cannotRead, path)};
+        return {{}, appendlog::failure(cannotRead, path)};
     if (status.st_size <= maxReadBytes)
         return {parse(*bytes), {}};
-    return {parse(*bytes),
+    return {
+        parse(*bytes),
+        storage::Failure{
             u"Le journal « %1 » dépasse %2 Mio : seules ses dernières séries sont lues."_s.arg(path)
-                .arg(maxReadBytes / (1024 * 1024))};
+                .arg(maxReadBytes / (1024 * 1024)),
+            EFBIG, path}};
 }
 
 } // namespace journal

@@ -51,11 +51,10 @@ QByteArray line(const Entry& entry);
 // file (with its header) when missing. A last line left without its end (a disk that filled up)
 // is ended first, so that it never runs into the new ones; appends of several machines are
 // kept apart by the player's recording lock, which the caller holds. No sync: a journal must
-// never hold up the recording. Returns nothing on success, otherwise the reason in French; it
-// never throws. A name that is not a usable player name, or a journal that is a symbolic link or
-// not a regular file, is refused.
-std::optional<QString> append(const QString& playersFolder, const QString& name,
-                              const QList<Entry>& entries);
+// never hold up the recording. Returns nothing on success, otherwise why not. A name that is not a
+// usable player name, or a journal that is a symbolic link or not a regular file, is refused.
+std::optional<storage::Failure> append(const QString& playersFolder, const QString& name,
+                                       const QList<Entry>& entries);
 
 // The entries of journal bytes, oldest first. Reads what it can: the header, lines far longer
 // than any journal line and lines whose numbers cannot be read are skipped; a date that cannot be
@@ -66,7 +65,7 @@ QList<Entry> parse(QByteArrayView bytes);
 // without a problem.
 struct Reading {
     QList<Entry> entries;
-    QString problem;
+    std::optional<storage::Failure> problem;
 };
 Reading read(const QString& playersFolder, const QString& name);
 

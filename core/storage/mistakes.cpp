@@ -4,6 +4,7 @@
 
 #include "core/storage/append_log.h"
 #include "core/storage/decimal.h"
+#include "core/storage/folders.h"
 #include "core/storage/journal.h"
 #include "core/storage/player_file.h"
 #include "core/storage/posix_file.h"
@@ -30,13 +31,7 @@ constexpr QByteArrayView rightWord = "justes";
 const QByteArray header = "# Réponses de chaque série : « erreur,date,niveau,règle,demandé,tapé,"
                           "seconde » pour chaque erreur, « justes,date,niveau,dixièmes de seconde "
                           "de chaque bonne réponse ».\n";
-constexpr mode_t folderMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
 constexpr qsizetype maxLineBytes = 4096;
-
-QString failure(const QString& what, const QString& path, int error = errno)
-{
-    return what.arg(path) + u" : "_s + playerfile::systemReason(error) + u'.';
-}
 
 QList<QByteArrayView> fieldsOf(QByteArrayView line)
 {
@@ -193,16 +188,17 @@ QByteArray lines(const SeriesAnswers& answers)
     return bytes;
 }
 
-std::optional<QString> append(const QString& playersFolder, const QString& name,
-                              const SeriesAnswers& answers)
+std::optional<storage::Failure> append(const QString& playersFolder, const QString& name,
+                                       const SeriesAnswers& answers)
 {
     if (!playerfile::isUsableName(name))
-        return u"Pas de fichier de réponses pour le nom « %1 »."_s.arg(name);
+        return storage::Failure{
+            u"Pas de fichier de réponses pour le nom « %1 »."_s.arg(name), EINVAL, {}};
     const QString path = pathFor(playersFolder, name);
     const QString folder = QFileInfo(path).path();
     for (const QString& made : {QFileInfo(folder).path(), folder}) {
-        if (::mkdir(QFile::encodeName(made).constData(), folderMode) != 0 && errno != EEXIST)
-            return failure(u"Impossible de créer le dossier « %1 »"_s, made);
+        if (const int error = folders::makeOne(made))
+            return appendlog::failure(u"Impossible de créer le dossier « %1 »"_s, made, error);
     }
     try {
         // Written off the window's thread: it may wait for the lock as long as a recording.
@@ -210,25 +206,26 @@ std::optional<QString> append(const QString& playersFolder, const QString& name,
                                              QDir(playersFolder).filePath(name));
         std::optional<appendlog::Opened> log = appendlog::openToAdd(path);
         if (!log)
-            return failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path);
+            return appendlog::failure(u"Impossible d'ouvrir les réponses « %1 »"_s, path);
         const QByteArray added = lines(answers);
         if (log->status.st_size + added.size() > maxFileBytes) {
             // The newest half stays: a teacher looks at the last months.
             const std::optional<QByteArray> kept =
                 appendlog::readTail(log->file.get(), maxFileBytes / 2);
             if (!kept)
-                return failure(u"Impossible de lire les réponses « %1 »"_s, path);
+                return appendlog::failure(u"Impossible de lire les réponses « %1 »"_s, path);
             QByteArray content = header + *kept;
             if (!content.endsWith('\n'))
                 content += '\n';
-            playerfile::Rewrite rewrite(path, content + added);
-            return rewrite.commit();
+            const storage::Result<storage::Written> written =
+                playerfile::replaceFile(path, content + added);
+            return written ? written->folderNotSynced : written.failure();
         }
         if (!appendlog::add(*log, header, added))
-            return failure(u"Impossible d'écrire les réponses « %1 »"_s, path);
+            return appendlog::failure(u"Impossible d'écrire les réponses « %1 »"_s, path);
         return std::nullopt;
     } catch (const playerfile::FileError& error) {
-        return QString::fromUtf8(error.what());
+        return error.failure;
     }
 }
 
@@ -275,10 +272,10 @@ Reading read(const QString& playersFolder, const QString& name)
     if (!file.isOpen() && errno == ENOENT)
         return {};
     if (!file.isOpen())
-        return {{}, failure(u"Impossible de lire les réponses « %1 »"_s, path)};
+        return {{}, appendlog::failure(u"Impossible de lire les réponses « %1 »"_s, path)};
     const std::optional<QByteArray> bytes = appendlog::readTail(file.get(), maxFileBytes);
     if (!bytes)
-        return {{}, failure(u"Impossible de lire les réponses « %1 »"_s, path)};
+        return {{}, appendlog::failure(u"Impossible de lire les réponses « %1 »"_s, path)};
     return {parse(*bytes), {}};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/rules/moment.h"
+#include "core/storage/failure.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,9 +63,9 @@ QByteArray lines(const SeriesAnswers& answers);
 
 // Appends a series' answers under the player's recording lock, as the journal's lines are, a
 // torn last line ended first; a file grown past maxFileBytes is rewritten with its newest half.
-// Nothing on success, otherwise the reason in French; it never throws and never waits long.
-std::optional<QString> append(const QString& playersFolder, const QString& name,
-                              const SeriesAnswers& answers);
+// Nothing on success, otherwise why not; it never waits long.
+std::optional<storage::Failure> append(const QString& playersFolder, const QString& name,
+                                       const SeriesAnswers& answers);
 
 // The series of a file's bytes, oldest first: what can be read of them.
 QList<SeriesAnswers> parse(QByteArrayView bytes);
@@ -98,7 +99,7 @@ QString dominantSentence(const Summary& summary, const QString& name);
 
 struct Reading {
     QList<SeriesAnswers> series;
-    QString problem; // why the file could not be read wholly
+    std::optional<storage::Failure> problem; // why the file could not be read wholly
 };
 // The child's answers; a missing file is empty without a problem. Never waits on a FIFO, never
 // reads more than maxFileBytes.

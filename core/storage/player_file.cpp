@@ -34,6 +34,47 @@ constexpr qsizetype readChunkBytes = 64 * 1024;
 
 const QString cannotRead = QStringLiteral("Impossible de lire le fichier « %1 » : %2.");
 
+// Reads the bytes of a result line from left to right; every step fails once one has failed.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView line) : rest(line) {}
+
+    // One of `texts`, the first that matches.
+    void literal(std::initializer_list<QByteArrayView> texts)
+    {
+        if (!ok)
+            return;
+        for (const QByteArrayView text : texts) {
+            // Compared in place: a school's folder holds a million of these lines.
+            if (rest.size() >= text.size() &&
+                std::memcmp(rest.data(), text.data(), size_t(text.size())) == 0) {
+                rest = rest.sliced(text.size());
+                return;
+            }
+        }
+        ok = false;
+    }
+
+    int number()
+    {
+        const bool negative = ok && rest.startsWith('-');
+        qsizetype length = negative ? 1 : 0;
+        while (length < rest.size() && rest[length] >= '0' && rest[length] <= '9')
+            ++length;
+        const std::optional<int> value = ok ? decimal::parse(rest.first(length)) : std::nullopt;
+        ok = value.has_value();
+        if (ok)
+            rest = rest.sliced(length);
+        return value.value_or(0);
+    }
+
+    bool finished() const { return ok && rest.isEmpty(); }
+
+private:
+    QByteArrayView rest;
+    bool ok = true;
+};
+
 } // namespace
 
 bool isReservedName(const QString& name)
@@ -143,14 +184,6 @@ QByteArrayView Lines::at(qsizetype i) const
     return QByteArrayView(m_bytes).sliced(filled->start, filled->size);
 }
 
-void checkLineCount(const QString& path, const Lines& lines)
-{
-    if (lines.size() > maxLines)
-        throw fileError(cannotRead, path,
-                        u"il a plus de %1 lignes et ne peut pas être le fichier d'un joueur"_s.arg(
-                            QLocale(QLocale::French).toString(qlonglong(maxLines))));
-}
-
 QString decodeLine(QByteArrayView line)
 {
     QStringDecoder utf8(QStringDecoder::Utf8,
@@ -168,7 +201,24 @@ QString shownLine(QByteArrayView line)
     return text.first(maxShownCharacters - (splitsAPair ? 1 : 0)) + u'…';
 }
 
-int parseLevel(const QString& line)
+std::optional<SeriesResult> parseResultLine(QByteArrayView line)
+{
+    LineReader reader(line);
+    SeriesResult series;
+    reader.literal({"Niveau "});
+    series.level = reader.number();
+    reader.literal({" - nombres "});
+    series.first = reader.number();
+    // "à" in UTF-8, in Latin-1, or as the replacement character a recoding left.
+    reader.literal({" \xc3\xa0 ", " \xe0 ", " \xef\xbf\xbd "});
+    series.last = reader.number();
+    reader.literal({" : "});
+    series.points = reader.number();
+    reader.literal({" points."});
+    return reader.finished() ? std::optional(series) : std::nullopt;
+}
+
+storage::Result<int> parseLevel(const QString& line)
 {
     // A level line may also carry a plus sign, which results and journals never do.
     const bool plus = line.startsWith(u'+');
@@ -178,7 +228,8 @@ int parseLevel(const QString& line)
     if (!level) {
         // A NUL would end the message where the error box reads it.
         const QString shown = QString(line).replace(QChar::Null, u'\u2400');
-        throw InvalidInteger((u'"' + shown + u"\" is an invalid integer"_s).toUtf8().toStdString());
+        return storage::Failure{
+            u'"' + shown + u"\" is an invalid integer"_s, storage::invalidLevel, {}};
     }
     return *level;
 }
@@ -340,7 +391,7 @@ std::optional<QByteArray> readWhole(int fd, qint64 maxBytes, FileStamp* stamp)
     return bytes;
 }
 
-std::optional<StampedLines> readStampedLinesIfPresent(const QString& path)
+storage::Result<std::optional<StampedLines>> readStampedLinesIfPresent(const QString& path)
 {
     // A read cut short is tried again from a new open, as the share's client then knows better.
     constexpr int attempts = 3;
@@ -348,21 +399,22 @@ std::optional<StampedLines> readStampedLinesIfPresent(const QString& path)
     for (int attempt = 1;; ++attempt) {
         const Descriptor file(openRegularFile(path));
         if (!file.isOpen() && errno == ENOENT)
-            return std::nullopt;
+            return std::optional<StampedLines>();
         if (!file.isOpen())
-            throw fileError(cannotRead, path, systemReason(errno));
+            return failureOf(cannotRead, path, errno);
         FileStamp stamp;
         std::optional<QByteArray> bytes = readWhole(file.get(), maxFileBytes, &stamp);
-        if (bytes)
-            return StampedLines{Lines(std::move(*bytes)), stamp};
-        if (errno == EAGAIN && attempt < attempts) {
+        if (!bytes && errno == EAGAIN && attempt < attempts) {
             std::this_thread::sleep_for(pause);
             continue;
         }
-        throw fileError(cannotRead, path,
-                        errno == EFBIG ? u"il dépasse %1 Mio et ne peut pas être le fichier d'un "
-                                         u"joueur"_s.arg(maxFileBytes / (1024 * 1024))
-                                       : systemReason(errno));
+        if (!bytes && errno == EFBIG)
+            return failureOf(cannotRead, path, EFBIG,
+                             u"il dépasse %1 Mio et ne peut pas être le fichier d'un "
+                             u"joueur"_s.arg(maxFileBytes / (1024 * 1024)));
+        if (!bytes)
+            return failureOf(cannotRead, path, errno);
+        return std::optional<StampedLines>(StampedLines{Lines(std::move(*bytes)), stamp});
     }
 }
 
@@ -375,17 +427,26 @@ std::optional<FileStamp> stampOf(const QString& path)
     return stampFrom(status);
 }
 
-StampedLines readStampedLines(const QString& path)
+storage::Result<StampedLines> readStampedLines(const QString& path)
 {
-    std::optional<StampedLines> read = readStampedLinesIfPresent(path);
+    storage::Result<std::optional<StampedLines>> read = readStampedLinesIfPresent(path);
     if (!read)
-        throw fileError(cannotRead, path, systemReason(ENOENT));
-    return std::move(*read);
+        return read.failure();
+    if (!*read)
+        return failureOf(cannotRead, path, ENOENT);
+    if ((*read)->lines.size() > maxLines)
+        return failureOf(cannotRead, path, EFBIG,
+                         u"il a plus de %1 lignes et ne peut pas être le fichier d'un joueur"_s.arg(
+                             QLocale(QLocale::French).toString(qlonglong(maxLines))));
+    return std::move(**read);
 }
 
-Lines readLines(const QString& path)
+storage::Result<Lines> readLines(const QString& path)
 {
-    return readStampedLines(path).lines;
+    storage::Result<StampedLines> read = readStampedLines(path);
+    if (!read)
+        return read.failure();
+    return std::move(read->lines);
 }
 
 } // namespace playerfile

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "core/rules/series_result.h"
+#include "core/storage/failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -12,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <stdexcept>
 
 // One player's file: a few lines in the players' folder, written in UTF-8 (older systems wrote
 // Latin-1). This layer knows their format and reads and rewrites them; it never shows anything.
@@ -39,17 +41,6 @@ constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
 // Tikomar's, and going through them one by one would hold up the child and the class view.
 constexpr qsizetype maxLines = 500'000;
 
-// Any file error; what() is a French UTF-8 message naming the player file and the reason.
-struct FileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// A level line that is not a decimal integer; what() is the line in double quotes followed by
-// " is an invalid integer".
-struct InvalidInteger : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // True for the names of Tikomar's own files in the players' folder.
 bool isReservedName(const QString& name);
 
@@ -62,6 +53,10 @@ bool isUsableName(const QString& name);
 
 // The line that records one series: "Niveau 1 - nombres 1 à 17 : 25 points."
 QString resultLine(int level, int first, int last, int points);
+// The series of the bytes of a result line "Niveau 1 - nombres 1 à 17 : 25 points.", undated,
+// or nothing for any other line. The "à" may be written in UTF-8 or in Latin-1, or be the
+// replacement character that a recoding left.
+std::optional<SeriesResult> parseResultLine(QByteArrayView line);
 // The series' lines come after the marker line, the level and the results heading.
 constexpr qsizetype firstResultLine = 3;
 
@@ -137,9 +132,6 @@ private:
     qsizetype m_count = 0;
 };
 
-// Throws FileError, naming `path`, when the lines read from it are more than maxLines.
-void checkLineCount(const QString& path, const Lines& lines);
-
 // A line's text: UTF-8 where the bytes are valid UTF-8, Latin-1 otherwise.
 QString decodeLine(QByteArrayView line);
 
@@ -147,8 +139,9 @@ QString decodeLine(QByteArrayView line);
 QString shownLine(QByteArrayView line);
 
 // The level on line 2 of a file: an optional sign and decimal digits, within the range of int.
-// Throws InvalidInteger for anything else, spaces included; a NUL shows in the message as ␀.
-int parseLevel(const QString& line);
+// Anything else, spaces included, fails with storage::invalidLevel, and the message is the line
+// in double quotes followed by " is an invalid integer"; a NUL shows in it as ␀.
+storage::Result<int> parseLevel(const QString& line);
 
 // The bytes of a newly registered player's file: a marker line, the level, the results heading.
 QByteArray createdContent(const QString& levelText);
@@ -182,14 +175,15 @@ struct StampedLines {
     FileStamp stamp;
 };
 
-// The lines of a player file. Throws FileError when it cannot be read, is not a regular file (a
-// FIFO or a device is never opened in a way that could wait) or is larger than maxFileBytes. A
-// file that vanishes for a moment, as another machine renames its new version into place on a
-// shared folder, is tried again briefly before it is called missing.
-StampedLines readStampedLines(const QString& path);
-Lines readLines(const QString& path);
-// The same, but nothing when the file is missing for good.
-std::optional<StampedLines> readStampedLinesIfPresent(const QString& path);
+// The lines of a player file. Fails, naming `path`, when it cannot be read, is not a regular file
+// (a FIFO or a device is never opened in a way that could wait), is larger than maxFileBytes or
+// has more than maxLines lines. A file that vanishes for a moment, as another machine renames its
+// new version into place on a shared folder, is tried again briefly before it is called missing.
+storage::Result<StampedLines> readStampedLines(const QString& path);
+storage::Result<Lines> readLines(const QString& path);
+// The same, but nothing when the file is missing for good, and any number of lines: a recording
+// keeps a file that grew past maxLines.
+storage::Result<std::optional<StampedLines>> readStampedLinesIfPresent(const QString& path);
 
 // The system has no error number for "not a regular file": this one, unused by files otherwise,
 // stands for it, and systemReason() words it.

@@ -48,7 +48,7 @@ PlayersFolder::PlayersFolder(QString path) : folder(std::move(path))
 {
 }
 
-std::optional<QString> PlayersFolder::create() const
+std::optional<storage::Failure> PlayersFolder::create() const
 {
     return folders::create(folder);
 }
@@ -104,101 +104,109 @@ std::optional<QString> PlayersFolder::refusalReason(const QString& name) const
     return std::nullopt;
 }
 
-std::optional<QString> PlayersFolder::registerPlayer(const QString& name, int level) const
+storage::Result<storage::Written> PlayersFolder::registerPlayer(const QString& name,
+                                                                int level) const
 {
     const QString path = folder + name;
-    const auto refuse = [&path](const QString& reason) {
-        const QString message = u"Impossible de créer le fichier « %1 » : %2."_s.arg(path, reason);
-        return playerfile::FileError(message.toUtf8().toStdString());
+    const auto refused = [&path](const QString& reason) {
+        return playerfile::FileError{
+            {u"Impossible de créer le fichier « %1 » : %2."_s.arg(path, reason), 0, path}};
     };
-    // The name decides where its lock goes: it is judged before the lock is taken.
-    if (const std::optional<QString> refusal = nameRefusal(name))
-        throw refuse(*refusal);
-    return playerfile::underLock(folder, name, path, [&](const playerfile::RecordingLock& lock) {
-        if (const std::optional<QString> refusal = refusalReason(name))
-            throw refuse(*refusal);
-        playerfile::Rewrite rewrite(path, playerfile::createdContent(QString::number(level)));
-        lock.confirm();
-        return rewrite.commit();
+    return playerfile::failureCaught([&] {
+        // The name decides where its lock goes: it is judged before the lock is taken.
+        if (const std::optional<QString> refusal = nameRefusal(name))
+            throw refused(*refusal);
+        return playerfile::underLock(
+            folder, name, path, [&](const playerfile::RecordingLock& lock) {
+                if (const std::optional<QString> refusal = refusalReason(name))
+                    throw refused(*refusal);
+                playerfile::Rewrite rewrite = playerfile::valueOrThrow(playerfile::Rewrite::write(
+                    path, playerfile::createdContent(QString::number(level))));
+                lock.confirm();
+                return playerfile::valueOrThrow(rewrite.commit());
+            });
     });
 }
 
-std::optional<Player> PlayersFolder::load(const QString& name) const
+storage::Result<std::optional<Player>> PlayersFolder::load(const QString& name) const
 {
     const QString path = folder + name;
     if (!playerfile::isUsableName(name) || !playerfile::isPlayerFile(path))
-        return std::nullopt;
-    playerfile::StampedLines read = playerfile::readStampedLines(path);
-    Player player{name, 0, std::move(read.lines), read.stamp};
-    playerfile::checkLineCount(path, player.lines);
-    player.level = playerfile::parseLevel(playerfile::decodeLine(player.lines.value(1)));
-    return player;
+        return std::optional<Player>();
+    storage::Result<playerfile::StampedLines> read = playerfile::readStampedLines(path);
+    if (!read)
+        return read.failure();
+    const storage::Result<int> level =
+        playerfile::parseLevel(playerfile::decodeLine(read->lines.value(1)));
+    if (!level)
+        return storage::Failure{level.failure().message, level.failure().error, path};
+    return std::optional<Player>(Player{name, *level, std::move(read->lines), read->stamp});
 }
 
-PlayersFolder::Recorded PlayersFolder::record(const Player& loaded, int level,
-                                              const QList<SeriesResult>& series) const
+storage::Result<PlayersFolder::Recorded>
+PlayersFolder::record(const Player& loaded, int level, const QList<SeriesResult>& series) const
 {
     const QString path = folder + loaded.name;
-    return playerfile::underLock(
-        folder, loaded.name, path, [&](const playerfile::RecordingLock& lock) {
-            // Renamed or retired from the class view since it was loaded: the series stay with this
-            // machine rather than bring back a file under a name the class no longer has.
-            const auto gone = [&path] {
-                return playerfile::FileError(
-                    u"Impossible d'enregistrer le fichier « %1 » : il n'est plus dans le dossier "
-                    u"des joueurs, l'élève a été renommé ou retiré de la classe."_s.arg(path)
-                        .toUtf8()
-                        .toStdString());
-            };
-            const std::optional<playerfile::FileStamp> now = playerfile::stampOf(path);
-            if (!now)
-                throw gone();
-            // Read again only when another machine wrote the file since this one read it.
-            const std::optional<playerfile::StampedLines> found =
-                now == loaded.stamp ? std::optional(playerfile::StampedLines{loaded.lines, *now})
-                                    : playerfile::readStampedLinesIfPresent(path);
-            if (!found)
-                throw gone();
-            const playerfile::Lines& onDisk = found->lines;
-            std::optional<int> levelOnDisk;
-            try {
-                levelOnDisk = playerfile::parseLevel(playerfile::decodeLine(onDisk.value(1)));
-            } catch (const playerfile::InvalidInteger&) {
-                // The level line is rewritten whole: what it held matters no more.
-            }
-            const int stored = levels::levelToStore(loaded.level, level, levelOnDisk);
+    return playerfile::failureCaught([&] {
+        return playerfile::underLock(
+            folder, loaded.name, path, [&](const playerfile::RecordingLock& lock) {
+                // Renamed or retired from the class view since it was loaded: the series stay with
+                // this machine rather than bring back a file under a name the class no longer has.
+                const playerfile::FileError gone{
+                    {u"Impossible d'enregistrer le fichier « %1 » : il n'est plus dans le dossier "
+                     u"des joueurs, l'élève a été renommé ou retiré de la classe."_s.arg(path),
+                     ENOENT, path}};
+                const std::optional<playerfile::FileStamp> now = playerfile::stampOf(path);
+                if (!now)
+                    throw gone;
+                // Read again only when another machine wrote the file since this one read it.
+                const std::optional<playerfile::StampedLines> found =
+                    now == loaded.stamp
+                        ? std::optional(playerfile::StampedLines{loaded.lines, *now})
+                        : playerfile::valueOrThrow(playerfile::readStampedLinesIfPresent(path));
+                if (!found)
+                    throw gone;
+                const playerfile::Lines& onDisk = found->lines;
+                // A level line that cannot be read is rewritten whole: what it held matters no
+                // more.
+                const storage::Result<int> levelRead =
+                    playerfile::parseLevel(playerfile::decodeLine(onDisk.value(1)));
+                const int stored = levels::levelToStore(
+                    loaded.level, level, levelRead ? std::optional(*levelRead) : std::nullopt);
 
-            QStringList lines;
-            QList<journal::Entry> dated;
-            // The two header lines, the lines kept, then the new ones, counted from 1.
-            const int firstNewLine = int(2 + std::max<qsizetype>(onDisk.size() - 2, 0)) + 1;
-            for (const SeriesResult& played : series) {
-                lines.append(
-                    playerfile::resultLine(played.level, played.first, played.last, played.points));
-                dated.append({played, firstNewLine + int(dated.size())});
-            }
-            playerfile::Lines content = playerfile::rewrittenContent(stored, onDisk, lines);
+                QStringList lines;
+                QList<journal::Entry> dated;
+                // The two header lines, the lines kept, then the new ones, counted from 1.
+                const int firstNewLine = int(2 + std::max<qsizetype>(onDisk.size() - 2, 0)) + 1;
+                for (const SeriesResult& played : series) {
+                    lines.append(playerfile::resultLine(played.level, played.first, played.last,
+                                                        played.points));
+                    dated.append({played, firstNewLine + int(dated.size())});
+                }
+                playerfile::Lines content = playerfile::rewrittenContent(stored, onDisk, lines);
 
-            playerfile::Rewrite rewrite(path, content.bytes());
-            // Nothing is dated nor renamed over what this machine did not read: another machine
-            // may have taken the lock over while this one stood still.
-            lock.confirm();
-            // Dated before the file takes its content: a series in the file always has its line.
-            // A line for a series that never reached the file names a line that a later series
-            // takes again with its own result, and the journal's reader keeps the line of the
-            // same result.
-            const std::optional<QString> journalFailure =
-                journal::append(folder, loaded.name, dated);
-            // Judged against the stamp asked of the path before reading, as now: a share's client
-            // may number one file differently through its path and through a descriptor.
-            if (playerfile::stampOf(path) != now)
-                throw playerfile::LockLost();
-            lock.confirm();
-            const std::optional<QString> folderNotSynced = rewrite.commit();
-            // The stamp of the bytes written, rather than of whatever the name holds by now: a
-            // file that another machine renamed over them since is read again next time.
-            return Recorded{{loaded.name, stored, std::move(content), rewrite.stamp()},
-                            journalFailure,
-                            folderNotSynced};
-        });
+                playerfile::Rewrite rewrite =
+                    playerfile::valueOrThrow(playerfile::Rewrite::write(path, content.bytes()));
+                // Nothing is dated nor renamed over what this machine did not read: another machine
+                // may have taken the lock over while this one stood still.
+                lock.confirm();
+                // Dated before the file takes its content: a series in the file always has its
+                // line. A line for a series that never reached the file names a line that a later
+                // series takes again with its own result, and the journal's reader keeps the line
+                // of the same result.
+                std::optional<storage::Failure> journalFailure =
+                    journal::append(folder, loaded.name, dated);
+                // Judged against the stamp asked of the path before reading, as now: a share's
+                // client may number one file differently through its path and through a descriptor.
+                if (playerfile::stampOf(path) != now)
+                    throw playerfile::LockLost();
+                lock.confirm();
+                storage::Written written = playerfile::valueOrThrow(rewrite.commit());
+                // The stamp of the bytes written, rather than of whatever the name holds by now: a
+                // file that another machine renamed over them since is read again next time.
+                return Recorded{{loaded.name, stored, std::move(content), rewrite.stamp()},
+                                std::move(journalFailure),
+                                std::move(written.folderNotSynced)};
+            });
+    });
 }

@@ -51,7 +51,7 @@ public:
     // With its final slash.
     const QString& path() const { return folder; }
     // Makes the folder with its missing parents. When it cannot, the message a teacher reads.
-    std::optional<QString> create() const;
+    std::optional<storage::Failure> create() const;
     // Clears what a crash left behind a rewrite.
     void removeStaleTemporaryFiles() const;
 
@@ -69,20 +69,19 @@ public:
     // line end), or a name that cannot be a player's file name.
     static std::optional<QString> nameRefusal(const QString& name);
     // Creates the new player's file at `level`, under the player's recording lock so that a
-    // file of that name made meanwhile by another machine is never replaced. Throws
-    // playerfile::FileError, also when the name was taken meanwhile. Returns what went wrong
-    // once the file was made (its folder's sync), if anything.
-    std::optional<QString> registerPlayer(const QString& name, int level = 1) const;
+    // file of that name made meanwhile by another machine is never replaced. Fails when the file
+    // cannot be made, also when the name was taken meanwhile.
+    storage::Result<storage::Written> registerPlayer(const QString& name, int level = 1) const;
 
     // The player of that name, or nothing when the folder holds no player file of that name.
-    // Throws playerfile::FileError or playerfile::InvalidInteger.
-    std::optional<Player> load(const QString& name) const;
+    // A level line that is not a level fails with storage::invalidLevel.
+    storage::Result<std::optional<Player>> load(const QString& name) const;
     // What a recording wrote.
     struct Recorded {
         Player player; // as the file now reads
         // What went wrong once the series were safe: the journal, the folder's sync.
-        std::optional<QString> journalFailure;
-        std::optional<QString> folderNotSynced;
+        std::optional<storage::Failure> journalFailure;
+        std::optional<storage::Failure> folderNotSynced;
     };
     // Records the series, oldest first, into the file of `loaded` (the player as this machine
     // last read it), under the player's recording lock: the new result lines go after what is on
@@ -90,8 +89,9 @@ public:
     // again only when its stamp is no longer the one `loaded` has. The level stored is
     // levels::levelToStore() of the loaded level, `level` and the disk's. Each series is dated in
     // the player's journal before the file takes its new content. A file gone from the disk is
-    // never written again. Throws playerfile::FileError when nothing was recorded.
-    Recorded record(const Player& loaded, int level, const QList<SeriesResult>& series) const;
+    // never written again. Fails when nothing was recorded.
+    storage::Result<Recorded> record(const Player& loaded, int level,
+                                     const QList<SeriesResult>& series) const;
 
 private:
     QString folder;

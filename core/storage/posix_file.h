@@ -4,7 +4,7 @@
 #pragma once
 
 // What reading and rewriting player files share: a descriptor closed on every way out, and the
-// French error that names the player file.
+// French failure that names the player file.
 
 #include "core/storage/player_file.h"
 
@@ -123,9 +123,36 @@ inline int removeEntry(const QByteArray& path, bool folder = false)
     }
 }
 
-inline FileError fileError(const QString& message, const QString& path, const QString& reason)
+// The failure that names the file at `path` in `sentence`, whose %1 is the path and %2 the reason:
+// the system's words for `error`, unless `reason` says more.
+inline storage::Failure failureOf(const QString& sentence, const QString& path, int error,
+                                  const QString& reason = {})
 {
-    return FileError(message.arg(path, reason).toUtf8().toStdString());
+    return {sentence.arg(path, reason.isEmpty() ? systemReason(error) : reason), error, path};
+}
+
+// Within the storage alone, a step deep in a recording gives up at once with its failure, which
+// the function the session called turns back into a value.
+struct FileError {
+    storage::Failure failure;
+};
+
+// What `work` gives, or the failure it threw.
+template <typename Work> auto failureCaught(Work work) -> storage::Result<decltype(work())>
+{
+    try {
+        return work();
+    } catch (const FileError& error) {
+        return error.failure;
+    }
+}
+
+// What was asked for, or its failure thrown.
+template <typename T> T valueOrThrow(storage::Result<T> result)
+{
+    if (!result)
+        throw FileError{result.failure()};
+    return std::move(*result);
 }
 
 } // namespace playerfile

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <list>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -134,8 +135,9 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
         if (!first && std::chrono::milliseconds(waited.elapsed()) > waitAtMost) {
             const QString who =
                 holder ? u"le poste « %1 »"_s.arg(holder->host) : u"un autre poste"_s;
-            throw fileError(cannotLock, path,
-                            u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who));
+            throw FileError{
+                failureOf(cannotLock, path, EBUSY,
+                          u"%1 l'enregistre en ce moment ; réessayez dans un instant"_s.arg(who))};
         }
         const int error = takeOnce(folder, path);
         if (error == 0)
@@ -152,10 +154,11 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
         if (!held && taken)
             continue; // given back in the meantime
         if (!held || (!taken && !refused))
-            throw fileError(cannotLock, path, systemReason(error));
+            throw FileError{failureOf(cannotLock, path, error)};
         // A file there is the lock of an earlier version of Tikomar, held all the same.
         if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
-            throw fileError(cannotLock, path, notALock.arg(QFile::decodeName(lockPath)));
+            throw FileError{failureOf(cannotLock, path, notRegularFile,
+                                      notALock.arg(QFile::decodeName(lockPath)))};
         holder = Holder::fromMark(
             readSmallFile(S_ISDIR(status.st_mode) ? markPath : lockPath).value_or(""));
         if (!folderTime)
@@ -177,8 +180,9 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
                                     ? removeLock(lockPath, S_ISDIR(again.st_mode))
                                     : ENOENT;
             if (removal != 0 && removal != ENOENT)
-                throw fileError(cannotLock, path,
-                                lockStays.arg(QFile::decodeName(lockPath), systemReason(removal)));
+                throw FileError{
+                    failureOf(cannotLock, path, removal,
+                              lockStays.arg(QFile::decodeName(lockPath), systemReason(removal)))};
             // Gone already on the server, a share's client may still show it for a while (sshfs
             // for 20 s): tried again after the pause below rather than at once.
             if (removal == 0)
@@ -214,7 +218,7 @@ int RecordingLock::takeOnce(const QString& folder, const QString& path) const
             return ::mkdir(name.constData(), lockMode) == 0;
         });
     if (made.isEmpty())
-        throw fileError(cannotLock, path, systemReason(errno));
+        throw FileError{failureOf(cannotLock, path, errno)};
     const QByteArray madeMark = made + '/' + lockMarkName;
     Descriptor named(
         ::open(madeMark.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, markMode));
@@ -226,7 +230,7 @@ int RecordingLock::takeOnce(const QString& folder, const QString& path) const
     if (error != 0)
         removeLock(made);
     if (!whole)
-        throw fileError(cannotLock, path, systemReason(error));
+        throw FileError{failureOf(cannotLock, path, error)};
     return error;
 }
 
@@ -242,11 +246,27 @@ void RecordingLock::confirm() const
         throw LockLost();
 }
 
+std::optional<storage::Failure> withLocks(const QString& folder, QStringList names,
+                                          const std::function<void()>& work)
+{
+    names.sort();
+    names.removeDuplicates();
+    try {
+        std::list<RecordingLock> locks;
+        for (const QString& name : std::as_const(names))
+            locks.emplace_back(folder, name, QDir(folder).filePath(name));
+        work();
+    } catch (const FileError& error) {
+        return error.failure;
+    }
+    return std::nullopt;
+}
+
 FileError lockLostAgain(const QString& path)
 {
-    return fileError(cannotLock, path,
-                     u"d'autres postes ont repris la main pendant l'enregistrement, qui s'est "
-                     u"arrêté trop longtemps ; réessayez dans un instant"_s);
+    return {failureOf(cannotLock, path, EBUSY,
+                      u"d'autres postes ont repris la main pendant l'enregistrement, qui s'est "
+                      u"arrêté trop longtemps ; réessayez dans un instant"_s)};
 }
 
 } // namespace playerfile

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/storage/player_file.h"
+#include "core/storage/posix_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,6 +19,8 @@
 // folder: a folder renamed into place, which every network file system does or refuses in one
 // step on its server, where flock() may hold for one machine only and an SMB client may create a
 // file despite O_EXCL. A file within names the machine that holds it.
+// The lock is the storage's own: its steps throw FileError, which the storage's functions give
+// back as their failure; withLocks() is the way for others.
 namespace playerfile {
 
 // A rewrite takes milliseconds, a slow share a few seconds: a lock this old by the folder's own
@@ -96,6 +100,12 @@ auto underLock(const QString& folder, const QString& name, const QString& path, 
         }
     }
 }
+
+// Runs `work` while this process holds the recording locks of every name of `names` in `folder`,
+// taken in one order so that two callers never wait on each other. Fails, without running it,
+// when a lock cannot be taken.
+std::optional<storage::Failure> withLocks(const QString& folder, QStringList names,
+                                          const std::function<void()>& work);
 
 // The first bytes of a small file of the players' folder (a lock, a mark), never following a
 // link nor waiting on a FIFO; nothing when it cannot be read.

@@ -82,7 +82,8 @@ mode_t modeReplacing(const QString& path, const QByteArray& target)
     if (::lstat(target.constData(), &old) != 0 || !S_ISREG(old.st_mode))
         return newFileMode();
     if (!modeLetsMeWrite(old))
-        throw fileError(cannotRecord, path, u"le fichier est en lecture seule"_s);
+        throw FileError{
+            failureOf(cannotRecord, path, EACCES, u"le fichier est en lecture seule"_s)};
     return old.st_mode & permissionBits;
 }
 
@@ -184,18 +185,18 @@ public:
 
     // Makes the new name itself survive a power cut. Some file systems cannot sync a folder
     // (EINVAL): there the rename is as safe as it can be.
-    std::optional<QString> syncFolder() const
+    storage::Written syncFolder() const
     {
         const Descriptor folder(::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen() || (::fsync(folder.get()) != 0 && errno != EINVAL))
-            return folderNotSynced.arg(m_path, systemReason(errno));
-        return std::nullopt;
+            return {failureOf(folderNotSynced, m_path, errno)};
+        return {};
     }
 
     const std::optional<FileStamp>& stamp() const { return m_stamp; }
 
 private:
-    [[noreturn]] void fail() const { throw fileError(cannotRecord, m_path, systemReason(errno)); }
+    [[noreturn]] void fail() const { throw FileError{failureOf(cannotRecord, m_path, errno)}; }
 
     QString m_path;
     QByteArray m_folder;
@@ -222,12 +223,21 @@ Rewrite::Rewrite(const QString& path, const QByteArray& content)
     temporary->write(content, mode);
 }
 
+Rewrite::Rewrite(Rewrite&&) noexcept = default;
+Rewrite& Rewrite::operator=(Rewrite&&) noexcept = default;
 Rewrite::~Rewrite() = default;
 
-std::optional<QString> Rewrite::commit()
+storage::Result<Rewrite> Rewrite::write(const QString& path, const QByteArray& content)
 {
-    temporary->renameOver(target);
-    return temporary->syncFolder();
+    return failureCaught([&] { return Rewrite(path, content); });
+}
+
+storage::Result<storage::Written> Rewrite::commit()
+{
+    return failureCaught([this] {
+        temporary->renameOver(target);
+        return temporary->syncFolder();
+    });
 }
 
 std::optional<FileStamp> Rewrite::stamp() const
@@ -235,9 +245,12 @@ std::optional<FileStamp> Rewrite::stamp() const
     return temporary->stamp();
 }
 
-std::optional<QString> replaceFile(const QString& path, const QByteArray& content)
+storage::Result<storage::Written> replaceFile(const QString& path, const QByteArray& content)
 {
-    return Rewrite(path, content).commit();
+    storage::Result<Rewrite> rewrite = Rewrite::write(path, content);
+    if (!rewrite)
+        return rewrite.failure();
+    return rewrite->commit();
 }
 
 std::optional<std::timespec> folderClock(const QString& folder)

@@ -34,21 +34,22 @@ class TemporaryFile;
 // is refused; a new file takes 0666 less the umask.
 class Rewrite {
 public:
-    // Writes and syncs the new content. Throws FileError; `path` is untouched.
-    Rewrite(const QString& path, const QByteArray& content);
+    // Writes and syncs the new content; on failure `path` is untouched.
+    static storage::Result<Rewrite> write(const QString& path, const QByteArray& content);
+    Rewrite(Rewrite&&) noexcept;
+    Rewrite& operator=(Rewrite&&) noexcept;
     ~Rewrite();
-    Rewrite(const Rewrite&) = delete;
-    Rewrite& operator=(const Rewrite&) = delete;
 
-    // Gives the new content the file's name. Throws FileError while the old file is still in
-    // place. Once renamed, the new file is there and this never throws: a folder that could not be
-    // synced after the rename comes back as the message that says so.
-    std::optional<QString> commit();
+    // Gives the new content the file's name. On failure the old file is still in place. Once
+    // renamed, the new file is there, even when its folder could not be synced after the rename.
+    storage::Result<storage::Written> commit();
     // The stamp of the new content, which the rename keeps: that of the temporary file once its
     // bytes were synced. Nothing when its server could not tell it.
     std::optional<FileStamp> stamp() const;
 
 private:
+    Rewrite(const QString& path, const QByteArray& content);
+
     std::unique_ptr<TemporaryFile> temporary;
     QByteArray target;
     mode_t mode = 0;
@@ -61,7 +62,7 @@ QByteArray atFreshReservedName(const QByteArray& folder,
                                const std::function<bool(const QByteArray&)>& make);
 
 // Both steps at once.
-std::optional<QString> replaceFile(const QString& path, const QByteArray& content);
+storage::Result<storage::Written> replaceFile(const QString& path, const QByteArray& content);
 
 // The time on the clock of the file system that holds `folder`, read from a file just made
 // there: on a share, machines' own clocks may disagree with it and with one another. Nothing
