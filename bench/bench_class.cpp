@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -180,17 +180,20 @@ private slots:
         const qint64 opened = clock.elapsed();
         QCoreApplication::processEvents(); // the table's first paint after the reset
         heartbeat.stop();
+        QTableView& table = *window.tableView();
+        const int shown = table.model()->rowCount();
         qInfo("window: %d children shown %lld ms after the folders were asked for; "
               "longest pause of the event loop meanwhile: %lld ms; the class holds %.1f MiB",
-              window.sortedTable()->rowCount(), opened, longestPause,
+              shown, opened, longestPause,
               double(residentBytes() - residentBefore) / (1024 * 1024));
-        QCOMPARE(window.sortedTable()->rowCount(), classCount * childrenPerClass);
+        QCOMPARE(shown, classCount * childrenPerClass);
 
         int row = 0;
         QBENCHMARK
         {
-            window.selectRow(row++ % window.sortedTable()->rowCount());
-            window.chartView()->grab(); // laid out and painted, as the teacher sees it
+            table.selectRow(row++ % shown);
+            // Laid out and painted, as the teacher sees it.
+            window.findChild<ChildChartView*>()->grab();
         }
     }
 

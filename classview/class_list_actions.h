@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class ClassWindow;
@@ -30,39 +29,18 @@ public:
 
     void addTo(QMenu* menu) const;
     // Usable whenever no folder is being read, since the list may make the folder.
-    QAction* importAction() const { return m_import; }
+    QAction* importAction() const { return importCommand; }
     // Usable on a chosen child.
-    QList<QAction*> childActions() const { return {m_rename, m_retire}; }
+    QList<QAction*> childActions() const { return {renameCommand, retireCommand}; }
     // Usable while a folder is open.
-    QAction* restoreAction() const { return m_restore; }
+    QAction* restoreAction() const { return restoreCommand; }
 
-    // What the menu commands do once the teacher has answered their questions; each returns
-    // whether anything changed.
-    bool importList(const QString& listFile, const QString& folder);
-    bool renameChild(const QString& folder, const QString& name, const QString& newName);
-    bool retireChild(const QString& folder, const QString& name);
-    bool restoreChild(const QString& folder, const roster::RetiredChild& child,
-                      const QString& asName);
-
-    // The folder of a change on `child`: the one that holds its file, or the one the teacher
-    // picks when several do; nothing if the teacher gives up.
-    std::optional<QString> folderOf(const classrecords::ChildRecord& child) const;
     // The folder of a change to the whole class (a list to import, a child to restore, the
     // settings): the open one, or the teacher's pick, or one chosen in a file dialog when none is
     // open.
     std::optional<QString> openFolderForChange(const QString& question) const;
     // Reads the folders again, with `folder` among them, and chooses `name` once they are read.
     void readAgain(const QString& folder, const QString& name);
-
-    // Every question and message goes through these, so that tests answer them.
-    // The question, and the word of the button that goes ahead ("Renommer").
-    std::function<bool(const QString& question, const QString& action)> confirm;
-    std::function<void(const QString& text)> tell;
-    std::function<std::optional<QString>(const QStringList& folders, const QString& question)>
-        chooseFolder;
-    std::function<void(const roster::Import& import, const QString& listFile,
-                       const QString& folder)>
-        showImport;
 
 private:
     void chooseListFile();
@@ -71,10 +49,22 @@ private:
     void askRestore();
     void chooseAfterReading();
 
-    ClassWindow* m_window;
-    QAction* m_import;
-    QAction* m_rename;
-    QAction* m_retire;
-    QAction* m_restore;
-    QString m_nameToChoose;
+    // What the menu commands do once the teacher has answered their questions.
+    void importList(const QString& listFile, const QString& folder);
+    void renameChild(const QString& folder, const QString& name, const QString& newName);
+    void retireChild(const QString& folder, const QString& name);
+    void restoreChild(const QString& folder, const roster::RetiredChild& child,
+                      const QString& asName);
+    // The folder of a change on `child`: the one that holds its file, or the one the teacher
+    // picks when several do; nothing if the teacher gives up.
+    std::optional<QString> folderOf(const classrecords::ChildRecord& child) const;
+    // Tells what a change did, or warns why it was not made.
+    void report(const roster::Change& change) const;
+
+    ClassWindow* window;
+    QAction* importCommand;
+    QAction* renameCommand;
+    QAction* retireCommand;
+    QAction* restoreCommand;
+    QString nameToChoose;
 };

@@ -4,6 +4,7 @@
 
 #include "classview/class_table_model.h"
 #include "core/storage/bidi.h"
+#include "core/storage/child_files.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -67,15 +68,15 @@ QLabel* plainLabel()
 
 ImportReportDialog::ImportReportDialog(const roster::Import& import, const QString& listFile,
                                        const QString& folder, QWidget* parent)
-    : QDialog(parent), m_summary(plainLabel()),
-      m_table(readOnlyTable({u"Ligne"_s, u"Nom"_s, u"Résultat"_s}))
+    : QDialog(parent)
 {
     using Outcome = roster::ImportedName::Outcome;
     setWindowTitle(u"Liste d'élèves importée"_s);
     resize(reportSize);
+    QTableWidget* table = readOnlyTable({u"Ligne"_s, u"Nom"_s, u"Résultat"_s});
 
     qsizetype added = 0, already = 0, refused = 0;
-    m_table->setRowCount(int(import.names.size()));
+    table->setRowCount(int(import.names.size()));
     for (int row = 0; row < int(import.names.size()); ++row) {
         const roster::ImportedName& name = import.names[row];
         auto* line = new QTableWidgetItem;
@@ -102,22 +103,22 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
             // A refused name stands out, as an unreadable file does in the class table.
             if (name.outcome == Outcome::Refused)
                 items[column]->setBackground(ClassTableModel::problemGround);
-            m_table->setItem(row, column, items[column]);
+            table->setItem(row, column, items[column]);
         }
     }
     // Reasons are read whole: the last column takes the width left and wraps them, each row as
     // high as its reason.
-    m_table->setWordWrap(true);
-    m_table->resizeColumnToContents(0);
-    m_table->resizeColumnToContents(1);
-    m_table->setColumnWidth(1, std::min(m_table->columnWidth(1), widestName));
-    QHeaderView* rows = m_table->verticalHeader();
+    table->setWordWrap(true);
+    table->resizeColumnToContents(0);
+    table->resizeColumnToContents(1);
+    table->setColumnWidth(1, std::min(table->columnWidth(1), widestName));
+    QHeaderView* rows = table->verticalHeader();
     rows->setMinimumSectionSize(rows->defaultSectionSize());
     rows->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     QStringList summary{
-        u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(roster::shown(listFile)),
-                                      bidi::isolated(roster::shown(folder))),
+        u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(childfiles::shown(listFile)),
+                                      bidi::isolated(childfiles::shown(folder))),
         u"%1 inscrit%2, %3 déjà inscrit%4, %5 refusé%6."_s.arg(countOfChildren(added))
             .arg(added > 1 ? u"s"_s : QString())
             .arg(countOfChildren(already))
@@ -131,88 +132,74 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
         summary.append(u"Le fichier n'est pas en UTF-8 : il a été lu en Latin-1 (Windows)."_s);
     if (import.names.isEmpty())
         summary.append(u"Le fichier ne contient aucun nom."_s);
-    m_summary->setText(summary.join(u'\n'));
+    QLabel* summaryLabel = plainLabel();
+    summaryLabel->setText(summary.join(u'\n'));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_summary);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(summaryLabel);
+    layout->addWidget(table, 1);
     layout->addWidget(buttons);
 }
 
-QString ImportReportDialog::summary() const
-{
-    return m_summary->text();
-}
-
-RestoreDialog::RestoreDialog(QList<roster::RetiredChild> children, Refusal refusal, QWidget* parent)
-    : QDialog(parent), m_children(std::move(children)), m_refusal(std::move(refusal)),
-      m_table(readOnlyTable({u"Élève"_s, u"Retiré le"_s, u"Journal"_s})), m_name(new QLineEdit),
-      m_reason(plainLabel()),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
+RestoreDialog::RestoreDialog(QList<roster::RetiredChild> retired, Refusal refusal, QWidget* parent)
+    : QDialog(parent), children(std::move(retired)), refusalOf(std::move(refusal)),
+      table(readOnlyTable({u"Élève"_s, u"Retiré le"_s, u"Journal"_s})), nameEdit(new QLineEdit),
+      reason(plainLabel()),
+      buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
 {
     setWindowTitle(u"Restaurer un élève"_s);
     resize(restoreSize);
-    m_table->setRowCount(int(m_children.size()));
-    for (int row = 0; row < int(m_children.size()); ++row) {
-        const roster::RetiredChild& child = m_children[row];
-        m_table->setItem(row, 0, cell(bidi::isolated(child.name)));
-        m_table->setItem(
+    table->setRowCount(int(children.size()));
+    for (int row = 0; row < int(children.size()); ++row) {
+        const roster::RetiredChild& child = children[row];
+        table->setItem(row, 0, cell(bidi::isolated(child.name)));
+        table->setItem(
             row, 1,
             cell(child.retiredAt.isValid() ? frenchDateTime(child.retiredAt) : u"date inconnue"_s));
-        m_table->setItem(row, 2, cell(child.hasJournal ? u"oui"_s : u"non"_s));
+        table->setItem(row, 2, cell(child.hasJournal ? u"oui"_s : u"non"_s));
     }
-    m_table->resizeColumnsToContents();
-    m_table->setColumnWidth(0, std::clamp(m_table->columnWidth(0), narrowestName, widestName));
-    m_reason->setStyleSheet(u"color: #a04000;"_s);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(u"Restaurer"_s);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    table->resizeColumnsToContents();
+    table->setColumnWidth(0, std::clamp(table->columnWidth(0), narrowestName, widestName));
+    reason->setStyleSheet(u"color: #a04000;"_s);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"Restaurer"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &RestoreDialog::takeChosenName);
-    connect(m_name, &QLineEdit::textChanged, this, &RestoreDialog::judge);
+    connect(nameEdit, &QLineEdit::textChanged, this, &RestoreDialog::judge);
 
     auto* form = new QFormLayout;
-    form->addRow(u"Revient sous le &nom :"_s, m_name);
+    form->addRow(u"Revient sous le &nom :"_s, nameEdit);
     auto* layout = new QVBoxLayout(this);
     auto* intro = plainLabel();
     intro->setText(u"Choisissez l'élève à remettre dans la classe, avec son fichier et son "
                    u"journal. Si un autre élève a pris son nom depuis, donnez-lui un autre nom."_s);
     layout->addWidget(intro);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(table, 1);
     layout->addLayout(form);
-    layout->addWidget(m_reason);
-    layout->addWidget(m_buttons);
-    m_table->selectRow(0);
+    layout->addWidget(reason);
+    layout->addWidget(buttons);
+    table->selectRow(0);
     judge();
 }
 
 const roster::RetiredChild* RestoreDialog::chosen() const
 {
-    const int row = m_table->currentRow();
-    return row >= 0 && row < m_children.size() ? &m_children[row] : nullptr;
+    const int row = table->currentRow();
+    return row >= 0 && row < children.size() ? &children[row] : nullptr;
 }
 
 QString RestoreDialog::asName() const
 {
-    return m_name->text().trimmed();
-}
-
-QString RestoreDialog::refusalShown() const
-{
-    return m_reason->text();
-}
-
-bool RestoreDialog::canRestore() const
-{
-    return m_buttons->button(QDialogButtonBox::Ok)->isEnabled();
+    return nameEdit->text().trimmed();
 }
 
 void RestoreDialog::takeChosenName()
 {
     if (const roster::RetiredChild* child = chosen())
-        m_name->setText(child->name);
+        nameEdit->setText(child->name);
     judge();
 }
 
@@ -220,7 +207,7 @@ void RestoreDialog::judge()
 {
     const roster::RetiredChild* child = chosen();
     const std::optional<QString> refusal =
-        child ? m_refusal(*child, asName()) : std::optional(u"Choisissez un élève."_s);
-    m_reason->setText(refusal.value_or(QString()));
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!refusal);
+        child ? refusalOf(*child, asName()) : std::optional(u"Choisissez un élève."_s);
+    reason->setText(refusal.value_or(QString()));
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!refusal);
 }

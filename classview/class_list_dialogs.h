@@ -22,13 +22,6 @@ class ImportReportDialog : public QDialog {
 public:
     ImportReportDialog(const roster::Import& import, const QString& listFile, const QString& folder,
                        QWidget* parent = nullptr);
-
-    QString summary() const;
-    const QTableWidget* table() const { return m_table; }
-
-private:
-    QLabel* m_summary = nullptr;
-    QTableWidget* m_table = nullptr;
 };
 
 // The retired children of a players' folder, to pick the one to restore and the name it comes
@@ -40,24 +33,19 @@ class RestoreDialog : public QDialog {
 public:
     using Refusal =
         std::function<std::optional<QString>(const roster::RetiredChild&, const QString& asName)>;
-    RestoreDialog(QList<roster::RetiredChild> children, Refusal refusal, QWidget* parent = nullptr);
+    RestoreDialog(QList<roster::RetiredChild> retired, Refusal refusal, QWidget* parent = nullptr);
 
     const roster::RetiredChild* chosen() const;
     QString asName() const;
-
-    QTableWidget* table() const { return m_table; }
-    QLineEdit* nameEdit() const { return m_name; }
-    QString refusalShown() const;
-    bool canRestore() const;
 
 private:
     void takeChosenName();
     void judge();
 
-    QList<roster::RetiredChild> m_children;
-    Refusal m_refusal;
-    QTableWidget* m_table = nullptr;
-    QLineEdit* m_name = nullptr;
-    QLabel* m_reason = nullptr;
-    QDialogButtonBox* m_buttons = nullptr;
+    QList<roster::RetiredChild> children;
+    Refusal refusalOf;
+    QTableWidget* table = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QLabel* reason = nullptr;
+    QDialogButtonBox* buttons = nullptr;
 };

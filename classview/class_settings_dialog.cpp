@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classview/class_settings_dialog.h"
 
+#include "classview/class_dialogs.h"
 #include "classview/class_list_actions.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
 #include "core/class/roster.h"
 #include "core/rules/levels.h"
 #include "core/storage/bidi.h"
+#include "core/storage/child_files.h"
 #include "core/storage/players_folder.h"
 #include "core/storage/safe_rewrite.h"
 
@@ -47,9 +49,9 @@ QLabel* wrappedLabel(const QString& text)
 ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
                                          const classsettings::Reading& reading,
                                          const QStringList& players, QWidget* parent)
-    : QDialog(parent), m_levelCommands(new QCheckBox(u"Verrouiller les commandes de niveau"_s)),
-      m_registration(new QCheckBox(u"Inscription par la liste de la classe seulement"_s)),
-      m_startingLevel(new QSpinBox), m_extraTime(new QListWidget)
+    : QDialog(parent), levelCommands(new QCheckBox(u"Verrouiller les commandes de niveau"_s)),
+      registration(new QCheckBox(u"Inscription par la liste de la classe seulement"_s)),
+      startingLevel(new QSpinBox), extraTime(new QListWidget)
 {
     setWindowTitle(u"Réglages de la classe"_s);
     resize(dialogSize);
@@ -58,18 +60,18 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         wrappedLabel(u"Réglages du dossier « %1 », pour tous les postes qui y jouent."_s.arg(
-            bidi::isolated(roster::shown(folder)))));
+            bidi::isolated(childfiles::shown(folder)))));
     if (!reading.problem.isEmpty()) {
-        m_problem = wrappedLabel(
+        QLabel* problem = wrappedLabel(
             reading.unreadable
                 ? reading.problem + u" Retirez ce fichier pour enregistrer d'autres réglages."_s
                 : reading.problem);
-        m_problem->setAutoFillBackground(true);
-        QPalette ground = m_problem->palette();
+        problem->setAutoFillBackground(true);
+        QPalette ground = problem->palette();
         ground.setColor(QPalette::Window, ClassTableModel::problemGround);
-        m_problem->setPalette(ground);
-        m_problem->setMargin(m_problem->fontMetrics().height() / 3);
-        layout->addWidget(m_problem);
+        problem->setPalette(ground);
+        problem->setMargin(problem->fontMetrics().height() / 3);
+        layout->addWidget(problem);
     }
 
     auto* children = new QGroupBox(u"Dans Tikomar"_s);
@@ -84,19 +86,19 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box));
         form->addRow(label);
     };
-    addChoice(m_levelCommands, settings.levelCommandsLocked,
+    addChoice(levelCommands, settings.levelCommandsLocked,
               u"« Niveau précédent » et « Niveau suivant » ne sont plus proposées aux élèves : "
               u"seule une série de 21 points les fait passer au niveau suivant."_s);
-    addChoice(m_registration, settings.registrationClosed,
+    addChoice(registration, settings.registrationClosed,
               u"Les élèves ne peuvent plus s'inscrire eux-mêmes : « Élèves » > « Importer une "
               u"liste d'élèves… » les inscrit."_s);
-    m_startingLevel->setRange(levels::firstLevel, levels::lastLevel);
-    m_startingLevel->setValue(settings.startingLevel);
-    form->addRow(u"Niveau de départ d'un nouvel élève :"_s, m_startingLevel);
+    startingLevel->setRange(levels::firstLevel, levels::lastLevel);
+    startingLevel->setValue(settings.startingLevel);
+    form->addRow(u"Niveau de départ d'un nouvel élève :"_s, startingLevel);
     layout->addWidget(children);
 
-    auto* extraTime = new QGroupBox(u"Élèves qui ont un tiers-temps"_s);
-    auto* extraTimeLayout = new QVBoxLayout(extraTime);
+    auto* extraTimeGroup = new QGroupBox(u"Élèves qui ont un tiers-temps"_s);
+    auto* extraTimeLayout = new QVBoxLayout(extraTimeGroup);
     extraTimeLayout->addWidget(
         wrappedLabel(extraTimeMeaning() + u" Cochez les élèves qui y ont droit :"_s));
     // The folder's players, then those the file names who are no longer players (renamed or
@@ -112,7 +114,7 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
         auto* item = new QListWidgetItem(
             player ? bidi::isolated(name)
                    : u"%1 (n'est pas un élève de ce dossier)"_s.arg(bidi::isolated(name)),
-            m_extraTime);
+            extraTime);
         item->setData(nameRole, name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(settings.hasExtraTime(name) ? Qt::Checked : Qt::Unchecked);
@@ -120,8 +122,8 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
     if (names.isEmpty())
         extraTimeLayout->addWidget(wrappedLabel(u"Aucun élève dans ce dossier."_s));
     else
-        extraTimeLayout->addWidget(m_extraTime);
-    layout->addWidget(extraTime, 1);
+        extraTimeLayout->addWidget(extraTime);
+    layout->addWidget(extraTimeGroup, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Save)->setText(u"Enregistrer"_s);
@@ -136,34 +138,24 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
 classsettings::Settings ClassSettingsDialog::settings() const
 {
     classsettings::Settings settings;
-    settings.levelCommandsLocked = m_levelCommands->isChecked();
-    settings.registrationClosed = m_registration->isChecked();
-    settings.startingLevel = m_startingLevel->value();
-    for (int row = 0; row < m_extraTime->count(); ++row) {
-        const QListWidgetItem* item = m_extraTime->item(row);
+    settings.levelCommandsLocked = levelCommands->isChecked();
+    settings.registrationClosed = registration->isChecked();
+    settings.startingLevel = startingLevel->value();
+    for (int row = 0; row < extraTime->count(); ++row) {
+        const QListWidgetItem* item = extraTime->item(row);
         if (item->checkState() == Qt::Checked)
             settings.extraTime.append(item->data(nameRole).toString());
     }
     return settings;
 }
 
-QString ClassSettingsDialog::problemShown() const
-{
-    return m_problem ? m_problem->text() : QString();
-}
-
 ClassSettingsCommand::ClassSettingsCommand(ClassWindow* window)
-    : QObject(window), m_window(window), m_action(new QAction(u"Ré&glages de la classe…"_s, this))
+    : QObject(window), window(window), editAction(new QAction(u"Ré&glages de la classe…"_s, this))
 {
-    ask = [](ClassSettingsDialog& dialog) -> std::optional<classsettings::Settings> {
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.settings();
-    };
-    connect(m_action, &QAction::triggered, this, &ClassSettingsCommand::edit);
+    connect(editAction, &QAction::triggered, this, &ClassSettingsCommand::edit);
 }
 
-bool ClassSettingsCommand::save(const QString& folder, const classsettings::Settings& loaded,
+void ClassSettingsCommand::save(const QString& folder, const classsettings::Settings& loaded,
                                 const classsettings::Settings& wanted)
 {
     const storage::Result<storage::Written> saved = classsettings::save(folder, loaded, wanted);
@@ -171,30 +163,29 @@ bool ClassSettingsCommand::save(const QString& folder, const classsettings::Sett
         // Who has extra time shows in the table once it is read again, and the status bar then
         // says where the settings went.
         const QString written = u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
-            bidi::isolated(roster::shown(classsettings::pathIn(folder))));
+            bidi::isolated(childfiles::shown(classsettings::pathIn(folder))));
         connect(
-            m_window, &ClassWindow::folderReadingFinished, m_window,
-            [window = m_window, written] { window->statusBar()->showMessage(written); },
+            window, &ClassWindow::folderReadingFinished, window,
+            [this, written] { window->statusBar()->showMessage(written); },
             Qt::SingleShotConnection);
-        const classrecords::ChildRecord* chosen = m_window->selectedChild();
-        m_window->classList()->readAgain(folder, chosen ? chosen->name : QString());
+        const classrecords::ChildRecord* chosen = window->selectedChild();
+        window->classList().readAgain(folder, chosen ? chosen->name : QString());
     }
     if (!saved)
-        m_window->warn(bidi::isolated(saved.failure().message));
+        window->dialogs().warn(window, bidi::isolated(saved.failure().message));
     else if (saved->folderNotSynced)
-        m_window->warn(u"Réglages de la classe enregistrés, mais : "_s +
-                       bidi::isolated(saved->folderNotSynced->message));
-    return bool(saved);
+        window->dialogs().warn(window, u"Réglages de la classe enregistrés, mais : "_s +
+                                           bidi::isolated(saved->folderNotSynced->message));
 }
 
 void ClassSettingsCommand::edit()
 {
     const std::optional<QString> folder =
-        m_window->classList()->openFolderForChange(u"Les réglages de quel dossier de joueurs ?"_s);
+        window->classList().openFolderForChange(u"Les réglages de quel dossier de joueurs ?"_s);
     if (!folder)
         return;
     const classsettings::Reading reading = classsettings::read(*folder);
-    ClassSettingsDialog dialog(*folder, reading, playerfile::listFolder(*folder).players, m_window);
-    if (const std::optional<classsettings::Settings> wanted = ask(dialog))
-        save(*folder, reading.settings, *wanted);
+    ClassSettingsDialog dialog(*folder, reading, playerfile::listFolder(*folder).players, window);
+    if (window->dialogs().editSettings(dialog))
+        save(*folder, reading.settings, dialog.settings());
 }

@@ -7,13 +7,9 @@
 #include <QDialog>
 #include <QObject>
 
-#include <functional>
-#include <optional>
-
 class ClassWindow;
 class QAction;
 class QCheckBox;
-class QLabel;
 class QListWidget;
 class QSpinBox;
 
@@ -31,19 +27,11 @@ public:
     // The settings as the dialog shows them now.
     classsettings::Settings settings() const;
 
-    QCheckBox* levelCommandsBox() const { return m_levelCommands; }
-    QCheckBox* registrationBox() const { return m_registration; }
-    QSpinBox* startingLevelBox() const { return m_startingLevel; }
-    QListWidget* extraTimeList() const { return m_extraTime; }
-    // Why the file could not be read; empty when it could.
-    QString problemShown() const;
-
 private:
-    QCheckBox* m_levelCommands = nullptr;
-    QCheckBox* m_registration = nullptr;
-    QSpinBox* m_startingLevel = nullptr;
-    QListWidget* m_extraTime = nullptr;
-    QLabel* m_problem = nullptr;
+    QCheckBox* levelCommands = nullptr;
+    QCheckBox* registration = nullptr;
+    QSpinBox* startingLevel = nullptr;
+    QListWidget* extraTime = nullptr;
 };
 
 // "Élèves" > "Réglages de la classe…": the folder to set (the teacher picks one when several are
@@ -55,20 +43,14 @@ class ClassSettingsCommand : public QObject {
 public:
     explicit ClassSettingsCommand(ClassWindow* window);
 
-    QAction* action() const { return m_action; }
-
-    // Saves the teacher's changes from `loaded` to `wanted`; false, after telling why, when the
-    // file was not written.
-    bool save(const QString& folder, const classsettings::Settings& loaded,
-              const classsettings::Settings& wanted);
-
-    // Shows the dialog and gives the settings chosen, or nothing when the teacher gives up; tests
-    // answer it instead.
-    std::function<std::optional<classsettings::Settings>(ClassSettingsDialog& dialog)> ask;
+    QAction* action() const { return editAction; }
 
 private:
     void edit();
+    // Saves the teacher's changes from `loaded` to `wanted`, or tells why it could not.
+    void save(const QString& folder, const classsettings::Settings& loaded,
+              const classsettings::Settings& wanted);
 
-    ClassWindow* m_window;
-    QAction* m_action;
+    ClassWindow* window;
+    QAction* editAction;
 };

@@ -80,13 +80,13 @@ QString extraTimeMeaning()
 void ClassTableModel::setChildren(QList<ChildRecord> children)
 {
     beginResetModel();
-    m_children = std::move(children);
+    records = std::move(children);
     endResetModel();
 }
 
 int ClassTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_children.size());
+    return parent.isValid() ? 0 : int(records.size());
 }
 
 int ClassTableModel::columnCount(const QModelIndex& parent) const
@@ -151,7 +151,7 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
 
 QVariant ClassTableModel::sortKey(int row, Column column) const
 {
-    const ChildRecord& child = m_children[row];
+    const ChildRecord& child = records[row];
     const SeriesResult* last = lastSeries(child);
     const auto orMissing = [](const auto& value) { return value ? double(*value) : missing; };
     switch (column) {
@@ -191,7 +191,7 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const ChildRecord& child = m_children[index.row()];
+    const ChildRecord& child = records[index.row()];
     const auto column = Column(index.column());
     switch (role) {
     case Qt::DisplayRole:

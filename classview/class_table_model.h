@@ -38,7 +38,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setChildren(QList<classrecords::ChildRecord> children);
-    const QList<classrecords::ChildRecord>& children() const { return m_children; }
+    const QList<classrecords::ChildRecord>& children() const { return records; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,7 +55,7 @@ private:
     static QVariant headerToolTip(Column column);
     QVariant sortKey(int row, Column column) const;
 
-    QList<classrecords::ChildRecord> m_children;
+    QList<classrecords::ChildRecord> records;
 };
 
 // How the class view writes a date: the child's own clock time, as the journal recorded it.

@@ -2,33 +2,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "classview/class_dialogs.h"
 #include "core/class/class_records.h"
-#include "core/storage/csv.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
-#include <QPageLayout>
 #include <QThreadPool>
 
-#include <functional>
-#include <optional>
-#include <utility>
+#include <memory>
 
 class ChildChartView;
 class ClassListActions;
 class ClassSettingsCommand;
 class ClassTableModel;
+class CsvExports;
 class MistakesView;
+class PdfFiles;
 class QAction;
 class QLabel;
-class QPagedPaintDevice;
 class QSortFilterProxyModel;
 class QTableView;
+class ReportPrinting;
 
 // The teacher's window: the class table above; below, the chosen child's chart and what the child
-// and the class misread. Folders are read
-// once, off the GUI thread; the window writes players' files only through its class list
-// commands, and reads the folders again after each.
+// and the class misread. Folders are read once, off the GUI thread; the window writes players'
+// files only through its class list commands, and reads the folders again after each.
 class ClassWindow : public QMainWindow {
     Q_OBJECT
 
@@ -36,41 +34,28 @@ public:
     explicit ClassWindow(QWidget* parent = nullptr);
     ~ClassWindow() override;
 
+    // Every box and file dialog of the class view goes through these, so tests answer them.
+    void setDialogs(std::unique_ptr<ClassDialogs> replacement)
+    {
+        installedDialogs = std::move(replacement);
+    }
+    ClassDialogs& dialogs() const { return *installedDialogs; }
+
     // Reads `folders` in the background and shows them merged with those already open, or in
     // their place.
     enum class Opening { Replace, Add };
     void openFolders(const QStringList& folders, Opening opening);
-
-    bool isReading() const;
     QStringList openFolderList() const;
 
+    const QList<classrecords::ChildRecord>& children() const;
     // The child of the table's row as sorted on screen.
     const classrecords::ChildRecord* childAtRow(int row) const;
-    void selectRow(int row);
-
-    // Each returns false, after telling why, when the file could not be written, and says in
-    // the status bar where it was written.
-    bool exportCsv(const QString& path, csv::Dialect dialect);
-    bool exportMistakesCsv(const QString& path, csv::Dialect dialect);
-    bool savePdf(const QString& path);
-    bool saveChildPdf(const QString& path);
-    void printReport(QPagedPaintDevice& device) const;
-    // The page of the child chosen in the table; none while no child is chosen.
-    void printChildPage(QPagedPaintDevice& device) const;
     const classrecords::ChildRecord* selectedChild() const;
+    // Chooses the child called `name` in the table, if there is one.
+    void selectChild(const QString& name);
 
-    QTableView* tableView() const { return m_table; }
-    ClassListActions* classList() const { return m_classList; }
-    ClassSettingsCommand* classSettings() const { return m_settings; }
-    // Why the class settings of open folders could not be read, as the status bar shows it;
-    // empty when they all could.
-    const QString& settingsRemark() const { return m_settingsProblems; }
-    ChildChartView* chartView() const { return m_chart; }
-    MistakesView* mistakesView() const { return m_mistakes; }
-    const QSortFilterProxyModel* sortedTable() const { return m_sorted; }
-
-    // Every warning box goes through here, so tests answer it.
-    std::function<void(const QString&)> warn;
+    QTableView* tableView() const { return table; }
+    ClassListActions& classList() const { return *listActions; }
 
 signals:
     void folderReadingFinished();
@@ -81,43 +66,34 @@ private:
         QList<classrecords::ChildRecord> children;
     };
 
+    void buildLayout();
+    void buildMenus();
+    void chooseFolder(Opening opening);
     void finishReading();
     void showSelectedChild();
     void updateStatus();
     void showSettingsProblems(const QStringList& problems);
     void updateActions();
-    QList<classrecords::ChildRecord> childrenInTableOrder() const;
-    // Writes a PDF through `paint`, then tells where it went.
-    bool savePdfFile(const QString& path, QPageLayout::Orientation orientation,
-                     const std::function<void(QPagedPaintDevice&)>& paint, const QString& what);
-    void tellWritten(const QString& what, const QString& path);
 
-    void chooseFolder(Opening opening);
-    // Asks where, and in which of the two CSV forms; nothing when the teacher cancels.
-    std::optional<std::pair<QString, csv::Dialect>> chooseCsvPath(const QString& title,
-                                                                  const QString& proposed);
-    bool writeCsv(const QString& path, const QByteArray& bytes, const QString& what);
-    void choosePdfFile();
-    void chooseChildPdfFile();
-    void print(QPageLayout::Orientation orientation,
-               const std::function<void(QPagedPaintDevice&)>& paint);
-
-    QList<classrecords::FolderReading> m_folders;
+    std::unique_ptr<ClassDialogs> installedDialogs;
+    QList<classrecords::FolderReading> openedFolders;
     // Not Qt's global pool: that one also helps paint the window, which must stay responsive.
-    QThreadPool m_readingThread;
-    QFutureWatcher<Reading> m_reading;
-    ClassTableModel* m_model = nullptr;
-    QSortFilterProxyModel* m_sorted = nullptr;
-    QTableView* m_table = nullptr;
-    ChildChartView* m_chart = nullptr;
-    MistakesView* m_mistakes = nullptr;
-    QLabel* m_status = nullptr;
-    QLabel* m_settingsRemark = nullptr;
-    QString m_settingsProblems;
-    QList<QAction*> m_actionsNeedingChildren;
-    QList<QAction*> m_actionsNeedingAChild;
-    QList<QAction*> m_openingActions;
-    QList<QAction*> m_actionsNeedingAFolder;
-    ClassListActions* m_classList = nullptr;
-    ClassSettingsCommand* m_settings = nullptr;
+    QThreadPool readingThread;
+    QFutureWatcher<Reading> folderReading;
+    ClassTableModel* model = nullptr;
+    QSortFilterProxyModel* sorted = nullptr;
+    QTableView* table = nullptr;
+    ChildChartView* chart = nullptr;
+    MistakesView* mistakesView = nullptr;
+    QLabel* status = nullptr;
+    QLabel* settingsRemark = nullptr;
+    QList<QAction*> actionsNeedingChildren;
+    QList<QAction*> actionsNeedingAChild;
+    QList<QAction*> openingActions;
+    QList<QAction*> actionsNeedingAFolder;
+    ClassListActions* listActions = nullptr;
+    ClassSettingsCommand* settingsCommand = nullptr;
+    CsvExports* csvExports = nullptr;
+    PdfFiles* pdfFiles = nullptr;
+    ReportPrinting* printing = nullptr;
 };

@@ -47,20 +47,20 @@ QList<LevelBands::Run> runsOf(const QList<SeriesResult>& series)
 class BandLabels : public QGraphicsItem {
 public:
     BandLabels(QChart& chart, const LevelBands& bands, const QFont& font)
-        : QGraphicsItem(&chart), m_chart(chart), m_bands(bands), m_font(font)
+        : QGraphicsItem(&chart), chart(chart), bands(bands), labelFont(font)
     {
         setZValue(labelsZValue);
     }
 
     void plotAreaChanged() { prepareGeometryChange(); }
 
-    QRectF boundingRect() const override { return m_chart.plotArea(); }
+    QRectF boundingRect() const override { return chart.plotArea(); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
         painter->save();
-        painter->setFont(m_font);
-        for (const LevelBands::Label& label : m_bands.labels()) {
+        painter->setFont(labelFont);
+        for (const LevelBands::Label& label : bands.labels()) {
             painter->fillRect(label.area.adjusted(-labelPadding / 2, 0, labelPadding / 2, 0),
                               labelBackground);
             painter->setPen(labelColour);
@@ -70,9 +70,9 @@ public:
     }
 
 private:
-    QChart& m_chart;
-    const LevelBands& m_bands;
-    QFont m_font;
+    QChart& chart;
+    const LevelBands& bands;
+    QFont labelFont;
 };
 
 QColor bandColour(int level)
@@ -87,14 +87,14 @@ QColor bandColour(int level)
 
 LevelBands::LevelBands(QChart& chart, const QList<SeriesResult>& series, double low, double high,
                        const QFont& font)
-    : QGraphicsObject(&chart), m_chart(chart), m_series(series), m_runs(runsOf(series)), m_low(low),
-      m_high(high), m_font(font)
+    : QGraphicsObject(&chart), chart(chart), series(series), levelRuns(runsOf(series)), low(low),
+      high(high), labelFont(font)
 {
     // A size in scene pixels: the chart is drawn on screen and scaled onto paper alike.
-    m_font.setPixelSize(QFontInfo(font).pixelSize());
+    labelFont.setPixelSize(QFontInfo(font).pixelSize());
     setZValue(bandsZValue);
     setAcceptHoverEvents(true);
-    auto* labels = new BandLabels(chart, *this, m_font); // the chart owns it
+    auto* labels = new BandLabels(chart, *this, labelFont); // the chart owns it
     connect(&chart, &QChart::plotAreaChanged, this, [this, labels] {
         prepareGeometryChange();
         labels->plotAreaChanged();
@@ -103,12 +103,12 @@ LevelBands::LevelBands(QChart& chart, const QList<SeriesResult>& series, double 
 
 QList<QRectF> LevelBands::bands() const
 {
-    const QRectF plot = m_chart.plotArea();
+    const QRectF plot = chart.plotArea();
     const auto x = [&](double value) {
-        return plot.left() + plot.width() * (value - m_low) / (m_high - m_low);
+        return plot.left() + plot.width() * (value - low) / (high - low);
     };
     QList<QRectF> bands;
-    for (const Run& run : m_runs) {
+    for (const Run& run : levelRuns) {
         // Series i is centred on i + 1: its band runs half a series either side.
         bands.append(QRectF(QPointF(x(double(run.first) + 0.5), plot.top()),
                             QPointF(x(double(run.last) + 1.5), plot.bottom())));
@@ -118,11 +118,11 @@ QList<QRectF> LevelBands::bands() const
 
 QList<LevelBands::Label> LevelBands::labels() const
 {
-    const QFontMetricsF metrics(m_font);
+    const QFontMetricsF metrics(labelFont);
     const QList<QRectF> areas = bands();
     QList<Label> labels;
-    for (qsizetype i = 0; i < m_runs.size(); ++i) {
-        const QString level = QString::number(m_runs[i].level);
+    for (qsizetype i = 0; i < levelRuns.size(); ++i) {
+        const QString level = QString::number(levelRuns[i].level);
         for (const QString& text : {u"niveau "_s + level, u"niv. "_s + level}) {
             const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
             if (size.width() + 2 * labelPadding > areas[i].width())
@@ -139,7 +139,7 @@ QList<LevelBands::Label> LevelBands::labels() const
 
 QRectF LevelBands::boundingRect() const
 {
-    return m_chart.plotArea();
+    return chart.plotArea();
 }
 
 void LevelBands::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -147,8 +147,8 @@ void LevelBands::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     const QList<QRectF> areas = bands();
     painter->save();
     painter->setPen(Qt::NoPen);
-    for (qsizetype i = 0; i < m_runs.size(); ++i)
-        painter->fillRect(areas[i], bandColour(m_runs[i].level));
+    for (qsizetype i = 0; i < levelRuns.size(); ++i)
+        painter->fillRect(areas[i], bandColour(levelRuns[i].level));
     QColor boundary = levelColour;
     boundary.setAlphaF(float(boundaryAlpha));
     painter->setPen(QPen(boundary, 1.0));
@@ -162,21 +162,21 @@ void LevelBands::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     const QList<QRectF> areas = bands();
     for (qsizetype i = 0; i < areas.size(); ++i) {
         if (areas[i].contains(event->pos())) {
-            const Run& run = m_runs[i];
+            const Run& run = levelRuns[i];
             QString tip = run.first == run.last
                               ? u"Niveau %1 : série %2"_s.arg(run.level).arg(run.first + 1)
                               : u"Niveau %1 : séries %2 à %3"_s.arg(run.level)
                                     .arg(run.first + 1)
                                     .arg(run.last + 1);
             // Series i is centred on i + 1: the one whose half-width holds the pointer.
-            const QRectF plot = m_chart.plotArea();
+            const QRectF plot = chart.plotArea();
             const double value =
-                m_low + (m_high - m_low) * (event->pos().x() - plot.left()) / plot.width();
+                low + (high - low) * (event->pos().x() - plot.left()) / plot.width();
             const qsizetype index = qsizetype(std::floor(value - 0.5));
-            if (index >= 0 && index < m_series.size() && m_series[index].isInterrupted())
+            if (index >= 0 && index < series.size() && series[index].isInterrupted())
                 tip += u"\nSérie %1 : %2 points, %3"_s.arg(index + 1)
-                           .arg(m_series[index].points)
-                           .arg(seriesEndText(m_series[index]));
+                           .arg(series[index].points)
+                           .arg(seriesEndText(series[index]));
             setToolTip(tip);
             return;
         }

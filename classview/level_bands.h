@@ -34,7 +34,7 @@ public:
     LevelBands(QChart& chart, const QList<SeriesResult>& series, double low, double high,
                const QFont& font);
 
-    const QList<Run>& runs() const { return m_runs; }
+    const QList<Run>& runs() const { return levelRuns; }
     // Where each run's band lies now, in the chart's coordinates.
     QList<QRectF> bands() const;
     // The labels that fit their band, for the plot area as it is now.
@@ -49,10 +49,10 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
-    QChart& m_chart;
-    QList<SeriesResult> m_series;
-    QList<Run> m_runs;
-    double m_low;
-    double m_high;
-    QFont m_font;
+    QChart& chart;
+    QList<SeriesResult> series;
+    QList<Run> levelRuns;
+    double low;
+    double high;
+    QFont labelFont;
 };

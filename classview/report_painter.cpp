@@ -69,27 +69,27 @@ void Period::include(const QList<SeriesResult>& series)
 {
     for (const SeriesResult& s : series) {
         if (!s.playedAt.isValid()) {
-            ++m_undated;
+            ++undatedCount;
             continue;
         }
         const QDateTime moment = s.playedAt.toDateTime();
-        if (!m_first.isValid() || moment < m_first)
-            m_first = moment;
-        if (!m_last.isValid() || moment > m_last)
-            m_last = moment;
+        if (!first.isValid() || moment < first)
+            first = moment;
+        if (!last.isValid() || moment > last)
+            last = moment;
     }
 }
 
 QString Period::text() const
 {
     const QString undated =
-        m_undated == 1 ? u"1 série sans date"_s : u"%1 séries sans date"_s.arg(m_undated);
-    if (!m_first.isValid())
-        return m_undated == 0 ? u"aucune série"_s : undated;
-    const QString dated = frenchDate(m_first) == frenchDate(m_last)
-                              ? u"le %1"_s.arg(frenchDate(m_first))
-                              : u"du %1 au %2"_s.arg(frenchDate(m_first), frenchDate(m_last));
-    return m_undated == 0 ? dated : u"%1 (et %2)"_s.arg(dated, undated);
+        undatedCount == 1 ? u"1 série sans date"_s : u"%1 séries sans date"_s.arg(undatedCount);
+    if (!first.isValid())
+        return undatedCount == 0 ? u"aucune série"_s : undated;
+    const QString dated = frenchDate(first) == frenchDate(last)
+                              ? u"le %1"_s.arg(frenchDate(first))
+                              : u"du %1 au %2"_s.arg(frenchDate(first), frenchDate(last));
+    return undatedCount == 0 ? dated : u"%1 (et %2)"_s.arg(dated, undated);
 }
 
 QString frenchDateAndTime(const QDateTime& moment)
@@ -98,15 +98,15 @@ QString frenchDateAndTime(const QDateTime& moment)
 }
 
 ReportPainter::ReportPainter(QPagedPaintDevice& device, const QString& footer)
-    : m_device(device), m_footer(footer)
+    : device(device), footerText(footer)
 {
     device.setPageMargins(
         QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
         QPageLayout::Millimeter);
-    m_painter.begin(&device);
-    m_painter.setFont(font(footerPoints));
-    const qreal footerHeight = m_painter.fontMetrics().height() * 2;
-    m_page = QRectF(0, 0, device.width(), device.height() - footerHeight);
+    painter.begin(&device);
+    painter.setFont(font(footerPoints));
+    const qreal footerHeight = painter.fontMetrics().height() * 2;
+    pageArea = QRectF(0, 0, device.width(), device.height() - footerHeight);
 }
 
 QFont ReportPainter::font(qreal points, bool bold) const
@@ -119,13 +119,13 @@ QFont ReportPainter::font(qreal points, bool bold) const
 
 qreal ReportPainter::rowHeight(const QList<qreal>& edges, const QStringList& texts)
 {
-    const qreal line = m_painter.fontMetrics().height();
+    const qreal line = painter.fontMetrics().height();
     qreal height = line;
     for (qsizetype c = 0; c < texts.size(); ++c) {
         const qreal width = edges[c + 1] - edges[c] - 2 * cellPadding * line;
         height = std::max(
             height,
-            m_painter.boundingRect(QRectF(0, 0, width, 1e6), texts[c], wrapping(Qt::AlignLeft))
+            painter.boundingRect(QRectF(0, 0, width, 1e6), texts[c], wrapping(Qt::AlignLeft))
                 .height());
     }
     return std::max(height + 2 * cellPadding * line, line * rowSpacing);
@@ -136,15 +136,15 @@ ReportPainter::TableLayout ReportPainter::layOut(const Table& table)
     TableLayout layout;
     const qreal total = std::accumulate(table.columns.begin(), table.columns.end(), 0.0,
                                         [](qreal sum, const Column& c) { return sum + c.weight; });
-    layout.edges = {m_page.left()};
+    layout.edges = {pageArea.left()};
     QStringList titles;
     for (const Column& column : table.columns) {
-        layout.edges.append(layout.edges.last() + m_page.width() * column.weight / total);
+        layout.edges.append(layout.edges.last() + pageArea.width() * column.weight / total);
         titles.append(column.title);
     }
-    m_painter.setFont(font(tablePoints, true));
+    painter.setFont(font(tablePoints, true));
     layout.headerHeight = rowHeight(layout.edges, titles);
-    m_painter.setFont(font(tablePoints));
+    painter.setFont(font(tablePoints));
     for (const Row& row : table.rows) {
         QStringList texts;
         for (const Cell& cell : row.cells)
@@ -164,11 +164,11 @@ int ReportPainter::pagesFor(const Table& table)
 {
     const TableLayout layout = layOut(table);
     int pages = 1;
-    qreal y = m_y + layout.headerHeight;
+    qreal y = cursorY + layout.headerHeight;
     for (const qreal height : layout.rowHeights) {
-        if (y + height > m_page.bottom()) {
+        if (y + height > pageArea.bottom()) {
             ++pages;
-            y = m_page.top() + layout.headerHeight;
+            y = pageArea.top() + layout.headerHeight;
         }
         y += height;
     }
@@ -177,65 +177,65 @@ int ReportPainter::pagesFor(const Table& table)
 
 void ReportPainter::heading(const QString& title, const QString& subtitle)
 {
-    m_painter.setFont(font(titlePoints, true));
-    const QRectF titleArea = m_painter.boundingRect(QRectF(m_page.left(), m_y, m_page.width(), 1e6),
-                                                    title, wrapping(Qt::AlignLeft));
-    m_painter.drawText(titleArea, title, wrapping(Qt::AlignLeft));
-    m_y = titleArea.bottom() + m_painter.fontMetrics().height() * 0.2;
+    painter.setFont(font(titlePoints, true));
+    const QRectF titleArea = painter.boundingRect(
+        QRectF(pageArea.left(), cursorY, pageArea.width(), 1e6), title, wrapping(Qt::AlignLeft));
+    painter.drawText(titleArea, title, wrapping(Qt::AlignLeft));
+    cursorY = titleArea.bottom() + painter.fontMetrics().height() * 0.2;
     text(subtitle);
-    skip(m_painter.fontMetrics().height() * 0.8);
+    skip(painter.fontMetrics().height() * 0.8);
 }
 
 void ReportPainter::text(const QString& line, bool bold)
 {
-    m_painter.setFont(font(textPoints, bold));
-    const QRectF area = m_painter.boundingRect(QRectF(m_page.left(), m_y, m_page.width(), 1e6),
-                                               line, wrapping(Qt::AlignLeft));
-    m_painter.drawText(area, line, wrapping(Qt::AlignLeft));
-    m_y = area.bottom() + m_painter.fontMetrics().height() * 0.25;
+    painter.setFont(font(textPoints, bold));
+    const QRectF area = painter.boundingRect(
+        QRectF(pageArea.left(), cursorY, pageArea.width(), 1e6), line, wrapping(Qt::AlignLeft));
+    painter.drawText(area, line, wrapping(Qt::AlignLeft));
+    cursorY = area.bottom() + painter.fontMetrics().height() * 0.25;
 }
 
 void ReportPainter::paintRow(const Table& table, const TableLayout& layout, int row)
 {
     const bool header = row < 0;
     const qreal height = header ? layout.headerHeight : layout.rowHeights[row];
-    const QRectF area(m_page.left(), m_y, m_page.width(), height);
+    const QRectF area(pageArea.left(), cursorY, pageArea.width(), height);
     if (header) {
-        m_painter.setFont(font(tablePoints, true));
+        painter.setFont(font(tablePoints, true));
     } else {
-        m_painter.setFont(font(tablePoints));
+        painter.setFont(font(tablePoints));
         const QBrush& background = table.rows[row].background;
         if (background.style() != Qt::NoBrush)
-            m_painter.fillRect(area, background);
+            painter.fillRect(area, background);
         else if (row % 2 == 1)
-            m_painter.fillRect(area, stripeColour);
+            painter.fillRect(area, stripeColour);
     }
-    const qreal padding = cellPadding * m_painter.fontMetrics().height();
+    const qreal padding = cellPadding * painter.fontMetrics().height();
     for (qsizetype c = 0; c < table.columns.size(); ++c) {
-        const QRectF cell(layout.edges[c], m_y, layout.edges[c + 1] - layout.edges[c], height);
+        const QRectF cell(layout.edges[c], cursorY, layout.edges[c + 1] - layout.edges[c], height);
         const QRectF inner = cell.adjusted(padding, padding, -padding, -padding);
         if (header) {
-            m_painter.drawText(inner, table.columns[c].title, wrapping(table.columns[c].alignment));
+            painter.drawText(inner, table.columns[c].title, wrapping(table.columns[c].alignment));
             continue;
         }
         const Cell& content = table.rows[row].cells[c];
         if (content.trend) {
-            paintTrendLine(m_painter, cell, *content.trend, Qt::black);
+            paintTrendLine(painter, cell, *content.trend, Qt::black);
             continue;
         }
         // Vertically centred: the wrapped text's own height within the row's.
         const QTextOption option = wrapping(table.columns[c].alignment);
         const qreal textHeight =
-            m_painter.boundingRect(QRectF(0, 0, inner.width(), 1e6), content.text, option).height();
-        m_painter.drawText(inner.adjusted(0, (inner.height() - textHeight) / 2, 0, 0), content.text,
-                           option);
+            painter.boundingRect(QRectF(0, 0, inner.width(), 1e6), content.text, option).height();
+        painter.drawText(inner.adjusted(0, (inner.height() - textHeight) / 2, 0, 0), content.text,
+                         option);
     }
     if (header) {
-        m_painter.setPen(ruleColour);
-        m_painter.drawLine(area.bottomLeft(), area.bottomRight());
-        m_painter.setPen(Qt::black);
+        painter.setPen(ruleColour);
+        painter.drawLine(area.bottomLeft(), area.bottomRight());
+        painter.setPen(Qt::black);
     }
-    m_y += height;
+    cursorY += height;
 }
 
 void ReportPainter::table(const Table& table)
@@ -243,7 +243,7 @@ void ReportPainter::table(const Table& table)
     const TableLayout layout = layOut(table);
     paintRow(table, layout, -1);
     for (int row = 0; row < table.rows.size(); ++row) {
-        if (m_y + layout.rowHeights[row] > m_page.bottom()) {
+        if (cursorY + layout.rowHeights[row] > pageArea.bottom()) {
             newPage();
             paintRow(table, layout, -1);
         }
@@ -253,51 +253,51 @@ void ReportPainter::table(const Table& table)
 
 void ReportPainter::chart(const classrecords::ChildRecord& child, qreal height)
 {
-    const QRectF target(m_page.left(), m_y, m_page.width(), height);
+    const QRectF target(pageArea.left(), cursorY, pageArea.width(), height);
     QGraphicsScene scene;
     QChart* chart = makeChildChart(child).release();
     scene.addItem(chart); // the scene owns it from here
-    const QSizeF layout = target.size() * chartPixelsPerInch / m_device.logicalDpiX();
+    const QSizeF layout = target.size() * chartPixelsPerInch / device.logicalDpiX();
     chart->resize(layout);
     chart->setBackgroundRoundness(0);
     chart->layout()->activate(); // the plot area, which the level bands follow, before drawing
-    scene.render(&m_painter, target, QRectF(QPointF(0, 0), layout));
-    m_y += height;
+    scene.render(&painter, target, QRectF(QPointF(0, 0), layout));
+    cursorY += height;
 }
 
 void ReportPainter::skip(qreal height)
 {
-    m_y += height;
+    cursorY += height;
 }
 
 qreal ReportPainter::roomLeft() const
 {
-    return m_page.bottom() - m_y;
+    return pageArea.bottom() - cursorY;
 }
 
 void ReportPainter::footer()
 {
-    m_painter.setFont(font(footerPoints));
-    m_painter.setPen(footerColour);
-    const qreal line = m_painter.fontMetrics().height();
-    const QRectF area(m_page.left(), m_device.height() - line, m_page.width(), line);
-    m_painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, m_footer);
-    if (m_pageCount > 1)
-        m_painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter,
-                           u"Page %1 sur %2"_s.arg(m_pageNumber).arg(m_pageCount));
-    m_painter.setPen(Qt::black);
+    painter.setFont(font(footerPoints));
+    painter.setPen(footerColour);
+    const qreal line = painter.fontMetrics().height();
+    const QRectF area(pageArea.left(), device.height() - line, pageArea.width(), line);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, footerText);
+    if (pageCount > 1)
+        painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter,
+                         u"Page %1 sur %2"_s.arg(pageNumber).arg(pageCount));
+    painter.setPen(Qt::black);
 }
 
 void ReportPainter::newPage()
 {
     footer();
-    m_device.newPage();
-    ++m_pageNumber;
-    m_y = m_page.top();
+    device.newPage();
+    ++pageNumber;
+    cursorY = pageArea.top();
 }
 
 void ReportPainter::finish()
 {
     footer();
-    m_painter.end();
+    painter.end();
 }

@@ -26,9 +26,9 @@ public:
     QString text() const;
 
 private:
-    QDateTime m_first;
-    QDateTime m_last;
-    qsizetype m_undated = 0;
+    QDateTime first;
+    QDateTime last;
+    qsizetype undatedCount = 0;
 };
 
 // "14/03/2026 à 10:23"
@@ -59,7 +59,7 @@ public:
     // on the right.
     ReportPainter(QPagedPaintDevice& device, const QString& footer);
     // Told once the pages are laid out, before the first page ends.
-    void setPageCount(int count) { m_pageCount = count; }
+    void setPageCount(int count) { pageCount = count; }
 
     // The height the table takes, header included; its rows never split across pages.
     qreal tableHeight(const Table& table);
@@ -77,7 +77,7 @@ public:
 
     // The room below the current position on this page.
     qreal roomLeft() const;
-    QRectF page() const { return m_page; }
+    QRectF page() const { return pageArea; }
     // Paints this page's footer and begins the next page.
     void newPage();
     // Paints the last page's footer.
@@ -96,11 +96,11 @@ private:
     void paintRow(const Table& table, const TableLayout& layout, int row);
     void footer();
 
-    QPagedPaintDevice& m_device;
-    QPainter m_painter;
-    QRectF m_page;
-    QString m_footer;
-    int m_pageCount = 1;
-    int m_pageNumber = 1;
-    qreal m_y = 0;
+    QPagedPaintDevice& device;
+    QPainter painter;
+    QRectF pageArea;
+    QString footerText;
+    int pageCount = 1;
+    int pageNumber = 1;
+    qreal cursorY = 0;
 };

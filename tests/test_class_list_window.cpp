@@ -6,7 +6,6 @@
 // retired child restored from the list of the retired, and the table read again each time. Every
 // question is answered by the test.
 
-#include "classview/class_list_actions.h"
 #include "classview/class_list_dialogs.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
@@ -17,10 +16,12 @@
 #include "tests/without_isolates.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,10 +35,13 @@ namespace {
 const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 const QByteArray leaJournal = "date,niveau,premier nombre,dernier nombre,points,ligne\n";
 
+const QString renameCommand = QStringLiteral("&Renommer l'élève…");
+const QString retireCommand = QStringLiteral("Re&tirer l'élève de la classe…");
+
 QStringList names(const ClassWindow& window)
 {
     QStringList shown;
-    for (int row = 0; row < window.sortedTable()->rowCount(); ++row)
+    for (int row = 0; row < window.tableView()->model()->rowCount(); ++row)
         shown.append(window.childAtRow(row)->name);
     return shown;
 }
@@ -47,6 +51,15 @@ QStringList column(const QTableWidget& table, int column)
     QStringList texts;
     for (int row = 0; row < table.rowCount(); ++row)
         texts.append(table.item(row, column)->text());
+    return texts;
+}
+
+// The texts of a dialog's labels, as the teacher reads them.
+QStringList labelTexts(const QWidget& dialog)
+{
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts.append(withoutIsolates(label->text()));
     return texts;
 }
 
@@ -65,27 +78,11 @@ private slots:
         QVERIFY(writeFile(folder + u".journal/Léa.csv"_s, leaJournal));
         QVERIFY(writeFile(folder + u"Hugo"_s, registered));
         QVERIFY(opened.open({folder}));
-        actions = opened.window->classList();
-        actions->confirm = [this](const QString& question, const QString& action) {
-            questions.append(question);
-            confirmingButtons.append(action);
-            return answer;
-        };
-        actions->tell = [this](const QString& text) { told.append(withoutIsolates(text)); };
-        actions->showImport = [this](const roster::Import& import, const QString& listFile,
-                                     const QString& into) {
-            imported = std::make_unique<ImportReportDialog>(import, listFile, into);
-        };
     }
 
     void cleanup()
     {
         opened.window.reset();
-        questions.clear();
-        confirmingButtons.clear();
-        told.clear();
-        imported.reset();
-        answer = true;
         root.reset();
     }
 
@@ -102,16 +99,18 @@ private slots:
             if (!action->isSeparator())
                 texts.append(action->text());
         }
-        QCOMPARE(texts, (QStringList{u"&Importer une liste d'élèves…"_s, u"&Renommer l'élève…"_s,
-                                     u"Re&tirer l'élève de la classe…"_s, u"R&estaurer un élève…"_s,
-                                     u"Ré&glages de la classe…"_s}));
-        // Renaming and retiring act on the chosen child.
-        QVERIFY(actions->importAction()->isEnabled());
-        QVERIFY(actions->restoreAction()->isEnabled());
-        for (QAction* action : actions->childActions())
+        QCOMPARE(texts,
+                 (QStringList{u"&Importer une liste d'élèves…"_s, renameCommand, retireCommand,
+                              u"R&estaurer un élève…"_s, u"Ré&glages de la classe…"_s}));
+        // Renaming and retiring act on the chosen child, from the menu or the table's own menu.
+        QVERIFY(opened.command(u"&Importer une liste d'élèves…"_s)->isEnabled());
+        QVERIFY(opened.command(u"R&estaurer un élève…"_s)->isEnabled());
+        const QList<QAction*> onTable = opened.window->tableView()->actions();
+        QCOMPARE(onTable, (QList{opened.command(renameCommand), opened.command(retireCommand)}));
+        for (QAction* action : onTable)
             QVERIFY(!action->isEnabled());
-        opened.window->selectRow(0);
-        for (QAction* action : actions->childActions())
+        opened.selectRow(0);
+        for (QAction* action : onTable)
             QVERIFY(action->isEnabled());
     }
 
@@ -121,35 +120,44 @@ private slots:
         QVERIFY(writeFile(listFile, "El\xe8ve;Classe\r\nNo\xe9;CP\r\nL\xe9"
                                     "a;CP\r\nLEA;CP\r\n"
                                     ".cache;CP\r\nNo\xe9;CP\r\n"));
+        QStringList summary;
+        QList<QStringList> columns;
+        QList<QBrush> nameGrounds;
+        answers.fileToOpen = listFile;
+        answers.readImport = [&](ImportReportDialog& dialog) {
+            summary = labelTexts(dialog);
+            const QTableWidget& table = *dialog.findChild<QTableWidget*>();
+            for (int c = 0; c < table.columnCount(); ++c)
+                columns.append(column(table, c));
+            for (int row = 0; row < table.rowCount(); ++row)
+                nameGrounds.append(table.item(row, 1)->background());
+        };
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
-        QVERIFY(actions->importList(listFile, folder));
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
         QVERIFY(finished.wait(10000));
         QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léa"_s, u"Noé"_s}));
         QCOMPARE(contentOf(folder + u"Noé"_s), registered);
-        QVERIFY(opened.warnings.isEmpty());
+        QVERIFY(answers.warnings.isEmpty());
 
-        QVERIFY(imported);
-        QCOMPARE(
-            imported->summary(),
-            u"« %1 » dans « %2 » :\n1 élève inscrit, 1 élève déjà inscrit, 3 élèves "
-            u"refusés.\nLa première ligne, « %3 », est un titre de colonne : elle a été "
-            u"ignorée.\nLe fichier n'est pas en UTF-8 : il a été lu en Latin-1 (Windows)."_s.arg(
-                bidi::isolated(listFile), bidi::isolated(root->filePath(u"TALUG1"_s)),
-                bidi::isolated(u"Elève"_s)));
-        const QTableWidget& table = *imported->table();
-        QCOMPARE(column(table, 0), (QStringList{u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
-        QCOMPARE(column(table, 1),
-                 (QStringList{bidi::isolated(u"Noé"_s), bidi::isolated(u"Léa"_s),
-                              bidi::isolated(u"LEA"_s), bidi::isolated(u".cache"_s),
-                              bidi::isolated(u"Noé"_s)}));
-        QCOMPARE(withoutIsolates(column(table, 2).join(u'|')).split(u'|'),
+        QCOMPARE(summary,
+                 QStringList{u"« %1 » dans « %2 » :\n1 élève inscrit, 1 élève déjà inscrit, 3 "
+                             u"élèves refusés.\nLa première ligne, « Elève », est un titre de "
+                             u"colonne : elle a été ignorée.\nLe fichier n'est pas en UTF-8 : il "
+                             u"a été lu en Latin-1 (Windows)."_s.arg(listFile,
+                                                                     root->filePath(u"TALUG1"_s))});
+        QCOMPARE(columns.size(), 3);
+        QCOMPARE(columns[0], (QStringList{u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
+        QCOMPARE(columns[1], (QStringList{bidi::isolated(u"Noé"_s), bidi::isolated(u"Léa"_s),
+                                          bidi::isolated(u"LEA"_s), bidi::isolated(u".cache"_s),
+                                          bidi::isolated(u"Noé"_s)}));
+        QCOMPARE(withoutIsolates(columns[2].join(u'|')).split(u'|'),
                  (QStringList{u"inscrit"_s, u"déjà inscrit"_s, u"refusé : ressemble à « Léa »"_s,
                               u"refusé : un nom qui commence par un point est réservé aux "
                               u"fichiers de Tikomar et aux fichiers cachés"_s,
                               u"refusé : déjà dans la liste"_s}));
         // Refused names stand out.
-        QCOMPARE(table.item(2, 1)->background().color(), ClassTableModel::problemGround);
-        QCOMPARE(table.item(0, 1)->background().style(), Qt::NoBrush);
+        QCOMPARE(nameGrounds[2].color(), ClassTableModel::problemGround);
+        QCOMPARE(nameGrounds[0].style(), Qt::NoBrush);
     }
 
     void aListThatCannotBeReadChangesNothing()
@@ -157,88 +165,114 @@ private slots:
         const QString fifo = root->filePath(u"liste"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
         const QStringList before = entriesOf(folder);
-        QVERIFY(!actions->importList(fifo, folder));
-        QCOMPARE(opened.warnings,
+        bool reported = false;
+        answers.fileToOpen = fifo;
+        answers.readImport = [&](ImportReportDialog&) { reported = true; };
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QCOMPARE(answers.warnings,
                  QStringList{u"Impossible de lire la liste « %1 » : ce n'est pas un fichier "
                              u"ordinaire."_s.arg(fifo)});
-        QVERIFY(!imported);
+        QVERIFY(!reported);
         QCOMPARE(entriesOf(folder), before);
     }
 
     void aRenameIsConfirmedFirst()
     {
-        answer = false;
-        QVERIFY(!actions->renameChild(folder, u"Léa"_s, u"Léana"_s));
-        QCOMPARE(questions.size(), 1);
-        QCOMPARE(questions[0],
+        opened.selectRow(1);
+        answers.newName = u" Léana "_s;
+        answers.goAhead = false;
+        QVERIFY(opened.trigger(renameCommand));
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(answers.questions[0],
                  u"Renommer « %1 » en « %2 » ?\n\nSon fichier et son journal changeront de nom :\n"
                  u"  %3\n  %4\n\nLes postes où Tikomar est déjà ouvert montreront le nouveau nom "
                  u"à leur prochain démarrage."_s.arg(
                      bidi::isolated(u"Léa"_s), bidi::isolated(u"Léana"_s),
                      bidi::isolated(folder + u"Léa"_s),
                      bidi::isolated(folder + u".journal/Léa.csv"_s)));
-        QCOMPARE(confirmingButtons, QStringList{u"Renommer"_s});
+        QCOMPARE(answers.confirmingButtons, QStringList{u"Renommer"_s});
         QCOMPARE(contentOf(folder + u"Léa"_s), registered);
 
-        answer = true;
+        answers.goAhead = true;
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
-        QVERIFY(actions->renameChild(folder, u"Léa"_s, u"Léana"_s));
+        QVERIFY(opened.trigger(renameCommand));
         QVERIFY(finished.wait(10000));
         QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léana"_s}));
         QCOMPARE(opened.window->selectedChild()->name, u"Léana"_s); // chosen again
-        QCOMPARE(told, QStringList{u"« Léa » s'appelle maintenant « Léana » : %1Léana, "
-                                   u"%1.journal/Léana.csv."_s.arg(folder)});
+        QCOMPARE(withoutIsolates(answers.told.join(u'\n')),
+                 u"« Léa » s'appelle maintenant « Léana » : %1Léana, "
+                 u"%1.journal/Léana.csv."_s.arg(folder));
         QCOMPARE(contentOf(folder + u".journal/Léana.csv"_s), leaJournal);
 
         // A refused name is told at once, without a question.
-        QVERIFY(!actions->renameChild(folder, u"Léana"_s, u"HUGO"_s));
-        QCOMPARE(questions.size(), 2);
-        QCOMPARE(withoutIsolates(opened.warnings.join(u'\n')),
+        answers.newName = u"HUGO"_s;
+        QVERIFY(opened.trigger(renameCommand));
+        QCOMPARE(answers.questions.size(), 2);
+        QCOMPARE(withoutIsolates(answers.warnings.join(u'\n')),
                  u"Impossible de renommer « Léana » en « HUGO » : ressemble à « Hugo »."_s);
+
+        // The teacher gives up at the name: nothing is asked.
+        answers.newName.reset();
+        QVERIFY(opened.trigger(renameCommand));
+        QCOMPARE(answers.questions.size(), 2);
+        QCOMPARE(answers.warnings.size(), 1);
     }
 
     void aRetiredChildIsRestoredFromTheList()
     {
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
-        answer = false;
-        QVERIFY(!actions->retireChild(folder, u"Léa"_s));
-        QVERIFY2(questions.value(0).startsWith(
+        opened.selectRow(1);
+        answers.goAhead = false;
+        QVERIFY(opened.trigger(retireCommand));
+        QVERIFY2(answers.questions.value(0).startsWith(
                      u"Retirer « %1 » de la classe ?\n\nSon fichier et son journal seront mis de "
                      u"côté, sans être effacés, dans « %2 » :"_s.arg(
                          bidi::isolated(u"Léa"_s), bidi::isolated(folder + u".tikomar-retires"_s))),
-                 qPrintable(questions.value(0)));
-        QCOMPARE(confirmingButtons, QStringList{u"Retirer"_s});
+                 qPrintable(answers.questions.value(0)));
+        QCOMPARE(answers.confirmingButtons, QStringList{u"Retirer"_s});
         QVERIFY(QFileInfo::exists(folder + u"Léa"_s));
-        answer = true;
-        QVERIFY(actions->retireChild(folder, u"Léa"_s));
+        answers.goAhead = true;
+        QVERIFY(opened.trigger(retireCommand));
         QVERIFY(finished.wait(10000));
         QCOMPARE(names(*opened.window), QStringList{u"Hugo"_s});
-        QVERIFY(told.value(0).startsWith(u"« Léa » ne fait plus partie de la classe"_s));
+        QVERIFY(withoutIsolates(answers.told.value(0))
+                    .startsWith(u"« Léa » ne fait plus partie de la classe"_s));
 
         // Meanwhile a new child takes the name: the dialog says so and will not restore there.
         QVERIFY(PlayersFolder(folder).registerPlayer(u"Léa"_s));
-        const QList<roster::RetiredChild> retired = roster::retiredChildren(folder);
-        RestoreDialog dialog(retired, [this](const roster::RetiredChild& child, const QString& as) {
-            return roster::restoreRefusal(folder, child, as);
-        });
-        QCOMPARE(dialog.table()->item(0, 0)->text(), bidi::isolated(u"Léa"_s));
-        QCOMPARE(dialog.table()->item(0, 2)->text(), u"oui"_s);
-        QCOMPARE(dialog.nameEdit()->text(), u"Léa"_s);
-        QVERIFY(!dialog.canRestore());
-        QCOMPARE(withoutIsolates(dialog.refusalShown()),
-                 u"Impossible de restaurer « Léa » : un joueur porte déjà ce nom."_s);
-        QTest::keyClicks(dialog.nameEdit(), u" B"_s);
-        QVERIFY(dialog.canRestore());
-        QCOMPARE(dialog.refusalShown(), QString());
-        QCOMPARE(dialog.asName(), u"Léa B"_s);
-
-        QVERIFY(actions->restoreChild(folder, *dialog.chosen(), dialog.asName()));
+        QStringList shown;
+        QList<bool> canRestore;
+        QStringList refusals;
+        answers.restore = [&](RestoreDialog& dialog) {
+            const QTableWidget& table = *dialog.findChild<QTableWidget*>();
+            QLineEdit& name = *dialog.findChild<QLineEdit*>();
+            const QPushButton& restore =
+                *dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            shown = {table.item(0, 0)->text(), table.item(0, 2)->text(), name.text()};
+            for (const QString& typed : {QString(), u" B"_s}) {
+                QTest::keyClicks(&name, typed);
+                canRestore.append(restore.isEnabled());
+                refusals.append(labelTexts(dialog).filter(u"Impossible"_s).join(u'\n'));
+            }
+            return true;
+        };
+        QVERIFY(opened.trigger(u"R&estaurer un élève…"_s));
+        QCOMPARE(shown, (QStringList{bidi::isolated(u"Léa"_s), u"oui"_s, u"Léa"_s}));
+        QCOMPARE(canRestore, (QList{false, true}));
+        QCOMPARE(refusals,
+                 (QStringList{u"Impossible de restaurer « Léa » : un joueur porte déjà ce nom."_s,
+                              QString()}));
         QVERIFY(finished.wait(10000));
         QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léa"_s, u"Léa B"_s}));
         QCOMPARE(opened.window->selectedChild()->name, u"Léa B"_s);
         QCOMPARE(contentOf(folder + u".journal/Léa B.csv"_s), leaJournal);
         QVERIFY(roster::retiredChildren(folder).isEmpty());
-        QVERIFY(opened.warnings.isEmpty());
+        QVERIFY(answers.warnings.isEmpty());
+
+        // Nobody left to restore: the teacher is told so.
+        QVERIFY(opened.trigger(u"R&estaurer un élève…"_s));
+        QCOMPARE(withoutIsolates(answers.told.last()),
+                 u"Aucun élève n'a été retiré de « %1 »."_s.arg(root->filePath(u"TALUG1"_s)));
     }
 
     // A child with files in two folders: the teacher says in which one to act, or nothing happens.
@@ -250,39 +284,41 @@ private slots:
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
         opened.window->openFolders({second}, ClassWindow::Opening::Add);
         QVERIFY(finished.wait(10000));
-        const int lea = int(names(*opened.window).indexOf(u"Léa"_s));
-        const classrecords::ChildRecord& child = *opened.window->childAtRow(lea);
+        opened.selectRow(int(names(*opened.window).indexOf(u"Léa"_s)));
 
         QStringList offered;
         QString asked;
         std::optional<QString> pick;
-        actions->chooseFolder = [&](const QStringList& folders, const QString& question) {
+        answers.pickFolder = [&](const QStringList& folders, const QString& question) {
             offered = folders;
             asked = question;
             return pick;
         };
-        QCOMPARE(actions->folderOf(child), std::nullopt);
+        answers.goAhead = false;
+        QVERIFY(opened.trigger(retireCommand));
         QCOMPARE(offered, (QStringList{folder, second}));
         QCOMPARE(asked, u"« %1 » a un fichier dans plusieurs dossiers. Dans lequel faire ce "
                         u"changement ?"_s.arg(bidi::isolated(u"Léa"_s)));
+        QVERIFY(answers.questions.isEmpty());
         pick = second;
-        QCOMPARE(actions->folderOf(child), second);
+        QVERIFY(opened.trigger(retireCommand));
+        QCOMPARE(answers.questions.size(), 1);
+        QVERIFY2(answers.questions[0].contains(bidi::isolated(second + u"Léa"_s)),
+                 qPrintable(answers.questions[0]));
         // A child of one folder is asked nothing.
         offered.clear();
-        QCOMPARE(actions->folderOf(*opened.window->childAtRow(0)), folder);
+        opened.selectRow(0);
+        QVERIFY(opened.trigger(retireCommand));
         QVERIFY(offered.isEmpty());
+        QVERIFY2(answers.questions[1].contains(bidi::isolated(folder + u"Hugo"_s)),
+                 qPrintable(answers.questions[1]));
     }
 
 private:
     std::unique_ptr<QTemporaryDir> root;
     QString folder;
     ClassWindowFixture opened;
-    ClassListActions* actions = nullptr;
-    QStringList questions;
-    QStringList confirmingButtons;
-    QStringList told;
-    bool answer = true;
-    std::unique_ptr<ImportReportDialog> imported;
+    ClassAnswers& answers = opened.answers;
 };
 
 QTEST_MAIN(TestClassListWindow)

@@ -72,8 +72,9 @@ roster::Change plainly(roster::Change change)
     return change;
 }
 
-// Every entry under a folder with the bytes of each file: the whole state a move may change.
-QStringList stateOf(const QString& folder)
+// Every entry under a folder with the bytes of each file: the whole state a move may change, but
+// for the entry `besides` (the folder of the retired, which a refused retirement may leave empty).
+QStringList stateOf(const QString& folder, const QString& besides = {})
 {
     QStringList state;
     QDirIterator entries(folder,
@@ -87,16 +88,8 @@ QStringList stateOf(const QString& folder)
                          ? relative + u" = "_s + QString::fromUtf8(contentOf(path))
                          : relative);
     }
+    state.removeAll(besides);
     state.sort();
-    return state;
-}
-
-// The state of a folder but for the folder of the retired, which a refused retirement may leave
-// empty.
-QStringList stateWithoutRetired(const QString& folder)
-{
-    QStringList state = stateOf(folder);
-    state.removeAll(u".tikomar-retires"_s);
     return state;
 }
 
@@ -182,10 +175,7 @@ private slots:
         const ClassFolder folder;
         QVERIFY(writeFile(folder.path + u".tikomar-reglages"_s,
                           "# par la version 2\nversion=2\ntiers-temps=Léa\ntiers-temps=Max\n"));
-        const roster::Change change = plainly(roster::rename(folder.path, u"Léa"_s, u"Léana"_s));
-        QVERIFY(change.made);
-        QCOMPARE(change.message, u"« Léa » s'appelle maintenant « Léana » : %1Léana, "
-                                 u"%1.journal/Léana.csv."_s.arg(folder.path));
+        QVERIFY(roster::rename(folder.path, u"Léa"_s, u"Léana"_s).made);
         QCOMPARE(contentOf(folder.path + u".tikomar-reglages"_s),
                  QByteArray("# par la version 2\nversion=2\ncommandes-de-niveau=permises\n"
                             "inscription=libre\nniveau-de-depart=1\ntiers-temps=Max\n"
@@ -237,51 +227,69 @@ private slots:
                  qPrintable(change.message));
     }
 
-    void renameRefusesAndChangesNothing_data()
+    void refusedMovesChangeNothing_data()
     {
+        QTest::addColumn<bool>("retiring");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a player's name")
-            << u"Léa"_s << u"Hugo"_s << u"un joueur porte déjà ce nom"_s;
-        QTest::newRow("a folder's name")
-            << u"Léa"_s << u"old"_s << u"un dossier porte déjà ce nom"_s;
-        QTest::newRow("another spelling of a player")
-            << u"Léa"_s << u"HUGO"_s << u"ressemble à « Hugo »"_s;
-        QTest::newRow("the same name") << u"Léa"_s << u"Léa"_s << u"c'est le même nom"_s;
-        QTest::newRow("hidden") << u"Léa"_s << u".Léa"_s
-                                << u"un nom qui commence par un point est réservé aux fichiers "
-                                   u"de Tikomar et aux fichiers cachés"_s;
-        QTest::newRow("empty") << u"Léa"_s << QString() << u"le nom est vide"_s;
-        QTest::newRow("a journal left there")
-            << u"Léa"_s << u"Zoé"_s << u"le journal « %1.journal/Zoé.csv » existe déjà"_s;
-        QTest::newRow("played on another machine")
-            << u"Max"_s << u"Maxime"_s
+        QTest::newRow("rename: a player's name")
+            << false << u"Léa"_s << u"Hugo"_s << u"un joueur porte déjà ce nom"_s;
+        QTest::newRow("rename: a folder's name")
+            << false << u"Léa"_s << u"old"_s << u"un dossier porte déjà ce nom"_s;
+        QTest::newRow("rename: another spelling of a player")
+            << false << u"Léa"_s << u"HUGO"_s << u"ressemble à « Hugo »"_s;
+        QTest::newRow("rename: the same name")
+            << false << u"Léa"_s << u"Léa"_s << u"c'est le même nom"_s;
+        QTest::newRow("rename: hidden")
+            << false << u"Léa"_s << u".Léa"_s
+            << u"un nom qui commence par un point est réservé aux fichiers "
+               u"de Tikomar et aux fichiers cachés"_s;
+        QTest::newRow("rename: empty") << false << u"Léa"_s << QString() << u"le nom est vide"_s;
+        QTest::newRow("rename: a journal left there")
+            << false << u"Léa"_s << u"Zoé"_s << u"le journal « %1.journal/Zoé.csv » existe déjà"_s;
+        QTest::newRow("rename: played on another machine")
+            << false << u"Max"_s << u"Maxime"_s
             << u"« Max » joue en ce moment sur le poste « poste-12 » (depuis "_s;
-        QTest::newRow("a FIFO") << u"Tube"_s << u"Tuba"_s
-                                << u"le fichier « %1Tube » : ce n'est pas un fichier ordinaire"_s;
-        QTest::newRow("a link") << u"Lien"_s << u"Lin"_s
-                                << u"le fichier « %1Lien » : c'est un lien symbolique"_s;
-        QTest::newRow("gone") << u"Personne"_s << u"Quelqu'un"_s
-                              << u"le fichier « %1Personne » : fichier ou dossier introuvable"_s;
+        QTest::newRow("rename: a FIFO")
+            << false << u"Tube"_s << u"Tuba"_s
+            << u"le fichier « %1Tube » : ce n'est pas un fichier ordinaire"_s;
+        QTest::newRow("rename: a link") << false << u"Lien"_s << u"Lin"_s
+                                        << u"le fichier « %1Lien » : c'est un lien symbolique"_s;
+        QTest::newRow("rename: gone")
+            << false << u"Personne"_s << u"Quelqu'un"_s
+            << u"le fichier « %1Personne » : fichier ou dossier introuvable"_s;
+        QTest::newRow("retire: played on another machine")
+            << true << u"Max"_s << QString()
+            << u"« Max » joue en ce moment sur le poste « poste-12 »"_s;
+        QTest::newRow("retire: a link")
+            << true << u"Lien"_s << QString() << u"c'est un lien symbolique"_s;
+        QTest::newRow("retire: a FIFO")
+            << true << u"Tube"_s << QString() << u"ce n'est pas un fichier ordinaire"_s;
+        QTest::newRow("retire: a folder") << true << u"old"_s << QString() << u"c'est un dossier"_s;
     }
 
-    void renameRefusesAndChangesNothing()
+    void refusedMovesChangeNothing()
     {
+        QFETCH(bool, retiring);
         QFETCH(QString, name);
         QFETCH(QString, newName);
         QFETCH(QString, reason);
         const ClassFolder folder;
         // Max's mark is fresh, as the machine playing him just wrote it.
         const QStringList before = stateOf(folder.path);
-        const roster::Change change = plainly(roster::rename(folder.path, name, newName));
+        const roster::Change change =
+            plainly(retiring ? roster::retire(folder.path, name)
+                             : roster::rename(folder.path, name, newName));
         QVERIFY(!change.made);
-        QVERIFY2(change.message.startsWith(
-                     u"Impossible de renommer « %1 » en « %2 »"_s.arg(name, newName)),
-                 qPrintable(change.message));
+        const QString refusal =
+            retiring ? u"Impossible de retirer « %1 » de la classe"_s.arg(name)
+                     : u"Impossible de renommer « %1 » en « %2 »"_s.arg(name, newName);
+        QVERIFY2(change.message.startsWith(refusal), qPrintable(change.message));
         const QString expected = reason.contains(u"%1"_s) ? reason.arg(folder.path) : reason;
         QVERIFY2(change.message.contains(expected), qPrintable(change.message));
-        QCOMPARE(stateOf(folder.path), before);
+        // A refused retirement leaves at most the empty folder of the retired.
+        QCOMPARE(stateOf(folder.path, retiring ? u".tikomar-retires"_s : QString()), before);
     }
 
     // Retired twice under one name, both kept; restored where the name is free, and under another
@@ -337,33 +345,6 @@ private slots:
                  (QStringList{u"Hugo"_s, u"Léa"_s, u"Léa 2"_s, u"Lien"_s, u"Max"_s, u"Tube"_s}));
     }
 
-    void retireRefusesWhatIsNotAChildsFile_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("played on another machine")
-            << u"Max"_s << u"« Max » joue en ce moment sur le poste « poste-12 »"_s;
-        QTest::newRow("a link") << u"Lien"_s << u"c'est un lien symbolique"_s;
-        QTest::newRow("a FIFO") << u"Tube"_s << u"ce n'est pas un fichier ordinaire"_s;
-        QTest::newRow("a folder") << u"old"_s << u"c'est un dossier"_s;
-    }
-
-    void retireRefusesWhatIsNotAChildsFile()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, reason);
-        const ClassFolder folder;
-        const QStringList before = stateOf(folder.path);
-        const roster::Change change = plainly(roster::retire(folder.path, name));
-        QVERIFY(!change.made);
-        QVERIFY2(
-            change.message.startsWith(u"Impossible de retirer « %1 » de la classe"_s.arg(name)),
-            qPrintable(change.message));
-        QVERIFY2(change.message.contains(reason), qPrintable(change.message));
-        // At most the empty folder of the retired is left.
-        QCOMPARE(stateWithoutRetired(folder.path), before);
-    }
-
     // The journal cannot follow: the file goes back, or the message says where each one is.
     void aMoveStoppedHalfwaySaysWhereFilesAre()
     {
@@ -403,7 +384,7 @@ private slots:
             QVERIFY(!change.made);
             QVERIFY2(change.message.contains(u"Rien n'a été déplacé"_s),
                      qPrintable(change.message));
-            QCOMPARE(stateWithoutRetired(folder.path), before);
+            QCOMPARE(stateOf(folder.path, u".tikomar-retires"_s), before);
             QVERIFY(roster::retiredChildren(folder.path).isEmpty());
         }
     }

@@ -13,7 +13,10 @@
 #include "tests/class_window_fixture.h"
 
 #include <QChart>
+#include <QDir>
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -173,12 +176,14 @@ private slots:
         ClassWindow& window = *opened.window;
         QTemporaryDir out;
         const QString path = out.filePath(u"fiche.pdf"_s);
-        QVERIFY(!window.saveChildPdf(path)); // no child chosen yet
+        opened.answers.fileToSave = path;
+        QVERIFY(!opened.trigger(childPageCommand)); // no child chosen yet
         QVERIFY(!QFile::exists(path));
 
-        window.selectRow(4);
+        opened.selectRow(4);
         QCOMPARE(window.selectedChild()->name, u"Léa"_s);
-        QVERIFY(window.saveChildPdf(path));
+        QVERIFY(opened.trigger(childPageCommand));
+        QCOMPARE(opened.answers.proposedFile, QDir::home().filePath(u"Fiche Léa.pdf"_s));
         QVERIFY(window.statusBar()->currentMessage().startsWith(
             u"Fiche de l'élève enregistrée dans « "_s));
         const QStringList pages = pagesText(path);
@@ -205,11 +210,12 @@ private slots:
         ClassWindowFixture opened;
         QVERIFY(opened.open({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}));
         ClassWindow& window = *opened.window;
-        window.selectRow(2);
+        opened.selectRow(2);
         QCOMPARE(window.selectedChild()->name, u"Émile"_s);
         QTemporaryDir out;
         const QString path = out.filePath(u"fiche.pdf"_s);
-        QVERIFY(window.saveChildPdf(path));
+        opened.answers.fileToSave = path;
+        QVERIFY(opened.trigger(childPageCommand));
         const QString page = pagesText(path).value(0);
         for (const QString& line :
              {u"Tiers-temps : un tiers de temps en plus, des séries de 107 s au lieu de 80 s, avec "
@@ -222,8 +228,8 @@ private slots:
               u"2 11/03/2026 à 10:03 2 de 1 à 22 9 interrompue après 15 s (Tikomar fermé)"_s})
             QVERIFY2(page.contains(line), qPrintable(line + u"\nnot in\n"_s + page));
         // Léa's journals do not say how her series ended: her page has no such column.
-        window.selectRow(4);
-        QVERIFY(window.saveChildPdf(path));
+        opened.selectRow(4);
+        QVERIFY(opened.trigger(childPageCommand));
         QVERIFY(!pagesText(path).value(0).contains(u"Fin"_s));
     }
 
@@ -233,7 +239,9 @@ private slots:
         QVERIFY(opened.open({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}));
         QTemporaryDir out;
         const QString path = out.filePath(u"classe.pdf"_s);
-        QVERIFY(opened.window->savePdf(path));
+        opened.answers.fileToSave = path;
+        QVERIFY(opened.trigger(u"Enregistrer en &PDF…"_s));
+        QCOMPARE(opened.answers.proposedFile, QDir::home().filePath(u"classe.pdf"_s));
         QCOMPARE(opened.window->statusBar()->currentMessage(),
                  u"Bilan de la classe enregistré dans « \u2068%1\u2069 »."_s.arg(path));
 
@@ -277,6 +285,37 @@ private slots:
         }
         QVERIFY2(orange > page.width() * 2, qPrintable(QString::number(orange)));
     }
+
+    // Printing hands the same documents to the printer the teacher chose, each the right way
+    // round; a print dialog given up prints nothing.
+    void printingGoesToThePrinterChosen()
+    {
+        ClassWindowFixture opened;
+        QVERIFY(opened.open({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}));
+        QTemporaryDir out;
+        QList<QPageLayout::Orientation> orientations;
+        opened.answers.print = [&](QPrinter& printer) {
+            orientations.append(printer.pageLayout().orientation());
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out.filePath(u"%1.pdf"_s.arg(orientations.size())));
+            return orientations.size() < 3;
+        };
+        QVERIFY(opened.trigger(u"&Imprimer…"_s));
+        opened.selectRow(4);
+        QVERIFY(opened.trigger(u"Imprimer la fic&he de l'élève…"_s));
+        QVERIFY(opened.trigger(u"&Imprimer…"_s));
+        QCOMPARE(orientations,
+                 (QList{QPageLayout::Landscape, QPageLayout::Portrait, QPageLayout::Landscape}));
+        QCOMPARE(pagesText(out.filePath(u"1.pdf"_s)).size(), 4);
+        const QStringList childPage = pagesText(out.filePath(u"2.pdf"_s));
+        QCOMPARE(childPage.size(), 1);
+        QVERIFY2(childPage.first().contains(u"Niveau atteint : 4 sur 16"_s),
+                 qPrintable(childPage.first()));
+        QVERIFY(!QFile::exists(out.filePath(u"3.pdf"_s)));
+    }
+
+private:
+    const QString childPageCommand = QStringLiteral("&Fiche de l'élève…");
 };
 
 QTEST_MAIN(TestClassReports)

@@ -6,7 +6,6 @@
 // extra time; with several folders the teacher picks one; a file that cannot be read is remarked
 // in the window and in the dialog, and one that nobody can read is never written over.
 
-#include "classview/class_list_actions.h"
 #include "classview/class_settings_dialog.h"
 #include "classview/class_table_model.h"
 #include "classview/class_window.h"
@@ -18,10 +17,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -40,15 +39,37 @@ const QByteArray settingsFile = "# Réglages de la classe, écrits par tikomar-c
                                 "commandes-de-niveau=verrouillees\ninscription=liste\n"
                                 "niveau-de-depart=1\ntiers-temps=Émile\n";
 
+const QString settingsCommand = QStringLiteral("Ré&glages de la classe…");
+
+QCheckBox* box(const ClassSettingsDialog& dialog, const QString& text)
+{
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        if (box->text() == text)
+            return box;
+    }
+    return nullptr;
+}
+
+QCheckBox* levelCommandsBox(const ClassSettingsDialog& dialog)
+{
+    return box(dialog, u"Verrouiller les commandes de niveau"_s);
+}
+
+QListWidget& extraTimeList(const ClassSettingsDialog& dialog)
+{
+    return *dialog.findChild<QListWidget*>();
+}
+
 // What the dialog shows, one line each: the choices, then the list's checks.
 QStringList shown(const ClassSettingsDialog& dialog)
 {
     QStringList lines{
-        u"commandes verrouillées : %1"_s.arg(dialog.levelCommandsBox()->isChecked()),
-        u"inscription par la liste : %1"_s.arg(dialog.registrationBox()->isChecked()),
-        u"niveau de départ : %1"_s.arg(dialog.startingLevelBox()->value()),
+        u"commandes verrouillées : %1"_s.arg(levelCommandsBox(dialog)->isChecked()),
+        u"inscription par la liste : %1"_s.arg(
+            box(dialog, u"Inscription par la liste de la classe seulement"_s)->isChecked()),
+        u"niveau de départ : %1"_s.arg(dialog.findChild<QSpinBox*>()->value()),
     };
-    const QListWidget& list = *dialog.extraTimeList();
+    const QListWidget& list = extraTimeList(dialog);
     for (int row = 0; row < list.count(); ++row)
         lines.append((list.item(row)->checkState() == Qt::Checked ? u"[x] "_s : u"[ ] "_s) +
                      withoutIsolates(list.item(row)->text()));
@@ -72,12 +93,22 @@ QPushButton* saveButton(const ClassSettingsDialog& dialog)
 QStringList extraTimeColumn(const ClassWindow& window)
 {
     QStringList texts;
-    for (int row = 0; row < window.sortedTable()->rowCount(); ++row)
-        texts.append(
-            window.childAtRow(row)->name + u": "_s +
-            withoutIsolates(
-                window.sortedTable()->index(row, int(Column::ExtraTime)).data().toString()));
+    const QAbstractItemModel& table = *window.tableView()->model();
+    for (int row = 0; row < table.rowCount(); ++row)
+        texts.append(window.childAtRow(row)->name + u": "_s +
+                     withoutIsolates(table.index(row, int(Column::ExtraTime)).data().toString()));
     return texts;
+}
+
+// The remark the status bar keeps in sight while settings cannot be read: the whole reason under
+// the pointer, or nothing.
+QString settingsRemark(const ClassWindow& window)
+{
+    for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
+        if (label->text().contains(u"Réglages de la classe illisibles"_s))
+            return label->isVisibleTo(&window) ? label->toolTip() : QString();
+    }
+    return u"no remark"_s;
 }
 
 } // namespace
@@ -114,26 +145,26 @@ private slots:
         QVERIFY(!window.tableView()->isColumnHidden(int(Column::ExtraTime)));
 
         // The teacher gives up: nothing changes.
-        window.classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+        answers.settle = [this](ClassSettingsDialog& dialog) {
             asked.append(shown(dialog));
-            return std::optional<classsettings::Settings>();
+            return false;
         };
-        window.classSettings()->action()->trigger();
+        QVERIFY(opened.trigger(settingsCommand));
         QCOMPARE(asked, (QStringList{u"commandes verrouillées : 1"_s,
                                      u"inscription par la liste : 1"_s, u"niveau de départ : 1"_s,
                                      u"[ ] anne"_s, u"[x] Émile"_s, u"[ ] Léa"_s}));
         QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
 
-        window.classSettings()->ask = [](ClassSettingsDialog& dialog) {
-            dialog.levelCommandsBox()->setChecked(false);
-            dialog.startingLevelBox()->setValue(3);
-            check(*dialog.extraTimeList(), u"Émile"_s, Qt::Unchecked);
-            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Checked);
-            return std::optional(dialog.settings());
+        answers.settle = [](ClassSettingsDialog& dialog) {
+            levelCommandsBox(dialog)->setChecked(false);
+            dialog.findChild<QSpinBox*>()->setValue(3);
+            check(extraTimeList(dialog), u"Émile"_s, Qt::Unchecked);
+            check(extraTimeList(dialog), u"Léa"_s, Qt::Checked);
+            return true;
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
-        window.selectRow(2);
-        window.classSettings()->action()->trigger();
+        opened.selectRow(2);
+        QVERIFY(opened.trigger(settingsCommand));
         QCOMPARE(contentOf(classsettings::pathIn(first)),
                  QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                             "commandes-de-niveau=permises\ninscription=liste\n"
@@ -148,11 +179,11 @@ private slots:
         QVERIFY(opened.warnings.isEmpty());
 
         // Nobody left with extra time: the column goes.
-        window.classSettings()->ask = [](ClassSettingsDialog& dialog) {
-            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Unchecked);
-            return std::optional(dialog.settings());
+        answers.settle = [](ClassSettingsDialog& dialog) {
+            check(extraTimeList(dialog), u"Léa"_s, Qt::Unchecked);
+            return true;
         };
-        window.classSettings()->action()->trigger();
+        QVERIFY(opened.trigger(settingsCommand));
         QVERIFY(finished.wait(10000));
         QVERIFY(window.tableView()->isColumnHidden(int(Column::ExtraTime)));
     }
@@ -164,19 +195,18 @@ private slots:
         QVERIFY(opened.open({first, second}));
         ClassWindow& window = *opened.window;
         QStringList questions;
-        window.classList()->chooseFolder = [&](const QStringList& folders,
-                                               const QString& question) {
+        answers.pickFolder = [&](const QStringList& folders, const QString& question) {
             questions.append(question);
             questions.append(folders);
             return std::optional(second);
         };
-        window.classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+        answers.settle = [this](ClassSettingsDialog& dialog) {
             asked.append(shown(dialog));
-            check(*dialog.extraTimeList(), u"Léa"_s, Qt::Checked);
-            return std::optional(dialog.settings());
+            check(extraTimeList(dialog), u"Léa"_s, Qt::Checked);
+            return true;
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
-        window.classSettings()->action()->trigger();
+        QVERIFY(opened.trigger(settingsCommand));
         QVERIFY(finished.wait(10000));
         QCOMPARE(questions,
                  (QStringList{u"Les réglages de quel dossier de joueurs ?"_s, first, second}));
@@ -197,12 +227,12 @@ private slots:
     {
         QVERIFY(writeFile(classsettings::pathIn(second), "tiers-temps=Paul\ntiers-temps=Noé\n"));
         QVERIFY(opened.open({second}));
-        opened.window->classSettings()->ask = [this](ClassSettingsDialog& dialog) {
+        answers.settle = [this](ClassSettingsDialog& dialog) {
             asked.append(shown(dialog).mid(3));
-            check(*dialog.extraTimeList(), u"Paul"_s, Qt::Unchecked);
-            return std::optional(dialog.settings());
+            check(extraTimeList(dialog), u"Paul"_s, Qt::Unchecked);
+            return true;
         };
-        opened.window->classSettings()->action()->trigger();
+        QVERIFY(opened.trigger(settingsCommand));
         QCOMPARE(asked, (QStringList{u"[ ] Léa"_s, u"[x] Noé"_s,
                                      u"[x] Paul (n'est pas un élève de ce dossier)"_s}));
         QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Noé"_s});
@@ -236,21 +266,25 @@ private slots:
         QVERIFY(opened.open({first, second}));
         ClassWindow& window = *opened.window;
         QCOMPARE(opened.warnings, QStringList{bidi::isolated(problem)});
-        QCOMPARE(window.settingsRemark(), bidi::isolated(problem));
+        QCOMPARE(settingsRemark(window),
+                 u"<p>%1</p>"_s.arg(bidi::isolated(problem).toHtmlEscaped()));
         // What could be read still counts: Noé keeps his extra time.
         QCOMPARE(extraTimeColumn(window).last(), fifo ? u"Noé: "_s : u"Noé: oui"_s);
 
-        window.classList()->chooseFolder = [&](const QStringList&, const QString&) {
+        answers.pickFolder = [&](const QStringList&, const QString&) {
             return std::optional(second);
         };
         bool saveEnabled = false;
-        window.classSettings()->ask = [&](ClassSettingsDialog& dialog) {
-            asked.append(withoutIsolates(dialog.problemShown()));
+        answers.settle = [&](ClassSettingsDialog& dialog) {
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (label->autoFillBackground())
+                    asked.append(withoutIsolates(label->text()));
+            }
             saveEnabled = saveButton(dialog)->isEnabled();
-            return std::optional(dialog.settings());
+            return true;
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
-        window.classSettings()->action()->trigger();
+        QVERIFY(opened.trigger(settingsCommand));
         if (fifo) {
             // Nothing is written over what nobody could read, whatever asks it.
             QCOMPARE(asked, QStringList{problem + u" Retirez ce fichier pour enregistrer "
@@ -269,7 +303,7 @@ private slots:
         QCOMPARE(contentOf(path), QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                                              "commandes-de-niveau=permises\ninscription=libre\n"
                                              "niveau-de-depart=1\ntiers-temps=Noé\n"));
-        QCOMPARE(window.settingsRemark(), QString());
+        QCOMPARE(settingsRemark(window), QString());
         QCOMPARE(opened.warnings.size(), 1);
     }
 
@@ -278,6 +312,7 @@ private:
     QString first;
     QString second;
     ClassWindowFixture opened;
+    ClassAnswers& answers = opened.answers;
     QStringList asked;
 };
 

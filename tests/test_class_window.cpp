@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDir>
 #include <QFile>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -78,7 +79,7 @@ private slots:
 
     void tableShowsEveryChildInFrenchOrder()
     {
-        const QAbstractItemModel& table = *window->sortedTable();
+        const QAbstractItemModel& table = *window->tableView()->model();
         QCOMPARE(table.rowCount(), 6);
         QCOMPARE(
             columnTexts(table, Column::Name),
@@ -176,15 +177,15 @@ private slots:
         QFETCH(Qt::SortOrder, order);
         QFETCH(QStringList, names);
         window->tableView()->sortByColumn(int(column), order);
-        QCOMPARE(columnTexts(*window->sortedTable(), Column::Name), isolated(names));
+        QCOMPARE(columnTexts(*window->tableView()->model(), Column::Name), isolated(names));
     }
 
     void choosingAChildShowsTheirChart()
     {
         window->tableView()->sortByColumn(int(Column::Name), Qt::AscendingOrder);
-        window->selectRow(4);
+        opened.selectRow(4);
         QCOMPARE(window->childAtRow(4)->name, u"Léa"_s);
-        QChart* chart = window->chartView()->chart();
+        QChart* chart = window->findChild<ChildChartView*>()->chart();
         QCOMPARE(chart->title(), bidi::isolated(u"Léa"_s) + u" – niveau 4"_s);
 
         auto* points = seriesNamed<QLineSeries>(chart, u"Points de chaque série"_s);
@@ -211,9 +212,9 @@ private slots:
                  (QStringList{u"02/03/26"_s, u"05/03/26"_s, u"09/03/26"_s}));
         QCOMPARE(dates->endValue(u"02/03/26"_s), 2.0);
 
-        window->selectRow(2);
+        opened.selectRow(2);
         QCOMPARE(window->childAtRow(2)->name, u"Émile"_s);
-        chart = window->chartView()->chart();
+        chart = window->findChild<ChildChartView*>()->chart();
         // His second series, stopped as Tikomar was closed, is a hollow point over the line,
         // named in the legend; the line's own point there is not drawn.
         auto* interrupted = seriesNamed<QScatterSeries>(chart, u"Série interrompue avant la fin"_s);
@@ -228,17 +229,17 @@ private slots:
             QVariant(false));
         QVERIFY(!points->pointsConfiguration().contains(0));
 
-        window->selectRow(0);
-        QCOMPARE(window->chartView()->chart()->title(),
+        opened.selectRow(0);
+        QCOMPARE(window->findChild<ChildChartView*>()->chart()->title(),
                  bidi::isolated(u"anne"_s) + u" – niveau 1 – aucune série enregistrée"_s);
-        QVERIFY(!levelBandsOf(*window->chartView()->chart()));
+        QVERIFY(!levelBandsOf(*window->findChild<ChildChartView*>()->chart()));
     }
 
     // Léa misreads by one tick most; the class's hardest number is 13; Émile swaps digits.
     void choosingAChildShowsWhatTheyMisread()
     {
         using mistakes::Kind;
-        const MistakesView* view = window->mistakesView();
+        MistakesView* view = window->findChild<MistakesView*>();
         QCOMPARE(view->childText(), u"Choisissez un élève pour voir ses erreurs."_s);
         QCOMPARE(view->classText(),
                  u"Dans la classe : 9 erreurs, le plus souvent « une graduation d'écart » (44 %) ; "
@@ -246,7 +247,7 @@ private slots:
         QVERIFY(!view->example()->isVisibleTo(view));
 
         window->tableView()->sortByColumn(int(Column::Name), Qt::AscendingOrder);
-        window->selectRow(4);
+        opened.selectRow(4);
         QCOMPARE(view->childSummary().byKind, (std::array{3, 1, 1, 1, 0}));
         QCOMPARE(view->childSummary().right, 5);
         QVERIFY(view->childText().startsWith(
@@ -259,13 +260,13 @@ private slots:
                  (std::array{13, 24, 25}));
         QVERIFY(view->example()->isVisibleTo(view));
 
-        window->selectRow(2);
+        opened.selectRow(2);
         QCOMPARE(window->selectedChild()->name, u"Émile"_s);
         QCOMPARE(view->childSummary().dominant(), Kind::SwappedDigits);
         QCOMPARE(view->example()->mistake()->typed, 31);
 
         // Long ago for the last week: nothing of the child's nor of the class's.
-        window->mistakesView()->setPeriod(MistakesView::Period::LastWeek);
+        view->setPeriod(MistakesView::Period::LastWeek);
         QCOMPARE(view->childText(), u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(
                                         bidi::isolated(u"Émile"_s)));
         QCOMPARE(view->classText(), u"Dans la classe : aucune erreur gardée pour cette période."_s);
@@ -273,7 +274,8 @@ private slots:
 
         QTemporaryDir out;
         const QString path = out.filePath(u"erreurs.csv"_s);
-        QVERIFY(window->exportMistakesCsv(path, csv::Dialect::Standard));
+        QVERIFY(exportThrough(u"Exporter les e&rreurs en CSV…"_s, path, u"CSV standard"_s));
+        QCOMPARE(answers.proposedFile, QDir::home().filePath(u"erreurs.csv"_s));
         QCOMPARE(contentOf(path), classFixtureMistakesCsv);
         QCOMPARE(window->statusBar()->currentMessage(),
                  u"Erreurs de la classe exportées dans « %1 »."_s.arg(bidi::isolated(path)));
@@ -288,28 +290,35 @@ private slots:
         QVERIFY(finished.wait(10000));
         QCOMPARE(window->openFolderList(),
                  (QStringList{fixture + u"/poste-a"_s, fixture + u"/poste-b"_s, other.path()}));
-        QCOMPARE(window->sortedTable()->rowCount(), 7);
+        QCOMPARE(window->tableView()->model()->rowCount(), 7);
 
         window->openFolders({fixture + u"/absent"_s}, ClassWindow::Opening::Replace);
         QVERIFY(finished.wait(10000));
         QCOMPARE(warnings, QStringList{bidi::isolated(
                                u"Le dossier « %1/absent » n'existe pas."_s.arg(fixture))});
-        QCOMPARE(window->sortedTable()->rowCount(), 0);
+        QCOMPARE(window->tableView()->model()->rowCount(), 0);
     }
 
     void exportLandsOnDiskAndSaysWhere()
     {
         QTemporaryDir out;
         const QString french = out.filePath(u"classe.csv"_s);
-        QVERIFY(window->exportCsv(french, csv::Dialect::FrenchSpreadsheet));
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, french));
+        QCOMPARE(answers.proposedFile, QDir::home().filePath(u"classe.csv"_s));
         QCOMPARE(contentOf(french), classFixtureFrenchCsv);
         QCOMPARE(window->statusBar()->currentMessage(),
                  u"Classe exportée dans « %1 »."_s.arg(bidi::isolated(french)));
-        QVERIFY(window->exportCsv(out.filePath(u"standard.csv"_s), csv::Dialect::Standard));
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, out.filePath(u"standard.csv"_s),
+                              u"CSV standard"_s));
         QCOMPARE(contentOf(out.filePath(u"standard.csv"_s)), classFixtureCsv);
 
+        // The teacher gives up: nothing is written, nothing is said.
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, QString()));
+        QCOMPARE(entriesOf(out.path()), (QStringList{u"classe.csv"_s, u"standard.csv"_s}));
+
         QVERIFY(warnings.isEmpty());
-        QVERIFY(!window->exportCsv(out.filePath(u"absent/classe.csv"_s), csv::Dialect::Standard));
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, out.filePath(u"absent/classe.csv"_s)));
+        QVERIFY(!QFile::exists(out.filePath(u"absent/classe.csv"_s)));
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().startsWith(u"Impossible d'enregistrer « %1"_s.arg(out.path())),
                  qPrintable(warnings.first()));
@@ -318,15 +327,12 @@ private slots:
     void childPageNeedsAChosenChild()
     {
         const auto enabled = [this](const QString& text) {
-            for (QAction* action : window->findChildren<QAction*>()) {
-                if (action->text() == text)
-                    return action->isEnabled();
-            }
-            return false;
+            const QAction* action = opened.command(text);
+            return action && action->isEnabled();
         };
         QVERIFY(!enabled(u"&Fiche de l'élève…"_s));
         QVERIFY(enabled(u"&Exporter en CSV…"_s));
-        window->selectRow(1);
+        opened.selectRow(1);
         QVERIFY(enabled(u"&Fiche de l'élève…"_s));
         QVERIFY(enabled(u"Imprimer la fic&he de l'élève…"_s));
     }
@@ -355,9 +361,19 @@ private slots:
     }
 
 private:
+    // Writes through the menu command `text` into `path`, in the form whose filter starts with
+    // `form`, the French one unless said.
+    bool exportThrough(const QString& text, const QString& path, const QString& form = {})
+    {
+        answers.fileToSave = path;
+        answers.saveFilter = form;
+        return opened.trigger(text);
+    }
+
     ClassWindowFixture opened;
     std::unique_ptr<ClassWindow>& window = opened.window;
     QStringList& warnings = opened.warnings;
+    ClassAnswers& answers = opened.answers;
 };
 
 QTEST_MAIN(TestClassWindow)

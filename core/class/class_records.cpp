@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/class/class_records.h"
 
+#include "core/class/class_log.h"
 #include "core/storage/journal.h"
 #include "core/storage/player_file.h"
 #include "core/storage/players_folder.h"
@@ -82,6 +83,7 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     const storage::Result<playerfile::Lines> read = playerfile::readLines(path);
     if (!read) {
         reading.problem = read.failure().message;
+        qCDebug(lcClass).noquote() << reading.problem;
         return reading;
     }
     const playerfile::Lines& lines = *read;

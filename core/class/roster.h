@@ -17,10 +17,6 @@
 // into a shared folder ever sees half a move; nothing is ever deleted nor replaced.
 namespace roster {
 
-// A path as the teacher reads it in a message: whole, from the root, whatever folder the program
-// started in.
-QString shown(const QString& path);
-
 // What became of one name of a class list.
 struct ImportedName {
     enum class Outcome { Added, AlreadyPlayer, Refused };

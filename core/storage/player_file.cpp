@@ -5,6 +5,7 @@
 
 #include "core/storage/decimal.h"
 #include "core/storage/posix_file.h"
+#include "core/storage/storage_log.h"
 
 #include <QFile>
 #include <QLocale>
@@ -34,47 +35,6 @@ constexpr qsizetype readChunkBytes = 64 * 1024;
 
 const QString cannotRead = QStringLiteral("Impossible de lire le fichier « %1 » : %2.");
 
-// Reads the bytes of a result line from left to right; every step fails once one has failed.
-class LineReader {
-public:
-    explicit LineReader(QByteArrayView line) : rest(line) {}
-
-    // One of `texts`, the first that matches.
-    void literal(std::initializer_list<QByteArrayView> texts)
-    {
-        if (!ok)
-            return;
-        for (const QByteArrayView text : texts) {
-            // Compared in place: a school's folder holds a million of these lines.
-            if (rest.size() >= text.size() &&
-                std::memcmp(rest.data(), text.data(), size_t(text.size())) == 0) {
-                rest = rest.sliced(text.size());
-                return;
-            }
-        }
-        ok = false;
-    }
-
-    int number()
-    {
-        const bool negative = ok && rest.startsWith('-');
-        qsizetype length = negative ? 1 : 0;
-        while (length < rest.size() && rest[length] >= '0' && rest[length] <= '9')
-            ++length;
-        const std::optional<int> value = ok ? decimal::parse(rest.first(length)) : std::nullopt;
-        ok = value.has_value();
-        if (ok)
-            rest = rest.sliced(length);
-        return value.value_or(0);
-    }
-
-    bool finished() const { return ok && rest.isEmpty(); }
-
-private:
-    QByteArrayView rest;
-    bool ok = true;
-};
-
 } // namespace
 
 bool isReservedName(const QString& name)
@@ -87,12 +47,6 @@ bool isUsableName(const QString& name)
     return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
            !name.contains(QChar::Null) && !isReservedName(name) &&
            name.toUtf8().size() <= maxNameBytes;
-}
-
-QString resultLine(int level, int first, int last, int points)
-{
-    return u"Niveau %1 - nombres %2 à %3 : %4 points."_s.arg(level).arg(first).arg(last).arg(
-        points);
 }
 
 Lines::Lines(QByteArray bytes) : m_bytes(std::move(bytes))
@@ -199,23 +153,6 @@ QString shownLine(QByteArrayView line)
         return text;
     const bool splitsAPair = text[maxShownCharacters - 1].isHighSurrogate();
     return text.first(maxShownCharacters - (splitsAPair ? 1 : 0)) + u'…';
-}
-
-std::optional<SeriesResult> parseResultLine(QByteArrayView line)
-{
-    LineReader reader(line);
-    SeriesResult series;
-    reader.literal({"Niveau "});
-    series.level = reader.number();
-    reader.literal({" - nombres "});
-    series.first = reader.number();
-    // "à" in UTF-8, in Latin-1, or as the replacement character a recoding left.
-    reader.literal({" \xc3\xa0 ", " \xe0 ", " \xef\xbf\xbd "});
-    series.last = reader.number();
-    reader.literal({" : "});
-    series.points = reader.number();
-    reader.literal({" points."});
-    return reader.finished() ? std::optional(series) : std::nullopt;
 }
 
 storage::Result<int> parseLevel(const QString& line)
@@ -405,6 +342,7 @@ storage::Result<std::optional<StampedLines>> readStampedLinesIfPresent(const QSt
         FileStamp stamp;
         std::optional<QByteArray> bytes = readWhole(file.get(), maxFileBytes, &stamp);
         if (!bytes && errno == EAGAIN && attempt < attempts) {
+            qCDebug(lcStorage).noquote() << "read cut short, read again:" << path;
             std::this_thread::sleep_for(pause);
             continue;
         }

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "core/rules/series_result.h"
 #include "core/storage/failure.h"
+#include "core/storage/result_line.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -51,12 +51,6 @@ constexpr qsizetype maxNameBytes = 239;
 // reserved, and at most maxNameBytes in UTF-8. A longer name is refused, never cut down.
 bool isUsableName(const QString& name);
 
-// The line that records one series: "Niveau 1 - nombres 1 à 17 : 25 points."
-QString resultLine(int level, int first, int last, int points);
-// The series of the bytes of a result line "Niveau 1 - nombres 1 à 17 : 25 points.", undated,
-// or nothing for any other line. The "à" may be written in UTF-8 or in Latin-1, or be the
-// replacement character that a recoding left.
-std::optional<SeriesResult> parseResultLine(QByteArrayView line);
 // The series' lines come after the marker line, the level and the results heading.
 constexpr qsizetype firstResultLine = 3;
 

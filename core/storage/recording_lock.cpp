@@ -5,6 +5,7 @@
 #include "core/storage/player_file.h"
 #include "core/storage/posix_file.h"
 #include "core/storage/safe_rewrite.h"
+#include "core/storage/storage_log.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -179,6 +180,11 @@ RecordingLock::RecordingLock(const QString& folder, const QString& name, const Q
                                         again.st_dev == status.st_dev
                                     ? removeLock(lockPath, S_ISDIR(again.st_mode))
                                     : ENOENT;
+            if (removal == 0)
+                qCInfo(lcStorage).noquote()
+                    << "took over the stale lock" << QFile::decodeName(lockPath) << "of"
+                    << (holder ? holder->host + u' ' + QString::number(holder->pid)
+                               : QStringLiteral("an unnamed holder"));
             if (removal != 0 && removal != ENOENT)
                 throw FileError{
                     failureOf(cannotLock, path, removal,

@@ -4,7 +4,9 @@
 #include "core/storage/safe_rewrite.h"
 
 #include "core/storage/posix_file.h"
+#include "core/storage/storage_log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -188,8 +190,11 @@ public:
     storage::Written syncFolder() const
     {
         const Descriptor folder(::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder.isOpen() || (::fsync(folder.get()) != 0 && errno != EINVAL))
-            return {failureOf(folderNotSynced, m_path, errno)};
+        if (!folder.isOpen() || (::fsync(folder.get()) != 0 && errno != EINVAL)) {
+            storage::Failure failure = failureOf(folderNotSynced, m_path, errno);
+            qCWarning(lcStorage).noquote() << failure.message;
+            return {std::move(failure)};
+        }
         return {};
     }
 
@@ -327,7 +332,9 @@ void removeStaleTemporaryFiles(const QString& folder)
             if (lock.isOpen())
                 ::unlinkat(lock.get(), lockMarkName, 0);
         }
-        ::unlinkat(folderEntry, entry->d_name, isFolder ? AT_REMOVEDIR : 0);
+        if (::unlinkat(folderEntry, entry->d_name, isFolder ? AT_REMOVEDIR : 0) == 0)
+            qCInfo(lcStorage).noquote() << "removed what a crash left:"
+                                        << QDir(folder).filePath(QFile::decodeName(entry->d_name));
     }
 }
 

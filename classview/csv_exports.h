@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/storage/csv.h"
+
+#include <QObject>
+
+#include <functional>
+
+class ClassWindow;
+
+// "Exporter en CSV…" and "Exporter les erreurs en CSV…": every series, or every wrong answer, of
+// the children the window shows, in the form of CSV the teacher picks in the file dialog.
+class CsvExports : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CsvExports(ClassWindow* window);
+
+    void exportClass();
+    void exportMistakes();
+
+private:
+    // Asks where, and in which of the two forms; then writes `bytes` made in that form.
+    void exportAs(const QString& title, const QString& proposed,
+                  const std::function<QByteArray(csv::Dialect)>& bytes, const QString& what);
+
+    ClassWindow* window;
+};
