@@ -82,6 +82,38 @@ private slots:
         QCOMPARE(childwords::levelReached(level), reached);
         QCOMPARE(childwords::level(level), u"Niveau "_s + QString::number(level));
     }
+
+    // Another machine that plays the child says since when, by the day when it is not today.
+    void playedElsewhere_data()
+    {
+        QTest::addColumn<QDateTime>("since");
+        QTest::addColumn<QString>("when");
+        const QDateTime today(QDate::currentDate(), QTime(10, 42));
+        QTest::newRow("today") << today << u"10 h 42"_s;
+        QTest::newRow("another day")
+            << today.addDays(-1)
+            << u"le %1 à 10 h 42"_s.arg(today.addDays(-1).date().toString(u"dd/MM"_s));
+        QTest::newRow("unknown") << QDateTime() << u"un moment"_s;
+    }
+
+    void playedElsewhere()
+    {
+        QFETCH(QDateTime, since);
+        QFETCH(QString, when);
+        QCOMPARE(childwords::playedElsewhere(u"Léa"_s, u"salle-2"_s, since),
+                 u"Attention : Léa joue aussi sur le poste « salle-2 » depuis %1."_s.arg(when));
+    }
+
+    // A name that holds "%2" stays as typed.
+    void captionKeepsTheName()
+    {
+        const QString name = u"Zoé %2"_s;
+        QCOMPARE(
+            childwords::caption(&name, 3),
+            u" Identifier un nombre sur une graduation. Tu es Zoé %2 et tu joues au niveau 3."_s);
+        QCOMPARE(childwords::caption(nullptr, 1),
+                 u" Identifier un nombre sur une graduation. Tu joues au niveau 1."_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(ChildWordsTest)

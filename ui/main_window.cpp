@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 #include "ui/end_panel.h"
 #include "ui/exercise_area.h"
+#include "ui/player_choice.h"
 #include "ui/player_panel.h"
 #include "ui/window_client.h"
 
@@ -38,20 +39,6 @@ namespace {
 // A desktop that logs out waits a few seconds before it kills what still runs; a person who
 // quits waits as long before being asked.
 constexpr std::chrono::seconds recordingOnLeavingAtMost{5};
-// A player's file read within this time is never said to be loading: typing a name would make
-// the words flicker.
-constexpr std::chrono::milliseconds loadingSaidAfter{300};
-
-// "10 h 42", or "le 16/12 à 10 h 42" when it was another day.
-QString sinceText(const QDateTime& since)
-{
-    if (!since.isValid())
-        return u"un moment"_s;
-    const QString time = since.time().toString(u"H' h 'mm"_s);
-    if (since.date() == QDate::currentDate())
-        return time;
-    return u"le %1 à %2"_s.arg(since.date().toString(u"dd/MM"_s), time);
-}
 
 } // namespace
 
@@ -64,6 +51,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     client = new WindowClient(this);
     setCentralWidget(client);
     playerPanel = new PlayerPanel(client->content());
+    client->setCoveringPanel(playerPanel);
     buildMenu();
     setWindowTitle(layout::caption.toString());
     // The layout gives the client area; the window adds its menu bar above it, and is never
@@ -72,12 +60,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     setMinimumSize(contentSize);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, contentSize,
                                     screen()->availableGeometry()));
+    choice = new PlayerChoice(session, playerPanel, this);
     playerPanel->showReady();
-    loadingNotice = new QTimer(this);
-    loadingNotice->setSingleShot(true);
-    loadingNotice->setInterval(loadingSaidAfter);
-    connect(loadingNotice, &QTimer::timeout, this,
-            [this] { playerPanel->showNotice(playerNotice()); });
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
             &MainWindow::toggleFullScreen);
 
@@ -92,7 +76,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     // The players and the class's settings are read once the window is up: neither a shared
     // folder nor the sorting of their names in French delays it.
     QTimer::singleShot(0, this, [this] {
-        refreshPlayers();
+        choice->refreshPlayers();
         this->session.readSettings();
     });
     // Read once the window is on screen: the desktop shows the icon as soon as it is set.
@@ -199,7 +183,7 @@ void MainWindow::connectMenu()
         session.changePlayer();
         if (area)
             area->showCovered();
-        showPlayerChoice();
+        choice->showChoice();
     });
     command(commands.quit, [this] { close(); });
     command(commands.about, [this] {
@@ -212,17 +196,13 @@ void MainWindow::connectMenu()
 
 void MainWindow::connectSession()
 {
-    connect(playerPanel, &PlayerPanel::playerTyped, this,
-            [this](const QString& name) { session.choosePlayer(name, Session::Naming::Typing); });
     // A name chosen again while an error box waits (the chooser loses the focus to it) says
     // what it finds in the panel: one error shows one box.
     connect(playerPanel, &PlayerPanel::playerChosen, this, [this](const QString& name) {
         session.choosePlayer(name,
                              errorBoxOpen ? Session::Naming::Typing : Session::Naming::Choosing);
     });
-    connect(playerPanel, &PlayerPanel::registrationAsked, this, &MainWindow::registerPlayer);
     connect(&session, &Session::settingsChanged, this, &MainWindow::applySettings);
-    connect(playerPanel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
     connect(&session, &Session::problem, this, [this](const QString& problem) {
         // Closed once the session's command is over: the way out records again.
         if (!goOnAfter(problem))
@@ -296,76 +276,18 @@ EndPanel& MainWindow::endPanel()
         connect(ending, &EndPanel::continueClicked, &session, &Session::prepareSeries);
         connect(ending, &EndPanel::otherPlayerClicked, this, [this] {
             ending->hide();
-            showPlayerChoice();
+            choice->showChoice();
         });
         connect(ending, &EndPanel::quitClicked, this, &QWidget::close);
     }
     return *ending;
 }
 
-void MainWindow::refreshPlayers()
-{
-    // The folder comes back if it went away since the start; a failure shows at the next write.
-    session.players().create();
-    playerPanel->setPlayers(session.players().playerNames());
-}
-
 void MainWindow::showPlayer()
 {
-    const auto& player = session.player();
-    playerPanel->showPlayer(player ? &*player : nullptr);
-    if (session.loadingPlayer())
-        loadingNotice->start();
-    else
-        loadingNotice->stop();
-    playerPanel->showNotice(playerNotice());
-    playerPanel->setPlayable(session.canPlay());
-    if (player && player->name == registeredName && session.canPlay())
-        playerPanel->focusPlay();
-    if (!session.loadingPlayer())
-        registeredName.reset();
+    choice->showPlayer();
     writeCaption();
     enableLevelCommands();
-}
-
-QString MainWindow::playerNotice() const
-{
-    const auto& player = session.player();
-    const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
-    if (session.loadFailure())
-        return *session.loadFailure();
-    if (player && elsewhere)
-        return u"Attention : %1 joue aussi sur le poste « %2 » depuis %3."_s.arg(
-            player->name, elsewhere->host, sinceText(elsewhere->since));
-    if (session.loadingPlayer() && !loadingNotice->isActive())
-        return u"Chargement de %1…"_s.arg(*session.loadingPlayer());
-    return QString();
-}
-
-void MainWindow::showPlayerChoice()
-{
-    session.readSettings();
-    playerPanel->showReady();
-}
-
-void MainWindow::registerPlayer(const QString& name)
-{
-    if (const std::optional<QString> refusal = session.registrationRefusal(name)) {
-        playerPanel->showRegistration(*refusal, false);
-        return;
-    }
-    // A file that could not be made is told in the error box.
-    if (!session.registerPlayer(name)) {
-        playerPanel->showRegistration(QString(), false);
-        return;
-    }
-    refreshPlayers();
-    playerPanel->clearNewPlayer();
-    playerPanel->showRegistration(childwords::registered(name), true);
-    // The new player is chosen, ready to play.
-    playerPanel->setChooserText(name);
-    registeredName = name;
-    session.choosePlayer(name);
 }
 
 void MainWindow::enableLevelCommands()
@@ -382,38 +304,9 @@ void MainWindow::applySettings()
 
 void MainWindow::writeCaption()
 {
-    const QString level = QString::number(session.exercise().level());
     const auto& player = session.player();
-    // One pass over both pieces, so that a name holding "%2" stays as typed.
     setWindowTitle(
-        player
-            ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau %2."_s.arg(
-                  player->name, level)
-            : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level));
-}
-
-bool MainWindow::isTabStop(const QWidget* control) const
-{
-    return (control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() &&
-           control->isEnabled() && control->isVisibleTo(this) &&
-           (playerPanel->isHidden() || playerPanel->isAncestorOf(control));
-}
-
-bool MainWindow::focusNextPrevChild(bool next)
-{
-    // Tab walks the controls the child sees: those beneath the player-choice panel are skipped.
-    QWidget* const start = focusWidget();
-    if (!start)
-        return QMainWindow::focusNextPrevChild(next);
-    for (QWidget* control = start;;) {
-        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
-        if (control == start)
-            return false;
-        if (isTabStop(control)) {
-            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
+        childwords::caption(player ? &player->name : nullptr, session.exercise().level()));
 }
 
 void MainWindow::toggleFullScreen()

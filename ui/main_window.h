@@ -11,6 +11,7 @@
 class Dialogs;
 class EndPanel;
 class ExerciseArea;
+class PlayerChoice;
 class PlayerPanel;
 class QLabel;
 class QTimer;
@@ -35,7 +36,6 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     // The menu's commands, as the menu bar holds them.
@@ -65,34 +65,22 @@ private:
     // F11 enters and leaves full screen; Escape does not, so that a child cannot leave it by
     // accident. In full screen the content keeps its size, centred.
     void toggleFullScreen();
-    void refreshPlayers();
     void showPlayer();
-    // What the panel says under the player: why their file cannot be read, who else plays them,
-    // or that it is still being read.
-    QString playerNotice() const;
-    // The player-choice panel, with the class's settings read again: a teacher's change reaches
-    // the next child.
-    void showPlayerChoice();
-    void registerPlayer(const QString& name);
     // The level commands act only where the session lets them: not at the first and last
     // levels, nor when the class's settings lock them.
     void enableLevelCommands();
     void applySettings();
     void writeCaption();
-    // Whether Tab may stop on `control`: shown, enabled, and not covered by the player-choice
-    // panel.
-    bool isTabStop(const QWidget* control) const;
 
     Session& session;
     Commands commands;
     std::unique_ptr<Dialogs> dialogs;
     WindowClient* client = nullptr;
     PlayerPanel* playerPanel = nullptr;
+    PlayerChoice* choice = nullptr;
     ExerciseArea* area = nullptr;
     EndPanel* ending = nullptr;
-    QTimer* loadingNotice = nullptr; // a file read quickly is never said to be loading
     QLabel* recordingNote = nullptr;
-    std::optional<QString> registeredName; // "Jouer" takes the focus once they are loaded
     bool errorBoxOpen = false;
     bool left = false; // Tikomar ends: nothing is recorded or asked again
 };

@@ -37,3 +37,26 @@ void WindowClient::placeContent()
         centred ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, corner.size(), rect())
                 : corner);
 }
+
+bool WindowClient::isTabStop(const QWidget* control) const
+{
+    return (control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() &&
+           control->isEnabled() && control->isVisibleTo(this) &&
+           (!coveringPanel || coveringPanel->isHidden() || coveringPanel->isAncestorOf(control));
+}
+
+bool WindowClient::focusNextPrevChild(bool next)
+{
+    QWidget* const start = focusWidget();
+    if (!start)
+        return QWidget::focusNextPrevChild(next);
+    for (QWidget* control = start;;) {
+        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
+        if (control == start)
+            return false;
+        if (isTabStop(control)) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}

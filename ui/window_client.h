@@ -18,14 +18,20 @@ public:
 
     QWidget* content() const { return contentArea; }
     void setCentred(bool centred);
+    // While `panel` shows, Tab walks its controls alone: those beneath it are covered.
+    void setCoveringPanel(QWidget* panel) { coveringPanel = panel; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeContent();
+    // Whether Tab may stop on `control`: shown, enabled, and not covered by the panel.
+    bool isTabStop(const QWidget* control) const;
 
     RectangleShape* background = nullptr;
     QWidget* contentArea = nullptr;
+    QWidget* coveringPanel = nullptr;
     bool centred = false;
 };

@@ -78,4 +78,30 @@ QString registrationClosed()
     return u"Les inscriptions se font par le maître ou la maîtresse."_s;
 }
 
+QString caption(const QString* player, int level)
+{
+    // One pass over both pieces, so that a name holding "%2" stays as typed.
+    return player
+               ? u" Identifier un nombre sur une graduation. Tu es %1 et tu joues au niveau "
+                 u"%2."_s.arg(*player, QString::number(level))
+               : u" Identifier un nombre sur une graduation. Tu joues au niveau %1."_s.arg(level);
+}
+
+QString playedElsewhere(const QString& player, const QString& host, const QDateTime& since)
+{
+    QString when = u"un moment"_s;
+    if (since.isValid()) {
+        const QString time = since.time().toString(u"H' h 'mm"_s);
+        when = since.date() == QDate::currentDate()
+                   ? time
+                   : u"le %1 à %2"_s.arg(since.date().toString(u"dd/MM"_s), time);
+    }
+    return u"Attention : %1 joue aussi sur le poste « %2 » depuis %3."_s.arg(player, host, when);
+}
+
+QString loading(const QString& player)
+{
+    return u"Chargement de %1…"_s.arg(player);
+}
+
 } // namespace childwords

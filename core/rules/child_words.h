@@ -5,6 +5,7 @@
 
 #include "core/rules/levels.h"
 
+#include <QDateTime>
 #include <QString>
 
 // What Tikomar tells the child in words, each a function of the state alone: the level played
@@ -38,6 +39,17 @@ QString levelReached(int level, int lastLevel = levels::lastLevel);
 
 // Shown instead of the results of a player who has not played yet.
 QString noSeriesYet();
+
+// The window's caption, with the player's name when one is chosen.
+QString caption(const QString* player, int level);
+
+// Above the results of a player whom another machine names as playing there since `since`
+// (invalid when it could not tell): "Attention : Léa joue aussi sur le poste « salle-2 » depuis
+// 10 h 42.", or "le 16/12 à 10 h 42" on another day.
+QString playedElsewhere(const QString& player, const QString& host, const QDateTime& since);
+
+// While a player's file is read, once it takes long enough to be noticed.
+QString loading(const QString& player);
 
 // The registration of `name` went through.
 QString registered(const QString& name);

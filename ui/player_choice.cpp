@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/player_choice.h"
+
+#include "core/rules/child_words.h"
+#include "core/session.h"
+#include "ui/player_panel.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+// A player's file read within this time is never said to be loading: typing a name would make
+// the words flicker.
+constexpr std::chrono::milliseconds loadingSaidAfter{300};
+
+} // namespace
+
+PlayerChoice::PlayerChoice(Session& session, PlayerPanel* panel, QObject* parent)
+    : QObject(parent), session(session), panel(panel), loadingNotice(new QTimer(this))
+{
+    loadingNotice->setSingleShot(true);
+    loadingNotice->setInterval(loadingSaidAfter);
+    connect(loadingNotice, &QTimer::timeout, this, [this] { this->panel->showNotice(notice()); });
+    connect(panel, &PlayerPanel::playerTyped, this, [this](const QString& name) {
+        this->session.choosePlayer(name, Session::Naming::Typing);
+    });
+    connect(panel, &PlayerPanel::registrationAsked, this, &PlayerChoice::registerPlayer);
+    connect(panel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
+}
+
+void PlayerChoice::refreshPlayers()
+{
+    // The folder comes back if it went away since the start; a failure shows at the next write.
+    session.players().create();
+    panel->setPlayers(session.players().playerNames());
+}
+
+void PlayerChoice::showPlayer()
+{
+    const auto& player = session.player();
+    panel->showPlayer(player ? &*player : nullptr);
+    if (session.loadingPlayer())
+        loadingNotice->start();
+    else
+        loadingNotice->stop();
+    panel->showNotice(notice());
+    panel->setPlayable(session.canPlay());
+    if (player && player->name == registeredName && session.canPlay())
+        panel->focusPlay();
+    if (!session.loadingPlayer())
+        registeredName.reset();
+}
+
+QString PlayerChoice::notice() const
+{
+    const auto& player = session.player();
+    const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
+    if (session.loadFailure())
+        return *session.loadFailure();
+    if (player && elsewhere)
+        return childwords::playedElsewhere(player->name, elsewhere->host, elsewhere->since);
+    if (session.loadingPlayer() && !loadingNotice->isActive())
+        return childwords::loading(*session.loadingPlayer());
+    return QString();
+}
+
+void PlayerChoice::showChoice()
+{
+    session.readSettings();
+    panel->showReady();
+}
+
+void PlayerChoice::registerPlayer(const QString& name)
+{
+    if (const std::optional<QString> refusal = session.registrationRefusal(name)) {
+        panel->showRegistration(*refusal, false);
+        return;
+    }
+    // A file that could not be made is told in the error box.
+    if (!session.registerPlayer(name)) {
+        panel->showRegistration(QString(), false);
+        return;
+    }
+    refreshPlayers();
+    panel->clearNewPlayer();
+    panel->showRegistration(childwords::registered(name), true);
+    // The new player is chosen, ready to play.
+    panel->setChooserText(name);
+    registeredName = name;
+    session.choosePlayer(name);
+}

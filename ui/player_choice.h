@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Tikomar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class PlayerPanel;
+class QTimer;
+class Session;
+
+// The player-choice panel wired to the session: a name typed loads its player, a new name is
+// registered and chosen, "Jouer" prepares a series, and the panel says what the session knows of
+// the player shown.
+class PlayerChoice : public QObject {
+    Q_OBJECT
+
+public:
+    PlayerChoice(Session& session, PlayerPanel* panel, QObject* parent);
+
+    // The panel, with the class's settings read again: a teacher's change reaches the next child.
+    void showChoice();
+    // The names in the folder now; the folder comes back if it went away since the start.
+    void refreshPlayers();
+    // The player as the session has them now, or as far as their file could be read.
+    void showPlayer();
+
+private:
+    // What the panel says under the player: why their file cannot be read, who else plays them,
+    // or that it is still being read.
+    QString notice() const;
+    void registerPlayer(const QString& name);
+
+    Session& session;
+    PlayerPanel* panel;
+    QTimer* loadingNotice;                 // a file read quickly is never said to be loading
+    std::optional<QString> registeredName; // "Jouer" takes the focus once they are loaded
+};
