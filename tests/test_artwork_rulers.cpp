@@ -5,6 +5,7 @@
 // bands, the ticks, the labels, and the rulers drawn at twice the scale against the normal ones.
 
 #include "core/rules/levels.h"
+#include "core/rules/ruler_slots.h"
 #include "tests/artwork_measures.h"
 
 #include <QTest>
@@ -40,11 +41,8 @@ constexpr std::array solidBands{
 constexpr int bodyTop = 95;
 
 constexpr int slotCount = 15;
-constexpr int slotPitch = 48;
-constexpr int slotCentre(int slot)
-{
-    return 25 + slotPitch * slot;
-}
+using rulerslots::slotCentre;
+using rulerslots::slotPitch;
 constexpr int centreTolerance = 5; // how far the pointer's tip may land from a tick
 
 enum class Tick { None, Short, Long };

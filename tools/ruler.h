@@ -6,6 +6,8 @@
 #pragma once
 
 #include "core/rules/levels.h"
+#include "core/rules/questions.h"
+#include "core/rules/ruler_slots.h"
 #include "drawing.h"
 
 #include <array>
@@ -37,13 +39,8 @@ inline constexpr std::array bands{
 };
 
 inline constexpr int slotCount = levels::lastOffset + 1;
-inline constexpr int firstSlotCentre = 25;
-inline constexpr int slotPitch = 48;
-
-constexpr int slotCentre(int slot)
-{
-    return firstSlotCentre + slotPitch * slot;
-}
+using rulerslots::slotCentre;
+using rulerslots::slotPitch;
 
 // Ticks hang from the edge: a face centred on the slot, then a darker edge on its right.
 struct TickStyle {
@@ -59,7 +56,7 @@ inline constexpr TickStyle longTick{
 
 // Every ruler puts the multiples of five on the same slots, 2, 7 and 12, so that changing
 // ruler never moves a long tick; the first ruler leaves its slots below 1 empty.
-inline constexpr int labelEvery = 5;
+inline constexpr int labelEvery = questions::labelStep;
 inline constexpr int firstLongSlot = 2;
 
 constexpr int slotZeroNumber(int start)

@@ -4,6 +4,7 @@
 #include "ui/exercise_area.h"
 
 #include "core/rules/child_words.h"
+#include "core/rules/ruler_slots.h"
 #include "ui/answer_box.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
@@ -15,15 +16,15 @@
 
 namespace {
 
-constexpr int pointerLeftAtSlot0 = 64;
-constexpr int pointerStep = 48;
 constexpr int answerPointSize = 36;
 
 } // namespace
 
 int pointerLeft(int slot)
 {
-    return pointerLeftAtSlot0 + pointerStep * slot;
+    // The pointer's tip is the middle of its picture.
+    return layout::ruler.geometry.left() + rulerslots::slotCentre(slot) -
+           layout::pointer.geometry.width() / 2;
 }
 
 ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)

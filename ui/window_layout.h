@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/rules/levels.h"
+
 #include <QKeySequence>
 #include <QPoint>
 #include <QRect>
@@ -234,6 +236,9 @@ inline constexpr Button quitButton{.name = "quitButton"_L1,
 inline constexpr Surface playerPanel{"playerPanel"_L1, {10, 6, 952, 505}, 0xDDDDFF};
 inline constexpr Picture logo{
     "logo"_L1, {8, 8, 124, 123}, u":/logo.bmp", u"Tikomar : lire un nombre sur une graduation"};
+// The note names what the level table holds.
+static_assert(levels::lastLevel == 16 && levels::rulerStarts.front() == 1 &&
+              levels::rulerStarts.back() + levels::lastOffset == 107);
 inline constexpr Label levelsNote{
     .name = "levelsNote"_L1,
     .corner = {506, 11},
