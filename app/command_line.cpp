@@ -4,92 +4,24 @@
 #include "app/command_line.h"
 
 #include "core/storage/folders.h"
+#include "startup/french.h"
+#include "startup/terminal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QTranslator>
-
-#include <algorithm>
-#include <cstdio>
-#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The status of a wrong command line, as GNU programs have it.
-constexpr int usageError = 2;
-
-// The few words Qt's command-line parser prints itself, in French whatever the system's
-// language: Tikomar speaks only French.
-class FrenchCommandLine : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        struct Words {
-            const char* english;
-            QStringView french;
-        };
-        static constexpr Words table[] = {
-            {"Usage: %1", u"Utilisation : %1"},
-            {"Options:", u"Options :"},
-            {"Arguments:", u"Arguments :"},
-            {"Unknown option '%1'.", u"Option inconnue « %1 »."},
-            {"Unknown options: %1.", u"Options inconnues : %1."},
-            {"Missing value after '%1'.", u"Valeur manquante après « %1 »."},
-            {"Unexpected value after '%1'.", u"Valeur inattendue après « %1 »."},
-        };
-        if (qstrcmp(context, "QCommandLineParser") != 0)
-            return {};
-        const auto found =
-            std::find_if(std::begin(table), std::end(table), [source](const Words& words) {
-                return qstrcmp(words.english, source) == 0;
-            });
-        return found == std::end(table) ? QString() : found->french.toString();
-    }
-};
-
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stream);
-}
-
 // The program's name in its messages, whatever the name it was started under.
 constexpr QStringView programName = u"tikomar";
 
-int refuse(const QString& why)
-{
-    print(stderr, u"%1 : %2\n"_s.arg(programName, why));
-    return usageError;
-}
-
-int refuseCommandLine(const QString& why)
-{
-    return refuse(why + u"\nPour en savoir plus : %1 --help"_s.arg(programName));
-}
-
-// The copyright line below is printed for the user; reuse is told it is not this file's own.
-// REUSE-IgnoreStart
-QString versionText()
-{
-    return u"Tikomar %1\n"
-           u"Copyright © 2026 les développeurs de Tikomar\n"
-           u"Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
-           u"<https://gnu.org/licenses/gpl.html>.\n"
-           u"Tikomar est un logiciel libre : vous pouvez le modifier et le redistribuer.\n"
-           u"Il n'y a AUCUNE GARANTIE, dans les limites permises par la loi.\n"_s.arg(
-               QCoreApplication::applicationVersion());
-}
-// REUSE-IgnoreEnd
-
 // The options, with their French help.
 struct Options {
-    QCommandLineOption help{{u"h"_s, u"help"_s}, u"Affiche cette aide."_s};
-    QCommandLineOption version{{u"v"_s, u"version"_s},
-                               u"Affiche la version de Tikomar et sa licence."_s};
+    QCommandLineOption help = terminal::helpOption();
+    QCommandLineOption version = terminal::versionOption(u"Tikomar");
     QCommandLineOption folder{u"folder"_s,
                               u"Démarre dans DOSSIER au lieu du dossier courant : les joueurs "
                               u"sont alors dans DOSSIER/Eleves/TALUG1/."_s,
@@ -130,10 +62,11 @@ int answerOnTerminal(int argc, char* argv[], const Options& options)
     QCommandLineParser parser;
     options.describe(parser);
     if (!parser.parse(QCoreApplication::arguments()))
-        return refuseCommandLine(parser.errorText());
+        return terminal::refuseCommandLine(programName, parser.errorText());
     if (const std::optional<QString> fault = options.fault(parser))
-        return refuseCommandLine(*fault);
-    print(stdout, parser.isSet(options.help) ? parser.helpText() : versionText());
+        return terminal::refuseCommandLine(programName, *fault);
+    terminal::print(stdout, parser.isSet(options.help) ? parser.helpText()
+                                                       : terminal::versionText(u"Tikomar"));
     return EXIT_SUCCESS;
 }
 
@@ -157,7 +90,8 @@ StartUp followCommandLine(int argc, char* argv[])
     const QString startFolder =
         parser.isSet(options.home) ? QDir::homePath() : parser.value(options.folder);
     if (const std::optional<QString> problem = folders::enter(startFolder))
-        return {refuse(
+        return {terminal::refuse(
+            programName,
             u"Impossible d'entrer dans le dossier « %1 » : %2."_s.arg(startFolder, *problem))};
     return start;
 }

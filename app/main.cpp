@@ -5,10 +5,10 @@
 
 #include "app/command_line.h"
 #include "core/session.h"
+#include "startup/french.h"
 #include "ui/cursor_blink.h"
 #include "ui/ending_signals.h"
 #include "ui/main_window.h"
-#include "ui/qt_french.h"
 
 #include <QApplication>
 #include <QTranslator>

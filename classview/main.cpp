@@ -8,10 +8,11 @@
 #include "classview/class_window.h"
 #include "core/class/class_export.h"
 #include "core/storage/players_folder.h"
+#include "startup/french.h"
+#include "startup/terminal.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cstdio>
@@ -23,16 +24,16 @@ namespace {
 
 const QString csvOptionName = QStringLiteral("csv");
 const QString mistakesCsvOptionName = QStringLiteral("erreurs-csv");
-const QString helpOptionName = QStringLiteral("help");
+// The program's name in its messages, whatever the name it was started under.
+constexpr QStringView programName = u"tikomar-classe";
 
 // The options, described once Qt's own texts (help, version, errors) can be in French.
 void describe(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
         u"Suivi de la classe : le niveau et les résultats de chaque élève qui joue à Tikomar."_s);
-    // Qt's own help option describes itself in English whatever the translation.
-    parser.addOption({{u"h"_s, helpOptionName}, u"Afficher cette aide."_s});
-    parser.addVersionOption();
+    parser.addOption(terminal::helpOption());
+    parser.addOption(terminal::versionOption(programName));
     parser.addOption({csvOptionName,
                       u"Écrire toutes les séries de la classe en CSV sur la sortie standard, "
                       u"sans ouvrir de fenêtre."_s});
@@ -47,11 +48,6 @@ void describe(QCommandLineParser& parser)
         u"[DOSSIER...]"_s);
 }
 
-void say(const QString& text)
-{
-    std::fputs(qPrintable(u"tikomar-classe : "_s + text + u'\n'), stderr);
-}
-
 // A CSV of the folders on standard output: every series, or every wrong answer. A folder that
 // cannot be read stops it before anything is written; a child whose file cannot be read, and
 // class settings that cannot be, are told.
@@ -61,24 +57,24 @@ int writeCsv(const QStringList& folders, bool mistakes)
     bool foldersRead = true;
     for (const classrecords::FolderReading& folder : readings) {
         if (!folder.problem.isEmpty()) {
-            say(folder.problem);
+            terminal::say(programName, folder.problem);
             foldersRead = false;
         }
         if (!folder.settingsProblem.isEmpty())
-            say(folder.settingsProblem);
+            terminal::say(programName, folder.settingsProblem);
     }
     if (!foldersRead)
         return EXIT_FAILURE;
     const QList<classrecords::ChildRecord> children = classrecords::mergeByChild(readings);
     for (const classrecords::ChildRecord& child : children) {
         for (const QString& problem : child.problems + child.remarks)
-            say(child.name + u" : "_s + problem);
+            terminal::say(programName, child.name + u" : "_s + problem);
     }
     const QByteArray csv = mistakes ? classexport::mistakesCsv(children, csv::Dialect::Standard)
                                     : classexport::classCsv(children, csv::Dialect::Standard);
     const bool written = std::fwrite(csv.constData(), 1, csv.size(), stdout) == size_t(csv.size());
     if (std::fflush(stdout) != 0 || !written) {
-        say(u"impossible d'écrire sur la sortie standard."_s);
+        terminal::say(programName, u"impossible d'écrire sur la sortie standard."_s);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -96,23 +92,29 @@ int main(int argc, char* argv[])
     describe(firstLook);
     const bool windowed = firstLook.parse(arguments) && !firstLook.isSet(csvOptionName) &&
                           !firstLook.isSet(mistakesCsvOptionName) &&
-                          !firstLook.isSet(helpOptionName) && !firstLook.isSet(u"version"_s);
+                          !firstLook.isSet(terminal::helpOption()) &&
+                          !firstLook.isSet(terminal::versionOption(programName));
     const std::unique_ptr<QCoreApplication> application =
         windowed ? std::make_unique<QApplication>(argc, argv)
                  : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(u"tikomar-classe"_s);
+    QCoreApplication::setApplicationName(programName.toString());
     QCoreApplication::setApplicationVersion(QStringLiteral(TIKOMAR_VERSION));
 
     QTranslator qtFrench;
-    if (qtFrench.load(QLocale(QLocale::French, QLocale::France), u"qtbase"_s, u"_"_s,
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtFrench);
+    installQtFrench(qtFrench);
+    FrenchCommandLine commandLineWords;
+    QCoreApplication::installTranslator(&commandLineWords);
 
     QCommandLineParser parser;
     describe(parser);
-    parser.process(*application);
-    if (parser.isSet(helpOptionName)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return terminal::refuseCommandLine(programName, parser.errorText());
+    if (parser.isSet(terminal::helpOption())) {
+        terminal::print(stdout, parser.helpText());
+        return EXIT_SUCCESS;
+    }
+    if (parser.isSet(terminal::versionOption(programName))) {
+        terminal::print(stdout, terminal::versionText(programName));
         return EXIT_SUCCESS;
     }
     QStringList folders = parser.positionalArguments();

@@ -54,7 +54,7 @@ compile() {
 # Every C++ source in the style of .clang-format; the files that drift are named.
 check_format() {
   find "$here"/app "$here"/bench "$here"/classview "$here"/core "$here"/tests "$here"/tools \
-    "$here"/ui -name '*.cpp' -o -name '*.h' | sort |
+    "$here"/startup "$here"/ui -name '*.cpp' -o -name '*.h' | sort |
     xargs clang-format --dry-run -Werror
 }
 

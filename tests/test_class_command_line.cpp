@@ -159,12 +159,18 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.out.contains("--csv"), help.out.constData());
         QVERIFY(help.out.contains("sans ouvrir de fenêtre"));
-        QVERIFY(help.out.contains("Afficher cette aide."));
+        QVERIFY(help.out.contains("Affiche cette aide."));
 
         const Run mistake = run({u"--cvs"_s});
-        QCOMPARE(mistake.exitCode, 1);
-        QVERIFY2(mistake.err.contains("--cvs") || mistake.err.contains("cvs"),
-                 mistake.err.constData());
+        QCOMPARE(mistake.exitCode, 2);
+        QCOMPARE(QString::fromUtf8(mistake.err),
+                 u"tikomar-classe : Option inconnue « cvs ».\n"
+                 u"Pour en savoir plus : tikomar-classe --help\n"_s);
+
+        const Run version = run({u"--version"_s});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(version.out.startsWith("tikomar-classe " TIKOMAR_VERSION "\nCopyright"),
+                 version.out.constData());
         QCOMPARE(mistake.out, QByteArray());
     }
 };

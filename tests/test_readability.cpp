@@ -5,9 +5,9 @@
 // 1, and at least 4.5:1 against what lies behind it, computed from the colours the window uses.
 // Qt's own words in French.
 
+#include "startup/french.h"
 #include "tests/window_fixture.h"
 #include "ui/gauge.h"
-#include "ui/qt_french.h"
 
 #include <QApplication>
 #include <QLabel>
