@@ -14,7 +14,6 @@ class ExerciseArea;
 class PlayerChoice;
 class PlayerPanel;
 class QLabel;
-class QTimer;
 class Session;
 class WindowClient;
 

@@ -49,19 +49,20 @@ bool isUsableName(const QString& name)
            name.toUtf8().size() <= maxNameBytes;
 }
 
-Lines::Lines(QByteArray bytes) : m_bytes(std::move(bytes))
+Lines::Lines(QByteArray bytes) : allBytes(std::move(bytes))
 {
     indexFrom(0);
 }
 
 void Lines::indexFrom(qsizetype from)
 {
-    Q_ASSERT(m_bytes.size() <= std::numeric_limits<quint32>::max());
-    const char* const all = m_bytes.constData();
-    forEachLine(QByteArrayView(m_bytes).sliced(from), [this, all](QByteArrayView line) {
+    Q_ASSERT(allBytes.size() <= std::numeric_limits<quint32>::max());
+    const char* const all = allBytes.constData();
+    forEachLine(QByteArrayView(allBytes).sliced(from), [this, all](QByteArrayView line) {
         if (!line.isEmpty())
-            m_filled.append({quint32(m_count), quint32(line.data() - all), quint32(line.size())});
-        ++m_count;
+            filledLines.append(
+                {quint32(lineCount), quint32(line.data() - all), quint32(line.size())});
+        ++lineCount;
     });
 }
 
@@ -69,7 +70,7 @@ Lines Lines::rewritten(QByteArrayView head, qsizetype replaced, QByteArrayView t
 {
     Q_ASSERT(head.isEmpty() || head.back() == '\n');
     // The kept lines' bytes start past the end of the last line replaced.
-    const QByteArrayView old(m_bytes);
+    const QByteArrayView old(allBytes);
     qsizetype keptFrom = 0;
     for (qsizetype line = 0; line < replaced && keptFrom < old.size(); ++line) {
         const qsizetype end = std::find_if(old.begin() + keptFrom, old.end(),
@@ -79,63 +80,63 @@ Lines Lines::rewritten(QByteArrayView head, qsizetype replaced, QByteArrayView t
         keptFrom = std::min(end + (crlf ? 2 : 1), old.size());
     }
     const auto firstKept = std::lower_bound(
-        m_filled.cbegin(), m_filled.cend(), replaced,
+        filledLines.cbegin(), filledLines.cend(), replaced,
         [](const Filled& line, qsizetype index) { return qsizetype(line.line) < index; });
-    const qsizetype keptCount = std::max<qsizetype>(m_count - replaced, 0);
+    const qsizetype keptCount = std::max<qsizetype>(lineCount - replaced, 0);
     qsizetype keptSize = keptCount; // a line feed each
-    for (auto kept = firstKept; kept != m_filled.cend(); ++kept)
+    for (auto kept = firstKept; kept != filledLines.cend(); ++kept)
         keptSize += kept->size;
 
     Lines result;
-    result.m_bytes.reserve(head.size() + keptSize + tail.size());
-    result.m_bytes.append(head);
+    result.allBytes.reserve(head.size() + keptSize + tail.size());
+    result.allBytes.append(head);
     result.indexFrom(0);
-    result.m_filled.reserve(result.m_filled.size() + (m_filled.cend() - firstKept) +
-                            tail.count('\n') + 1);
-    const qsizetype keptStart = result.m_bytes.size();
+    result.filledLines.reserve(result.filledLines.size() + (filledLines.cend() - firstKept) +
+                               tail.count('\n') + 1);
+    const qsizetype keptStart = result.allBytes.size();
     const QByteArrayView keptBytes = old.sliced(keptFrom);
     // Ends of older systems, CRLF or a lone CR, become line feeds: each line is then copied to
     // its place among them.
     const bool endsChange = keptBytes.contains('\r');
     if (endsChange) {
-        result.m_bytes.resize(keptStart + keptSize, '\n');
+        result.allBytes.resize(keptStart + keptSize, '\n');
     } else {
-        result.m_bytes.append(keptBytes);
+        result.allBytes.append(keptBytes);
         if (!keptBytes.isEmpty() && !keptBytes.endsWith('\n'))
-            result.m_bytes.append('\n');
+            result.allBytes.append('\n');
     }
-    Q_ASSERT(result.m_bytes.size() == keptStart + keptSize);
+    Q_ASSERT(result.allBytes.size() == keptStart + keptSize);
     // A kept line comes after the kept lines before it, each with its line feed.
-    const qsizetype firstLine = result.m_count;
+    const qsizetype firstLine = result.lineCount;
     qsizetype filledBytesBefore = 0;
-    for (auto kept = firstKept; kept != m_filled.cend(); ++kept) {
+    for (auto kept = firstKept; kept != filledLines.cend(); ++kept) {
         const qsizetype start = keptStart + (kept->line - replaced) + filledBytesBefore;
         if (endsChange)
-            std::memcpy(result.m_bytes.data() + start, m_bytes.constData() + kept->start,
+            std::memcpy(result.allBytes.data() + start, allBytes.constData() + kept->start,
                         kept->size);
-        result.m_filled.append(
+        result.filledLines.append(
             {quint32(firstLine + kept->line - replaced), quint32(start), kept->size});
         filledBytesBefore += kept->size;
     }
-    result.m_count += keptCount;
-    result.m_bytes.append(tail);
+    result.lineCount += keptCount;
+    result.allBytes.append(tail);
     result.indexFrom(keptStart + keptSize);
     return result;
 }
 
 QByteArrayView Lines::at(qsizetype i) const
 {
-    Q_ASSERT(i >= 0 && i < m_count);
+    Q_ASSERT(i >= 0 && i < lineCount);
     // Line i comes after at most i lines that have bytes, and at least i less the empty ones:
     // without empty lines, it is looked for nowhere else than where it is.
-    const qsizetype empty = m_count - m_filled.size();
+    const qsizetype empty = lineCount - filledLines.size();
     const auto filled = std::lower_bound(
-        m_filled.cbegin() + std::max<qsizetype>(i - empty, 0),
-        m_filled.cbegin() + std::min(i + 1, m_filled.size()), i,
+        filledLines.cbegin() + std::max<qsizetype>(i - empty, 0),
+        filledLines.cbegin() + std::min(i + 1, filledLines.size()), i,
         [](const Filled& line, qsizetype index) { return qsizetype(line.line) < index; });
-    if (filled == m_filled.cend() || qsizetype(filled->line) != i)
+    if (filled == filledLines.cend() || qsizetype(filled->line) != i)
         return {};
-    return QByteArrayView(m_bytes).sliced(filled->start, filled->size);
+    return QByteArrayView(allBytes).sliced(filled->start, filled->size);
 }
 
 QString decodeLine(QByteArrayView line)

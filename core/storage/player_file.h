@@ -96,14 +96,14 @@ public:
     Lines() = default;
     explicit Lines(QByteArray bytes);
 
-    qsizetype size() const { return m_count; }
+    qsizetype size() const { return lineCount; }
     QByteArrayView at(qsizetype i) const;
     // Empty when there is no such line.
     QByteArrayView value(qsizetype i) const
     {
-        return i >= 0 && i < m_count ? at(i) : QByteArrayView();
+        return i >= 0 && i < lineCount ? at(i) : QByteArrayView();
     }
-    const QByteArray& bytes() const { return m_bytes; }
+    const QByteArray& bytes() const { return allBytes; }
 
     // A new file: `head`, each of its lines ended by a line feed, in place of the first
     // `replaced` lines; the lines after them, each ended by a line feed; then `tail`. Only the
@@ -121,9 +121,9 @@ private:
     // Counts the lines of the bytes from `from` on, where a line starts.
     void indexFrom(qsizetype from);
 
-    QByteArray m_bytes; // never changed, so that every copy finds its lines where they were
-    QList<Filled> m_filled;
-    qsizetype m_count = 0;
+    QByteArray allBytes; // never changed, so that every copy finds its lines where they were
+    QList<Filled> filledLines;
+    qsizetype lineCount = 0;
 };
 
 // A line's text: UTF-8 where the bytes are valid UTF-8, Latin-1 otherwise.

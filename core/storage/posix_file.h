@@ -27,10 +27,10 @@ namespace playerfile {
 class Descriptor {
 public:
     Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
+    explicit Descriptor(int fd) : descriptor(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept : m_fd(other.release()) {}
+    Descriptor(Descriptor&& other) noexcept : descriptor(other.release()) {}
     Descriptor& operator=(Descriptor&& other) noexcept
     {
         reset(other.release());
@@ -40,17 +40,17 @@ public:
 
     void reset(int fd = -1)
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = fd;
     }
 
-    bool isOpen() const { return m_fd >= 0; }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
+    bool isOpen() const { return descriptor >= 0; }
+    int get() const { return descriptor; }
+    int release() { return std::exchange(descriptor, -1); }
 
 private:
-    int m_fd = -1;
+    int descriptor = -1;
 };
 
 // Writes every byte, going on after a signal; false with errno set on failure.

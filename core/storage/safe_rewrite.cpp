@@ -112,25 +112,27 @@ QByteArray atFreshReservedName(const QByteArray& folder,
 // never crosses file systems. Nothing is left of it on any way out until that rename.
 class TemporaryFile {
 public:
-    TemporaryFile(const QString& path, const QByteArray& folder) : m_path(path), m_folder(folder)
+    TemporaryFile(const QString& path, const QByteArray& folder)
+        : targetPath(path), folderPath(folder)
     {
         // An unnamed file disappears with a crash; it gets its name through /proc. Read-write:
         // an SMB client cannot tell the status of a file open for writing only, which changing
         // its mode asks for.
         bool unnamedRefused = ::access("/proc/self/fd", X_OK) != 0;
         if (!unnamedRefused) {
-            m_file.reset(::open(m_folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, privateMode));
+            openFile.reset(
+                ::open(folderPath.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, privateMode));
             unnamedRefused =
-                !m_file.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+                !openFile.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
         }
         if (unnamedRefused) {
-            m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
-                m_file.reset(
+            temporaryName = atFreshReservedName(folderPath, [this](const QByteArray& name) {
+                openFile.reset(
                     ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
-                return m_file.isOpen();
+                return openFile.isOpen();
             });
         }
-        if (!m_file.isOpen())
+        if (!openFile.isOpen())
             fail();
     }
 
@@ -140,32 +142,32 @@ public:
     ~TemporaryFile()
     {
         // Closed first: an SMB server refuses to remove a file still open.
-        m_file.reset();
-        if (!m_name.isEmpty() && !m_renamed)
-            removeEntry(m_name);
+        openFile.reset();
+        if (!temporaryName.isEmpty() && !renamed)
+            removeEntry(temporaryName);
     }
 
     // The new bytes, with their mode, on the disk and closed under a name of their own: all
     // that is left to do then is the rename, which follows the last checks closely.
     void write(const QByteArray& content, mode_t mode)
     {
-        if (!writeAll(m_file.get(), content))
+        if (!writeAll(openFile.get(), content))
             fail();
         // Some file systems keep no modes (a FAT key): there the mode is only a wish.
-        if (::fchmod(m_file.get(), mode) != 0 && errno != ENOSYS && errno != EPERM &&
+        if (::fchmod(openFile.get(), mode) != 0 && errno != ENOSYS && errno != EPERM &&
             errno != EOPNOTSUPP)
             fail();
-        if (::fsync(m_file.get()) != 0)
+        if (::fsync(openFile.get()) != 0)
             fail();
-        if (struct stat status = {}; freshStatus(m_file.get(), status))
-            m_stamp = stampFrom(status);
-        if (m_name.isEmpty())
-            m_name = atFreshReservedName(m_folder, [this](const QByteArray& name) {
-                const QByteArray entry = "/proc/self/fd/" + QByteArray::number(m_file.get());
+        if (struct stat status = {}; freshStatus(openFile.get(), status))
+            syncedStamp = stampFrom(status);
+        if (temporaryName.isEmpty())
+            temporaryName = atFreshReservedName(folderPath, [this](const QByteArray& name) {
+                const QByteArray entry = "/proc/self/fd/" + QByteArray::number(openFile.get());
                 return ::linkat(AT_FDCWD, entry.constData(), AT_FDCWD, name.constData(),
                                 AT_SYMLINK_FOLLOW) == 0;
             });
-        if (m_name.isEmpty() || ::close(m_file.release()) != 0)
+        if (temporaryName.isEmpty() || ::close(openFile.release()) != 0)
             fail();
     }
 
@@ -177,38 +179,39 @@ public:
         // that machine reads it for a few milliseconds.
         constexpr int attempts = 40;
         constexpr std::chrono::milliseconds pause{50};
-        for (int attempt = 1; ::rename(m_name.constData(), target.constData()) != 0; ++attempt) {
+        for (int attempt = 1; ::rename(temporaryName.constData(), target.constData()) != 0;
+             ++attempt) {
             if ((errno != EEXIST && errno != EBUSY) || attempt == attempts)
                 fail();
             std::this_thread::sleep_for(pause);
         }
-        m_renamed = true;
+        renamed = true;
     }
 
     // Makes the new name itself survive a power cut. Some file systems cannot sync a folder
     // (EINVAL): there the rename is as safe as it can be.
     storage::Written syncFolder() const
     {
-        const Descriptor folder(::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen() || (::fsync(folder.get()) != 0 && errno != EINVAL)) {
-            storage::Failure failure = failureOf(folderNotSynced, m_path, errno);
+            storage::Failure failure = failureOf(folderNotSynced, targetPath, errno);
             qCWarning(lcStorage).noquote() << failure.message;
             return {std::move(failure)};
         }
         return {};
     }
 
-    const std::optional<FileStamp>& stamp() const { return m_stamp; }
+    const std::optional<FileStamp>& stamp() const { return syncedStamp; }
 
 private:
-    [[noreturn]] void fail() const { throw FileError{failureOf(cannotRecord, m_path, errno)}; }
+    [[noreturn]] void fail() const { throw FileError{failureOf(cannotRecord, targetPath, errno)}; }
 
-    QString m_path;
-    QByteArray m_folder;
-    QByteArray m_name; // empty while the file is unnamed
-    Descriptor m_file;
-    bool m_renamed = false;
-    std::optional<FileStamp> m_stamp;
+    QString targetPath;
+    QByteArray folderPath;
+    QByteArray temporaryName; // empty while the file is unnamed
+    Descriptor openFile;
+    bool renamed = false;
+    std::optional<FileStamp> syncedStamp;
 };
 
 namespace {
