@@ -6,6 +6,7 @@
 
 #include "tests/class_fixture.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -109,8 +110,8 @@ private slots:
     void csvOfHostileNamesIsHarmless()
     {
         QTemporaryDir players;
-        const QByteArray file = "Niveau atteint :\n2\nTes résultats :\n"
-                                "Niveau 1 - nombres 1 à 17 : 21 points.";
+        const QByteArray file =
+            golden::recordedHead(2) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 21 points.";
         for (const QString& name : {u"=1+1"_s, u"-2"_s, u"@SUM(A1)"_s, u"\t=1+1"_s, u"\r=1+1"_s,
                                     u"=HYPERLINK(\"http:∕∕x\";\"clic\")"_s, u"\u202eZoé"_s})
             QVERIFY(writeFile(players.filePath(name), file));

@@ -9,6 +9,7 @@
 #include "core/class/roster.h"
 #include "core/storage/players_folder.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/without_isolates.h"
 
 #include <QTemporaryDir>
@@ -19,8 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 // "line:name" for each name of a list.
 QStringList listed(const namelist::NameList& list)
@@ -49,7 +48,7 @@ QString outcomeWord(roster::ImportedName::Outcome outcome)
 struct ClassFolder {
     ClassFolder()
     {
-        QVERIFY(writeFile(path + u"Léa"_s, registered));
+        QVERIFY(writeFile(path + u"Léa"_s, golden::registeredFile));
         QVERIFY(QDir(path).mkdir(u"old"_s));
         QCOMPARE(::mkfifo(QFile::encodeName(path + u"Tube"_s).constData(), 0644), 0);
     }
@@ -166,7 +165,7 @@ private slots:
         QCOMPARE(players.canRegister(name), reason.isEmpty());
         if (reason.isEmpty()) {
             QVERIFY(players.registerPlayer(name));
-            QCOMPARE(contentOf(folder.path + name), registered);
+            QCOMPARE(contentOf(folder.path + name), golden::registeredFile);
         } else {
             const QStringList before = entriesOf(folder.path);
             QVERIFY(!players.registerPlayer(name));
@@ -258,7 +257,7 @@ private slots:
         QCOMPARE(PlayersFolder(folder.path).playerNames(), players);
         for (const roster::ImportedName& name : import.names) {
             if (name.outcome == roster::ImportedName::Outcome::Added)
-                QCOMPARE(contentOf(folder.path + name.listed.name), registered);
+                QCOMPARE(contentOf(folder.path + name.listed.name), golden::registeredFile);
         }
         QCOMPARE(contentOf(folder.path + u"Léa"_s), lea);
         // No lock left behind.
@@ -274,7 +273,7 @@ private slots:
         const QString folder = root.path() + u"/Eleves/TALUG1"_s;
         const roster::Import made = roster::importNames(folder, namelist::read("Hugo\n"));
         QCOMPARE(made.names.value(0).outcome, roster::ImportedName::Outcome::Added);
-        QCOMPARE(contentOf(folder + u"/Hugo"_s), registered);
+        QCOMPARE(contentOf(folder + u"/Hugo"_s), golden::registeredFile);
 
         QVERIFY(writeFile(root.path() + u"/fichier"_s, ""));
         const roster::Import refused =

@@ -13,6 +13,7 @@
 #include "core/storage/players_folder.h"
 #include "tests/class_window_fixture.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/without_isolates.h"
 
 #include <QAction>
@@ -32,7 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 const QByteArray leaJournal = "date,niveau,premier nombre,dernier nombre,points,ligne\n";
 
 const QString renameCommand = QStringLiteral("&Renommer l'élève…");
@@ -74,9 +74,9 @@ private slots:
         root = std::make_unique<QTemporaryDir>();
         folder = root->filePath(u"TALUG1/"_s);
         QVERIFY(QDir(folder).mkpath(u".journal"_s));
-        QVERIFY(writeFile(folder + u"Léa"_s, registered));
+        QVERIFY(writeFile(folder + u"Léa"_s, golden::registeredFile));
         QVERIFY(writeFile(folder + u".journal/Léa.csv"_s, leaJournal));
-        QVERIFY(writeFile(folder + u"Hugo"_s, registered));
+        QVERIFY(writeFile(folder + u"Hugo"_s, golden::registeredFile));
         QVERIFY(opened.open({folder}));
     }
 
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
         QVERIFY(finished.wait(10000));
         QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léa"_s, u"Noé"_s}));
-        QCOMPARE(contentOf(folder + u"Noé"_s), registered);
+        QCOMPARE(contentOf(folder + u"Noé"_s), golden::registeredFile);
         QVERIFY(answers.warnings.isEmpty());
 
         QCOMPARE(summary,
@@ -191,7 +191,7 @@ private slots:
                      bidi::isolated(folder + u"Léa"_s),
                      bidi::isolated(folder + u".journal/Léa.csv"_s)));
         QCOMPARE(answers.confirmingButtons, QStringList{u"Renommer"_s});
-        QCOMPARE(contentOf(folder + u"Léa"_s), registered);
+        QCOMPARE(contentOf(folder + u"Léa"_s), golden::registeredFile);
 
         answers.goAhead = true;
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
@@ -280,7 +280,7 @@ private slots:
     {
         QTemporaryDir other;
         const QString second = other.path() + u"/"_s;
-        QVERIFY(writeFile(second + u"Léa"_s, registered));
+        QVERIFY(writeFile(second + u"Léa"_s, golden::registeredFile));
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
         opened.window->openFolders({second}, ClassWindow::Opening::Add);
         QVERIFY(finished.wait(10000));

@@ -11,6 +11,7 @@
 #include "core/storage/bidi.h"
 #include "core/storage/players_folder.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/without_isolates.h"
 
 #include <QDirIterator>
@@ -59,11 +60,10 @@ int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char*
 
 namespace {
 
-const QByteArray leaFile = "Niveau atteint :\n2\nTes r\xc3\xa9sultats :\n"
-                           "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
+const QByteArray leaFile =
+    golden::recordedHead(2) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 25 points.";
 const QByteArray leaJournal = "date,niveau,premier nombre,dernier nombre,points,ligne\n"
                               "2026-03-02T09:15:00+01:00,1,1,17,25,4\n";
-const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 
 // A change whose message reads as its words, the isolates around names and paths left out.
 roster::Change plainly(roster::Change change)
@@ -102,8 +102,8 @@ struct ClassFolder {
         QVERIFY(QDir(path).mkpath(u".journal"_s));
         QVERIFY(writeFile(path + u"Léa"_s, leaFile));
         QVERIFY(writeFile(path + u".journal/Léa.csv"_s, leaJournal));
-        QVERIFY(writeFile(path + u"Hugo"_s, registered));
-        QVERIFY(writeFile(path + u"Max"_s, registered));
+        QVERIFY(writeFile(path + u"Hugo"_s, golden::registeredFile));
+        QVERIFY(writeFile(path + u"Max"_s, golden::registeredFile));
         QVERIFY(writeFile(path + u".tikomar-play-Max"_s,
                           "poste-12\n4242\n2026-12-17T09:05:00+01:00\n"));
         QCOMPARE(::mkfifo(QFile::encodeName(path + u"Tube"_s).constData(), 0644), 0);
@@ -339,7 +339,7 @@ private slots:
                  u"Impossible de restaurer « Léa » : un joueur porte déjà ce nom."_s);
         QCOMPARE(stateOf(folder.path), before);
         QVERIFY(roster::restore(folder.path, aside[0], u"Léa 2"_s).made);
-        QCOMPARE(contentOf(folder.path + u"Léa 2"_s), registered);
+        QCOMPARE(contentOf(folder.path + u"Léa 2"_s), golden::registeredFile);
         QVERIFY(roster::retiredChildren(folder.path).isEmpty());
         QCOMPARE(folder.players(),
                  (QStringList{u"Hugo"_s, u"Léa"_s, u"Léa 2"_s, u"Lien"_s, u"Max"_s, u"Tube"_s}));

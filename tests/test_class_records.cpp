@@ -9,6 +9,7 @@
 #include "core/class/class_records.h"
 #include "core/storage/player_file.h"
 #include "tests/class_fixture.h"
+#include "tests/golden_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,7 +286,7 @@ void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
     // A player's head, then more lines than a player file may have: no series is read from it.
     QFile lineEnds(root.filePath(u"Tom"_s));
     QVERIFY(lineEnds.open(QIODevice::WriteOnly));
-    lineEnds.write("*_*\n2\nTes r\xc3\xa9sultats :\n" + QByteArray(playerfile::maxLines, '\n') +
+    lineEnds.write(golden::registeredAt(2) + QByteArray(playerfile::maxLines, '\n') +
                    "Niveau 2 - nombres 1 \xc3\xa0 22 : 9 points.");
     lineEnds.close();
 

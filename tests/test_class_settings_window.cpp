@@ -12,6 +12,7 @@
 #include "core/storage/bidi.h"
 #include "tests/class_window_fixture.h"
 #include "tests/file_helpers.h"
+#include "tests/golden_files.h"
 #include "tests/without_isolates.h"
 
 #include <QAction>
@@ -34,7 +35,6 @@ using Column = ClassTableModel::Column;
 
 namespace {
 
-const QByteArray registered = "*_*\n1\nTes r\xc3\xa9sultats :\n";
 const QByteArray settingsFile = "# Réglages de la classe, écrits par tikomar-classe.\n"
                                 "commandes-de-niveau=verrouillees\ninscription=liste\n"
                                 "niveau-de-depart=1\ntiers-temps=Émile\n";
@@ -124,9 +124,9 @@ private slots:
         second = root->filePath(u"poste2"_s);
         QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
         for (const QString& name : {u"Émile"_s, u"Léa"_s, u"anne"_s})
-            QVERIFY(writeFile(first + u'/' + name, registered));
+            QVERIFY(writeFile(first + u'/' + name, golden::registeredFile));
         for (const QString& name : {u"Léa"_s, u"Noé"_s})
-            QVERIFY(writeFile(second + u'/' + name, registered));
+            QVERIFY(writeFile(second + u'/' + name, golden::registeredFile));
         QVERIFY(writeFile(classsettings::pathIn(first), settingsFile));
     }
 
