@@ -111,7 +111,12 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
     auto chart = std::make_unique<QChart>();
     // The title is rich text: a name is shown as written, never read as markup.
     const QString name = bidi::isolated(child.name).toHtmlEscaped();
-    chart->setTitle(child.level ? u"%1 – niveau %2"_s.arg(name).arg(*child.level) : name);
+    const QString level = !child.level ? QString()
+                          : levels::allLevelsDone(*child.level)
+                              ? u" – niveau %1, %2"_s.arg(levels::shownLevel(*child.level))
+                                    .arg(levels::allLevelsDoneWords())
+                              : u" – niveau %1"_s.arg(*child.level);
+    chart->setTitle(name + level);
     chart->legend()->setAlignment(Qt::AlignBottom);
     // Each entry drawn as its series is: the dashed threshold, the line, the hollow point.
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);

@@ -25,6 +25,9 @@ QString levelReached(const ChildRecord& child)
 {
     if (!child.level)
         return u"Niveau atteint : illisible dans le fichier de l'élève"_s;
+    if (levels::allLevelsDone(*child.level))
+        return u"Niveau atteint : %1 sur %1, %2"_s.arg(levels::lastLevel)
+            .arg(levels::allLevelsDoneWords());
     if (const auto range = levels::pictureRange(*child.level))
         return u"Niveau atteint : %1 sur %2, les nombres de %3 à %4"_s.arg(*child.level)
             .arg(levels::lastLevel)

@@ -101,7 +101,7 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
     case Column::Name:
         return bidi::isolated(child.name);
     case Column::Level:
-        return child.level ? QVariant(*child.level) : QVariant();
+        return child.level ? QVariant(levels::shownLevel(*child.level)) : QVariant();
     case Column::ExtraTime: {
         if (extraTimeShare(child) == 1.0)
             return u"oui"_s;

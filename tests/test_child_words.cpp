@@ -62,25 +62,30 @@ private slots:
     void levelWords_data()
     {
         QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("reached");
-        QTest::newRow("first") << 1 << u"Niveau suivant : 21 points minimum."_s
+        QTest::newRow("first") << 1 << u"Niveau 1"_s << u"Niveau suivant : 21 points minimum."_s
                                << u"Tu es au niveau 1."_s;
         QTest::newRow("before the last")
-            << 15 << u"Niveau suivant : 21 points minimum."_s << u"Tu es au niveau 15."_s;
-        QTest::newRow("last") << 16 << u"C'est le dernier niveau !"_s << u"Tu es au niveau 16."_s;
+            << 15 << u"Niveau 15"_s << u"Niveau suivant : 21 points minimum."_s
+            << u"Tu es au niveau 15."_s;
+        QTest::newRow("last") << 16 << u"Niveau 16"_s << u"C'est le dernier niveau !"_s
+                              << u"Tu es au niveau 16."_s;
         QTest::newRow("past the last, as a file may hold")
-            << 17 << u"C'est le dernier niveau !"_s << u"Tu as fini les 16 niveaux !"_s;
+            << 17 << u"Niveau 16"_s << u"C'est le dernier niveau !"_s
+            << u"Tu as fini les 16 niveaux !"_s;
     }
 
     void levelWords()
     {
         QFETCH(int, level);
+        QFETCH(QString, shown);
         QFETCH(QString, hint);
         QFETCH(QString, reached);
         QCOMPARE(childwords::levelUpHint(level), hint);
         QCOMPARE(childwords::levelReached(level), reached);
-        QCOMPARE(childwords::level(level), u"Niveau "_s + QString::number(level));
+        QCOMPARE(childwords::level(level), shown);
     }
 
     // Another machine that plays the child says since when, by the day when it is not today.

@@ -231,6 +231,12 @@ private slots:
         opened.selectRow(4);
         QVERIFY(opened.trigger(childPageCommand));
         QVERIFY(!pagesText(path).value(0).contains(u"Fin"_s));
+        // Noé's file holds a level past the last: every level is done.
+        opened.selectRow(5);
+        QVERIFY(opened.trigger(childPageCommand));
+        const QString noe = pagesText(path).value(0);
+        QVERIFY2(noe.contains(u"Niveau atteint : 16 sur 16, les 16 niveaux sont réussis"_s),
+                 qPrintable(noe));
     }
 
     void classReportIsWholeAndNumbered()

@@ -85,7 +85,7 @@ private slots:
             columnTexts(table, Column::Name),
             isolated({u"anne"_s, u"Dupont, \"Zaz\""_s, u"Émile"_s, u"Hugo"_s, u"Léa"_s, u"Noé"_s}));
         QCOMPARE(columnTexts(table, Column::Level),
-                 (QStringList{u"1"_s, u"1"_s, u"2"_s, QString(), u"4"_s, u"20"_s}));
+                 (QStringList{u"1"_s, u"1"_s, u"2"_s, QString(), u"4"_s, u"16"_s}));
         QCOMPARE(columnTexts(table, Column::SeriesPlayed),
                  (QStringList{u"0"_s, u"2"_s, u"2"_s, u"1"_s, u"4"_s, u"1"_s}));
         QCOMPARE(columnTexts(table, Column::ExtraTime),
@@ -236,6 +236,17 @@ private slots:
     }
 
     // Léa misreads by one tick most; the class's hardest number is 13; Émile swaps digits.
+    // Noé's file holds a level past the last, as a file does once every level is done: the
+    // teacher reads the last level, done, and the table still sorts Noé above a child at 16.
+    void aChildPastTheLastLevelReadsAsDone()
+    {
+        window->tableView()->sortByColumn(int(Column::Name), Qt::AscendingOrder);
+        opened.selectRow(5);
+        QCOMPARE(window->childAtRow(5)->name, u"Noé"_s);
+        QCOMPARE(window->findChild<ChildChartView*>()->chart()->title(),
+                 bidi::isolated(u"Noé"_s) + u" – niveau 16, les 16 niveaux sont réussis"_s);
+    }
+
     void choosingAChildShowsWhatTheyMisread()
     {
         using mistakes::Kind;

@@ -21,7 +21,7 @@ QString pointsText(int points)
 
 QString level(int level)
 {
-    return u"Niveau %1"_s.arg(level);
+    return u"Niveau %1"_s.arg(levels::shownLevel(level));
 }
 
 QString levelUpHint(int level, int lastLevel)

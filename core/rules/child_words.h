@@ -13,7 +13,7 @@
 // became of a registration. The words are short and friendly: children of 6 to 9 read them.
 namespace childwords {
 
-// "Niveau 3".
+// "Niveau 3"; a file's 17, once every level is done, reads "Niveau 16".
 QString level(int level);
 
 // Under the level while a series is played: "Niveau suivant : 21 points minimum.", but the

@@ -17,6 +17,11 @@ int levelToStore(int loaded, int wanted, std::optional<int> onDisk)
     return wanted > loaded ? std::max(wanted, *onDisk) : *onDisk;
 }
 
+QString allLevelsDoneWords()
+{
+    return QStringLiteral("les %1 niveaux sont réussis").arg(lastLevel);
+}
+
 std::optional<PictureRange> pictureRange(int level)
 {
     static constexpr std::array<PictureRange, lastLevel> table = {{

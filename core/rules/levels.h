@@ -44,6 +44,19 @@ int raised(int level);
 // to it lowers nothing, only "Niveau précédent" goes below it.
 int levelToStore(int loaded, int wanted, std::optional<int> onDisk);
 
+// The level a person reads for the level a file stores: a file keeps 17 once every level is
+// done, which reads as the last level.
+constexpr int shownLevel(int stored)
+{
+    return stored > lastLevel ? lastLevel : stored;
+}
+constexpr bool allLevelsDone(int stored)
+{
+    return stored > lastLevel;
+}
+// Beside the last level, once every level is done.
+QString allLevelsDoneWords();
+
 // The row of the level table, or nothing for a level outside 1 to 16.
 std::optional<PictureRange> pictureRange(int level);
 
