@@ -346,14 +346,19 @@ tally() {
                 if (held[p] > 1) doubled += held[p] - 1
                 if (!(p in played)) unknown++
             }
+            # A recording dates its series before the rename; one that has to start again under a
+            # new lock leaves a line naming where the series would have gone, which another
+            # machine may take meanwhile. The reader keeps the line that holds the same result:
+            # such a line is wrong only when its series is dated nowhere else.
             journalLines = 0
             while ((getline entry < journal) > 0) {
                 if (++journalLines == 1) continue
                 split(entry, f, ",")
                 want = sprintf("Niveau %d - nombres %d à %d : %d points.", f[2], f[3], f[4], f[5])
-                if (lines[f[6]] != want) wrong++
-                dated[f[6]] = 1
+                if (lines[f[6]] == want) { dated[f[6]] = 1; datedResult[want] = 1 }
+                else astray[++astrayCount] = want
             }
+            for (a = 1; a <= astrayCount; a++) if (!(astray[a] in datedResult)) wrong++
             for (i = 4; i <= n; i++) if (!(i in dated)) undated++
             byMachine = ""
             for (m = 1; m <= 9; m++)

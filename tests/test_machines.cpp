@@ -227,6 +227,10 @@ private slots:
         // Only the machine's own clock is ahead: the times the folder gives its files are true.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"NO_FAKE_STAT"_s, u"1"_s);
+        // faketime preloads its library, which AddressSanitizer otherwise wants to come after.
+        const QString sanitizer = environment.value(u"ASAN_OPTIONS"_s);
+        environment.insert(u"ASAN_OPTIONS"_s, (sanitizer.isEmpty() ? QString() : sanitizer + u':') +
+                                                  u"verify_asan_link_order=0"_s);
         clean.setProcessEnvironment(environment);
         clean.start(faketime,
                     {u"-f"_s, u"+15m"_s, QStringLiteral(CLASS_MACHINE), u"clean"_s, root.path()});
