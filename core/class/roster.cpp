@@ -11,7 +11,6 @@
 #include "core/storage/mistakes.h"
 #include "core/storage/player_file.h"
 #include "core/storage/players_folder.h"
-#include "core/storage/posix_file.h"
 #include "core/storage/presence.h"
 #include "core/storage/recording_lock.h"
 #include "core/storage/safe_rewrite.h"
@@ -22,14 +21,11 @@
 #include <QHash>
 #include <QSet>
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
-#include <list>
 #include <optional>
 
 using namespace Qt::StringLiterals;
