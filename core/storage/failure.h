@@ -18,7 +18,8 @@ struct Failure {
     // The French sentence a teacher or a child's window shows: what could not be done, on which
     // file, and why.
     QString message;
-    // The system's error number behind it, or one of the numbers below; 0 when there is none.
+    // The system's error number behind it, or one that stands for what the system has no
+    // number for (invalidLevel, playerfile::notRegularFile); 0 when there is none.
     int error = 0;
     // The file or folder it is about, when there is one.
     QString path;
