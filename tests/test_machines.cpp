@@ -82,8 +82,10 @@ FileScores scoresOf(const QString& path)
     return scores;
 }
 
-// Every journal line names a line of the file that holds its very series, and every series has
-// its line.
+// Every series in the file has a journal line that names its line. A recording dates its series
+// before the rename: one killed in between leaves a journal line naming where its series would
+// have gone, which the next series takes; the journal's reader keeps the line that holds the
+// same result, so such a line dates nothing.
 void checkJournal(const QString& folder, const QString& name)
 {
     const playerfile::Lines lines = playerfile::readLines(folder + name).value_or({});
@@ -92,8 +94,8 @@ void checkJournal(const QString& folder, const QString& name)
     QSet<int> dated;
     for (const journal::Entry& entry : reading.entries) {
         const auto series = playerfile::parseResultLine(lines.value(entry.line - 1));
-        QVERIFY2(series && series->sameResult(entry.series), qPrintable(journal::line(entry)));
-        dated.insert(entry.line);
+        if (series && series->sameResult(entry.series))
+            dated.insert(entry.line);
     }
     QCOMPARE(dated.size(), lines.size() - 3);
 }
