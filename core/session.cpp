@@ -143,8 +143,7 @@ bool Session::registerPlayer(const QString& name)
     readSettings();
     if (classSettings.registrationClosed || !folder.canRegister(name))
         return false;
-    const storage::Result<storage::Written> registered =
-        folder.registerPlayer(name, classSettings.startingLevel);
+    const storage::Result<storage::Written> registered = folder.registerPlayer(name);
     if (!registered) {
         emit problem(registered.failure().message);
         return false;

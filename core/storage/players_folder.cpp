@@ -4,6 +4,7 @@
 #include "core/storage/players_folder.h"
 
 #include "core/rules/levels.h"
+#include "core/storage/class_settings.h"
 #include "core/storage/folders.h"
 #include "core/storage/journal.h"
 #include "core/storage/player_file.h"
@@ -104,8 +105,7 @@ std::optional<QString> PlayersFolder::refusalReason(const QString& name) const
     return std::nullopt;
 }
 
-storage::Result<storage::Written> PlayersFolder::registerPlayer(const QString& name,
-                                                                int level) const
+storage::Result<storage::Written> PlayersFolder::registerPlayer(const QString& name) const
 {
     const QString path = folder + name;
     const auto refused = [&path](const QString& reason) {
@@ -120,6 +120,8 @@ storage::Result<storage::Written> PlayersFolder::registerPlayer(const QString& n
             folder, name, path, [&](const playerfile::RecordingLock& lock) {
                 if (const std::optional<QString> refusal = refusalReason(name))
                     throw refused(*refusal);
+                // Settings that cannot be read give the defaults: the class view says why.
+                const int level = classsettings::read(folder).settings.startingLevel;
                 playerfile::Rewrite rewrite = playerfile::valueOrThrow(playerfile::Rewrite::write(
                     path, playerfile::createdContent(QString::number(level))));
                 lock.confirm();

@@ -68,10 +68,12 @@ public:
     // hidden ones; players' files already named so keep working), a control character (a tab, a
     // line end), or a name that cannot be a player's file name.
     static std::optional<QString> nameRefusal(const QString& name);
-    // Creates the new player's file at `level`, under the player's recording lock so that a
-    // file of that name made meanwhile by another machine is never replaced. Fails when the file
-    // cannot be made, also when the name was taken meanwhile.
-    storage::Result<storage::Written> registerPlayer(const QString& name, int level = 1) const;
+    // Creates the new player's file: the one way a child comes into the class, whether they
+    // register themselves or the teacher imports a list. The file starts at the level the class's
+    // settings give new players, and is made under the player's recording lock so that a file of
+    // that name made meanwhile by another machine is never replaced. Fails when the file cannot
+    // be made, also when the name was taken meanwhile.
+    storage::Result<storage::Written> registerPlayer(const QString& name) const;
 
     // The player of that name, or nothing when the folder holds no player file of that name.
     // A level line that is not a level fails with storage::invalidLevel.
