@@ -112,7 +112,7 @@ void paintChildPage(QPagedPaintDevice& device, const ChildRecord& child)
     page.text(seriesPlayedLine(child));
     page.text(lastSeriesLine(child.series.last()));
     // Only answers kept say anything of mistakes: older series kept none.
-    const mistakes::Summary answers = mistakes::summarize(child.answers);
+    const mistakes::Summary answers = mistakes::summarize(classrecords::readAnswers(child).series);
     if (answers.wrong + answers.right > 0)
         page.text(mistakes::dominantSentence(answers, bidi::isolated(child.name)));
     page.skip(page.page().height() * 0.02);

@@ -19,12 +19,16 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTime>
+#include <QTimer>
 #include <QToolBar>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -47,6 +51,12 @@ QString folderKey(const QString& folder)
     return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
 }
 
+// "Lu à 10 h 42": when the folders were last looked at.
+QString readAtText()
+{
+    return QLocale(QLocale::French).toString(QTime::currentTime(), u"'Lu à 'H' h 'mm"_s);
+}
+
 // Folders as the status bar names them, each apart from the text around it.
 QString folderList(const QStringList& folders)
 {
@@ -62,9 +72,10 @@ ClassWindow::ClassWindow(QWidget* parent)
     : QMainWindow(parent), installedDialogs(std::make_unique<BoxClassDialogs>()),
       model(new ClassTableModel(this)), sorted(new QSortFilterProxyModel(this)),
       table(new QTableView), chart(new ChildChartView), mistakesView(new MistakesView),
-      status(new QLabel), settingsRemark(new QLabel), listActions(new ClassListActions(this)),
-      settingsCommand(new ClassSettingsCommand(this)), csvExports(new CsvExports(this)),
-      pdfFiles(new PdfFiles(this)), printing(new ReportPrinting(this))
+      status(new QLabel), readAt(new QLabel), settingsRemark(new QLabel),
+      listActions(new ClassListActions(this)), settingsCommand(new ClassSettingsCommand(this)),
+      csvExports(new CsvExports(this)), pdfFiles(new PdfFiles(this)),
+      printing(new ReportPrinting(this))
 {
     readingThread.setMaxThreadCount(1);
     setWindowTitle(u"Tikomar – suivi de la classe"_s);
@@ -72,14 +83,22 @@ ClassWindow::ClassWindow(QWidget* parent)
     buildLayout();
     buildMenus();
     connect(&folderReading, &QFutureWatcher<Reading>::finished, this, &ClassWindow::finishReading);
+    connect(&following, &QFutureWatcher<std::optional<Reading>>::finished, this,
+            &ClassWindow::finishChanges);
+    // A few seconds late is soon enough: the system may gather the wake-ups.
+    followTimer = new QTimer(this);
+    followTimer->setInterval(followInterval);
+    followTimer->setTimerType(Qt::VeryCoarseTimer);
+    connect(followTimer, &QTimer::timeout, this, [this] { readChanges(); });
     updateStatus();
     updateActions();
 }
 
 ClassWindow::~ClassWindow()
 {
-    // The reading holds nothing of the window, but the program must not end under it.
+    // The readings hold nothing of the window, but the program must not end under them.
     folderReading.waitForFinished();
+    following.waitForFinished();
 }
 
 void ClassWindow::buildLayout()
@@ -120,6 +139,8 @@ void ClassWindow::buildLayout()
     setCentralWidget(splitter);
     status->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(status, 1);
+    readAt->setTextFormat(Qt::PlainText);
+    statusBar()->addPermanentWidget(readAt);
     // Settings that cannot be read leave a child without their extra time: the remark stays in
     // sight, the whole reason under the pointer.
     settingsRemark->setTextFormat(Qt::PlainText);
@@ -154,27 +175,31 @@ void ClassWindow::buildMenus()
     };
     fileMenu->addSeparator();
     toolBar->addSeparator();
+    actionsNeedingAFolder = {
+        addAction(
+            u"A&ctualiser"_s, QKeySequence::Refresh, [this] { readChanges(); }, true),
+    };
+    fileMenu->addSeparator();
+    toolBar->addSeparator();
+    // What is written or printed is what the folders hold now, not what the table last showed.
+    const auto afresh = [this](auto command) { return [this, command] { readChanges(command); }; };
     actionsNeedingChildren = {
-        addAction(
-            u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s),
-            [this] { csvExports->exportClass(); }, true),
-        addAction(
-            u"Exporter les e&rreurs en CSV…"_s, QKeySequence(),
-            [this] { csvExports->exportMistakes(); }, false),
-        addAction(
-            u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s),
-            [this] { pdfFiles->saveClassReport(); }, true),
-        addAction(
-            u"&Imprimer…"_s, QKeySequence::Print, [this] { printing->printClassReport(); }, true),
+        addAction(u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s),
+                  afresh([this] { csvExports->exportClass(); }), true),
+        addAction(u"Exporter les e&rreurs en CSV…"_s, QKeySequence(),
+                  afresh([this] { csvExports->exportMistakes(); }), false),
+        addAction(u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s),
+                  afresh([this] { pdfFiles->saveClassReport(); }), true),
+        addAction(u"&Imprimer…"_s, QKeySequence::Print,
+                  afresh([this] { printing->printClassReport(); }), true),
     };
     fileMenu->addSeparator();
     toolBar->addSeparator();
     actionsNeedingAChild = {
-        addAction(
-            u"&Fiche de l'élève…"_s, QKeySequence(), [this] { pdfFiles->saveChildPage(); }, true),
-        addAction(
-            u"Imprimer la fic&he de l'élève…"_s, QKeySequence(),
-            [this] { printing->printChildPage(); }, true),
+        addAction(u"&Fiche de l'élève…"_s, QKeySequence(),
+                  afresh([this] { pdfFiles->saveChildPage(); }), true),
+        addAction(u"Imprimer la fic&he de l'élève…"_s, QKeySequence(),
+                  afresh([this] { printing->printChildPage(); }), true),
     };
     fileMenu->addSeparator();
     addAction(
@@ -208,6 +233,7 @@ void ClassWindow::openFolders(const QStringList& folders, Opening opening)
         }
     }
     status->setText(u"Lecture de %1…"_s.arg(folderList(toRead)));
+    ++openings;
     folderReading.setFuture(QtConcurrent::run(&readingThread, [kept, toRead] {
         Reading reading{kept + classrecords::readFolders(toRead), {}};
         reading.children = classrecords::mergeByChild(reading.folders);
@@ -228,13 +254,80 @@ void ClassWindow::finishReading()
 {
     Reading reading = folderReading.result();
     QStringList problems;
-    QStringList settingsProblems;
-    openedFolders.clear();
-    for (const FolderReading& folder : reading.folders) {
+    QList<FolderReading> readable;
+    for (FolderReading& folder : reading.folders) {
         if (folder.problem.isEmpty())
-            openedFolders.append(folder);
+            readable.append(std::move(folder));
         else
             problems.append(bidi::isolated(folder.problem));
+    }
+    reading.folders = std::move(readable);
+    showReading(std::move(reading), View::Fresh);
+    for (const FolderReading& folder : std::as_const(openedFolders)) {
+        if (!folder.settingsProblem.isEmpty())
+            problems.append(bidi::isolated(folder.settingsProblem));
+    }
+    if (!problems.isEmpty())
+        dialogs().warn(this, problems.join(u'\n'));
+    followWhileInSight();
+    emit folderReadingFinished();
+}
+
+void ClassWindow::readChanges(const std::function<void()>& then)
+{
+    if (then)
+        afterChanges.append(then);
+    // An opening under way reads everything anew.
+    if (folderReading.isRunning())
+        return;
+    // What changed since the look under way began is read once it ends.
+    if (looking) {
+        readAgain = true;
+        return;
+    }
+    looking = true;
+    openingsAtLook = openings;
+    following.setFuture(
+        QtConcurrent::run(&readingThread, [folders = openedFolders]() -> std::optional<Reading> {
+            std::optional<QList<FolderReading>> changed = classrecords::readChanges(folders);
+            if (!changed)
+                return std::nullopt;
+            Reading reading{*std::move(changed), {}};
+            reading.children = classrecords::mergeByChild(reading.folders);
+            return reading;
+        }));
+}
+
+bool ClassWindow::isReading() const
+{
+    return folderReading.isRunning() || isReadingChanges() || mistakesView->isReading();
+}
+
+void ClassWindow::finishChanges()
+{
+    looking = false;
+    std::optional<Reading> reading = following.result();
+    if (reading && openingsAtLook == openings)
+        showReading(*std::move(reading), View::Kept);
+    else
+        readAt->setText(readAtText());
+    if (std::exchange(readAgain, false)) {
+        readChanges();
+        return;
+    }
+    for (const std::function<void()>& then : std::exchange(afterChanges, {}))
+        then();
+    emit changesRead();
+}
+
+void ClassWindow::showReading(Reading reading, View view)
+{
+    const ChildRecord* chosen = selectedChild();
+    const QString chosenName = chosen ? chosen->name : QString();
+    const int scrolled = table->verticalScrollBar()->value();
+    openedFolders = std::move(reading.folders);
+    QStringList settingsProblems;
+    for (const FolderReading& folder : std::as_const(openedFolders)) {
         if (!folder.settingsProblem.isEmpty())
             settingsProblems.append(bidi::isolated(folder.settingsProblem));
     }
@@ -243,19 +336,22 @@ void ClassWindow::finishReading()
     model->setChildren(std::move(reading.children));
     table->setColumnHidden(int(Column::Sources), openedFolders.size() < 2);
     table->setColumnHidden(int(Column::ExtraTime), !extraTime);
-    table->resizeColumnsToContents();
-    table->setColumnWidth(int(Column::Problem),
-                          std::min(table->columnWidth(int(Column::Problem)), widestRemark));
-    chart->showNobody();
     mistakesView->setClass(model->children());
-    mistakesView->setChild(nullptr);
+    if (view == View::Fresh) {
+        table->resizeColumnsToContents();
+        table->setColumnWidth(int(Column::Problem),
+                              std::min(table->columnWidth(int(Column::Problem)), widestRemark));
+    } else {
+        selectChild(chosenName);
+        // The rows may have moved under the teacher's eyes, the view does not.
+        table->doItemsLayout();
+        table->verticalScrollBar()->setValue(scrolled);
+    }
+    // The chart and the mistakes show the chosen child as now read, or nobody.
+    showSelectedChild();
+    readAt->setText(readAtText());
     updateStatus();
-    updateActions();
     showSettingsProblems(settingsProblems);
-    problems.append(settingsProblems);
-    if (!problems.isEmpty())
-        dialogs().warn(this, problems.join(u'\n'));
-    emit folderReadingFinished();
 }
 
 void ClassWindow::showSettingsProblems(const QStringList& problems)
@@ -330,6 +426,34 @@ void ClassWindow::updateActions()
         action->setEnabled(!reading && selectedChild());
     for (QAction* action : std::as_const(actionsNeedingAFolder))
         action->setEnabled(!reading && !openedFolders.isEmpty());
+}
+
+void ClassWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        followWhileInSight();
+}
+
+void ClassWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    followWhileInSight();
+}
+
+void ClassWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    followWhileInSight();
+}
+
+void ClassWindow::followWhileInSight()
+{
+    const bool inSight = isVisible() && !isMinimized() && !openedFolders.isEmpty();
+    if (!inSight)
+        followTimer->stop();
+    else if (!followTimer->isActive())
+        followTimer->start();
 }
 
 void ClassWindow::chooseFolder(Opening opening)

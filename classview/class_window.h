@@ -9,7 +9,10 @@
 #include <QMainWindow>
 #include <QThreadPool>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ChildChartView;
 class ClassListActions;
@@ -22,11 +25,13 @@ class QAction;
 class QLabel;
 class QSortFilterProxyModel;
 class QTableView;
+class QTimer;
 class ReportPrinting;
 
 // The teacher's window: the class table above; below, the chosen child's chart and what the child
-// and the class misread. Folders are read once, off the GUI thread; the window writes players'
-// files only through its class list commands, and reads the folders again after each.
+// and the class misread. Folders are read off the GUI thread, then followed: every few seconds
+// while the window is in sight, the files whose stamp changed are read again. The window writes
+// players' files only through its class list commands, and reads the folders again after each.
 class ClassWindow : public QMainWindow {
     Q_OBJECT
 
@@ -57,19 +62,43 @@ public:
     QTableView* tableView() const { return table; }
     ClassListActions& classList() const { return *listActions; }
 
+    // Reads again, off the GUI thread, what changed in the open folders, and shows it keeping
+    // the chosen child, the order and the scroll position; then calls `then`, if given.
+    void readChanges(const std::function<void()>& then = {});
+    // True until the changes asked for are read and shown.
+    bool isReadingChanges() const { return looking; }
+    // True until everything asked of the folders is read and shown: the table, the changes, the
+    // answers.
+    bool isReading() const;
+    // How often the open folders are looked at while the window is in sight: a stamp per file.
+    static constexpr std::chrono::milliseconds followInterval{3000};
+
 signals:
     void folderReadingFinished();
+    // A look at the folders ended, whether it found changes or not.
+    void changesRead();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Reading {
         QList<classrecords::FolderReading> folders;
         QList<classrecords::ChildRecord> children;
     };
+    // A new opening shows nobody chosen; changes read keep what the teacher was looking at.
+    enum class View { Fresh, Kept };
 
     void buildLayout();
     void buildMenus();
     void chooseFolder(Opening opening);
     void finishReading();
+    void finishChanges();
+    void showReading(Reading reading, View view);
+    // Looks at the folders while the window is in sight, never while it is hidden or minimised.
+    void followWhileInSight();
     void showSelectedChild();
     void updateStatus();
     void showSettingsProblems(const QStringList& problems);
@@ -80,12 +109,20 @@ private:
     // Not Qt's global pool: that one also helps paint the window, which must stay responsive.
     QThreadPool readingThread;
     QFutureWatcher<Reading> folderReading;
+    QFutureWatcher<std::optional<Reading>> following;
+    QTimer* followTimer = nullptr;
+    QList<std::function<void()>> afterChanges;
+    bool looking = false;   // a look at the folders is under way, or its result not shown
+    bool readAgain = false; // changes were asked for while a look was under way
+    int openings = 0;       // changes read from folders opened before are never shown
+    int openingsAtLook = 0; // the openings when the look under way began
     ClassTableModel* model = nullptr;
     QSortFilterProxyModel* sorted = nullptr;
     QTableView* table = nullptr;
     ChildChartView* chart = nullptr;
     MistakesView* mistakesView = nullptr;
     QLabel* status = nullptr;
+    QLabel* readAt = nullptr;
     QLabel* settingsRemark = nullptr;
     QList<QAction*> actionsNeedingChildren;
     QList<QAction*> actionsNeedingAChild;

@@ -6,6 +6,7 @@
 #include "classview/class_window.h"
 #include "classview/saved_file.h"
 #include "core/class/class_export.h"
+#include "core/storage/bidi.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -20,22 +21,34 @@ void CsvExports::exportClass()
 {
     exportAs(
         u"Exporter la classe en CSV"_s, u"classe.csv"_s,
-        [this](csv::Dialect dialect) { return classexport::classCsv(window->children(), dialect); },
+        [this](csv::Dialect dialect, QIODevice& file) {
+            const QByteArray csv = classexport::classCsv(window->children(), dialect);
+            return file.write(csv) == csv.size();
+        },
         u"Classe exportée"_s);
 }
 
 void CsvExports::exportMistakes()
 {
-    exportAs(
+    QStringList unread;
+    const bool saved = exportAs(
         u"Exporter les erreurs de la classe en CSV"_s, u"erreurs.csv"_s,
-        [this](csv::Dialect dialect) {
-            return classexport::mistakesCsv(window->children(), dialect);
+        [this, &unread](csv::Dialect dialect, QIODevice& file) {
+            return classexport::writeMistakesCsv(window->children(), dialect, file,
+                                                 [&unread](const QString&, const QString& remark) {
+                                                     unread.append(bidi::isolated(remark));
+                                                 });
         },
         u"Erreurs de la classe exportées"_s);
+    if (saved && !unread.isEmpty())
+        window->dialogs().warn(window, u"Erreurs de la classe exportées, sans ce qui n'a pas pu "
+                                       u"être lu :\n"_s +
+                                           unread.join(u'\n'));
 }
 
-void CsvExports::exportAs(const QString& title, const QString& proposed,
-                          const std::function<QByteArray(csv::Dialect)>& bytes, const QString& what)
+bool CsvExports::exportAs(const QString& title, const QString& proposed,
+                          const std::function<bool(csv::Dialect, QIODevice&)>& write,
+                          const QString& what)
 {
     const QString french = u"Tableur en français : points-virgules, UTF-8 avec BOM (*.csv)"_s;
     const QString standard = u"CSV standard : virgules, UTF-8 (*.csv)"_s;
@@ -43,9 +56,9 @@ void CsvExports::exportAs(const QString& title, const QString& proposed,
     const QString path = window->dialogs().fileToSave(
         window, title, QDir::home().filePath(proposed), french + u";;"_s + standard, &chosen);
     if (path.isEmpty())
-        return;
-    const QByteArray csv =
-        bytes(chosen == standard ? csv::Dialect::Standard : csv::Dialect::FrenchSpreadsheet);
-    saveForTeacher(*window, path, what,
-                   [&csv](QSaveFile& file) { return file.write(csv) == csv.size(); });
+        return false;
+    const csv::Dialect dialect =
+        chosen == standard ? csv::Dialect::Standard : csv::Dialect::FrenchSpreadsheet;
+    return saveForTeacher(*window, path, what,
+                          [&](QSaveFile& file) { return write(dialect, file); });
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ClassWindow;
+class QIODevice;
 
 // "Exporter en CSV…" and "Exporter les erreurs en CSV…": every series, or every wrong answer, of
 // the children the window shows, in the form of CSV the teacher picks in the file dialog.
@@ -22,9 +23,10 @@ public:
     void exportMistakes();
 
 private:
-    // Asks where, and in which of the two forms; then writes `bytes` made in that form.
-    void exportAs(const QString& title, const QString& proposed,
-                  const std::function<QByteArray(csv::Dialect)>& bytes, const QString& what);
+    // Asks where, and in which of the two forms; then `write` writes the file in that form.
+    // False when no file was written.
+    bool exportAs(const QString& title, const QString& proposed,
+                  const std::function<bool(csv::Dialect, QIODevice&)>& write, const QString& what);
 
     ClassWindow* window;
 };

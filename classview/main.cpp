@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTranslator>
 
 #include <cstdio>
@@ -70,10 +71,19 @@ int writeCsv(const QStringList& folders, bool mistakes)
         for (const QString& problem : child.problems + child.remarks)
             terminal::say(programName, child.name + u" : "_s + problem);
     }
-    const QByteArray csv = mistakes ? classexport::mistakesCsv(children, csv::Dialect::Standard)
-                                    : classexport::classCsv(children, csv::Dialect::Standard);
-    const bool written = std::fwrite(csv.constData(), 1, csv.size(), stdout) == size_t(csv.size());
-    if (std::fflush(stdout) != 0 || !written) {
+    QFile out;
+    bool written = out.open(stdout, QIODevice::WriteOnly);
+    if (mistakes) {
+        written = written && classexport::writeMistakesCsv(
+                                 children, csv::Dialect::Standard, out,
+                                 [](const QString& name, const QString& remark) {
+                                     terminal::say(programName, name + u" : "_s + remark);
+                                 });
+    } else {
+        const QByteArray csv = classexport::classCsv(children, csv::Dialect::Standard);
+        written = written && out.write(csv) == csv.size();
+    }
+    if (!out.flush() || !written) {
         terminal::say(programName, u"impossible d'écrire sur la sortie standard."_s);
         return EXIT_FAILURE;
     }

@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int secondsPerDay = 24 * 60 * 60;
+constexpr int secondsPerHour = 60 * 60;
+constexpr int secondsPerDay = 24 * secondsPerHour;
 
 // "43 (3 fois), 17 (2 fois)", or a dash.
 QString misreadText(const mistakes::Summary& summary)
@@ -47,6 +49,7 @@ MistakesView::MistakesView(QWidget* parent) : QWidget(parent)
     period->setAccessibleName(u"Période des erreurs"_s);
     title = new QLabel;
     title->setWordWrap(true);
+    title->setTextFormat(Qt::PlainText); // names and paths as written
     kinds = new QTableWidget(mistakes::kindCount, 3);
     kinds->setHorizontalHeaderLabels({u"Genre d'erreur"_s, u"Nombre"_s, u"Part"_s});
     kinds->verticalHeader()->hide();
@@ -84,27 +87,64 @@ MistakesView::MistakesView(QWidget* parent) : QWidget(parent)
     layout->addWidget(ruler);
     layout->addWidget(classLine);
     layout->addStretch();
-    connect(period, &QComboBox::currentIndexChanged, this, [this] {
+    readingThread.setMaxThreadCount(1);
+    connect(&childReading, &QFutureWatcher<classrecords::ChildAnswers>::finished, this, [this] {
+        childAnswers = childReading.result();
+        answersOf = childName;
+        childPending = false;
+        showChild();
+        emit answersShown();
+    });
+    connect(&classReading, &QFutureWatcher<classrecords::ClassAnswers>::finished, this, [this] {
+        classAnswers = classReading.result();
+        classPending = false;
         showClass();
+        emit answersShown();
+    });
+    connect(period, &QComboBox::currentIndexChanged, this, [this] {
+        readClass();
         showChild();
     });
     showClass();
     showChild();
 }
 
-void MistakesView::setClass(const QList<classrecords::ChildRecord>& children)
+MistakesView::~MistakesView()
 {
-    classAnswers.clear();
-    for (const classrecords::ChildRecord& child : children)
-        classAnswers += child.answers;
-    showClass();
+    // The readings hold copies only, but the program must not end under them.
+    readingThread.waitForDone();
+}
+
+void MistakesView::setClass(const QList<classrecords::ChildRecord>& read)
+{
+    children = read;
+    readClass();
+}
+
+void MistakesView::readClass()
+{
+    classPending = true;
+    classReading.setFuture(QtConcurrent::run(
+        &readingThread, [children = children, from = periodStart(), previous = classAnswers] {
+            return classrecords::tallyAnswers(children, from, previous);
+        }));
 }
 
 void MistakesView::setChild(const classrecords::ChildRecord* child)
 {
+    // Another child's answers are never shown under this one's name, even for a moment.
     childName = child ? child->name : QString();
-    childAnswers = child ? child->answers : QList<mistakes::SeriesAnswers>();
+    if (answersOf != childName) {
+        childAnswers = {};
+        answersOf.clear();
+    }
     showChild();
+    childPending = true;
+    if (child)
+        childReading.setFuture(QtConcurrent::run(
+            &readingThread, [child = *child] { return classrecords::readAnswers(child); }));
+    else
+        childReading.setFuture(QtFuture::makeReadyFuture(classrecords::ChildAnswers()));
 }
 
 void MistakesView::setPeriod(Period chosen)
@@ -119,8 +159,10 @@ Moment MistakesView::periodStart() const
                                                                        : 0;
     if (days == 0)
         return {};
+    // On the hour: the class's tallies of the period are kept while it lasts.
     const Moment now = Moment::now();
-    return {now.toSecsSinceEpoch() - qint64(days) * secondsPerDay, now.offsetFromUtc()};
+    const qint64 start = now.toSecsSinceEpoch() - qint64(days) * secondsPerDay;
+    return {start - start % secondsPerHour, now.offsetFromUtc()};
 }
 
 QString MistakesView::childText() const
@@ -128,13 +170,20 @@ QString MistakesView::childText() const
     if (childName.isEmpty())
         return u"Choisissez un élève pour voir ses erreurs."_s;
     const QString name = bidi::isolated(childName);
+    if (answersOf != childName)
+        return u"Lecture des réponses de %1…"_s.arg(name);
+    // What could not be read is said below what was.
+    const QString unread = childAnswers.problems.isEmpty()
+                               ? QString()
+                               : u"\n"_s + bidi::isolated(childAnswers.problems.join(u"\n"_s));
     const int answered = forChild.wrong + forChild.right;
     if (answered == 0)
-        return u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(name);
+        return u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(name) + unread;
     return u"%1 : %2 sur %3 réponse%4. %5"_s.arg(name, mistakeCount(forChild.wrong))
-        .arg(answered)
-        .arg(answered > 1 ? u"s"_s : QString())
-        .arg(mistakes::dominantSentence(forChild, name));
+               .arg(answered)
+               .arg(answered > 1 ? u"s"_s : QString())
+               .arg(mistakes::dominantSentence(forChild, name)) +
+           unread;
 }
 
 QString MistakesView::classText() const
@@ -150,13 +199,13 @@ QString MistakesView::classText() const
 // The class's figures change with the folders and the period only, not with the child chosen.
 void MistakesView::showClass()
 {
-    forClass = mistakes::summarize(classAnswers, periodStart());
+    forClass = classAnswers.summary();
     classLine->setText(classText());
 }
 
 void MistakesView::showChild()
 {
-    forChild = mistakes::summarize(childAnswers, periodStart());
+    forChild = mistakes::summarize(childAnswers.series, periodStart());
     title->setText(childText());
     for (int k = 0; k < mistakes::kindCount; ++k) {
         const mistakes::Kind kind = mistakes::Kind(k);

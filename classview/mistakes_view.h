@@ -5,6 +5,8 @@
 #include "core/class/class_records.h"
 #include "core/storage/mistakes.h"
 
+#include <QFutureWatcher>
+#include <QThreadPool>
 #include <QWidget>
 
 class QComboBox;
@@ -14,12 +16,15 @@ class RulerExample;
 
 // What the chosen child misreads over a period, at a glance: the kinds of mistakes with their
 // counts and shares, the numbers misread most, one mistake of the commonest kind on its ruler;
-// and below, what the whole class misreads most.
+// and below, what the whole class misreads most. The answers are read off the window's thread:
+// the chosen child's when they are chosen, the class's when the period or the folders change,
+// and then only the files that changed.
 class MistakesView : public QWidget {
     Q_OBJECT
 
 public:
     explicit MistakesView(QWidget* parent = nullptr);
+    ~MistakesView() override;
 
     void setClass(const QList<classrecords::ChildRecord>& children);
     // Nothing: no child chosen.
@@ -33,8 +38,14 @@ public:
     QString childText() const;
     QString classText() const;
     const RulerExample* example() const { return ruler; }
+    // True until the answers asked for are read and shown.
+    bool isReading() const { return childPending || classPending; }
+
+signals:
+    void answersShown();
 
 private:
+    void readClass();
     void showClass();
     void showChild();
     Moment periodStart() const;
@@ -46,8 +57,15 @@ private:
     RulerExample* ruler = nullptr;
     QLabel* classLine = nullptr;
     QString childName;
-    QList<mistakes::SeriesAnswers> childAnswers;
-    QList<mistakes::SeriesAnswers> classAnswers;
+    QString answersOf; // the child whose answers childAnswers holds
+    classrecords::ChildAnswers childAnswers;
+    QList<classrecords::ChildRecord> children;
+    classrecords::ClassAnswers classAnswers;
     mistakes::Summary forChild;
     mistakes::Summary forClass;
+    QThreadPool readingThread;
+    QFutureWatcher<classrecords::ChildAnswers> childReading;
+    QFutureWatcher<classrecords::ClassAnswers> classReading;
+    bool childPending = false;
+    bool classPending = false;
 };

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTableView>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -110,7 +111,13 @@ struct ClassWindowFixture {
         window->setDialogs(std::make_unique<AnsweringClassDialogs>(answers));
         QSignalSpy finished(window.get(), &ClassWindow::folderReadingFinished);
         window->openFolders(folders, ClassWindow::Opening::Replace);
-        return finished.wait(10000);
+        return finished.wait(10000) && settled();
+    }
+
+    // False if what the window asked of the folders (changes, answers) was not shown in time.
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return !window->isReading(); }, 10000);
     }
 
     // The window's command called `text` in its menus, or null.
@@ -131,8 +138,12 @@ struct ClassWindowFixture {
         if (!action || !action->isEnabled())
             return false;
         action->trigger();
-        return true;
+        return settled();
     }
 
-    void selectRow(int row) const { window->tableView()->selectRow(row); }
+    void selectRow(int row) const
+    {
+        window->tableView()->selectRow(row);
+        QVERIFY(settled());
+    }
 };

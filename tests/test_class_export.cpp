@@ -9,7 +9,14 @@
 #include "core/storage/bidi.h"
 #include "core/storage/csv.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 #ifdef QT_GUI_LIB
 #error "the class export is tested without a display"
@@ -122,23 +129,54 @@ private slots:
                     .toUtf8());
     }
 
-    // Every wrong answer of the class, one row each with its kind, names made harmless.
+    // Every wrong answer of the class, one row each with its kind, names made harmless, each
+    // child's answers read from their file in turn; a file that cannot be read is told.
     void mistakesBytes()
     {
         const Moment played = Moment::fromIso("2026-03-10T10:05:00+01:00");
-        QList<ChildRecord> children(2);
+        QTemporaryDir folder;
+        const auto keep = [&folder](const QString& name,
+                                    const QList<mistakes::SeriesAnswers>& series) {
+            const QString path = mistakes::pathFor(folder.path(), name);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (const mistakes::SeriesAnswers& answers : series)
+                file.write(mistakes::lines(answers));
+        };
+        keep(u"=1+1"_s,
+             {{played, 9, {{38, 43, 44, 12}, {38, 43, 34, 15}}, {41}}, {played, 9, {}, {20}}});
+        keep(u"Léa"_s, {{played, 2, {{1, 7, 17, 3}, {93, 100, 10, 70}}, {}}});
+        QVERIFY(QDir().mkpath(mistakes::pathFor(folder.path(), u"Noé"_s)));
+        QList<ChildRecord> children(3);
         children[0].name = u"=1+1"_s;
-        children[0].answers = {{played, 9, {{38, 43, 44, 12}, {38, 43, 34, 15}}, {41}},
-                               {played, 9, {}, {20}}};
         children[1].name = u"Léa"_s;
-        children[1].answers = {{played, 2, {{1, 7, 17, 3}, {93, 100, 10, 70}}, {}}};
-        QCOMPARE(classexport::mistakesCsv(children, csv::Dialect::Standard),
+        children[2].name = u"Noé"_s;
+        for (ChildRecord& child : children)
+            child.sources = {folder.path()};
+
+        const auto written = [&children](csv::Dialect dialect) {
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            QStringList remarks;
+            const bool whole = classexport::writeMistakesCsv(
+                children, dialect, out, [&remarks](const QString& name, const QString& remark) {
+                    remarks.append(name + u" : "_s + remark);
+                });
+            return std::tuple(whole, out.data(), remarks);
+        };
+        const auto [whole, standard, remarks] = written(csv::Dialect::Standard);
+        QVERIFY(whole);
+        QCOMPARE(standard,
                  u"élève,date,niveau,nombre demandé,réponse,genre d'erreur\r\n"
                  "'=1+1,2026-03-10T10:05:00+01:00,9,43,44,une graduation d'écart\r\n"
                  "'=1+1,2026-03-10T10:05:00+01:00,9,43,34,dizaines et unités inversées\r\n"
                  "Léa,2026-03-10T10:05:00+01:00,2,7,17,une dizaine d'écart\r\n"
                  "Léa,2026-03-10T10:05:00+01:00,2,100,10,autre erreur\r\n"_s.toUtf8());
-        QCOMPARE(classexport::mistakesCsv(children, csv::Dialect::FrenchSpreadsheet),
+        QCOMPARE(remarks.size(), 1);
+        QVERIFY2(remarks[0].startsWith(u"Noé : Impossible de lire les réponses"_s),
+                 qPrintable(remarks[0]));
+        QCOMPARE(std::get<1>(written(csv::Dialect::FrenchSpreadsheet)),
                  "\xef\xbb\xbf" +
                      u"élève;date;niveau;nombre demandé;réponse;genre d'erreur\r\n"
                      "'=1+1;2026-03-10 10:05:00;9;43;44;une graduation d'écart\r\n"

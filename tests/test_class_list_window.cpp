@@ -134,7 +134,7 @@ private slots:
         };
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
         QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léa"_s, u"Noé"_s}));
         QCOMPARE(contentOf(folder + u"Noé"_s), golden::registeredFile);
         QVERIFY(answers.warnings.isEmpty());
@@ -196,7 +196,7 @@ private slots:
         answers.goAhead = true;
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
         QVERIFY(opened.trigger(renameCommand));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léana"_s}));
         QCOMPARE(opened.window->selectedChild()->name, u"Léana"_s); // chosen again
         QCOMPARE(withoutIsolates(answers.told.join(u'\n')),
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(QFileInfo::exists(folder + u"Léa"_s));
         answers.goAhead = true;
         QVERIFY(opened.trigger(retireCommand));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(names(*opened.window), QStringList{u"Hugo"_s});
         QVERIFY(withoutIsolates(answers.told.value(0))
                     .startsWith(u"« Léa » ne fait plus partie de la classe"_s));
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(refusals,
                  (QStringList{u"Impossible de restaurer « Léa » : un joueur porte déjà ce nom."_s,
                               QString()}));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léa"_s, u"Léa B"_s}));
         QCOMPARE(opened.window->selectedChild()->name, u"Léa B"_s);
         QCOMPARE(contentOf(folder + u".journal/Léa B.csv"_s), leaJournal);
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(writeFile(second + u"Léa"_s, golden::registeredFile));
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
         opened.window->openFolders({second}, ClassWindow::Opening::Add);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         opened.selectRow(int(names(*opened.window).indexOf(u"Léa"_s)));
 
         QStringList offered;

@@ -169,7 +169,7 @@ private slots:
                  QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                             "commandes-de-niveau=permises\ninscription=liste\n"
                             "niveau-de-depart=3\ntiers-temps=Léa\n"));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
         // Said once the table is read again, which would have cleared it; Léa is still chosen.
         QCOMPARE(window.statusBar()->currentMessage(),
@@ -184,7 +184,7 @@ private slots:
             return true;
         };
         QVERIFY(opened.trigger(settingsCommand));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QVERIFY(window.tableView()->isColumnHidden(int(Column::ExtraTime)));
     }
 
@@ -207,7 +207,7 @@ private slots:
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
         QVERIFY(opened.trigger(settingsCommand));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(questions,
                  (QStringList{u"Les réglages de quel dossier de joueurs ?"_s, first, second}));
         QCOMPARE(asked,
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(asked, QStringList{problem});
         QVERIFY(saveEnabled);
         // Saving writes every setting anew: the remark goes.
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(contentOf(path), QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                                              "commandes-de-niveau=permises\ninscription=libre\n"
                                              "niveau-de-depart=1\ntiers-temps=Noé\n"));

@@ -278,6 +278,7 @@ private slots:
 
         // Long ago for the last week: nothing of the child's nor of the class's.
         view->setPeriod(MistakesView::Period::LastWeek);
+        QVERIFY(opened.settled());
         QCOMPARE(view->childText(), u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(
                                         bidi::isolated(u"Émile"_s)));
         QCOMPARE(view->classText(), u"Dans la classe : aucune erreur gardée pour cette période."_s);

@@ -68,24 +68,51 @@ QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Diale
     return bytes;
 }
 
-QByteArray mistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect)
+bool writeMistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect,
+                      QIODevice& out,
+                      const std::function<void(const QString& name, const QString& remark)>& remark)
 {
     QByteArray bytes = csv::exportStart(dialect);
     bytes += csv::exportRecord({u"élève"_s, u"date"_s, u"niveau"_s, u"nombre demandé"_s,
                                 u"réponse"_s, u"genre d'erreur"_s},
                                dialect);
+    const char separator = csv::separator(dialect);
+    std::array<QByteArray, mistakes::kindCount> kindCells;
+    for (int k = 0; k < mistakes::kindCount; ++k)
+        kindCells.at(size_t(k)) = csv::exportText(mistakes::kindName(mistakes::Kind(k)), dialect);
     for (const classrecords::ChildRecord& child : children) {
-        for (const mistakes::SeriesAnswers& series : child.answers) {
+        const classrecords::ChildAnswers answers = classrecords::readAnswers(child);
+        for (const QString& problem : answers.problems)
+            remark(child.name, problem);
+        const QByteArray name = csv::exportText(child.name, dialect);
+        for (const mistakes::SeriesAnswers& series : answers.series) {
+            // The cells a series' rows share, made once: the name, the date and the level.
+            char shared[Moment::maxTextLength * 2 + 2];
+            char* sharedEnd = csv::writeExportMoment(shared, series.playedAt, dialect);
+            *sharedEnd++ = separator;
+            sharedEnd = csv::writeExportNumber(sharedEnd, series.level);
             for (const mistakes::WrongAnswer& wrong : series.wrong) {
-                bytes += csv::exportRecord(
-                    {child.name, series.playedAt, qint64(series.level), qint64(wrong.asked),
-                     qint64(wrong.typed),
-                     mistakes::kindName(mistakes::kindOf(wrong.asked, wrong.typed))},
-                    dialect);
+                bytes += name;
+                bytes += separator;
+                bytes.append(shared, sharedEnd - shared);
+                char numbers[Moment::maxTextLength * 2 + 3];
+                char* at = numbers;
+                for (const int number : {wrong.asked, wrong.typed}) {
+                    *at++ = separator;
+                    at = csv::writeExportNumber(at, number);
+                }
+                *at++ = separator;
+                bytes.append(numbers, at - numbers);
+                bytes += kindCells.at(size_t(mistakes::kindOf(wrong.asked, wrong.typed)));
+                bytes += "\r\n";
             }
         }
+        // Written child by child: the bytes of one child at most wait in memory.
+        if (out.write(bytes) != bytes.size())
+            return false;
+        bytes.clear();
     }
-    return bytes;
+    return out.write(bytes) == bytes.size();
 }
 
 } // namespace classexport

@@ -4,6 +4,7 @@
 
 #include "core/class/class_log.h"
 #include "core/storage/journal.h"
+#include "core/storage/mistakes.h"
 #include "core/storage/player_file.h"
 #include "core/storage/players_folder.h"
 #include "core/storage/safe_rewrite.h"
@@ -74,19 +75,68 @@ void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>&
     }
 }
 
+namespace {
+
+// The stamp of a file now, asked of its server; a file missing now is not waited for.
+Stamp stampNow(const QString& path)
+{
+    return playerfile::stampOf(path, {playerfile::Links::WithinFolder, false});
+}
+
+void readSettings(FolderReading& folder)
+{
+    // Asked before the file is read: a change while it is read is seen at the next look.
+    folder.settingsStamp = stampNow(classsettings::pathIn(folder.folder));
+    classsettings::Reading settings = classsettings::read(folder.folder);
+    folder.settings = std::move(settings.settings);
+    folder.settingsProblem = std::move(settings.problem);
+}
+
+// Where a player stands in a list of folder readings: the folder's index, the player's.
+using PlayerPlace = std::pair<qsizetype, qsizetype>;
+
+// Reads again the players at `places`, in parallel, each in its place.
+void readPlayers(QList<FolderReading>& folders, const QList<PlayerPlace>& places)
+{
+    const QList<PlayerReading> read =
+        QtConcurrent::blockingMapped(&readingPool(), places, [&folders](const PlayerPlace& place) {
+            const PlayerReading& player = folders[place.first].players[place.second];
+            return readPlayer(player.folder, player.name);
+        });
+    for (qsizetype i = 0; i < places.size(); ++i)
+        folders[places[i].first].players[places[i].second] = read[i];
+}
+
+bool canList(FolderReading& folder)
+{
+    const QDir dir(folder.folder);
+    if (!dir.exists())
+        folder.problem = u"Le dossier « %1 » n'existe pas."_s.arg(folder.folder);
+    else if (!dir.isReadable())
+        folder.problem = u"Le dossier « %1 » ne peut pas être lu."_s.arg(folder.folder);
+    return folder.problem.isEmpty();
+}
+
+} // namespace
+
 PlayerReading readPlayer(const QString& folder, const QString& name)
 {
     PlayerReading reading;
     reading.name = name;
     reading.folder = folder;
     const QString path = QDir(folder).filePath(name);
-    const storage::Result<playerfile::Lines> read = playerfile::readLines(path);
+    // Each stamp is asked before its file is read: a change meanwhile is seen at the next look.
+    reading.fileStamp = stampNow(path);
+    reading.journalStamp = stampNow(journal::pathFor(folder, name));
+    reading.answersStamp = stampNow(mistakes::pathFor(folder, name));
+    const storage::Result<playerfile::StampedLines> read = playerfile::readStampedLines(path);
     if (!read) {
         reading.problem = read.failure().message;
         qCDebug(lcClass).noquote() << reading.problem;
         return reading;
     }
-    const playerfile::Lines& lines = *read;
+    reading.fileStamp = read->stamp;
+    const playerfile::Lines& lines = read->lines;
     const QString levelLine = playerfile::decodeLine(lines.value(1));
     if (const storage::Result<int> level = playerfile::parseLevel(levelLine))
         reading.level = *level;
@@ -101,10 +151,6 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     journal::Reading journal = journal::read(folder, name);
     if (journal.problem)
         reading.journalProblem = journal.problem->message;
-    mistakes::Reading answers = mistakes::read(folder, name);
-    reading.answers = std::move(answers.series);
-    if (answers.problem)
-        reading.answersProblem = answers.problem->message;
     dateFromJournal(numbered, journal.entries);
     reading.series.reserve(numbered.size());
     for (const NumberedSeries& series : numbered)
@@ -115,32 +161,130 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
 QList<FolderReading> readFolders(const QStringList& folders)
 {
     QList<FolderReading> readings;
-    QList<std::pair<qsizetype, QString>> files; // folder index, player name
+    QList<PlayerPlace> places;
     for (const QString& folder : folders) {
-        FolderReading reading{folder, {}, {}, {}, {}};
-        const QDir dir(folder);
-        if (!dir.exists()) {
-            reading.problem = u"Le dossier « %1 » n'existe pas."_s.arg(folder);
-        } else if (!dir.isReadable()) {
-            reading.problem = u"Le dossier « %1 » ne peut pas être lu."_s.arg(folder);
-        } else {
-            classsettings::Reading settings = classsettings::read(folder);
-            reading.settings = std::move(settings.settings);
-            reading.settingsProblem = std::move(settings.problem);
-            // The same players as Tikomar lists: never a folder, never a rewrite's temporary file.
-            for (const QString& player : playerfile::listFolder(folder).players)
-                files.append({readings.size(), player});
+        FolderReading& reading = readings.emplaceBack();
+        reading.folder = folder;
+        if (!canList(reading))
+            continue;
+        readSettings(reading);
+        // The same players as Tikomar lists: never a folder, never a rewrite's temporary file.
+        for (const QString& player : playerfile::listFolder(folder).players) {
+            places.append({readings.size() - 1, reading.players.size()});
+            reading.players.append({player, folder, {}, {}, {}, {}, {}, {}, {}});
         }
-        readings.append(reading);
     }
-
-    const QList<PlayerReading> players = QtConcurrent::blockingMapped(
-        &readingPool(), files, [&readings](const std::pair<qsizetype, QString>& file) {
-            return readPlayer(readings[file.first].folder, file.second);
-        });
-    for (qsizetype i = 0; i < files.size(); ++i)
-        readings[files[i].first].players.append(players[i]);
+    readPlayers(readings, places);
     return readings;
+}
+
+std::optional<QList<FolderReading>> readChanges(const QList<FolderReading>& previous)
+{
+    QList<FolderReading> readings = previous;
+    QList<PlayerPlace> places;
+    bool changed = false;
+    for (qsizetype f = 0; f < readings.size(); ++f) {
+        FolderReading& reading = readings[f];
+        // A folder out of reach keeps what was read of it: a share that stops answering for a
+        // moment does not empty the class.
+        if (!reading.problem.isEmpty() || !QDir(reading.folder).exists())
+            continue;
+        if (stampNow(classsettings::pathIn(reading.folder)) != reading.settingsStamp) {
+            readSettings(reading);
+            changed = true;
+        }
+        QHash<QString, qsizetype> before;
+        for (qsizetype p = 0; p < reading.players.size(); ++p)
+            before.insert(reading.players[p].name, p);
+        const QStringList names = playerfile::listFolder(reading.folder).players;
+        changed = changed || names.size() != reading.players.size();
+        QList<PlayerReading> players;
+        players.reserve(names.size());
+        for (const QString& name : names) {
+            const auto found = before.constFind(name);
+            if (found == before.cend()) {
+                changed = true;
+                places.append({f, players.size()});
+                players.append({name, reading.folder, {}, {}, {}, {}, {}, {}, {}});
+                continue;
+            }
+            const PlayerReading& player = reading.players[*found];
+            if (stampNow(QDir(reading.folder).filePath(name)) != player.fileStamp ||
+                stampNow(journal::pathFor(reading.folder, name)) != player.journalStamp ||
+                stampNow(mistakes::pathFor(reading.folder, name)) != player.answersStamp) {
+                changed = true;
+                places.append({f, players.size()});
+            }
+            players.append(player);
+        }
+        reading.players = std::move(players);
+    }
+    if (!changed)
+        return std::nullopt;
+    readPlayers(readings, places);
+    return readings;
+}
+
+ChildAnswers readAnswers(const ChildRecord& child)
+{
+    ChildAnswers answers;
+    for (const QString& source : child.sources) {
+        mistakes::Reading read = mistakes::read(source, child.name);
+        answers.series += std::move(read.series);
+        if (read.problem)
+            answers.problems.append(read.problem->message);
+    }
+    if (child.sources.size() > 1)
+        std::stable_sort(
+            answers.series.begin(), answers.series.end(),
+            [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
+    return answers;
+}
+
+mistakes::Summary ClassAnswers::summary() const
+{
+    mistakes::Tally all;
+    for (const File& file : byPath)
+        all.add(file.tally);
+    return all.summary();
+}
+
+ClassAnswers tallyAnswers(const QList<ChildRecord>& children, const Moment& from,
+                          const ClassAnswers& previous)
+{
+    ClassAnswers tallies{from, {}};
+    QList<std::pair<QString, QString>> toRead; // folder, name
+    QStringList paths;
+    for (const ChildRecord& child : children) {
+        for (const QString& source : child.sources) {
+            const QString path = mistakes::pathFor(source, child.name);
+            const Stamp stamp = stampNow(path);
+            const auto known = previous.byPath.constFind(path);
+            if (previous.from == from && known != previous.byPath.cend() && known->stamp == stamp) {
+                tallies.byPath.insert(path, *known);
+                continue;
+            }
+            tallies.byPath.insert(path, {stamp, {}});
+            toRead.append({source, child.name});
+            paths.append(path);
+        }
+    }
+    const QList<mistakes::Tally> read = QtConcurrent::blockingMapped(
+        &readingPool(), toRead, [&from](const std::pair<QString, QString>& file) {
+            mistakes::Tally tally;
+            // A file that cannot be read counts as none: the child's own panel says why.
+            const storage::Result<QByteArray> bytes = mistakes::readBytes(file.first, file.second);
+            if (bytes) {
+                mistakes::forEachSeries(*bytes, [&](mistakes::SeriesAnswers&& series) {
+                    if (mistakes::withinPeriod(series.playedAt, from, {}))
+                        tally.add(series);
+                });
+            }
+            return tally;
+        });
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        tallies.byPath[paths[i]].tally = read[i];
+    return tallies;
 }
 
 QList<SeriesResult> mergeSeries(const QList<QList<SeriesResult>>& sources)
@@ -191,11 +335,8 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
                     std::max(child.level.value_or(std::numeric_limits<int>::min()), *player.level);
             seriesBySource[*found].append(player.series);
             problemsBySource[*found].append(player.problem);
-            for (const QString& remark : {player.journalProblem, player.answersProblem}) {
-                if (!remark.isEmpty())
-                    child.remarks.append(remark);
-            }
-            child.answers += player.answers;
+            if (!player.journalProblem.isEmpty())
+                child.remarks.append(player.journalProblem);
             if (folder.settings.hasExtraTime(player.name))
                 child.extraTimeIn.append(player.folder);
         }
@@ -203,10 +344,6 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
     for (qsizetype i = 0; i < children.size(); ++i) {
         ChildRecord& child = children[i];
         child.series = mergeSeries(seriesBySource[i]);
-        if (child.sources.size() > 1)
-            std::stable_sort(
-                child.answers.begin(), child.answers.end(),
-                [](const auto& a, const auto& b) { return a.playedAt.isBefore(b.playedAt); });
         // With several sources, each reason says which folder it comes from.
         for (qsizetype s = 0; s < child.sources.size(); ++s) {
             const QString& problem = problemsBySource[i][s];

@@ -6,18 +6,24 @@
 #include "core/storage/class_settings.h"
 #include "core/storage/journal.h"
 #include "core/storage/mistakes.h"
+#include "core/storage/player_file.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// What the class view knows of each child: read once from one or several players' folders,
-// never written.
+// What the class view knows of each child, read from one or several players' folders and
+// followed as they change; never written.
 namespace classrecords {
 
-// One player file as read from one folder.
+// The version of a file as it was read: it is read again only when this changes. Nothing when
+// there was no file.
+using Stamp = std::optional<playerfile::FileStamp>;
+
+// One player file as read from one folder, with the stamps of the files it was read from.
 struct PlayerReading {
     QString name;
     QString folder;
@@ -25,8 +31,10 @@ struct PlayerReading {
     QList<SeriesResult> series; // the result lines in file order, dated where the journal agrees
     QString problem;            // why the file or its level line could not be read
     QString journalProblem;     // why the journal could not be read wholly
-    QList<mistakes::SeriesAnswers> answers; // what the child answered, series by series
-    QString answersProblem;                 // why those answers could not be read wholly
+    Stamp fileStamp;
+    Stamp journalStamp;
+    // The answers are read only where they are shown: their stamp alone tells they changed.
+    Stamp answersStamp;
 };
 
 // One players' folder: its player files and the class's settings, or why it could not be listed.
@@ -36,6 +44,7 @@ struct FolderReading {
     QString problem;
     classsettings::Settings settings;
     QString settingsProblem; // why its settings file could not be read wholly
+    Stamp settingsStamp;
 };
 
 // One child, merged by name across the folders.
@@ -45,8 +54,7 @@ struct ChildRecord {
     std::optional<int> level;   // the highest level read from those files
     QList<SeriesResult> series; // every series of every source, see mergeSeries()
     QStringList problems;       // one per file that could not be read wholly
-    QStringList remarks;        // one per journal or answers that could not be read wholly
-    QList<mistakes::SeriesAnswers> answers; // every source's, oldest first
+    QStringList remarks;        // one per journal that could not be read wholly
     QStringList extraTimeIn; // the sources whose class settings give the child extra time
 };
 
@@ -69,6 +77,36 @@ PlayerReading readPlayer(const QString& folder, const QString& name);
 
 // Every player of every folder, the files read in parallel.
 QList<FolderReading> readFolders(const QStringList& folders);
+
+// The same folders as they are now, each file's stamp asked of its server: the players whose
+// files changed, or who came, are read again; the others are kept as `previous` has them. Nothing
+// when nothing changed.
+std::optional<QList<FolderReading>> readChanges(const QList<FolderReading>& previous);
+
+// What a child answered, every source's series oldest first, and why a source's answers could
+// not be read wholly.
+struct ChildAnswers {
+    QList<mistakes::SeriesAnswers> series;
+    QStringList problems;
+};
+ChildAnswers readAnswers(const ChildRecord& child);
+
+// The class's answers over a period, one tally per answers file, so that following the folders
+// reads again only the files that changed.
+struct ClassAnswers {
+    Moment from; // the period's start; none: since the first series
+    struct File {
+        Stamp stamp;
+        mistakes::Tally tally;
+    };
+    QHash<QString, File> byPath;
+
+    mistakes::Summary summary() const;
+};
+// The answers of `children` from `from` on, read again where `previous` (of the same period) has
+// another stamp or no tally.
+ClassAnswers tallyAnswers(const QList<ChildRecord>& children, const Moment& from,
+                          const ClassAnswers& previous = {});
 
 // Each source's series in its own order, and between sources the earlier date first; an undated
 // series goes before dated ones, as series without a date were played before the journal began.

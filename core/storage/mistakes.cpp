@@ -33,16 +33,20 @@ const QByteArray header = "# Réponses de chaque série : « erreur,date,niveau,
                           "de chaque bonne réponse ».\n";
 constexpr qsizetype maxLineBytes = 4096;
 
-QList<QByteArrayView> fieldsOf(QByteArrayView line)
+// The line's first fields, cut at its commas in place; a field past the last kept is left out.
+// Returns how many fields were found.
+template <size_t count>
+qsizetype splitFields(QByteArrayView line, std::array<QByteArrayView, count>& fields)
 {
-    QList<QByteArrayView> fields;
-    for (qsizetype start = 0;;) {
+    qsizetype found = 0;
+    for (qsizetype start = 0; found < qsizetype(count);) {
         const qsizetype comma = line.indexOf(',', start);
-        fields.append(line.sliced(start, (comma < 0 ? line.size() : comma) - start));
+        fields[size_t(found++)] = line.sliced(start, (comma < 0 ? line.size() : comma) - start);
         if (comma < 0)
-            return fields;
+            break;
         start = comma + 1;
     }
+    return found;
 }
 
 } // namespace
@@ -102,22 +106,46 @@ double Summary::share(Kind kind) const
     return wrong == 0 ? 0.0 : double(byKind[int(kind)]) / double(wrong);
 }
 
-Summary summarize(const QList<SeriesAnswers>& series, const Moment& from, const Moment& to)
+bool withinPeriod(const Moment& at, const Moment& from, const Moment& to)
+{
+    return !(from.isValid() && at.isBefore(from)) && !(to.isValid() && to.isBefore(at));
+}
+
+void Tally::add(const SeriesAnswers& series)
+{
+    right += int(series.rightTenths.size());
+    for (const WrongAnswer& answer : series.wrong) {
+        const int kind = int(kindOf(answer.asked, answer.typed));
+        ++wrong;
+        ++byKind[kind];
+        ++misread[answer.asked];
+        latest[kind] = Example{series.playedAt, answer};
+    }
+}
+
+void Tally::add(const Tally& other)
+{
+    wrong += other.wrong;
+    right += other.right;
+    for (int k = 0; k < kindCount; ++k) {
+        byKind[k] += other.byKind[k];
+        const std::optional<Example>& theirs = other.latest[k];
+        if (theirs && (!latest[k] || !theirs->playedAt.isBefore(latest[k]->playedAt)))
+            latest[k] = theirs;
+    }
+    for (auto it = other.misread.cbegin(); it != other.misread.cend(); ++it)
+        misread[it.key()] += it.value();
+}
+
+Summary Tally::summary() const
 {
     Summary summary;
-    QHash<int, int> misread;
-    for (const SeriesAnswers& answers : series) {
-        if ((from.isValid() && answers.playedAt.isBefore(from)) ||
-            (to.isValid() && to.isBefore(answers.playedAt)))
-            continue;
-        summary.right += int(answers.rightTenths.size());
-        for (const WrongAnswer& wrong : answers.wrong) {
-            const int kind = int(kindOf(wrong.asked, wrong.typed));
-            ++summary.wrong;
-            ++summary.byKind[kind];
-            ++misread[wrong.asked];
-            summary.example[kind] = wrong;
-        }
+    summary.wrong = wrong;
+    summary.right = right;
+    summary.byKind = byKind;
+    for (int k = 0; k < kindCount; ++k) {
+        if (latest[k])
+            summary.example[k] = latest[k]->answer;
     }
     for (auto it = misread.cbegin(); it != misread.cend(); ++it)
         summary.mostMisread.append({it.key(), it.value()});
@@ -128,6 +156,16 @@ Summary summarize(const QList<SeriesAnswers>& series, const Moment& from, const 
     if (summary.mostMisread.size() > mostMisreadShown)
         summary.mostMisread.resize(mostMisreadShown);
     return summary;
+}
+
+Summary summarize(const QList<SeriesAnswers>& series, const Moment& from, const Moment& to)
+{
+    Tally tally;
+    for (const SeriesAnswers& answers : series) {
+        if (withinPeriod(answers.playedAt, from, to))
+            tally.add(answers);
+    }
+    return tally.summary();
 }
 
 QString dominantSentence(const Summary& summary, const QString& name)
@@ -229,53 +267,75 @@ std::optional<storage::Failure> append(const QString& playersFolder, const QStri
     }
 }
 
-QList<SeriesAnswers> parse(QByteArrayView bytes)
+void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&&)>& take)
 {
-    QList<SeriesAnswers> series;
+    std::optional<SeriesAnswers> current;
+    QByteArrayView currentDate;
     bool closed = false;
-    playerfile::forEachLine(bytes, [&series, &closed](QByteArrayView line) {
+    playerfile::forEachLine(bytes, [&](QByteArrayView line) {
         if (line.size() > maxLineBytes)
             return;
-        const QList<QByteArrayView> fields = fieldsOf(line);
-        const bool wrong = fields.size() >= 7 && fields[0] == wrongWord;
-        const bool right = fields.size() >= 4 && fields[0] == rightWord;
+        std::array<QByteArrayView, 7> fields;
+        const qsizetype count = splitFields(line, fields);
+        const bool wrong = count >= 7 && fields[0] == wrongWord;
+        const bool right = count >= 4 && fields[0] == rightWord;
         if (!wrong && !right)
             return;
         const int level = decimal::parse(fields[2]).value_or(0);
-        const Moment playedAt = Moment::fromIso(fields[1]);
         // A series' "justes" line ends it: the next line starts another, even of the same date.
-        if (series.isEmpty() || closed || !(series.last().playedAt == playedAt) ||
-            series.last().level != level)
-            series.append({playedAt, level, {}, {}});
+        if (!current || closed || fields[1] != currentDate || current->level != level) {
+            if (current)
+                take(*std::move(current));
+            current = SeriesAnswers{Moment::fromIso(fields[1]), level, {}, {}};
+            currentDate = fields[1];
+        }
         closed = right;
-        SeriesAnswers& answers = series.last();
         if (wrong) {
             const auto ruler = decimal::parse(fields[3]), asked = decimal::parse(fields[4]),
                        typed = decimal::parse(fields[5]), second = decimal::parse(fields[6]);
             if (ruler && asked && typed && second)
-                answers.wrong.append({*ruler, *asked, *typed, *second});
+                current->wrong.append({*ruler, *asked, *typed, *second});
             return;
         }
-        const QByteArray times = fields[3].toByteArray().replace(' ', ',');
-        for (const QByteArrayView tenths : fieldsOf(times)) {
-            if (const std::optional<int> value = decimal::parse(tenths))
-                answers.rightTenths.append(*value);
+        QByteArrayView times = fields[3];
+        while (!times.isEmpty()) {
+            const qsizetype space = times.indexOf(' ');
+            if (const std::optional<int> value =
+                    decimal::parse(times.first(space < 0 ? times.size() : space)))
+                current->rightTenths.append(*value);
+            times = space < 0 ? QByteArrayView() : times.sliced(space + 1);
         }
     });
+    if (current)
+        take(*std::move(current));
+}
+
+QList<SeriesAnswers> parse(QByteArrayView bytes)
+{
+    QList<SeriesAnswers> series;
+    forEachSeries(bytes, [&series](SeriesAnswers&& answers) { series.append(std::move(answers)); });
     return series;
 }
 
-Reading read(const QString& playersFolder, const QString& name)
+storage::Result<QByteArray> readBytes(const QString& playersFolder, const QString& name)
 {
     const QString path = pathFor(playersFolder, name);
     const playerfile::Descriptor file = appendlog::openToRead(path);
     if (!file.isOpen() && errno == ENOENT)
-        return {};
+        return QByteArray();
     if (!file.isOpen())
-        return {{}, appendlog::failure(u"Impossible de lire les réponses « %1 »"_s, path)};
-    const std::optional<QByteArray> bytes = appendlog::readTail(file.get(), maxFileBytes);
+        return appendlog::failure(u"Impossible de lire les réponses « %1 »"_s, path);
+    std::optional<QByteArray> bytes = appendlog::readTail(file.get(), maxFileBytes);
     if (!bytes)
-        return {{}, appendlog::failure(u"Impossible de lire les réponses « %1 »"_s, path)};
+        return appendlog::failure(u"Impossible de lire les réponses « %1 »"_s, path);
+    return *std::move(bytes);
+}
+
+Reading read(const QString& playersFolder, const QString& name)
+{
+    const storage::Result<QByteArray> bytes = readBytes(playersFolder, name);
+    if (!bytes)
+        return {{}, bytes.failure()};
     return {parse(*bytes), {}};
 }
 

@@ -6,10 +6,12 @@
 #include "core/storage/failure.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -67,7 +69,10 @@ QByteArray lines(const SeriesAnswers& answers);
 std::optional<storage::Failure> append(const QString& playersFolder, const QString& name,
                                        const SeriesAnswers& answers);
 
-// The series of a file's bytes, oldest first: what can be read of them.
+// Calls `take` with each series of a file's bytes, oldest first: what can be read of them. The
+// lines are read in place, and a date once for all the lines of its series.
+void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&&)>& take);
+// The same, kept in a list.
 QList<SeriesAnswers> parse(QByteArrayView bytes);
 
 // What a child's (or a class's) answers of a period say.
@@ -89,6 +94,27 @@ struct Summary {
 };
 constexpr qsizetype mostMisreadShown = 5;
 
+// True when a series played `at` falls from `from` to `to` (either may be none: no bound).
+bool withinPeriod(const Moment& at, const Moment& from, const Moment& to);
+
+// What answers add up to before they are sorted and cut to a Summary: the tallies of each
+// child's answers add up to the class's, which is then read again only where a file changed.
+struct Tally {
+    int wrong = 0;
+    int right = 0;
+    std::array<int, kindCount> byKind = {};
+    QHash<int, int> misread; // how often each number asked was misread
+    struct Example {
+        Moment playedAt;
+        WrongAnswer answer;
+    };
+    std::array<std::optional<Example>, kindCount> latest = {};
+
+    void add(const SeriesAnswers& series);
+    void add(const Tally& other);
+    Summary summary() const;
+};
+
 // The answers of the series played from `from` to `to` (either may be none: no bound).
 Summary summarize(const QList<SeriesAnswers>& series, const Moment& from = {},
                   const Moment& to = {});
@@ -97,12 +123,15 @@ Summary summarize(const QList<SeriesAnswers>& series, const Moment& from = {},
 // none to tell. `name` is the child's.
 QString dominantSentence(const Summary& summary, const QString& name);
 
+// The bytes of the child's answers file; a missing file is empty. Never waits on a FIFO, never
+// reads more than maxFileBytes.
+storage::Result<QByteArray> readBytes(const QString& playersFolder, const QString& name);
+
 struct Reading {
     QList<SeriesAnswers> series;
     std::optional<storage::Failure> problem; // why the file could not be read wholly
 };
-// The child's answers; a missing file is empty without a problem. Never waits on a FIFO, never
-// reads more than maxFileBytes.
+// The child's answers, as readBytes() reads them.
 Reading read(const QString& playersFolder, const QString& name);
 
 } // namespace mistakes

@@ -357,9 +357,9 @@ storage::Result<std::optional<StampedLines>> readStampedLinesIfPresent(const QSt
     }
 }
 
-std::optional<FileStamp> stampOf(const QString& path)
+std::optional<FileStamp> stampOf(const QString& path, OpenOptions options)
 {
-    const Descriptor file(openRegularFile(path));
+    const Descriptor file(openRegularFile(path, options));
     struct stat status = {};
     if (!file.isOpen() || !freshStatus(file.get(), status))
         return std::nullopt;

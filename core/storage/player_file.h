@@ -160,8 +160,6 @@ struct FileStamp {
     qint64 modifiedNs = 0;
     bool operator==(const FileStamp&) const = default;
 };
-// The stamp of the file at `path` now, or nothing when it cannot be opened (errno set).
-std::optional<FileStamp> stampOf(const QString& path);
 
 // A file's lines and the stamp of the version they were read from, both from one open.
 struct StampedLines {
@@ -198,6 +196,9 @@ struct OpenOptions {
 // is not a regular file). Its status is asked of the file's server, so that a share's client
 // reads the whole of a file another machine has just replaced.
 int openRegularFile(const QString& path, OpenOptions options = {});
+
+// The stamp of the file at `path` now, or nothing when it cannot be opened (errno set).
+std::optional<FileStamp> stampOf(const QString& path, OpenOptions options = {});
 
 // The bytes of the regular file open as `fd`, from its start, at most `maxBytes`: nothing with
 // errno set when it cannot be read, EFBIG when it is larger. A read that ends before the size the
