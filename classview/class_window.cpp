@@ -447,6 +447,11 @@ void ClassWindow::hideEvent(QHideEvent* event)
     followWhileInSight();
 }
 
+bool ClassWindow::isFollowing() const
+{
+    return followTimer->isActive();
+}
+
 void ClassWindow::followWhileInSight()
 {
     const bool inSight = isVisible() && !isMinimized() && !openedFolders.isEmpty();

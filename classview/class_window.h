@@ -70,6 +70,8 @@ public:
     // True until everything asked of the folders is read and shown: the table, the changes, the
     // answers.
     bool isReading() const;
+    // True while the open folders are looked at every followInterval.
+    bool isFollowing() const;
     // How often the open folders are looked at while the window is in sight: a stamp per file.
     static constexpr std::chrono::milliseconds followInterval{3000};
 

@@ -7,12 +7,17 @@
 
 #include "core/class/class_export.h"
 #include "core/class/class_records.h"
+#include "core/storage/class_settings.h"
+#include "core/storage/journal.h"
+#include "core/storage/mistakes.h"
 #include "core/storage/player_file.h"
 #include "tests/class_fixture.h"
+#include "tests/file_helpers.h"
 #include "tests/golden_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +93,9 @@ private slots:
     void missingFolderIsToldAndOthersStillRead();
     void trendFigures_data();
     void trendFigures();
+    void changesAreReadFileByFile_data();
+    void changesAreReadFileByFile();
+    void classAnswersAreTalliedAgainWhereTheyChanged();
 };
 
 void TestClassRecords::resultLineIsRead_data()
@@ -367,6 +375,169 @@ void TestClassRecords::trendFigures()
     QCOMPARE(lastPoints(child, 3), lastThree);
     QCOMPARE(classrecords::slope(points), slope);
     QCOMPARE(interruptedCount(child), interrupted.size());
+}
+
+// How a players' folder changes while the class view follows it.
+enum class Change {
+    Nothing,
+    SeriesRecorded,
+    JournalDated,
+    AnswersKept,
+    FileReplacedAlike,
+    ChildRegistered,
+    ChildRetired,
+    SettingsSaved,
+};
+
+namespace {
+
+bool appendTo(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestClassRecords::changesAreReadFileByFile_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("names");     // afterwards
+    QTest::addColumn<QStringList>("readAgain"); // the players read again
+    QTest::addColumn<int>("leasSeries");
+    QTest::newRow("nothing") << Change::Nothing << QStringList() << QStringList() << 1;
+    QTest::newRow("a series recorded")
+        << Change::SeriesRecorded << QStringList{u"Hugo"_s, u"Léa"_s} << QStringList{u"Léa"_s} << 2;
+    QTest::newRow("a journal line")
+        << Change::JournalDated << QStringList{u"Hugo"_s, u"Léa"_s} << QStringList{u"Léa"_s} << 1;
+    QTest::newRow("answers kept") << Change::AnswersKept << QStringList{u"Hugo"_s, u"Léa"_s}
+                                  << QStringList{u"Léa"_s} << 1;
+    QTest::newRow("the same bytes renamed into place")
+        << Change::FileReplacedAlike << QStringList{u"Hugo"_s, u"Léa"_s} << QStringList{u"Léa"_s}
+        << 1;
+    QTest::newRow("a child registered")
+        << Change::ChildRegistered << QStringList{u"Hugo"_s, u"Léa"_s, u"Noé"_s}
+        << QStringList{u"Noé"_s} << 1;
+    QTest::newRow("a child retired")
+        << Change::ChildRetired << QStringList{u"Léa"_s} << QStringList() << 1;
+    QTest::newRow("the settings saved")
+        << Change::SettingsSaved << QStringList{u"Hugo"_s, u"Léa"_s} << QStringList() << 1;
+}
+
+// Each file is judged by its stamp: only what changed is read again, the rest is kept as it was
+// read, and a look that finds nothing changed says so.
+void TestClassRecords::changesAreReadFileByFile()
+{
+    QFETCH(Change, change);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, readAgain);
+    QFETCH(int, leasSeries);
+    QTemporaryDir root;
+    const QString folder = root.path() + u'/';
+    const QString lea = folder + u"Léa"_s;
+    const auto result = [](int points) {
+        return playerfile::resultLine(1, 1, 17, points).toUtf8() + '\n';
+    };
+    const QByteArray leasFile = golden::recordedHead(2) + result(12);
+    QVERIFY(writeFile(lea, leasFile));
+    QVERIFY(writeFile(folder + u"Hugo"_s, golden::registeredFile));
+    const QString answers = mistakes::pathFor(folder, u"Léa"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(answers).path()));
+    QVERIFY(writeFile(answers, mistakes::lines({Moment::now(), 1, {{1, 7, 17, 3}}, {12}})));
+    const QList<FolderReading> before = readFolders({folder});
+    QCOMPARE(before.value(0).players.size(), 2);
+
+    switch (change) {
+    case Change::Nothing:
+        break;
+    case Change::SeriesRecorded:
+        QVERIFY(appendTo(lea, result(14)));
+        break;
+    case Change::JournalDated:
+        QVERIFY(QDir().mkpath(QFileInfo(journal::pathFor(folder, u"Léa"_s)).path()));
+        QVERIFY(writeFile(journal::pathFor(folder, u"Léa"_s),
+                          journal::header + journal::line({{1, 1, 17, 12, Moment::now()}, 4})));
+        break;
+    case Change::AnswersKept:
+        QVERIFY(appendTo(answers, mistakes::lines({Moment::now(), 1, {}, {9, 8}})));
+        break;
+    case Change::FileReplacedAlike:
+        QVERIFY(writeFile(folder + u".copie"_s, leasFile));
+        QVERIFY(QFile::remove(lea));
+        QVERIFY(QFile::rename(folder + u".copie"_s, lea));
+        break;
+    case Change::ChildRegistered:
+        QVERIFY(writeFile(folder + u"Noé"_s, golden::registeredFile));
+        break;
+    case Change::ChildRetired:
+        QVERIFY(QFile::remove(folder + u"Hugo"_s));
+        break;
+    case Change::SettingsSaved:
+        QVERIFY(writeFile(classsettings::pathIn(folder), "tiers-temps=Hugo\n"));
+        break;
+    }
+
+    const std::optional<QList<FolderReading>> after = readChanges(before);
+    QCOMPARE(after.has_value(), change != Change::Nothing);
+    if (!after)
+        return;
+    QCOMPARE(after->value(0).settings.hasExtraTime(u"Hugo"_s), change == Change::SettingsSaved);
+    QStringList shown;
+    QStringList read;
+    for (const PlayerReading& player : after->value(0).players) {
+        shown.append(player.name);
+        // A player kept shares the series list read before; one read again has a list of its own.
+        const auto earlier =
+            std::ranges::find(before[0].players, player.name, &PlayerReading::name);
+        if (earlier == before[0].players.end() ||
+            earlier->series.constData() != player.series.constData())
+            read.append(player.name);
+        if (player.name == u"Léa"_s)
+            QCOMPARE(player.series.size(), leasSeries);
+    }
+    shown.sort();
+    QCOMPARE(shown, names);
+    QCOMPARE(read, readAgain);
+    // What was read again is now what the next look compares with.
+    QVERIFY(!readChanges(*after));
+}
+
+// The class's answers are tallied per file: a file that changed is read again, the others keep
+// their tally, and the summary adds them up.
+void TestClassRecords::classAnswersAreTalliedAgainWhereTheyChanged()
+{
+    QTemporaryDir root;
+    const QString folder = root.path() + u'/';
+    const auto keep = [&folder](const QString& name, const mistakes::SeriesAnswers& series) {
+        const QString path = mistakes::pathFor(folder, name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(appendTo(path, mistakes::lines(series)));
+    };
+    const Moment now = Moment::now();
+    keep(u"Léa"_s, {now, 1, {{1, 7, 8, 3}}, {12}});
+    keep(u"Hugo"_s, {now, 1, {{1, 7, 17, 3}, {1, 12, 21, 9}}, {}});
+    QList<ChildRecord> children(2);
+    children[0].name = u"Hugo"_s;
+    children[1].name = u"Léa"_s;
+    for (ChildRecord& child : children)
+        child.sources = {folder};
+
+    const ClassAnswers first = tallyAnswers(children, {});
+    QCOMPARE(first.summary().wrong, 3);
+    QCOMPARE(first.summary().right, 1);
+    QCOMPARE(first.summary().mostMisread.value(0), std::pair(7, 2));
+
+    keep(u"Léa"_s, {now, 1, {{1, 12, 13, 5}}, {10, 11}});
+    const ClassAnswers second = tallyAnswers(children, {}, first);
+    QCOMPARE(second.summary().wrong, 4);
+    QCOMPARE(second.summary().right, 3);
+    // Hugo's file did not change: its tally is the one kept.
+    const QString hugos = mistakes::pathFor(folder, u"Hugo"_s);
+    QCOMPARE(second.byPath[hugos].tally.misread.constBegin().key(),
+             first.byPath[hugos].tally.misread.constBegin().key());
+    // Another period reads every file again.
+    const Moment tomorrow{now.toSecsSinceEpoch() + 24 * 3600, now.offsetFromUtc()};
+    QCOMPARE(tallyAnswers(children, tomorrow, second).summary().wrong, 0);
 }
 
 QTEST_GUILESS_MAIN(TestClassRecords)
