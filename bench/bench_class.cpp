@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A school's shared folder in the class view: 30 classes of 30 children with 1,000 series each
-// (900 player files, 900,000 result lines, and as many journal lines). How long reading takes,
-// how long the window waits for it, the longest pause of its event loop meanwhile, and how long
-// one child's chart takes to appear.
+// (900 player files, 900,000 result lines, as many journal lines, and every answer kept as
+// Tikomar keeps them). How long reading takes, how long the window waits for it, the longest
+// pause of its event loop meanwhile, and how long one child's chart takes to appear; the CSV
+// exports beside plain C++ reading the same lines, with the memory each needs.
 
 #include "classview/child_chart.h"
 #include "classview/class_window.h"
 #include "core/class/class_records.h"
 #include "core/storage/journal.h"
+#include "core/storage/mistakes.h"
 #include "core/storage/player_file.h"
 
 #include <QDir>
@@ -27,6 +29,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -81,12 +84,13 @@ private slots:
         for (int c = 0; c < classCount; ++c) {
             const QString folder =
                 school.filePath(u"classe-%1/Eleves/TALUG1"_s.arg(c + 1, 2, 10, QChar(u'0')));
-            QVERIFY(QDir().mkpath(folder + u"/.journal"_s));
+            QVERIFY(QDir().mkpath(folder + u"/.journal/erreurs"_s));
             folders.append(folder);
             for (int k = 0; k < childrenPerClass; ++k) {
                 const QString name = u"%1 %2"_s.arg(firstNames[k]).arg(c + 1);
                 QStringList lines = {u"Tes résultats :"_s};
                 QByteArray journalBytes = journal::header;
+                QByteArray answersBytes;
                 int level = 1;
                 for (int s = 0; s < seriesPerChild; ++s) {
                     const int points = 8 + (s * 7 + k * 3 + c) % 20;
@@ -98,6 +102,13 @@ private slots:
                     // The line this series takes: the two header lines, "Tes résultats :", then
                     // one per series.
                     journalBytes += journal::line({series, 4 + s});
+                    // A few mistakes a series, and the time of each right answer.
+                    mistakes::SeriesAnswers answers{series.playedAt, level, {}, {}};
+                    for (int w = 0; w < (s + k) % 4; ++w)
+                        answers.wrong.append({10 * w + 1, 17 + w, 18 + w + (s % 3) * 9, 5 * w});
+                    for (int right = 0; right < points; ++right)
+                        answers.rightTenths.append(25 + (right * 37 + s) % 90);
+                    answersBytes += mistakes::lines(answers);
                     if (points >= 21 && level < 16)
                         ++level;
                 }
@@ -107,6 +118,7 @@ private slots:
                 QVERIFY(writeFile(folder + u'/' + name,
                                   playerfile::rewrittenContent(level, old, {last}).bytes()));
                 QVERIFY(writeFile(journal::pathFor(folder, name), journalBytes));
+                QVERIFY(writeFile(mistakes::pathFor(folder, name), answersBytes));
             }
         }
     }
@@ -127,32 +139,20 @@ private slots:
     }
 
     // The class as CSV for scripts, by the program itself, beside the floor: the same files read
-    // line by line by plain C++, doing nothing with the lines.
+    // line by line by plain C++, doing nothing with the lines. The answers are no part of it.
     void exportingTheSchool()
     {
-        QElapsedTimer clock;
-        clock.start();
-        qsizetype lines = 0;
-        for (const QString& folder : folders) {
-            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-                for (const QString& path : {folder + u'/' + name, journal::pathFor(folder, name)}) {
-                    std::ifstream file(QFile::encodeName(path).toStdString());
-                    for (std::string line; std::getline(file, line);)
-                        ++lines;
-                }
-            }
-        }
-        const qint64 floor = clock.elapsed();
+        exportBesideTheFloor(u"--csv"_s, [](const QString& folder, const QString& name) {
+            return QStringList{folder + u'/' + name, journal::pathFor(folder, name)};
+        });
+    }
 
-        QProcess csv;
-        csv.setStandardOutputFile(QProcess::nullDevice());
-        clock.restart();
-        csv.start(QStringLiteral(TIKOMAR_CLASSE), QStringList{u"--csv"_s} + folders);
-        QVERIFY(csv.waitForFinished(120'000));
-        const qint64 exported = clock.elapsed();
-        QCOMPARE(csv.exitCode(), 0);
-        qInfo("--csv: %lld ms; line-reading floor: %lld ms for %lld lines; ratio %.1f", exported,
-              floor, qlonglong(lines), double(exported) / double(std::max<qint64>(floor, 1)));
+    // Every wrong answer as CSV, beside plain C++ reading the answers' lines.
+    void exportingTheMistakes()
+    {
+        exportBesideTheFloor(u"--erreurs-csv"_s, [](const QString& folder, const QString& name) {
+            return QStringList{mistakes::pathFor(folder, name)};
+        });
     }
 
     void openingInTheWindow()
@@ -198,6 +198,47 @@ private slots:
     }
 
 private:
+    // Runs tikomar-classe with `option` on the school, and reads the files `filesOf` each child
+    // line by line as the floor; prints both times, their ratio and the most memory the program
+    // held.
+    void
+    exportBesideTheFloor(const QString& option,
+                         const std::function<QStringList(const QString&, const QString&)>& filesOf)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qsizetype lines = 0;
+        for (const QString& folder : std::as_const(folders)) {
+            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+                for (const QString& path : filesOf(folder, name)) {
+                    std::ifstream file(QFile::encodeName(path).toStdString());
+                    for (std::string line; std::getline(file, line);)
+                        ++lines;
+                }
+            }
+        }
+        const qint64 floor = clock.elapsed();
+
+        // The program runs under time(1) when it is there, which tells its own peak memory.
+        QProcess csv;
+        csv.setStandardOutputFile(QProcess::nullDevice());
+        const QString memory = QDir::temp().filePath(u"bench_class_memory"_s);
+        clock.restart();
+        csv.start(u"/usr/bin/time"_s, QStringList{u"-f"_s, u"%M"_s, u"-o"_s, memory,
+                                                  QStringLiteral(TIKOMAR_CLASSE), option} +
+                                          folders);
+        QVERIFY(csv.waitForFinished(300'000));
+        const qint64 exported = clock.elapsed();
+        QCOMPARE(csv.exitCode(), 0);
+        QFile peak(memory);
+        const double mebibytes =
+            peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().toDouble() / 1024 : 0.0;
+        qInfo("%s: %lld ms, %.0f MiB at most; line-reading floor: %lld ms for %lld lines; "
+              "ratio %.1f",
+              qPrintable(option), exported, mebibytes, floor, qlonglong(lines),
+              double(exported) / double(std::max<qint64>(floor, 1)));
+    }
+
     QTemporaryDir school;
     QStringList folders;
 };

@@ -54,7 +54,9 @@ void describe(QCommandLineParser& parser)
 // class settings that cannot be, are told.
 int writeCsv(const QStringList& folders, bool mistakes)
 {
-    const QList<classrecords::FolderReading> readings = classrecords::readFolders(folders);
+    // The mistakes need the children's names alone: their answers are read one child at a time.
+    const QList<classrecords::FolderReading> readings =
+        mistakes ? classrecords::listFolders(folders) : classrecords::readFolders(folders);
     bool foldersRead = true;
     for (const classrecords::FolderReading& folder : readings) {
         if (!folder.problem.isEmpty()) {

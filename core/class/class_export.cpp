@@ -81,7 +81,8 @@ bool writeMistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dia
     for (int k = 0; k < mistakes::kindCount; ++k)
         kindCells.at(size_t(k)) = csv::exportText(mistakes::kindName(mistakes::Kind(k)), dialect);
     for (const classrecords::ChildRecord& child : children) {
-        const classrecords::ChildAnswers answers = classrecords::readAnswers(child);
+        const classrecords::ChildAnswers answers =
+            classrecords::readAnswers(child, mistakes::Keep::WrongAnswers);
         for (const QString& problem : answers.problems)
             remark(child.name, problem);
         const QByteArray name = csv::exportText(child.name, dialect);
@@ -110,7 +111,7 @@ bool writeMistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dia
         // Written child by child: the bytes of one child at most wait in memory.
         if (out.write(bytes) != bytes.size())
             return false;
-        bytes.clear();
+        bytes.resize(0); // its room is kept for the next child
     }
     return out.write(bytes) == bytes.size();
 }

@@ -158,10 +158,9 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     return reading;
 }
 
-QList<FolderReading> readFolders(const QStringList& folders)
+QList<FolderReading> listFolders(const QStringList& folders)
 {
     QList<FolderReading> readings;
-    QList<PlayerPlace> places;
     for (const QString& folder : folders) {
         FolderReading& reading = readings.emplaceBack();
         reading.folder = folder;
@@ -169,10 +168,19 @@ QList<FolderReading> readFolders(const QStringList& folders)
             continue;
         readSettings(reading);
         // The same players as Tikomar lists: never a folder, never a rewrite's temporary file.
-        for (const QString& player : playerfile::listFolder(folder).players) {
-            places.append({readings.size() - 1, reading.players.size()});
+        for (const QString& player : playerfile::listFolder(folder).players)
             reading.players.append({player, folder, {}, {}, {}, {}, {}, {}, {}});
-        }
+    }
+    return readings;
+}
+
+QList<FolderReading> readFolders(const QStringList& folders)
+{
+    QList<FolderReading> readings = listFolders(folders);
+    QList<PlayerPlace> places;
+    for (qsizetype f = 0; f < readings.size(); ++f) {
+        for (qsizetype p = 0; p < readings[f].players.size(); ++p)
+            places.append({f, p});
     }
     readPlayers(readings, places);
     return readings;
@@ -225,11 +233,11 @@ std::optional<QList<FolderReading>> readChanges(const QList<FolderReading>& prev
     return readings;
 }
 
-ChildAnswers readAnswers(const ChildRecord& child)
+ChildAnswers readAnswers(const ChildRecord& child, mistakes::Keep keep)
 {
     ChildAnswers answers;
     for (const QString& source : child.sources) {
-        mistakes::Reading read = mistakes::read(source, child.name);
+        mistakes::Reading read = mistakes::read(source, child.name, keep);
         answers.series += std::move(read.series);
         if (read.problem)
             answers.problems.append(read.problem->message);

@@ -75,6 +75,8 @@ void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>&
 // One player file of `folder`, with its journal. Never throws: a problem is told in `problem`.
 PlayerReading readPlayer(const QString& folder, const QString& name);
 
+// Every player of every folder by name, with the class's settings; no player's file is read.
+QList<FolderReading> listFolders(const QStringList& folders);
 // Every player of every folder, the files read in parallel.
 QList<FolderReading> readFolders(const QStringList& folders);
 
@@ -89,7 +91,8 @@ struct ChildAnswers {
     QList<mistakes::SeriesAnswers> series;
     QStringList problems;
 };
-ChildAnswers readAnswers(const ChildRecord& child);
+ChildAnswers readAnswers(const ChildRecord& child,
+                         mistakes::Keep keep = mistakes::Keep::Everything);
 
 // The class's answers over a period, one tally per answers file, so that following the folders
 // reads again only the files that changed.

@@ -147,6 +147,8 @@ std::optional<storage::Failure> append(const QString& playersFolder, const QStri
 QList<Entry> parse(QByteArrayView bytes)
 {
     QList<Entry> entries;
+    // A line a series: room for them all at once, rather than grown a line at a time.
+    entries.reserve(bytes.count('\n') + 1);
     playerfile::forEachLine(bytes, [&entries](QByteArrayView line) {
         if (const std::optional<Entry> entry = parseLine(line))
             entries.append(*entry);

@@ -267,11 +267,16 @@ std::optional<storage::Failure> append(const QString& playersFolder, const QStri
     }
 }
 
-void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&&)>& take)
+void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&&)>& take,
+                   Keep keep)
 {
     std::optional<SeriesAnswers> current;
     QByteArrayView currentDate;
     bool closed = false;
+    const auto hand = [&] {
+        if (current && (keep == Keep::Everything || !current->wrong.isEmpty()))
+            take(*std::move(current));
+    };
     playerfile::forEachLine(bytes, [&](QByteArrayView line) {
         if (line.size() > maxLineBytes)
             return;
@@ -284,8 +289,7 @@ void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&
         const int level = decimal::parse(fields[2]).value_or(0);
         // A series' "justes" line ends it: the next line starts another, even of the same date.
         if (!current || closed || fields[1] != currentDate || current->level != level) {
-            if (current)
-                take(*std::move(current));
+            hand();
             current = SeriesAnswers{Moment::fromIso(fields[1]), level, {}, {}};
             currentDate = fields[1];
         }
@@ -297,6 +301,8 @@ void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&
                 current->wrong.append({*ruler, *asked, *typed, *second});
             return;
         }
+        if (keep == Keep::WrongAnswers)
+            return;
         QByteArrayView times = fields[3];
         while (!times.isEmpty()) {
             const qsizetype space = times.indexOf(' ');
@@ -306,14 +312,14 @@ void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&
             times = space < 0 ? QByteArrayView() : times.sliced(space + 1);
         }
     });
-    if (current)
-        take(*std::move(current));
+    hand();
 }
 
-QList<SeriesAnswers> parse(QByteArrayView bytes)
+QList<SeriesAnswers> parse(QByteArrayView bytes, Keep keep)
 {
     QList<SeriesAnswers> series;
-    forEachSeries(bytes, [&series](SeriesAnswers&& answers) { series.append(std::move(answers)); });
+    forEachSeries(
+        bytes, [&series](SeriesAnswers&& answers) { series.append(std::move(answers)); }, keep);
     return series;
 }
 
@@ -331,12 +337,12 @@ storage::Result<QByteArray> readBytes(const QString& playersFolder, const QStrin
     return *std::move(bytes);
 }
 
-Reading read(const QString& playersFolder, const QString& name)
+Reading read(const QString& playersFolder, const QString& name, Keep keep)
 {
     const storage::Result<QByteArray> bytes = readBytes(playersFolder, name);
     if (!bytes)
         return {{}, bytes.failure()};
-    return {parse(*bytes), {}};
+    return {parse(*bytes, keep), {}};
 }
 
 } // namespace mistakes

@@ -69,11 +69,16 @@ QByteArray lines(const SeriesAnswers& answers);
 std::optional<storage::Failure> append(const QString& playersFolder, const QString& name,
                                        const SeriesAnswers& answers);
 
+// What a reading keeps of each series: everything, or its wrong answers alone, without the
+// series that have none.
+enum class Keep { Everything, WrongAnswers };
+
 // Calls `take` with each series of a file's bytes, oldest first: what can be read of them. The
 // lines are read in place, and a date once for all the lines of its series.
-void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&&)>& take);
+void forEachSeries(QByteArrayView bytes, const std::function<void(SeriesAnswers&&)>& take,
+                   Keep keep = Keep::Everything);
 // The same, kept in a list.
-QList<SeriesAnswers> parse(QByteArrayView bytes);
+QList<SeriesAnswers> parse(QByteArrayView bytes, Keep keep = Keep::Everything);
 
 // What a child's (or a class's) answers of a period say.
 struct Summary {
@@ -132,6 +137,6 @@ struct Reading {
     std::optional<storage::Failure> problem; // why the file could not be read wholly
 };
 // The child's answers, as readBytes() reads them.
-Reading read(const QString& playersFolder, const QString& name);
+Reading read(const QString& playersFolder, const QString& name, Keep keep = Keep::Everything);
 
 } // namespace mistakes
