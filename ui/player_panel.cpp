@@ -133,13 +133,21 @@ void PlayerPanel::setPlayers(const QStringList& names)
     const QScopedValueRollback<bool> byProgram(settingChooserText, true);
     chooser->clear();
     chooser->addItems(names);
-    // Adding items may select the first one; the chooser keeps showing its prompt.
-    chooser->setEditText(PlayersFolder::choicePrompt);
+    // Adding items may pick the first one; the chooser keeps showing its prompt.
+    showChooserText(PlayersFolder::choicePrompt);
 }
 
 void PlayerPanel::setChooserText(const QString& text)
 {
     const QScopedValueRollback<bool> byProgram(settingChooserText, true);
+    showChooserText(text);
+}
+
+void PlayerPanel::showChooserText(const QString& text)
+{
+    // The item picked is the name shown, or none: on losing the focus, the chooser would
+    // otherwise pick the name shown and choose it again, after a level changed meanwhile.
+    chooser->setCurrentIndex(chooser->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     chooser->setEditText(text);
 }
 

@@ -60,6 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows `text` in the chooser, with the item of that name picked, if any.
+    void showChooserText(const QString& text);
+
     QComboBox* chooser = nullptr;
     QPushButton* playButton = nullptr;
     QLineEdit* newPlayerBox = nullptr;
