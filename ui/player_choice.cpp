@@ -29,6 +29,7 @@ PlayerChoice::PlayerChoice(Session& session, PlayerPanel* panel, QObject* parent
         this->session.choosePlayer(name, Session::Naming::Typing);
     });
     connect(panel, &PlayerPanel::registrationAsked, this, &PlayerChoice::registerPlayer);
+    connect(panel, &PlayerPanel::listOpening, this, &PlayerChoice::refreshPlayers);
     connect(panel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
 }
 
@@ -71,6 +72,7 @@ QString PlayerChoice::notice() const
 void PlayerChoice::showChoice()
 {
     session.readSettings();
+    refreshPlayers();
     panel->showReady();
 }
 

@@ -21,9 +21,11 @@ class PlayerChoice : public QObject {
 public:
     PlayerChoice(Session& session, PlayerPanel* panel, QObject* parent);
 
-    // The panel, with the class's settings read again: a teacher's change reaches the next child.
+    // The panel, with the class's settings and the players read again: a teacher's change reaches
+    // the next child.
     void showChoice();
-    // The names in the folder now; the folder comes back if it went away since the start.
+    // The names in the folder now, also each time the chooser's list opens; the folder comes back
+    // if it went away since the start.
     void refreshPlayers();
     // The player as the session has them now, or as far as their file could be read.
     void showPlayer();
