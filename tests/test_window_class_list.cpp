@@ -3,7 +3,8 @@
 
 // The class as the teacher's program changes it in the players' folder while Tikomar runs: the
 // chooser's list is read again each time the player choice shows and each time the list opens,
-// and what the child typed or picked stays.
+// what the child typed or picked stays, and a child whose file went away meanwhile is told to ask
+// the teacher.
 
 #include "core/class/roster.h"
 #include "tests/golden_files.h"
@@ -21,10 +22,21 @@ enum class Change { Import, Rename, Retire };
 // How the child comes to see the list again.
 enum class SeenAgain { ListOpened, PlayerChanged, OtherPlayerAfterAnEnd };
 
+// How the child comes to a name, and what the teacher did to Léa before.
+enum class Naming {
+    PickedFromAListOpenBeforeARename,
+    TypedAfterARetirement,
+    LoadedThenRenamedThenListOpened,
+    PlayedThenRetiredThenPlayerChanged,
+    TypedAfterARetirementAndTheListOpened,
+    TypedAsFarAsANameOfNobody,
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(SeenAgain)
+Q_DECLARE_METATYPE(Naming)
 
 namespace {
 
@@ -152,6 +164,90 @@ private slots:
         QCOMPARE(box->text(), u"Ma"_s);
         QVERIFY(!fixture.core().player());
         QVERIFY(fixture.find<QLabel>(layout::playerNotice.name)->isHidden());
+    }
+
+    void aChildGoneFromTheClassIsToldSo_data()
+    {
+        QTest::addColumn<Naming>("naming");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("picked from a list open before a rename")
+            << Naming::PickedFromAListOpenBeforeARename << u"Léa"_s << true;
+        QTest::newRow("typed after a retirement, from the list seen before")
+            << Naming::TypedAfterARetirement << u"Léa"_s << true;
+        QTest::newRow("loaded, renamed, then the list opens")
+            << Naming::LoadedThenRenamedThenListOpened << u"Léa"_s << true;
+        QTest::newRow("played, retired, then Changer de joueur")
+            << Naming::PlayedThenRetiredThenPlayerChanged << u"Léa"_s << true;
+        QTest::newRow("typed after a retirement and the list read again")
+            << Naming::TypedAfterARetirementAndTheListOpened << u"Léa"_s << false;
+        QTest::newRow("typed as far as a name of nobody")
+            << Naming::TypedAsFarAsANameOfNobody << u"Lé"_s << false;
+    }
+
+    // Léa renamed or retired by the teacher while this Tikomar still knew her: the panel says
+    // she is no longer in the class's list, no box opens, and "Jouer" stays disabled. A name
+    // that names nobody, and that the child never saw in the list, is only a name being typed:
+    // nothing is said.
+    void aChildGoneFromTheClassIsToldSo()
+    {
+        QFETCH(Naming, naming);
+        QFETCH(QString, shown);
+        QFETCH(bool, told);
+        WindowFixture fixture;
+        openWithLeaAndHugo(fixture);
+
+        switch (naming) {
+        case Naming::PickedFromAListOpenBeforeARename:
+            openList(fixture);
+            checkMade(roster::rename(playersFolder, u"Léa"_s, u"Lou"_s));
+            pickFromOpenList(fixture, u"Léa"_s);
+            break;
+        case Naming::TypedAfterARetirement:
+            checkMade(roster::retire(playersFolder, u"Léa"_s));
+            choosePlayer(fixture, u"Léa"_s);
+            break;
+        case Naming::LoadedThenRenamedThenListOpened:
+            choosePlayer(fixture, u"Léa"_s);
+            QVERIFY(isEnabled(fixture, layout::playButton.name));
+            checkMade(roster::rename(playersFolder, u"Léa"_s, u"Lou"_s));
+            openList(fixture);
+            fixture.waitForFolder();
+            QCOMPARE(itemsOf(fixture.chooser()), (QStringList{u"Hugo"_s, u"Lou"_s}));
+            closeList(fixture);
+            break;
+        case Naming::PlayedThenRetiredThenPlayerChanged:
+            choosePlayer(fixture, u"Léa"_s);
+            click(fixture, layout::playButton.name);
+            checkMade(roster::retire(playersFolder, u"Léa"_s));
+            fixture.trigger(layout::changePlayerAction.name);
+            break;
+        case Naming::TypedAfterARetirementAndTheListOpened:
+            checkMade(roster::retire(playersFolder, u"Léa"_s));
+            openList(fixture);
+            closeList(fixture);
+            choosePlayer(fixture, u"Léa"_s);
+            break;
+        case Naming::TypedAsFarAsANameOfNobody:
+            checkMade(roster::rename(playersFolder, u"Léa"_s, u"Lou"_s));
+            choosePlayer(fixture, u"Lé"_s);
+            break;
+        }
+
+        QCOMPARE(fixture.chooser()->currentText(), shown);
+        const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);
+        if (told) {
+            QVERIFY(!notice->isHidden());
+            QCOMPARE(notice->text(), u"Léa n'est plus dans la liste de la classe : demande au "
+                                     u"maître ou à la maîtresse."_s);
+        } else {
+            QVERIFY(notice->isHidden());
+        }
+        QVERIFY(!fixture.core().player());
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        QCOMPARE(shownFile(fixture), QStringList());
+        QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(1));
+        QVERIFY(fixture.dialogs->errors.isEmpty());
     }
 };
 

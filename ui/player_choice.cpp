@@ -37,7 +37,7 @@ void PlayerChoice::refreshPlayers()
 {
     // The folder comes back if it went away since the start; a failure shows at the next write.
     session.players().create();
-    panel->setPlayers(session.players().playerNames());
+    panel->setPlayers(session.readPlayerNames());
 }
 
 void PlayerChoice::showPlayer()
@@ -62,6 +62,8 @@ QString PlayerChoice::notice() const
     const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
     if (session.loadFailure())
         return *session.loadFailure();
+    if (session.playerGone())
+        return childwords::noLongerListed(*session.playerGone());
     if (player && elsewhere)
         return childwords::playedElsewhere(player->name, elsewhere->host, elsewhere->since);
     if (session.loadingPlayer() && !loadingNotice->isActive())

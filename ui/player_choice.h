@@ -31,8 +31,8 @@ public:
     void showPlayer();
 
 private:
-    // What the panel says under the player: why their file cannot be read, who else plays them,
-    // or that it is still being read.
+    // What the panel says under the player: why their file cannot be read, that the teacher
+    // renamed or retired them, who else plays them, or that it is still being read.
     QString notice() const;
     void registerPlayer(const QString& name);
 
