@@ -17,6 +17,7 @@ struct Session::Loaded {
     std::optional<presence::Elsewhere> elsewhere;
     std::optional<QString> failure; // for the panel
     std::optional<QString> told;    // for the box
+    std::optional<QString> gone;    // a player's name that no file has any more
 };
 
 struct Session::Written {
@@ -58,10 +59,26 @@ qsizetype Session::unsavedSeries() const
     return count;
 }
 
+QStringList Session::readPlayerNames()
+{
+    listed = folder.playerNames();
+    // Renamed or retired by the teacher since it was loaded: its file is read again, and found
+    // gone. It is no choice of the child's, so no box. A series on screen keeps its player.
+    const Exercise::Phase phase = series.phase();
+    const bool seriesShown =
+        phase == Exercise::Phase::Demonstration || phase == Exercise::Phase::Running;
+    if (current && !seriesShown && !listed.contains(current->name))
+        choosePlayer(current->name, Naming::Typing);
+    return listed;
+}
+
 void Session::choosePlayer(const QString& name, Naming naming)
 {
     if (presenceClaimed != name)
         releasePresence();
+    // Only a name the child saw in the list, or the player loaded, can have gone: a name being
+    // typed may name nobody yet.
+    const bool wasPlayer = listed.contains(name) || (current && current->name == name);
     loading = name;
     // Nobody plays until a file has been read whole, even when reading this one fails. The
     // player shown stays playable while their file is read again: the chooser names them again
@@ -70,15 +87,18 @@ void Session::choosePlayer(const QString& name, Naming naming)
         current.reset();
         elsewhere.reset();
         failedLoad.reset();
+        gone.reset();
         playable = false;
         emit playerChanged();
     }
     worker.run(
-        [folder = folder, name] {
+        [folder = folder, name, wasPlayer] {
             Loaded loaded;
             storage::Result<std::optional<Player>> read = folder.load(name);
             if (read) {
                 loaded.player = std::move(*read);
+                if (!loaded.player && wasPlayer)
+                    loaded.gone = name;
             } else if (read.failure().error == storage::invalidLevel) {
                 // The box says it as it always has; the panel says it for a child's teacher.
                 loaded.failure =
@@ -107,9 +127,11 @@ void Session::takeLoaded(quint64 asked, Naming naming, Loaded loaded)
     current = std::move(loaded.player);
     elsewhere = loaded.elsewhere;
     failedLoad = loaded.failure;
+    gone = loaded.gone;
+    // The player shown, read again, may have lost their file: they can no longer play.
+    playable = current.has_value();
     if (current) {
         series.setLevel(current->level);
-        playable = true;
         readSettings();
     }
     emit playerChanged();

@@ -62,6 +62,10 @@ public:
     // How the child named a player: typing (each edit, each completion of the chooser), or
     // choosing (a pick from the list, Enter).
     enum class Naming { Typing, Choosing };
+    // The players' names as the folder holds them now, kept as the list the child chooses from.
+    // A player loaded whose file is no longer among them is read again, without a box, unless
+    // a series of theirs is on screen.
+    QStringList readPlayerNames();
     // The chooser shows `name`: that player's file is loaded, or nobody plays when there is none;
     // nobody plays while it is read, and playerChanged() says when it was.
     // A file that cannot be read is told through problem() only when the child chose the name: a
@@ -70,6 +74,10 @@ public:
     // Why the player last named could not be loaded, in French, naming the file; nothing when
     // the file was loaded or when no file has that name.
     const std::optional<QString>& loadFailure() const { return failedLoad; }
+    // The player last named when no file has that name any more, though the child saw it in the
+    // list or it was the player loaded: the teacher renamed or retired them meanwhile. A name
+    // that was never a player's is not one.
+    const std::optional<QString>& playerGone() const { return gone; }
     // Why `name` cannot be registered now, in words for the child: registration closed by the
     // class's settings (read again first), or the players' folder's reason. Nothing when it can.
     std::optional<QString> registrationRefusal(const QString& name);
@@ -175,6 +183,8 @@ private:
     quint64 loadsAsked = 0;
     std::optional<presence::Elsewhere> elsewhere;
     std::optional<QString> failedLoad;
+    std::optional<QString> gone;
+    QStringList listed;                     // the names the child chooses from
     std::optional<QString> presenceClaimed; // the player this machine marks as playing here
     QDateTime playingSince;                 // since "Jouer" for the player loaded; invalid before
     QHash<QString, Unsaved> unsaved;

@@ -177,6 +177,24 @@ private slots:
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
     }
 
+    // Zoé registered after Anne shows in the chooser: a level changed from the keyboard at the
+    // player choice stays as the chooser loses the focus to the new series.
+    void aLevelChangedAtThePlayerChoiceStays()
+    {
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        showActive(window);
+        registerPlayer(fixture, u"Anne"_s);
+        registerPlayer(fixture, u"Zoé"_s);
+        press(Qt::Key_Return); // "Jouer", which has the focus once Zoé is registered
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
+        QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
+        fixture.waitForFolder();
+        QCOMPARE(fixture.exercise().level(), 2);
+        QCOMPARE(window.windowTitle(), captionFor(u"Zoé"_s, 2));
+    }
+
     void playersAreListedInFrenchOrder()
     {
         WindowFixture fixture;

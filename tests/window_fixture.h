@@ -304,20 +304,35 @@ inline void registerPlayer(WindowFixture& fixture, const QString& name)
     fixture.waitForFolder();
 }
 
-// The child opens the chooser's list and clicks a name in it.
-inline void pickFromList(WindowFixture& fixture, const QString& name)
+// The child opens the chooser's list with Alt+Down. Opened by a click, the list would take no
+// click for the double-click interval, which a test does not wait.
+inline void openList(const WindowFixture& fixture)
+{
+    QComboBox* chooser = fixture.chooser();
+    QTest::keyClick(chooser, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(chooser->view()->isVisible());
+}
+
+// The child clicks a name in the chooser's open list.
+inline void pickFromOpenList(WindowFixture& fixture, const QString& name)
 {
     QComboBox* chooser = fixture.chooser();
     const int row = chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     QVERIFY(row >= 0);
-    chooser->showPopup();
     QAbstractItemView* list = chooser->view();
-    QTRY_VERIFY(list->isVisible());
     const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseMove(list->viewport(), item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
     QTRY_VERIFY(!list->isVisible());
     fixture.waitForFolder();
+}
+
+// The child opens the chooser's list and clicks a name in it.
+inline void pickFromList(WindowFixture& fixture, const QString& name)
+{
+    openList(fixture);
+    if (!QTest::currentTestFailed())
+        pickFromOpenList(fixture, name);
 }
 
 // A new player, registered then chosen.

@@ -29,6 +29,7 @@ PlayerChoice::PlayerChoice(Session& session, PlayerPanel* panel, QObject* parent
         this->session.choosePlayer(name, Session::Naming::Typing);
     });
     connect(panel, &PlayerPanel::registrationAsked, this, &PlayerChoice::registerPlayer);
+    connect(panel, &PlayerPanel::listOpening, this, &PlayerChoice::refreshPlayers);
     connect(panel, &PlayerPanel::playClicked, &session, &Session::prepareSeries);
 }
 
@@ -36,7 +37,7 @@ void PlayerChoice::refreshPlayers()
 {
     // The folder comes back if it went away since the start; a failure shows at the next write.
     session.players().create();
-    panel->setPlayers(session.players().playerNames());
+    panel->setPlayers(session.readPlayerNames());
 }
 
 void PlayerChoice::showPlayer()
@@ -61,6 +62,8 @@ QString PlayerChoice::notice() const
     const std::optional<presence::Elsewhere>& elsewhere = session.playedElsewhere();
     if (session.loadFailure())
         return *session.loadFailure();
+    if (session.playerGone())
+        return childwords::noLongerListed(*session.playerGone());
     if (player && elsewhere)
         return childwords::playedElsewhere(player->name, elsewhere->host, elsewhere->since);
     if (session.loadingPlayer() && !loadingNotice->isActive())
@@ -71,6 +74,7 @@ QString PlayerChoice::notice() const
 void PlayerChoice::showChoice()
 {
     session.readSettings();
+    refreshPlayers();
     panel->showReady();
 }
 

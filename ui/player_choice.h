@@ -21,16 +21,18 @@ class PlayerChoice : public QObject {
 public:
     PlayerChoice(Session& session, PlayerPanel* panel, QObject* parent);
 
-    // The panel, with the class's settings read again: a teacher's change reaches the next child.
+    // The panel, with the class's settings and the players read again: a teacher's change reaches
+    // the next child.
     void showChoice();
-    // The names in the folder now; the folder comes back if it went away since the start.
+    // The names in the folder now, also each time the chooser's list opens; the folder comes back
+    // if it went away since the start.
     void refreshPlayers();
     // The player as the session has them now, or as far as their file could be read.
     void showPlayer();
 
 private:
-    // What the panel says under the player: why their file cannot be read, who else plays them,
-    // or that it is still being read.
+    // What the panel says under the player: why their file cannot be read, that the teacher
+    // renamed or retired them, who else plays them, or that it is still being read.
     QString notice() const;
     void registerPlayer(const QString& name);
 

@@ -7,9 +7,9 @@
 #include "core/storage/player_file.h"
 #include "core/storage/players_folder.h"
 #include "ui/controls.h"
+#include "ui/player_chooser.h"
 
 #include <QAbstractListModel>
-#include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +69,7 @@ PlayerPanel::PlayerPanel(QWidget* parent) : QFrame(parent)
     controls::place(this, layout::playerPanel);
     controls::makePicture(this, layout::logo);
     controls::makeLabel(this, layout::levelsNote);
-    chooser = controls::make<QComboBox>(this, layout::playerChooser);
+    chooser = controls::make<PlayerChooser>(this, layout::playerChooser);
     chooser->setEditText(PlayersFolder::choicePrompt);
     // Anne and anne are two players: completing one must never give the other.
     chooser->completer()->setCaseSensitivity(Qt::CaseSensitive);
@@ -96,6 +96,7 @@ PlayerPanel::PlayerPanel(QWidget* parent) : QFrame(parent)
     });
     // A pick from the list; Enter is caught before the chooser sees it (eventFilter).
     connect(chooser, &QComboBox::textActivated, this, &PlayerPanel::playerChosen);
+    connect(chooser, &PlayerChooser::listOpening, this, &PlayerPanel::listOpening);
     const auto askRegistration = [this] { emit registrationAsked(newPlayerBox->text()); };
     connect(registerButton, &QPushButton::clicked, this, askRegistration);
     connect(newPlayerBox, &QLineEdit::returnPressed, this, askRegistration);
@@ -131,15 +132,24 @@ bool PlayerPanel::eventFilter(QObject* watched, QEvent* event)
 void PlayerPanel::setPlayers(const QStringList& names)
 {
     const QScopedValueRollback<bool> byProgram(settingChooserText, true);
+    const QString shown = chooser->currentText();
+    // Clearing the list empties the box, and adding items may pick the first one.
     chooser->clear();
     chooser->addItems(names);
-    // Adding items may select the first one; the chooser keeps showing its prompt.
-    chooser->setEditText(PlayersFolder::choicePrompt);
+    showChooserText(shown);
 }
 
 void PlayerPanel::setChooserText(const QString& text)
 {
     const QScopedValueRollback<bool> byProgram(settingChooserText, true);
+    showChooserText(text);
+}
+
+void PlayerPanel::showChooserText(const QString& text)
+{
+    // The item picked is the name shown, or none: on losing the focus, the chooser would
+    // otherwise pick the name shown and choose it again, after a level changed meanwhile.
+    chooser->setCurrentIndex(chooser->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     chooser->setEditText(text);
 }
 

@@ -8,8 +8,8 @@
 #include <QFrame>
 #include <QStringList>
 
+class PlayerChooser;
 class PlayerFileModel;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -25,7 +25,8 @@ class PlayerPanel : public QFrame {
 public:
     explicit PlayerPanel(QWidget* parent);
 
-    // The players the chooser offers; its text goes back to its prompt.
+    // The players the chooser offers. The name it shows stays, typed or picked, even one no
+    // longer offered.
     void setPlayers(const QStringList& names);
     // Sets the chooser's text without anyone being chosen.
     void setChooserText(const QString& text);
@@ -55,12 +56,17 @@ signals:
     // "Inscrire", or Enter in the new player's box.
     void registrationAsked(const QString& name);
     void playClicked();
+    // The chooser's list is about to open: players set now are the ones it shows.
+    void listOpening();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QComboBox* chooser = nullptr;
+    // Shows `text` in the chooser, with the item of that name picked, if any.
+    void showChooserText(const QString& text);
+
+    PlayerChooser* chooser = nullptr;
     QPushButton* playButton = nullptr;
     QLineEdit* newPlayerBox = nullptr;
     QPushButton* registerButton = nullptr;

@@ -104,4 +104,10 @@ QString loading(const QString& player)
     return u"Chargement de %1…"_s.arg(player);
 }
 
+QString noLongerListed(const QString& player)
+{
+    return u"%1 n'est plus dans la liste de la classe : demande au maître ou à la maîtresse."_s.arg(
+        player);
+}
+
 } // namespace childwords

@@ -51,6 +51,9 @@ QString playedElsewhere(const QString& player, const QString& host, const QDateT
 // While a player's file is read, once it takes long enough to be noticed.
 QString loading(const QString& player);
 
+// A player the child chose whose file the teacher has since renamed or retired.
+QString noLongerListed(const QString& player);
+
 // The registration of `name` went through.
 QString registered(const QString& name);
 // Why a name could not be registered, from the players' folder's reason ("un joueur porte déjà
