@@ -7,7 +7,8 @@
 # player choice, then a player is registered and chosen from the keyboard and a series is
 # started, and each state is watched for SECONDS (60 by default, within the 80 seconds of a
 # series). For every thread, from the kernel's own counts in /proc: the times it went to sleep
-# and was woken, and the processor time it used.
+# and was woken, and the processor time it used. Given tikomar-classe, the class view follows a
+# class of 30 children where nothing changes.
 #   DISPLAY=:N bench/idle_wakeups.sh PROGRAM [SECONDS]
 # on an X display of its own (Xvfb :N -noreset), with xdotool.
 set -euo pipefail
@@ -75,6 +76,26 @@ watch() {
 }
 
 cd "$scratch"
+if [ "$(basename "$program")" = tikomar-classe ]; then
+    # 30 children with 200 series each, their journals and their answers.
+    class=$scratch/Eleves/TALUG1
+    mkdir -p "$class/.journal/erreurs"
+    for child in $(seq -w 1 30); do
+        {
+            printf 'Niveau atteint :\n3\nTes résultats :\n'
+            for series in $(seq 1 200); do
+                printf 'Niveau 3 - nombres 1 à 17 : %d points.\n' $((series % 25))
+            done
+        } >"$class/Élève $child"
+        printf 'justes,2026-12-01T09:00:00+01:00,3,25 31 40\n' >"$class/.journal/erreurs/Élève $child.csv"
+    done
+    QT_QPA_PLATFORM=xcb HOME="$scratch" "$program" "$class" >"$scratch/program.log" 2>&1 &
+    pid=$!
+    timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Tikomar' >/dev/null
+    sleep 2 # the folder is read
+    watch "The class view following 30 children"
+    exit 0
+fi
 QT_QPA_PLATFORM=xcb HOME="$scratch" "$program" >"$scratch/program.log" 2>&1 &
 pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Tikomar' | head -n 1)
