@@ -8,6 +8,7 @@
 #include "core/class/name_list.h"
 #include "core/storage/bidi.h"
 #include "core/storage/child_files.h"
+#include "core/storage/players_folder.h"
 
 #include <QAction>
 #include <QDir>
@@ -170,7 +171,7 @@ void ClassListActions::askNewName()
     if (!folder)
         return;
     if (const std::optional<QString> newName = window->dialogs().newName(window, name))
-        renameChild(*folder, name, newName->trimmed());
+        renameChild(*folder, name, PlayersFolder::typedName(*newName));
 }
 
 void ClassListActions::askRetire()

@@ -218,7 +218,7 @@ void ClassWindow::buildMenus()
 
 void ClassWindow::openFolders(const QStringList& folders, Opening opening)
 {
-    if (folderReading.isRunning())
+    if (openingFolders)
         return;
     const QList<FolderReading> kept =
         opening == Opening::Add ? openedFolders : QList<FolderReading>();
@@ -234,6 +234,7 @@ void ClassWindow::openFolders(const QStringList& folders, Opening opening)
     }
     status->setText(u"Lecture de %1…"_s.arg(folderList(toRead)));
     ++openings;
+    openingFolders = true;
     folderReading.setFuture(QtConcurrent::run(&readingThread, [kept, toRead] {
         Reading reading{kept + classrecords::readFolders(toRead), {}};
         reading.children = classrecords::mergeByChild(reading.folders);
@@ -252,6 +253,7 @@ QStringList ClassWindow::openFolderList() const
 
 void ClassWindow::finishReading()
 {
+    openingFolders = false;
     Reading reading = folderReading.result();
     QStringList problems;
     QList<FolderReading> readable;
@@ -278,7 +280,7 @@ void ClassWindow::readChanges(const std::function<void()>& then)
     if (then)
         afterChanges.append(then);
     // An opening under way reads everything anew.
-    if (folderReading.isRunning())
+    if (openingFolders)
         return;
     // What changed since the look under way began is read once it ends.
     if (looking) {
@@ -300,7 +302,7 @@ void ClassWindow::readChanges(const std::function<void()>& then)
 
 bool ClassWindow::isReading() const
 {
-    return folderReading.isRunning() || isReadingChanges() || mistakesView->isReading();
+    return openingFolders || isReadingChanges() || mistakesView->isReading();
 }
 
 void ClassWindow::finishChanges()
@@ -417,7 +419,7 @@ void ClassWindow::updateStatus()
 
 void ClassWindow::updateActions()
 {
-    const bool reading = folderReading.isRunning();
+    const bool reading = openingFolders;
     for (QAction* action : std::as_const(openingActions))
         action->setEnabled(!reading);
     for (QAction* action : std::as_const(actionsNeedingChildren))

@@ -61,6 +61,60 @@ private slots:
         }
         QCOMPARE(in.bytesOf(name), level ? golden::registeredAt(level) : "<missing>");
     }
+
+    // One rule for a child's name, whoever gives it: the child registering, the teacher
+    // importing a list or renaming a child. The name is taken without the spaces around it, and
+    // refused with one reason everywhere when it is another spelling of a player's name.
+    void oneRuleForNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason"); // empty: the name is taken, trimmed
+        QTest::newRow("a new name, spaces around") << u" Zoé "_s << QString();
+        QTest::newRow("a player's name, spaces around")
+            << u" Léa "_s << u"un joueur porte déjà ce nom"_s;
+        QTest::newRow("in capitals") << u"LEA"_s << u"ressemble à « \u2068Léa\u2069 »"_s;
+        QTest::newRow("without accent nor capital")
+            << u"lea"_s << u"ressemble à « \u2068Léa\u2069 »"_s;
+        QTest::newRow("a space within") << u"Lé a"_s << u"ressemble à « \u2068Léa\u2069 »"_s;
+        QTest::newRow("a control character")
+            << u"Zo\u0001é"_s
+            << u"un nom ne peut pas contenir de caractère de contrôle "
+               "(tabulation, fin de ligne…)"_s;
+    }
+
+    void oneRuleForNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        const QString name = PlayersFolder::typedName(typed);
+        for (const QString& way : {u"registration"_s, u"import"_s, u"rename"_s}) {
+            SessionInFolder in;
+            in.write(u"Léa"_s, golden::registeredFile);
+            in.write(u"Hugo"_s, golden::registeredFile);
+            QString said;
+            if (way == u"registration"_s) {
+                said = in.session.registrationRefusal(name).value_or(QString());
+                QCOMPARE(in.session.registerPlayer(name), reason.isEmpty());
+            } else if (way == u"import"_s) {
+                const roster::Import import =
+                    roster::importNames(in.folder.path(), namelist::read(typed.toUtf8() + '\n'));
+                // A child already in the class is no refusal: there is nothing to add.
+                said = import.names.value(0).outcome == roster::ImportedName::Outcome::AlreadyPlayer
+                           ? u"un joueur porte déjà ce nom"_s
+                           : import.names.value(0).reason;
+            } else {
+                said = roster::renameRefusal(in.folder.path(), u"Hugo"_s, name).value_or(QString());
+                if (reason.isEmpty())
+                    QVERIFY(roster::rename(in.folder.path(), u"Hugo"_s, name).made);
+            }
+            if (reason.isEmpty()) {
+                QVERIFY2(said.isEmpty(), qPrintable(way + u" : "_s + said));
+                QVERIFY2(QFile::exists(in.folder.path() + name), qPrintable(way));
+            } else {
+                QVERIFY2(said.contains(reason), qPrintable(way + u" : "_s + said));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChildCreation)

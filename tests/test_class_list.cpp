@@ -128,7 +128,8 @@ private slots:
 
         QTest::newRow("a new name") << u"Zoé"_s << QString();
         QTest::newRow("two spaces") << u"  "_s << u"le nom est vide"_s;
-        QTest::newRow("another case of a player") << u"léa"_s << QString();
+        QTest::newRow("another case of a player")
+            << u"léa"_s << u"ressemble à « \u2068Léa\u2069 »"_s;
         QTest::newRow("239 bytes") << QString(119, u'é') + u'a' << QString();
         QTest::newRow("empty") << QString() << u"le nom est vide"_s;
         QTest::newRow("one space") << u" "_s << u"le nom est vide"_s;

@@ -43,14 +43,15 @@ private slots:
         QVERIFY(!fixture.window().windowTitle().contains(u"Léo"_s));
     }
 
-    // Anne and anne are two players, through Enter and through leaving the box.
+    // Anne and anne, two players from before a name had to differ by more than case, stay two,
+    // through Enter and through leaving the box.
     void namesThatDifferByCaseStayApart()
     {
         WindowFixture fixture;
         MainWindow& window = fixture.window();
         showActive(window);
-        registerPlayer(fixture, u"Anne"_s);
-        registerPlayer(fixture, u"anne"_s);
+        writePlayerFile(u"Anne"_s, golden::registeredFile);
+        writePlayerFile(u"anne"_s, golden::registeredFile);
         QLineEdit* chooser = fixture.chooser()->lineEdit();
         clickIntoChooser(fixture);
         QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
@@ -198,8 +199,9 @@ private slots:
     void playersAreListedInFrenchOrder()
     {
         WindowFixture fixture;
-        for (const QString& name :
-             {u"Zoé"_s, u"Ömer"_s, u"Élodie"_s, u"emma"_s, u"Anne"_s, u"anne"_s, u"Eric"_s})
+        writePlayerFile(u"anne"_s, golden::registeredFile);
+        writePlayerFile(u"Anne"_s, golden::registeredFile);
+        for (const QString& name : {u"Zoé"_s, u"Ömer"_s, u"Élodie"_s, u"emma"_s, u"Eric"_s})
             registerPlayer(fixture, name);
         QCOMPARE(itemsOf(fixture.find<QComboBox>(layout::playerChooser.name)),
                  (QStringList{u"Anne"_s, u"anne"_s, u"Élodie"_s, u"emma"_s, u"Eric"_s, u"Ömer"_s,

@@ -44,7 +44,7 @@ private slots:
         QTest::newRow("two spaces") << "  " << false;
         QTest::newRow("spaces and a no-break space") << u"  \u00a0 "_s << false;
         QTest::newRow("a leading dot") << ".cache" << false;
-        QTest::newRow("another case of a player") << "anne" << true;
+        QTest::newRow("another case of a player") << "anne" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("one space") << " " << false;
         QTest::newRow("the chooser's prompt") << "Qui joue ?" << false;

@@ -56,7 +56,8 @@ private slots:
         QTest::newRow("a new name")
             << u"Zoé"_s << u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s;
         QTest::newRow("another case of a player")
-            << u"anne"_s << u"Bienvenue, anne ! Ton nom est inscrit. Appuie sur « Jouer »."_s;
+            << u"anne"_s
+            << u"Ce nom ne peut pas être inscrit : ressemble à « \u2068Anne\u2069 »."_s;
         QTest::newRow("empty") << QString() << empty;
         QTest::newRow("one space") << u" "_s << empty;
         QTest::newRow("three spaces") << u"   "_s << empty;
@@ -107,14 +108,16 @@ private slots:
         }
     }
 
-    void registrationTellsNamesApartByEveryByte()
+    // Other spellings of one name are one child: the spaces around a name go, and a name that
+    // differs only by case is refused; the longest name a file can have is taken whole.
+    void registrationTakesOneSpellingOfAName()
     {
         WindowFixture fixture;
         const QString longest = QString(119, u'é') + u'a'; // 239 bytes
-        for (const QString& name : {u"Anne"_s, u"anne"_s, u"Anne "_s, u" Anne"_s, longest})
+        for (const QString& name : {u" Anne "_s, u"anne"_s, u"Anne "_s, u" Anne"_s, longest})
             registerPlayer(fixture, name);
-        QCOMPARE(entries().size(), 5);
-        QCOMPARE(playerFileBytes(u"Anne "_s), golden::registeredFile);
+        QCOMPARE(entries().size(), 2);
+        QCOMPARE(playerFileBytes(u"Anne"_s), golden::registeredFile);
         QCOMPARE(playerFileBytes(longest), golden::registeredFile);
         QCOMPARE(playerName(fixture), longest);
     }

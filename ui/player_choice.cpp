@@ -5,6 +5,7 @@
 
 #include "core/rules/child_words.h"
 #include "core/session.h"
+#include "core/storage/players_folder.h"
 #include "ui/player_panel.h"
 
 #include <QTimer>
@@ -78,8 +79,9 @@ void PlayerChoice::showChoice()
     panel->showReady();
 }
 
-void PlayerChoice::registerPlayer(const QString& name)
+void PlayerChoice::registerPlayer(const QString& typed)
 {
+    const QString name = PlayersFolder::typedName(typed);
     if (const std::optional<QString> refusal = session.registrationRefusal(name)) {
         panel->showRegistration(*refusal, false);
         return;

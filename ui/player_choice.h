@@ -34,7 +34,7 @@ private:
     // What the panel says under the player: why their file cannot be read, that the teacher
     // renamed or retired them, who else plays them, or that it is still being read.
     QString notice() const;
-    void registerPlayer(const QString& name);
+    void registerPlayer(const QString& typed);
 
     Session& session;
     PlayerPanel* panel;

@@ -94,7 +94,7 @@ NameList read(QByteArrayView bytes)
     bool firstRecord = true;
     QString field;
     const auto endRecord = [&] {
-        const QString name = field.trimmed();
+        const QString name = PlayersFolder::typedName(field);
         if (!name.isEmpty()) {
             if (firstRecord && isColumnTitle(name))
                 list.header = name;

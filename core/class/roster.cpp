@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -66,23 +65,6 @@ std::optional<QString> playingNow(const QString& folder, const QString& name)
                                    : QString());
 }
 
-// The player other than `except` whose name is another spelling of `name`, if any.
-std::optional<QString> lookalikeOf(const QString& folder, const QString& name,
-                                   const QString& except = {})
-{
-    const QString key = sameChildKey(name);
-    for (const QString& player : PlayersFolder(withSlash(folder)).playerNames()) {
-        if (player != except && player != name && sameChildKey(player) == key)
-            return player;
-    }
-    return std::nullopt;
-}
-
-QString resemblance(const QString& player)
-{
-    return u"ressemble à « %1 »"_s.arg(named(player));
-}
-
 // The sentence that tells a refusal, if there is one.
 std::optional<QString> refusalSentence(const QString& what, const std::optional<QString>& reason)
 {
@@ -123,22 +105,12 @@ Import importNames(const QString& folder, const namelist::NameList& list)
     Import result{{}, list.header, list.readAsLatin1};
     const PlayersFolder players(withSlash(folder));
     const std::optional<storage::Failure> folderProblem = players.create();
-    QSet<QString> known;
-    QHash<QString, QString> byKey;
-    for (const QString& player : players.playerNames()) {
-        known.insert(player);
-        // Of players that already look alike, the first in French order stands for all.
-        if (const QString key = sameChildKey(player); !byKey.contains(key))
-            byKey.insert(key, player);
-    }
+    const QStringList playersBefore = players.playerNames();
+    QSet<QString> known(playersBefore.begin(), playersBefore.end());
     const auto refusalOf = [&](const QString& name) -> std::optional<QString> {
         if (folderProblem)
             return folderProblem->message;
-        if (std::optional<QString> refusal = players.refusalReason(name))
-            return refusal;
-        if (const auto lookalike = byKey.constFind(sameChildKey(name)); lookalike != byKey.cend())
-            return resemblance(*lookalike);
-        return std::nullopt;
+        return players.refusalReason(name);
     };
     QSet<QString> listed;
     for (const namelist::ListedName& entry : list.names) {
@@ -160,7 +132,6 @@ Import importNames(const QString& folder, const namelist::NameList& list)
                     imported.reason = registered->folderNotSynced->message;
                 imported.outcome = Outcome::Added;
                 known.insert(name);
-                byKey.insert(sameChildKey(name), name);
             } else {
                 imported.reason = registered.failure().message;
             }
@@ -217,8 +188,9 @@ std::optional<QString> renameReason(const QString& folder, const QString& name,
             .value_or(u"un fichier porte déjà ce nom"_s);
     if (std::optional<QString> refusal = childfiles::targetRefusal(from, to)) // the journal's place
         return refusal;
-    if (const std::optional<QString> lookalike = lookalikeOf(folder, newName, name))
-        return resemblance(*lookalike);
+    if (const std::optional<QString> lookalike =
+            PlayersFolder(withSlash(folder)).lookalikeOf(newName, name))
+        return PlayersFolder::resemblance(*lookalike);
     return playingNow(folder, name);
 }
 

@@ -4,6 +4,7 @@
 #include "core/storage/players_folder.h"
 
 #include "core/rules/levels.h"
+#include "core/storage/bidi.h"
 #include "core/storage/class_settings.h"
 #include "core/storage/folders.h"
 #include "core/storage/journal.h"
@@ -102,7 +103,24 @@ std::optional<QString> PlayersFolder::refusalReason(const QString& name) const
         return u"un joueur porte déjà ce nom"_s;
     if (entry.exists() || entry.isSymLink())
         return u"un fichier porte déjà ce nom"_s;
+    if (const std::optional<QString> lookalike = lookalikeOf(name))
+        return resemblance(*lookalike);
     return std::nullopt;
+}
+
+std::optional<QString> PlayersFolder::lookalikeOf(const QString& name, const QString& except) const
+{
+    const QString key = sameChildKey(name);
+    for (const QString& player : playerNames()) {
+        if (player != except && player != name && sameChildKey(player) == key)
+            return player;
+    }
+    return std::nullopt;
+}
+
+QString PlayersFolder::resemblance(const QString& player)
+{
+    return u"ressemble à « %1 »"_s.arg(bidi::isolated(player));
 }
 
 storage::Result<storage::Written> PlayersFolder::registerPlayer(const QString& name) const

@@ -58,10 +58,19 @@ public:
     // The players, as a French reader expects them: case and accents ignored.
     QStringList playerNames() const;
 
+    // The name a child or a teacher typed, as a player takes it: without the spaces around it.
+    static QString typedName(const QString& typed) { return typed.trimmed(); }
     // Why a new player cannot take `name`, in French ("un joueur porte déjà ce nom"), or nothing
-    // when it can: the rules on the name alone (nameRefusal), then an entry of that name in the
-    // folder, file or folder.
+    // when it can; the one rule of registration, import, rename and restore: the rules on the
+    // name alone (nameRefusal), then an entry of that name in the folder, file or folder, then a
+    // player whose name is another spelling of it ("ressemble à « Zoé »"), so that one child
+    // never has two files. Players whose names already look alike keep working.
     std::optional<QString> refusalReason(const QString& name) const;
+    // The player other than `except` whose name differs from `name` only by case, accents or
+    // spaces (see sameChildKey), the first in French order; nothing when there is none.
+    std::optional<QString> lookalikeOf(const QString& name, const QString& except = {}) const;
+    // "ressemble à « Zoé »": why a name that looks like the player's is refused.
+    static QString resemblance(const QString& player);
     bool canRegister(const QString& name) const { return !refusalReason(name); }
     // Why no new player may be called `name`, whatever the folder holds: empty or spaces alone,
     // one of the panel's texts, a name starting with a dot (kept for Tikomar's own files and
