@@ -7,6 +7,8 @@
 
 #include "classview/class_window.h"
 #include "core/class/class_export.h"
+#include "core/class/name_list.h"
+#include "core/class/roster.h"
 #include "core/storage/players_folder.h"
 #include "startup/french.h"
 #include "startup/terminal.h"
@@ -25,6 +27,9 @@ namespace {
 
 const QString csvOptionName = QStringLiteral("csv");
 const QString mistakesCsvOptionName = QStringLiteral("erreurs-csv");
+const QString importOptionName = QStringLiteral("importer");
+const QString trialOptionName = QStringLiteral("essai");
+const QString classOptionName = QStringLiteral("classe");
 // The program's name in its messages, whatever the name it was started under.
 constexpr QStringView programName = u"tikomar-classe";
 
@@ -42,6 +47,18 @@ void describe(QCommandLineParser& parser)
                       u"Écrire toutes les erreurs de la classe en CSV sur la sortie standard (une "
                       u"ligne par réponse fausse, avec son genre d'erreur), sans ouvrir de "
                       u"fenêtre."_s});
+    parser.addOption({importOptionName,
+                      u"Inscrire dans le dossier de joueurs les élèves de la liste LISTE (un nom "
+                      u"par ligne, un CSV ou l'export de la base élèves), sans ouvrir de fenêtre, "
+                      u"et dire ce qui est fait de chaque nom."_s,
+                      u"LISTE"_s});
+    parser.addOption({trialOptionName,
+                      u"Avec --importer : dire ce qui serait fait de chaque nom, sans rien "
+                      u"écrire."_s});
+    parser.addOption({classOptionName,
+                      u"Avec --importer : la classe à prendre dans un export qui en nomme "
+                      u"plusieurs (« Libellé classe »)."_s,
+                      u"CLASSE"_s});
     parser.addPositionalArgument(
         u"dossiers"_s,
         u"Les dossiers de joueurs à lire, réunis par nom d'élève (par défaut %1)."_s.arg(
@@ -92,6 +109,47 @@ int writeCsv(const QStringList& folders, bool mistakes)
     return EXIT_SUCCESS;
 }
 
+// Registers the children of the list file `listFile` into `folder`, or with `trial` says what
+// would be done; one line per name on standard output. Fails when the list cannot be read, or
+// names several classes and none was chosen.
+int importList(const QString& listFile, const QString& folder, const QString& className, bool trial)
+{
+    const namelist::FileReading reading = namelist::readFile(listFile, className);
+    if (!reading.problem.isEmpty()) {
+        terminal::say(programName, reading.problem);
+        return EXIT_FAILURE;
+    }
+    const QStringList& classes = reading.list.classes;
+    if (!className.isEmpty() && !classes.contains(className)) {
+        terminal::say(programName,
+                      u"la liste ne nomme pas la classe « %1 » ; elle nomme : %2."_s.arg(
+                          className, classes.join(u", "_s)));
+        return EXIT_FAILURE;
+    }
+    if (className.isEmpty() && classes.size() > 1) {
+        terminal::say(programName, u"la liste nomme plusieurs classes (%1) : choisissez-en une "
+                                   u"avec --classe."_s.arg(classes.join(u", "_s)));
+        return EXIT_FAILURE;
+    }
+    const roster::Import import = roster::importNames(
+        folder, reading.list, trial ? roster::Writing::Trial : roster::Writing::Write);
+    using Outcome = roster::ImportedName::Outcome;
+    QString lines;
+    for (const roster::ImportedName& name : import.names) {
+        const QString done = name.outcome == Outcome::AlreadyPlayer ? u"déjà dans la classe"_s
+                             : name.outcome == Outcome::Refused     ? u"refus : "_s + name.reason
+                             : trial                                ? u"inscription prévue"_s
+                                                                    : u"inscription faite"_s;
+        lines += u"ligne %1, « %2 » : %3%4\n"_s.arg(name.listed.line)
+                     .arg(name.listed.name, done,
+                          name.outcome == Outcome::Added && !name.reason.isEmpty()
+                              ? u" ("_s + name.reason + u')'
+                              : QString());
+    }
+    terminal::print(stdout, lines);
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -104,6 +162,7 @@ int main(int argc, char* argv[])
     describe(firstLook);
     const bool windowed = firstLook.parse(arguments) && !firstLook.isSet(csvOptionName) &&
                           !firstLook.isSet(mistakesCsvOptionName) &&
+                          !firstLook.isSet(importOptionName) &&
                           !firstLook.isSet(terminal::helpOption()) &&
                           !firstLook.isSet(terminal::versionOption(programName));
     const std::unique_ptr<QCoreApplication> application =
@@ -135,6 +194,9 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(csvOptionName) || parser.isSet(mistakesCsvOptionName))
         return writeCsv(folders, parser.isSet(mistakesCsvOptionName));
+    if (parser.isSet(importOptionName))
+        return importList(parser.value(importOptionName), folders.first(),
+                          parser.value(classOptionName), parser.isSet(trialOptionName));
 
     QApplication::setStyle(u"Fusion"_s);
     QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar.Classe"_s);

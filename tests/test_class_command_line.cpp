@@ -154,6 +154,40 @@ private slots:
         QCOMPARE(result.err, QByteArray("tikomar-classe : Le dossier « absent » n'existe pas.\n"));
     }
 
+    // An administrator imports a class without a window: a trial first, which writes nothing,
+    // then the import; one line per name, and a list that cannot be read fails.
+    void importWithoutDisplay()
+    {
+        QTemporaryDir work;
+        const QString list = work.filePath(u"liste.csv"_s);
+        QVERIFY(writeFile(list, "Nom;Pr\xc3\xa9nom;Classe\nMartin;Ana\xc3\xafs;CP\n"
+                                "Dupont;Ana\xc3\xafs;CP\nRoy;Lou;CE1\n"));
+        const QString players = work.filePath(u"Eleves"_s);
+        const Run several = run({u"--importer"_s, list, players});
+        QCOMPARE(several.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(several.err),
+                 u"tikomar-classe : la liste nomme plusieurs classes (CP, CE1) : choisissez-en "
+                 "une avec --classe.\n"_s);
+        const QByteArray before = fingerprint(work.path());
+        const Run trial =
+            run({u"--importer"_s, list, u"--classe"_s, u"CP"_s, u"--essai"_s, players});
+        QCOMPARE(trial.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(trial.out), u"ligne 2, « Anaïs M. » : inscription prévue\n"
+                                               "ligne 3, « Anaïs D. » : inscription prévue\n"_s);
+        QCOMPARE(fingerprint(work.path()), before);
+        const Run made = run({u"--importer"_s, list, u"--classe"_s, u"CP"_s, players});
+        QCOMPARE(made.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(made.out), u"ligne 2, « Anaïs M. » : inscription faite\n"
+                                              "ligne 3, « Anaïs D. » : inscription faite\n"_s);
+        QCOMPARE(entriesOf(players), (QStringList{u"Anaïs D."_s, u"Anaïs M."_s}));
+        const Run again = run({u"--importer"_s, list, u"--classe"_s, u"CP"_s, players});
+        QVERIFY(again.out.contains("déjà dans la classe"));
+
+        const Run missing = run({u"--importer"_s, work.filePath(u"absente.csv"_s), players});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.contains("Impossible de lire la liste"), missing.err.constData());
+    }
+
     void helpAndMistakesNeedNoDisplay()
     {
         const Run help = run({u"--help"_s});

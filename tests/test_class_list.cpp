@@ -85,6 +85,7 @@ private slots:
                           "a\n\x8cnone\nNo\xeb"
                           "l\n")
             << QStringList{u"1:Léa"_s, u"2:Œnone"_s, u"3:Noël"_s} << QString() << true;
+        // A first-name column gives the names.
         QTest::newRow("school export: semicolons, a header, quotes")
             << QByteArray("Nom;Pr\xc3\xa9nom;Classe\n"
                           "\"Dupont; \"\"Zaz\"\"\";Zaz;CP\n"
@@ -92,7 +93,7 @@ private slots:
                           "a\" ;L\xc3\xa9"
                           "a;CP\n"
                           ";sans nom;CP\n")
-            << QStringList{u"2:Dupont; \"Zaz\""_s, u"3:Léa"_s} << u"Nom"_s << false;
+            << QStringList{u"2:Zaz"_s, u"3:Léa"_s, u"4:sans nom"_s} << u"Prénom"_s << false;
         QTest::newRow("commas, a line end in a quoted later column")
             << QByteArray(
                    "\xc3\x89l\xc3\xa8ve,Adresse\nHugo,\"1 rue Haute\n75000 Paris\"\nZo\xc3\xa9,\n")
@@ -194,6 +195,78 @@ private slots:
         QFETCH(QString, b);
         QFETCH(bool, same);
         QCOMPARE(sameChildKey(a) == sameChildKey(b), same);
+    }
+
+    // The school register's export and lists of first names and surnames: children go by their
+    // first name, and children of one first name by their surname's first letters; the
+    // register's classes are told, and one of them kept when asked.
+    void schoolListsGiveFirstNames_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QStringList>("names"); // line: name
+        QTest::addColumn<QStringList>("classes");
+        const QByteArray register_ =
+            "Nom \xe9l\xe8ve;Nom d'usage \xe9l\xe8ve;Pr\xe9nom \xe9l\xe8ve;Date naissance;Sexe;"
+            "Libell\xe9 classe;Niveau\r\n"
+            "MARTIN;;Ana\xefs;01/02/2019;F;CP A;CP\r\n"
+            "\r\n"
+            "DUPONT;;Ana\xefs;03/04/2019;F;CP A;CP\r\n"
+            "MOREAU;;L\xe9o;05/06/2019;M;CP A;CP\r\n"
+            "MARTIN;;Hugo;01/01/2018;M;CE1 B;CE1\r\n"
+            "MOREL;;L\xe9o;05/06/2019;M;CP A;CP\r\n";
+        QTest::newRow("the register's export, one class of two")
+            << register_ << u"CP A"_s
+            << QStringList{u"2: Anaïs M."_s, u"4: Anaïs D."_s, u"5: Léo Morea."_s,
+                           u"7: Léo Morel."_s}
+            << QStringList{u"CP A"_s, u"CE1 B"_s};
+        QTest::newRow("the register's export, every class")
+            << register_ << QString()
+            << QStringList{u"2: Anaïs M."_s, u"4: Anaïs D."_s, u"5: Léo Morea."_s, u"6: Hugo"_s,
+                           u"7: Léo Morel."_s}
+            << QStringList{u"CP A"_s, u"CE1 B"_s};
+        QTest::newRow("Nom;Prénom")
+            << QByteArray(
+                   "Nom;Pr\xc3\xa9nom\nMartin;Ana\xc3\xafs\n\nDupont;Ana\xc3\xafs\nRoy;Lou\n")
+            << QString() << QStringList{u"2: Anaïs M."_s, u"4: Anaïs D."_s, u"5: Lou"_s}
+            << QStringList();
+        QTest::newRow("Prénom,Nom")
+            << QByteArray("Pr\xc3\xa9nom,Nom\nZo\xc3\xa9,Petit\nzoe,Durand\n") << QString()
+            << QStringList{u"2: Zoé P."_s, u"3: zoe D."_s} << QStringList();
+        QTest::newRow("one name a line, a title")
+            << QByteArray("Nom\nAna\xc3\xafs Martin\nAna\xc3\xafs Dupont\n") << QString()
+            << QStringList{u"2: Anaïs Martin"_s, u"3: Anaïs Dupont"_s} << QStringList();
+    }
+
+    void schoolListsGiveFirstNames()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, className);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, classes);
+        const namelist::NameList list = namelist::read(bytes, className);
+        QStringList got;
+        for (const namelist::ListedName& name : list.names)
+            got.append(u"%1: %2"_s.arg(name.line).arg(name.name));
+        QCOMPARE(got, names);
+        QCOMPARE(list.classes, classes);
+    }
+
+    // A trial judges every name as the import would, and writes nothing.
+    void aTrialImportWritesNothing()
+    {
+        const ClassFolder folder;
+        const QStringList before = entriesOf(folder.path);
+        const namelist::NameList list = namelist::read("Hugo\nLEA\nhugo\nZo\xc3\xa9\n");
+        const roster::Import trial = roster::importNames(folder.path, list, roster::Writing::Trial);
+        QCOMPARE(entriesOf(folder.path), before);
+        const roster::Import made = roster::importNames(folder.path, list);
+        QCOMPARE(trial.names.size(), made.names.size());
+        for (qsizetype i = 0; i < made.names.size(); ++i) {
+            QCOMPARE(trial.names[i].outcome, made.names[i].outcome);
+            QCOMPARE(trial.names[i].reason, made.names[i].reason);
+        }
+        QCOMPARE(made.names.value(2).reason, PlayersFolder::resemblance(u"Hugo"_s));
     }
 
     // Each file as a school has it, imported into a folder that holds Léa, a folder named old

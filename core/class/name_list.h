@@ -5,11 +5,12 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QtGlobal>
 
-// A class list as a teacher has it: a text file with one name per line, or the CSV that the
-// school's software exports, whose first column holds the names.
+// A class list as a teacher has it: a text file with one name per line, a CSV whose first column
+// holds the names, or the school register's export.
 namespace namelist {
 
 // A name of the list and the line of the file where it stands, counted from 1.
@@ -22,6 +23,7 @@ struct NameList {
     QList<ListedName> names; // in file order, trimmed; blank ones left out
     QString header;          // the first line's name when it was a column title ("Nom"), skipped
     bool readAsLatin1 = false;
+    QStringList classes; // the classes a school register's export names, in file order
 };
 
 // The names of a list file's bytes. UTF-8, with or without a byte order mark; bytes that are not
@@ -31,7 +33,13 @@ struct NameList {
 // counts; a field in double quotes may hold the separator, line ends and doubled quotes. Names
 // are trimmed of the spaces around them; a first line that names the column ("Nom", "Élève",
 // "Prénom"…) is skipped and told.
-NameList read(QByteArrayView bytes);
+// A list whose first line titles a first-name column among others (the school register's export,
+// whose header begins "Nom élève;Nom d'usage élève;Prénom élève;…", or "Nom;Prénom",
+// "Prénom;Nom") gives the children by first name, and children of one first name by their
+// surname's initial, or as many letters as it takes: "Anaïs M.", "Anaïs D.". When it has a class
+// column ("Libellé classe"), the classes are told, and `className`, when given, keeps that
+// class's children alone.
+NameList read(QByteArrayView bytes, const QString& className = {});
 
 // Far beyond a school's list (ten thousand names take 200 kB): a larger file is not a list.
 constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
@@ -42,6 +50,6 @@ struct FileReading {
     NameList list;
     QString problem;
 };
-FileReading readFile(const QString& path);
+FileReading readFile(const QString& path, const QString& className = {});
 
 } // namespace namelist

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -100,16 +101,21 @@ Change underLocks(const QString& folder, QStringList names, const QString& what,
 
 } // namespace
 
-Import importNames(const QString& folder, const namelist::NameList& list)
+Import importNames(const QString& folder, const namelist::NameList& list, Writing writing)
 {
     Import result{{}, list.header, list.readAsLatin1};
     const PlayersFolder players(withSlash(folder));
-    const std::optional<storage::Failure> folderProblem = players.create();
+    const std::optional<storage::Failure> folderProblem =
+        writing == Writing::Write ? players.create() : std::nullopt;
     const QStringList playersBefore = players.playerNames();
     QSet<QString> known(playersBefore.begin(), playersBefore.end());
+    // The names added so far, which a trial does not write for the folder to judge against.
+    QHash<QString, QString> addedByKey;
     const auto refusalOf = [&](const QString& name) -> std::optional<QString> {
         if (folderProblem)
             return folderProblem->message;
+        if (const auto added = addedByKey.constFind(sameChildKey(name)); added != addedByKey.cend())
+            return PlayersFolder::resemblance(*added);
         return players.refusalReason(name);
     };
     QSet<QString> listed;
@@ -125,9 +131,13 @@ Import importNames(const QString& folder, const namelist::NameList& list)
             imported.outcome = Outcome::AlreadyPlayer;
         } else if (const std::optional<QString> refusal = refusalOf(name)) {
             imported.reason = *refusal;
+        } else if (writing == Writing::Trial) {
+            imported.outcome = Outcome::Added;
+            addedByKey.insert(sameChildKey(name), name);
         } else {
             const storage::Result<storage::Written> registered = players.registerPlayer(name);
             if (registered) {
+                addedByKey.insert(sameChildKey(name), name);
                 if (registered->folderNotSynced)
                     imported.reason = registered->folderNotSynced->message;
                 imported.outcome = Outcome::Added;

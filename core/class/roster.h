@@ -35,7 +35,10 @@ struct Import {
 // the registration's rules, and says what became of each. A name met earlier in the list is
 // refused as "déjà dans la liste"; one that differs from a player's name only by case, accents or
 // spaces as "ressemble à « Léa »", since the list is there to stop several spellings of one child.
-Import importNames(const QString& folder, const namelist::NameList& list);
+// With Writing::Trial, nothing is written: each name is judged as the import would judge it.
+enum class Writing { Write, Trial };
+Import importNames(const QString& folder, const namelist::NameList& list,
+                   Writing writing = Writing::Write);
 
 // What a change did: whether it was made, and in French, the files it moved and where, or why
 // nothing moved, or, when a step failed halfway, where each file is.
