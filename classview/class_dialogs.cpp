@@ -65,6 +65,17 @@ std::optional<QString> BoxClassDialogs::chooseFolder(QWidget* parent, const QStr
     return folders.value(shown.indexOf(folder));
 }
 
+std::optional<QString> BoxClassDialogs::chooseClass(QWidget* parent, const QStringList& classes)
+{
+    bool chosen = false;
+    const QString chosenClass = QInputDialog::getItem(
+        parent, parent->window()->windowTitle(),
+        u"Cette liste nomme plusieurs classes. Laquelle importer ?"_s, classes, 0, false, &chosen);
+    if (!chosen)
+        return std::nullopt;
+    return chosenClass;
+}
+
 std::optional<QString> BoxClassDialogs::newName(QWidget* parent, const QString& name)
 {
     QInputDialog dialog(parent);

@@ -27,6 +27,8 @@ public:
     // One of `folders`, or nothing when the teacher gives up.
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QStringList& folders,
                                                 const QString& question) = 0;
+    // One of the classes a list names, or nothing when the teacher gives up.
+    virtual std::optional<QString> chooseClass(QWidget* parent, const QStringList& classes) = 0;
     // The new name typed for the child `name`, or nothing when the teacher gives up.
     virtual std::optional<QString> newName(QWidget* parent, const QString& name) = 0;
 
@@ -54,6 +56,7 @@ public:
     bool confirm(QWidget* parent, const QString& question, const QString& action) override;
     std::optional<QString> chooseFolder(QWidget* parent, const QStringList& folders,
                                         const QString& question) override;
+    std::optional<QString> chooseClass(QWidget* parent, const QStringList& classes) override;
     std::optional<QString> newName(QWidget* parent, const QString& name) override;
     QString existingFolder(QWidget* parent, const QString& title, const QString& start) override;
     QString fileToOpen(QWidget* parent, const QString& title, const QString& start,

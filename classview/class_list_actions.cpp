@@ -36,8 +36,11 @@ ClassListActions::ClassListActions(ClassWindow* window)
       importCommand(new QAction(u"&Importer une liste d'élèves…"_s, this)),
       renameCommand(new QAction(u"&Renommer l'élève…"_s, this)),
       retireCommand(new QAction(u"Re&tirer l'élève de la classe…"_s, this)),
-      restoreCommand(new QAction(u"R&estaurer un élève…"_s, this))
+      restoreCommand(new QAction(u"R&estaurer un élève…"_s, this)),
+      undoImportCommand(new QAction(u"A&nnuler la dernière importation…"_s, this))
 {
+    undoImportCommand->setEnabled(false);
+    connect(undoImportCommand, &QAction::triggered, this, &ClassListActions::askUndoImport);
     connect(importCommand, &QAction::triggered, this, &ClassListActions::chooseListFile);
     connect(renameCommand, &QAction::triggered, this, &ClassListActions::askNewName);
     connect(retireCommand, &QAction::triggered, this, &ClassListActions::askRetire);
@@ -49,6 +52,7 @@ ClassListActions::ClassListActions(ClassWindow* window)
 void ClassListActions::addTo(QMenu* menu) const
 {
     menu->addAction(importCommand);
+    menu->addAction(undoImportCommand);
     menu->addSeparator();
     menu->addAction(renameCommand);
     menu->addAction(retireCommand);
@@ -58,15 +62,30 @@ void ClassListActions::addTo(QMenu* menu) const
 
 void ClassListActions::importList(const QString& listFile, const QString& folder)
 {
-    const namelist::FileReading reading = namelist::readFile(listFile);
+    namelist::FileReading reading = namelist::readFile(listFile);
     if (!reading.problem.isEmpty()) {
         window->dialogs().warn(window, reading.problem);
         return;
+    }
+    // The school register's export names every class of the school: one is imported.
+    if (reading.list.classes.size() > 1) {
+        const std::optional<QString> chosen =
+            window->dialogs().chooseClass(window, reading.list.classes);
+        if (!chosen)
+            return;
+        reading = namelist::readFile(listFile, *chosen);
     }
     // Each new file is synced to the disk: a class takes a moment, a school several seconds.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const roster::Import import = roster::importNames(folder, reading.list);
     QGuiApplication::restoreOverrideCursor();
+    lastImported.clear();
+    lastImportFolder = folder;
+    for (const roster::ImportedName& name : import.names) {
+        if (name.outcome == roster::ImportedName::Outcome::Added)
+            lastImported.append(name.listed.name);
+    }
+    undoImportCommand->setEnabled(!lastImported.isEmpty());
     readAgain(folder, {});
     ImportReportDialog report(import, listFile, folder, window);
     window->dialogs().showImport(report);
@@ -217,6 +236,34 @@ void ClassListActions::chooseAfterReading()
 {
     if (const QString name = std::exchange(nameToChoose, QString()); !name.isEmpty())
         window->selectChild(name);
+}
+
+void ClassListActions::askUndoImport()
+{
+    QStringList shown;
+    for (const QString& name : std::as_const(lastImported))
+        shown.append(bidi::isolated(name));
+    if (!window->dialogs().confirm(
+            window,
+            u"Annuler la dernière importation ?\n\nCes élèves seront retirés de la classe, "
+            u"sans que leurs fichiers soient effacés : %1.\n\n« Élèves » > « Restaurer un "
+            u"élève… » les y remettra."_s.arg(shown.join(u", "_s)),
+            u"Annuler l'importation"_s))
+        return;
+    // Retired as "Retirer…" does: a child who played since keeps every series.
+    QStringList told;
+    bool allRetired = true;
+    for (const QString& name : std::exchange(lastImported, {})) {
+        const roster::Change change = roster::retire(lastImportFolder, name);
+        allRetired = allRetired && change.made;
+        told.append(change.message);
+    }
+    undoImportCommand->setEnabled(false);
+    readAgain(lastImportFolder, {});
+    if (allRetired)
+        window->dialogs().tell(window, told.join(u"\n\n"_s));
+    else
+        window->dialogs().warn(window, told.join(u"\n\n"_s));
 }
 
 void ClassListActions::report(const roster::Change& change) const

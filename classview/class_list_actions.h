@@ -34,6 +34,8 @@ public:
     QList<QAction*> childActions() const { return {renameCommand, retireCommand}; }
     // Usable while a folder is open.
     QAction* restoreAction() const { return restoreCommand; }
+    // Usable once an import added children.
+    QAction* undoImportAction() const { return undoImportCommand; }
 
     // The folder of a change to the whole class (a list to import, a child to restore, the
     // settings): the open one, or the teacher's pick, or one chosen in a file dialog when none is
@@ -47,6 +49,7 @@ private:
     void askNewName();
     void askRetire();
     void askRestore();
+    void askUndoImport();
     void chooseAfterReading();
 
     // What the menu commands do once the teacher has answered their questions.
@@ -66,5 +69,9 @@ private:
     QAction* renameCommand;
     QAction* retireCommand;
     QAction* restoreCommand;
+    QAction* undoImportCommand;
     QString nameToChoose;
+    // The children the last import of this window added, and their folder.
+    QStringList lastImported;
+    QString lastImportFolder;
 };

@@ -27,6 +27,8 @@ struct ClassAnswers {
     std::function<std::optional<QString>(const QStringList& folders, const QString& question)>
         pickFolder;
     std::optional<QString> newName;
+    QStringList classesOffered;
+    std::optional<QString> chosenClass;
     QString folderToOpen;
     QString fileToOpen;
     // The file to write, in the form whose filter starts with `saveFilter` (empty: the one
@@ -56,6 +58,11 @@ public:
                                         const QString& question) override
     {
         return answers.pickFolder ? answers.pickFolder(folders, question) : std::nullopt;
+    }
+    std::optional<QString> chooseClass(QWidget*, const QStringList& classes) override
+    {
+        answers.classesOffered = classes;
+        return answers.chosenClass;
     }
     std::optional<QString> newName(QWidget*, const QString&) override { return answers.newName; }
     QString existingFolder(QWidget*, const QString&, const QString&) override

@@ -100,7 +100,8 @@ private slots:
                 texts.append(action->text());
         }
         QCOMPARE(texts,
-                 (QStringList{u"&Importer une liste d'élèves…"_s, renameCommand, retireCommand,
+                 (QStringList{u"&Importer une liste d'élèves…"_s,
+                              u"A&nnuler la dernière importation…"_s, renameCommand, retireCommand,
                               u"R&estaurer un élève…"_s, u"Ré&glages de la classe…"_s}));
         // Renaming and retiring act on the chosen child, from the menu or the table's own menu.
         QVERIFY(opened.command(u"&Importer une liste d'élèves…"_s)->isEnabled());
@@ -158,6 +159,36 @@ private slots:
         // Refused names stand out.
         QCOMPARE(nameGrounds[2].color(), ClassTableModel::problemGround);
         QCOMPARE(nameGrounds[0].style(), Qt::NoBrush);
+    }
+
+    // The school register's export names every class: the teacher picks one, its children
+    // come by first name, and the import can be undone, the children set aside as "Retirer…"
+    // does.
+    void anImportOfOneClassIsUndone()
+    {
+        const QString listFile = root->filePath(u"onde.csv"_s);
+        QVERIFY(writeFile(listFile, "Nom \xe9l\xe8ve;Nom d'usage \xe9l\xe8ve;Pr\xe9nom \xe9l\xe8ve;"
+                                    "Libell\xe9 classe\r\nMARTIN;;Ana\xefs;CP A\r\n"
+                                    "DUPONT;;Ana\xefs;CP A\r\nROY;;Lou;CE1 B\r\n"));
+        answers.fileToOpen = listFile;
+        answers.chosenClass = u"CP A"_s;
+        QAction* undo = opened.command(u"A&nnuler la dernière importation…"_s);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QCOMPARE(answers.classesOffered, (QStringList{u"CP A"_s, u"CE1 B"_s}));
+        QCOMPARE(names(*opened.window),
+                 (QStringList{u"Anaïs D."_s, u"Anaïs M."_s, u"Hugo"_s, u"Léa"_s}));
+
+        QVERIFY(opened.trigger(u"A&nnuler la dernière importation…"_s));
+        QCOMPARE(answers.confirmingButtons.last(), u"Annuler l'importation"_s);
+        QCOMPARE(names(*opened.window), (QStringList{u"Hugo"_s, u"Léa"_s}));
+        QStringList retired;
+        for (const roster::RetiredChild& child : roster::retiredChildren(folder))
+            retired.append(child.name);
+        retired.sort();
+        QCOMPARE(retired, (QStringList{u"Anaïs D."_s, u"Anaïs M."_s}));
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(answers.warnings.isEmpty());
     }
 
     void aListThatCannotBeReadChangesNothing()
