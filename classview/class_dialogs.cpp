@@ -105,9 +105,9 @@ QString BoxClassDialogs::fileToSave(QWidget* parent, const QString& title, const
     return QFileDialog::getSaveFileName(parent, title, proposed, filters, filter);
 }
 
-void BoxClassDialogs::showImport(ImportReportDialog& dialog)
+bool BoxClassDialogs::showImport(ImportReportDialog& dialog)
 {
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool BoxClassDialogs::chooseRetired(RestoreDialog& dialog)

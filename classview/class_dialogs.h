@@ -42,7 +42,7 @@ public:
                                const QString& filters, QString* filter = nullptr) = 0;
 
     // The class view's own dialogs, shown until the teacher closes them: true when accepted.
-    virtual void showImport(ImportReportDialog& dialog) = 0;
+    virtual bool showImport(ImportReportDialog& dialog) = 0;
     virtual bool chooseRetired(RestoreDialog& dialog) = 0;
     virtual bool editSettings(ClassSettingsDialog& dialog) = 0;
     // The printer and its settings: true when the teacher goes ahead.
@@ -63,7 +63,7 @@ public:
                        const QString& filters) override;
     QString fileToSave(QWidget* parent, const QString& title, const QString& proposed,
                        const QString& filters, QString* filter = nullptr) override;
-    void showImport(ImportReportDialog& dialog) override;
+    bool showImport(ImportReportDialog& dialog) override;
     bool chooseRetired(RestoreDialog& dialog) override;
     bool editSettings(ClassSettingsDialog& dialog) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;

@@ -75,6 +75,11 @@ void ClassListActions::importList(const QString& listFile, const QString& folder
             return;
         reading = namelist::readFile(listFile, *chosen);
     }
+    // Nothing is written before the teacher has seen what will be.
+    ImportReportDialog preview(roster::importNames(folder, reading.list, roster::Writing::Trial),
+                               listFile, folder, ImportReportDialog::Stage::Preview, window);
+    if (!window->dialogs().showImport(preview))
+        return;
     // Each new file is synced to the disk: a class takes a moment, a school several seconds.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const roster::Import import = roster::importNames(folder, reading.list);
@@ -87,7 +92,7 @@ void ClassListActions::importList(const QString& listFile, const QString& folder
     }
     undoImportCommand->setEnabled(!lastImported.isEmpty());
     readAgain(folder, {});
-    ImportReportDialog report(import, listFile, folder, window);
+    ImportReportDialog report(import, listFile, folder, ImportReportDialog::Stage::Done, window);
     window->dialogs().showImport(report);
 }
 

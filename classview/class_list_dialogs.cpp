@@ -67,11 +67,13 @@ QLabel* plainLabel()
 } // namespace
 
 ImportReportDialog::ImportReportDialog(const roster::Import& import, const QString& listFile,
-                                       const QString& folder, QWidget* parent)
-    : QDialog(parent)
+                                       const QString& folder, Stage stage, QWidget* parent)
+    : QDialog(parent), shownStage(stage)
 {
     using Outcome = roster::ImportedName::Outcome;
-    setWindowTitle(u"Liste d'élèves importée"_s);
+    const bool preview = stage == Stage::Preview;
+    setWindowTitle(preview ? u"Importer une liste d'élèves : aperçu"_s
+                           : u"Liste d'élèves importée"_s);
     resize(reportSize);
     QTableWidget* table = readOnlyTable({u"Ligne"_s, u"Nom"_s, u"Résultat"_s});
 
@@ -86,7 +88,9 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
         switch (name.outcome) {
         case Outcome::Added:
             ++added;
-            outcome = name.reason.isEmpty() ? u"inscrit"_s : u"inscrit ; "_s + name.reason;
+            outcome = preview                 ? u"à inscrire"_s
+                      : name.reason.isEmpty() ? u"inscrit"_s
+                                              : u"inscrit ; "_s + name.reason;
             break;
         case Outcome::AlreadyPlayer:
             ++already;
@@ -116,15 +120,16 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
     rows->setMinimumSectionSize(rows->defaultSectionSize());
     rows->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    QStringList summary{
-        u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(childfiles::shown(listFile)),
-                                      bidi::isolated(childfiles::shown(folder))),
-        u"%1 inscrit%2, %3 déjà inscrit%4, %5 refusé%6."_s.arg(countOfChildren(added))
-            .arg(added > 1 ? u"s"_s : QString())
-            .arg(countOfChildren(already))
-            .arg(already > 1 ? u"s"_s : QString())
-            .arg(countOfChildren(refused))
-            .arg(refused > 1 ? u"s"_s : QString())};
+    QStringList summary{u"« %1 » dans « %2 » :"_s.arg(bidi::isolated(childfiles::shown(listFile)),
+                                                      bidi::isolated(childfiles::shown(folder))),
+                        (preview ? u"%1 à inscrire%2, %3 déjà inscrit%4, %5 refusé%6."_s
+                                 : u"%1 inscrit%2, %3 déjà inscrit%4, %5 refusé%6."_s)
+                            .arg(countOfChildren(added))
+                            .arg(added > 1 && !preview ? u"s"_s : QString())
+                            .arg(countOfChildren(already))
+                            .arg(already > 1 ? u"s"_s : QString())
+                            .arg(countOfChildren(refused))
+                            .arg(refused > 1 ? u"s"_s : QString())};
     if (!import.header.isEmpty())
         summary.append(u"La première ligne, « %1 », est un titre de colonne : elle a été "
                        u"ignorée."_s.arg(bidi::isolated(import.header)));
@@ -135,7 +140,14 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
     QLabel* summaryLabel = plainLabel();
     summaryLabel->setText(summary.join(u'\n'));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    auto* buttons =
+        new QDialogButtonBox(preview ? QDialogButtonBox::Cancel : QDialogButtonBox::Close);
+    if (preview) {
+        QPushButton* go = buttons->addButton(u"Importer"_s, QDialogButtonBox::AcceptRole);
+        go->setEnabled(added > 0);
+        go->setDefault(true);
+    }
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summaryLabel);

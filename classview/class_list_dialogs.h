@@ -14,14 +14,20 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
-// What an imported class list did: a line above that counts the names added, already there and
-// refused, then each name of the list with what became of it and why, in the list's order.
+// What an import of a class list will do, before anything is written, or what it did: a line
+// above that counts the names added, already there and refused, then each name of the list with
+// what becomes of it and why, in the list's order. The preview goes ahead with "Importer".
 class ImportReportDialog : public QDialog {
     Q_OBJECT
 
 public:
+    enum class Stage { Preview, Done };
     ImportReportDialog(const roster::Import& import, const QString& listFile, const QString& folder,
-                       QWidget* parent = nullptr);
+                       Stage stage, QWidget* parent = nullptr);
+    Stage stage() const { return shownStage; }
+
+private:
+    Stage shownStage;
 };
 
 // The retired children of a players' folder, to pick the one to restore and the name it comes

@@ -5,6 +5,7 @@
 // The teacher's window open on folders, every box and file dialog answered by the test.
 
 #include "classview/class_dialogs.h"
+#include "classview/class_list_dialogs.h"
 #include "classview/class_window.h"
 
 #include <QAction>
@@ -36,6 +37,8 @@ struct ClassAnswers {
     QString fileToSave;
     QString saveFilter;
     QString proposedFile;
+    std::function<void(ImportReportDialog&)> readPreview;
+    bool importGoesAhead = true;
     std::function<void(ImportReportDialog&)> readImport;
     std::function<bool(RestoreDialog&)> restore;
     std::function<bool(ClassSettingsDialog&)> settle;
@@ -83,10 +86,14 @@ public:
         }
         return answers.fileToSave;
     }
-    void showImport(ImportReportDialog& dialog) override
+    bool showImport(ImportReportDialog& dialog) override
     {
-        if (answers.readImport)
-            answers.readImport(dialog);
+        const auto& read = dialog.stage() == ImportReportDialog::Stage::Preview
+                               ? answers.readPreview
+                               : answers.readImport;
+        if (read)
+            read(dialog);
+        return answers.importGoesAhead;
     }
     bool chooseRetired(RestoreDialog& dialog) override
     {

@@ -174,6 +174,22 @@ private slots:
         answers.chosenClass = u"CP A"_s;
         QAction* undo = opened.command(u"A&nnuler la dernière importation…"_s);
         QVERIFY(!undo->isEnabled());
+        // The preview says what will be done, and nothing is written when the teacher goes back.
+        const QStringList before = entriesOf(folder);
+        QStringList preview;
+        answers.readPreview = [&](ImportReportDialog& dialog) {
+            preview = labelTexts(dialog);
+            QCOMPARE(entriesOf(folder), before);
+        };
+        answers.importGoesAhead = false;
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QVERIFY2(preview.join(u'\n').contains(u"2 élèves à inscrire, aucun élève déjà inscrit, "
+                                              "aucun élève refusé."_s),
+                 qPrintable(preview.join(u'\n')));
+        QCOMPARE(entriesOf(folder), before);
+        QVERIFY(!undo->isEnabled());
+
+        answers.importGoesAhead = true;
         QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
         QCOMPARE(answers.classesOffered, (QStringList{u"CP A"_s, u"CE1 B"_s}));
         QCOMPARE(names(*opened.window),
