@@ -4,6 +4,7 @@
 
 #include "classview/class_table_model.h"
 #include "classview/report_painter.h"
+#include "core/rules/french_words.h"
 #include "core/rules/levels.h"
 #include "core/storage/bidi.h"
 #include "core/storage/mistakes.h"
@@ -38,7 +39,8 @@ QString levelReached(const ChildRecord& child)
 
 QString lastSeriesLine(const SeriesResult& last)
 {
-    QString line = u"Dernière série : %1 points au niveau %2"_s.arg(last.points).arg(last.level);
+    QString line = u"Dernière série : %1 au niveau %2"_s.arg(french::count(last.points, u"point"))
+                       .arg(last.level);
     if (last.playedAt.isValid())
         line += u", le "_s + frenchDateAndTime(last.playedAt.toDateTime());
     if (last.isInterrupted())

@@ -3,6 +3,7 @@
 #include "classview/mistakes_view.h"
 
 #include "classview/ruler_example.h"
+#include "core/rules/french_words.h"
 #include "core/storage/bidi.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ QString misreadText(const mistakes::Summary& summary)
 // "1 erreur", "6 erreurs".
 QString mistakeCount(int count)
 {
-    return count == 1 ? u"1 erreur"_s : u"%1 erreurs"_s.arg(count);
+    return french::count(count, u"erreur");
 }
 
 QString percent(double share)
@@ -171,18 +172,18 @@ QString MistakesView::childText() const
         return u"Choisissez un élève pour voir ses erreurs."_s;
     const QString name = bidi::isolated(childName);
     if (answersOf != childName)
-        return u"Lecture des réponses de %1…"_s.arg(name);
+        return u"Lecture des réponses %1…"_s.arg(french::ofName(name));
     // What could not be read is said below what was.
     const QString unread = childAnswers.problems.isEmpty()
                                ? QString()
                                : u"\n"_s + bidi::isolated(childAnswers.problems.join(u"\n"_s));
     const int answered = forChild.wrong + forChild.right;
     if (answered == 0)
-        return u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(name) + unread;
-    return u"%1 : %2 sur %3 réponse%4. %5"_s.arg(name, mistakeCount(forChild.wrong))
-               .arg(answered)
-               .arg(answered > 1 ? u"s"_s : QString())
-               .arg(mistakes::dominantSentence(forChild, name)) +
+        return u"Aucune réponse %1 n'est gardée pour cette période."_s.arg(french::ofName(name)) +
+               unread;
+    return u"%1 : %2 sur %3. %4"_s.arg(name, mistakeCount(forChild.wrong),
+                                       french::count(answered, u"réponse"),
+                                       mistakes::dominantSentence(forChild, name)) +
            unread;
 }
 
@@ -191,6 +192,11 @@ QString MistakesView::classText() const
     const std::optional<mistakes::Kind> kind = forClass.dominant();
     if (!kind)
         return u"Dans la classe : aucune erreur gardée pour cette période."_s;
+    if (!forClass.usualDominant())
+        return u"Dans la classe : %1, le plus souvent différentes des erreurs habituelles de "
+               u"lecture d'une graduation (%2) ; nombres les plus mal lus : %3."_s.arg(
+                   mistakeCount(forClass.wrong), percent(forClass.share(*kind)),
+                   misreadText(forClass));
     return u"Dans la classe : %1, le plus souvent « %2 » (%3) ; nombres les plus mal lus : %4."_s
         .arg(mistakeCount(forClass.wrong), mistakes::kindName(*kind),
              percent(forClass.share(*kind)), misreadText(forClass));
@@ -212,11 +218,11 @@ void MistakesView::showChild()
         kinds->item(k, 1)->setText(QString::number(forChild.byKind[k]));
         kinds->item(k, 2)->setText(forChild.wrong ? percent(forChild.share(kind)) : QString());
         QFont font = kinds->item(k, 0)->font();
-        font.setBold(forChild.dominant() == kind);
+        font.setBold(forChild.usualDominant() == kind);
         kinds->item(k, 0)->setFont(font);
     }
     misread->setText(u"Nombres les plus mal lus : %1"_s.arg(misreadText(forChild)));
-    const std::optional<mistakes::Kind> dominant = forChild.dominant();
+    const std::optional<mistakes::Kind> dominant = forChild.usualDominant();
     ruler->setMistake(dominant ? forChild.example[int(*dominant)] : std::nullopt);
     ruler->setVisible(dominant.has_value());
     ruler->setToolTip(dominant ? u"Une erreur « %1 », telle que l'élève l'a vue."_s.arg(

@@ -4,6 +4,7 @@
 #include "core/session.h"
 
 #include "core/rules/child_words.h"
+#include "core/storage/shown.h"
 
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
@@ -33,7 +34,7 @@ namespace {
 QString folderSilent(const QString& path)
 {
     return u"Le dossier des joueurs « %1 » ne répond plus : Tikomar garde les séries et les "
-           u"enregistrera dès qu'il répondra."_s.arg(path);
+           u"enregistrera dès qu'il répondra."_s.arg(shown::path(path));
 }
 
 } // namespace
@@ -101,9 +102,9 @@ void Session::choosePlayer(const QString& name, Naming naming)
                     loaded.gone = name;
             } else if (read.failure().error == storage::invalidLevel) {
                 // The box says it as it always has; the panel says it for a child's teacher.
-                loaded.failure =
-                    u"Impossible de lire le fichier « %1 » : sa deuxième ligne "
-                    u"devrait donner le niveau, en chiffres."_s.arg(read.failure().path);
+                loaded.failure = u"Impossible de lire le fichier « %1 » : sa deuxième ligne "
+                                 u"devrait donner le niveau, en chiffres."_s.arg(
+                                     shown::path(read.failure().path));
                 loaded.told = read.failure().message;
             } else {
                 loaded.failure = loaded.told = read.failure().message;
@@ -265,7 +266,7 @@ std::optional<QString> Session::recordBeforeLeaving(std::chrono::milliseconds bo
                          u"seront perdues."_s;
     if (!writeBeforeLeaving(bound))
         return u"L'enregistrement dans le dossier des joueurs « %1 » n'est pas fini : un autre "
-               u"poste l'occupe, ou le dossier ne répond plus."_s.arg(folder.path()) +
+               u"poste l'occupe, ou le dossier ne répond plus."_s.arg(shown::path(folder.path())) +
                lost.arg(unsavedSeries());
     if (unsaved.isEmpty())
         return std::nullopt;
@@ -278,7 +279,7 @@ Session::Ending Session::recordBeforeEnding(std::chrono::milliseconds bound)
     if (!writeBeforeLeaving(bound))
         return {false, u"Tikomar devait s'arrêter : le dossier des joueurs « %1 » n'a pas répondu "
                        u"dans les %2 secondes laissées pour enregistrer les séries."_s.arg(
-                           folder.path(), QString::number(bound.count() / 1000.0))};
+                           shown::path(folder.path()), QString::number(bound.count() / 1000.0))};
     if (unsaved.isEmpty())
         return {};
     return {true, writeFailure.value_or(QString()) +

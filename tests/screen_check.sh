@@ -319,6 +319,7 @@ end_box_open() { [ -n "$(end_box)" ]; }
 retry end_box_open || fail "the series never ended, or ended without its message"
 box=$(end_box)
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+sleep 0.6 # the box takes no key in its first half second
 xdotool key Return # "OK" on "Bravo ! C'est fini pour cette fois."
 retry eval '! end_box_open' || fail "the message at the end of the series stayed open"
 retry zoe_at_level 2 ||

@@ -5,6 +5,8 @@
 // results.
 
 #include "core/rules/child_words.h"
+#include "core/rules/french_words.h"
+#include "core/storage/bidi.h"
 
 #include <QTest>
 
@@ -107,6 +109,55 @@ private slots:
         QFETCH(QString, when);
         QCOMPARE(childwords::playedElsewhere(u"Léa"_s, u"salle-2"_s, since),
                  u"Attention : Léa joue aussi sur le poste « salle-2 » depuis %1."_s.arg(when));
+    }
+
+    // Counts and names in French sentences: the singular up to 1, "d'" before a vowel or a mute
+    // h, also behind the controls that isolate a name.
+    void frenchWords_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0 point") << french::count(0, u"point") << u"0 point"_s;
+        QTest::newRow("1 point") << french::count(1, u"point") << u"1 point"_s;
+        QTest::newRow("2 points") << french::count(2, u"point") << u"2 points"_s;
+        QTest::newRow("-1 point") << french::count(-1, u"point") << u"-1 point"_s;
+        QTest::newRow("-3 points") << french::count(-3, u"point") << u"-3 points"_s;
+        QTest::newRow("0 erreur") << french::count(0, u"erreur") << u"0 erreur"_s;
+        QTest::newRow("12 erreurs") << french::count(12, u"erreur") << u"12 erreurs"_s;
+        QTest::newRow("consonant") << french::ofName(u"Léa"_s) << u"de Léa"_s;
+        QTest::newRow("vowel") << french::ofName(u"Inès"_s) << u"d'Inès"_s;
+        QTest::newRow("accented vowel") << french::ofName(u"Émile"_s) << u"d'Émile"_s;
+        QTest::newRow("lower case") << french::ofName(u"anne"_s) << u"d'anne"_s;
+        QTest::newRow("mute h") << french::ofName(u"Hugo"_s) << u"d'Hugo"_s;
+        QTest::newRow("y as a vowel") << french::ofName(u"Yves"_s) << u"d'Yves"_s;
+        QTest::newRow("y as a consonant") << french::ofName(u"Yanis"_s) << u"de Yanis"_s;
+        QTest::newRow("ligature") << french::ofName(u"Œlle"_s) << u"d'Œlle"_s;
+        QTest::newRow("isolated") << french::ofName(bidi::isolated(u"Inès"_s))
+                                  << u"d'"_s + bidi::isolated(u"Inès"_s);
+        QTest::newRow("digit") << french::ofName(u"8A"_s) << u"de 8A"_s;
+        QTest::newRow("empty") << french::ofName(QString()) << u"de "_s;
+        const auto seriesLine = [](int level, int first, int last, int points) {
+            SeriesResult series;
+            series.level = level;
+            series.first = first;
+            series.last = last;
+            series.points = points;
+            return childwords::seriesLine(series);
+        };
+        QTest::newRow("series of 1 point")
+            << seriesLine(1, 1, 17, 1) << u"Niveau 1 - nombres 1 à 17 : 1 point."_s;
+        QTest::newRow("series of 0 point")
+            << seriesLine(3, 10, 30, 0) << u"Niveau 3 - nombres 10 à 30 : 0 point."_s;
+        QTest::newRow("series of 25 points")
+            << seriesLine(16, 1, 107, 25) << u"Niveau 16 - nombres 1 à 107 : 25 points."_s;
+        QTest::newRow("loading") << childwords::loading(u"Ambre"_s) << u"Chargement d'Ambre…"_s;
+    }
+
+    void frenchWords()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, expected);
+        QCOMPARE(words, expected);
     }
 
     // A name that holds "%2" stays as typed.

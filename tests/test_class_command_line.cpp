@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, classFixtureCsv);
         QCOMPARE(result.err, QByteArray("tikomar-classe : Hugo : Niveau illisible à la ligne 2 : "
-                                        "« abc »\n"));
+                                        "« \u2068abc\u2069 »\n"));
         QCOMPARE(fingerprint(fixture), before);
     }
 
@@ -142,7 +142,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(result.err),
                  u"tikomar-classe : Réglages de la classe « %1/.tikomar-reglages » en partie "
                  "illisibles, ceux-là gardent leur valeur par défaut : ligne 1 "
-                 "« niveau-de-depart=99 » : un niveau de 1 à 16 attendu.\n"_s.arg(players.path()));
+                 "« \u2068niveau-de-depart=99\u2069 » : un niveau de 1 à 16 attendu.\n"_s.arg(
+                     players.path()));
     }
 
     void missingFolderFailsBeforeWritingAnything()
@@ -151,7 +152,10 @@ private slots:
         const Run result = run({u"--csv"_s, u"absent"_s, fixture + u"/poste-b"_s}, work.path());
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QByteArray());
-        QCOMPARE(result.err, QByteArray("tikomar-classe : Le dossier « absent » n'existe pas.\n"));
+        // Named by its absolute path: "absent" alone would not say where it was looked for.
+        QCOMPARE(QString::fromUtf8(result.err),
+                 u"tikomar-classe : Le dossier « %1 » n'existe pas.\n"_s.arg(
+                     QDir(work.path()).filePath(u"absent"_s)));
     }
 
     // An administrator imports a class without a window: a trial first, which writes nothing,

@@ -7,6 +7,7 @@
 
 #include "core/class/class_export.h"
 #include "core/class/class_records.h"
+#include "core/storage/bidi.h"
 #include "core/storage/class_settings.h"
 #include "core/storage/journal.h"
 #include "core/storage/mistakes.h"
@@ -246,7 +247,8 @@ void TestClassRecords::fixtureClassTable()
         u"anne | poste-b | 1 | 0 | - | - | - | - | 0 | - | "_s,
         u"Dupont, \"Zaz\" | poste-a | 1 | 2 | 15 | 2026-03-10T10:05:00+01:00 | 15 | 11 | 0 | - | "_s,
         u"Émile | poste-b | 2 | 2 | 9 | 2026-03-11T10:03:10+01:00 | 22 | 22 | 1 | tiers-temps | "_s,
-        u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | 0 | - | Niveau illisible à la ligne 2 : « abc »"_s,
+        u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | 0 | - | Niveau illisible à la ligne 2 : « %1 »"_s
+            .arg(bidi::isolated(u"abc"_s)),
         u"Léa | poste-a+poste-b | 4 | 4 | 12 | 2026-03-09T09:20:30+01:00 | 25 | 21 | 0 | - | "_s,
         u"Noé | poste-a | 20 | 1 | 30 | - | 30 | 30 | 0 | - | "_s,
     };
@@ -297,9 +299,13 @@ void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
     lineEnds.write(golden::registeredAt(2) + QByteArray(playerfile::maxLines, '\n') +
                    "Niveau 2 - nombres 1 \xc3\xa0 22 : 9 points.");
     lineEnds.close();
+    // A program chosen as a player: its level line is bytes no table can show.
+    const QByteArray program = QByteArrayLiteral("\x7f"
+                                                 "ELF\x02\x01\x01\x00\x00\n\x03\x00>\x00");
+    QVERIFY(writeFile(root.filePath(u"Yann"_s), program + QByteArray(3000, '\x90')));
 
     const QList<ChildRecord> children = mergeByChild(readFolders({root.path()}));
-    QCOMPARE(children.size(), 3);
+    QCOMPARE(children.size(), 4);
     QCOMPARE(children[0].name, u"Paul"_s);
     QCOMPARE(children[0].level, std::nullopt);
     QCOMPARE(children[0].problems.size(), 1);
@@ -312,8 +318,12 @@ void TestClassRecords::fileThatCannotBeReadIsARowWithItsReason()
         children[1].problems,
         QStringList{u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 lignes "
                     u"et ne peut pas être le fichier d'un joueur."_s.arg(root.filePath(u"Tom"_s))});
-    QCOMPARE(children[2].name, u"Zoé"_s);
-    QCOMPARE(children[2].problems, QStringList{u"Niveau illisible à la ligne 2 : «  »"_s});
+    QCOMPARE(children[2].name, u"Yann"_s);
+    QCOMPARE(children[2].problems, QStringList{u"Niveau illisible à la ligne 2 : « %1 »"_s.arg(
+                                       bidi::isolated(u"␃␀>␀"_s + QString(36, u'�') + u'…'))});
+    QCOMPARE(children[3].name, u"Zoé"_s);
+    QCOMPARE(children[3].problems,
+             QStringList{u"Niveau illisible à la ligne 2 : « %1 »"_s.arg(bidi::isolated(u""))});
 }
 
 void TestClassRecords::missingFolderIsToldAndOthersStillRead()

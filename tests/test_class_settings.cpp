@@ -80,23 +80,27 @@ private slots:
                           "tiers-temps=\ninscription=fermee\n")
             << described(settingsOf(false, true, 1, {}))
             << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
-               "par défaut : ligne 1 « niveau-de-depart=17 » : un niveau de 1 à 16 attendu ; "
-               "ligne 2 « commandes-de-niveau=oui » : « permises » ou « verrouillees » attendu ; "
-               "ligne 4 « niveau-de-depart=0 » : un niveau de 1 à 16 attendu ; ligne 5 "
-               "« tiers-temps=.journal » : un nom d'élève attendu ; ligne 6 « tiers-temps=a/b » : "
+               "par défaut : ligne 1 « \u2068niveau-de-depart=17\u2069 » : un niveau de 1 à 16 "
+               "attendu ; "
+               "ligne 2 « \u2068commandes-de-niveau=oui\u2069 » : « permises » ou « verrouillees » "
+               "attendu ; "
+               "ligne 4 « \u2068niveau-de-depart=0\u2069 » : un niveau de 1 à 16 attendu ; ligne 5 "
+               "« \u2068tiers-temps=.journal\u2069 » : un nom d'élève attendu ; ligne 6 « "
+               "\u2068tiers-temps=a/b\u2069 » : "
                "un nom d'élève attendu ; et 2 autres lignes."_s;
         QTest::newRow("garbage lines")
             << QByteArray("Niveau atteint :\n=verrouillees\ncommandes-de-niveau=verrouillees\n")
             << described(settingsOf(true, false, 1, {}))
             << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
-               "par défaut : ligne 1 « Niveau atteint : » : « réglage=valeur » attendu ; ligne 2 "
-               "« =verrouillees » : « réglage=valeur » attendu."_s;
+               "par défaut : ligne 1 « \u2068Niveau atteint :\u2069 » : « réglage=valeur » attendu "
+               "; ligne 2 "
+               "« \u2068=verrouillees\u2069 » : « réglage=valeur » attendu."_s;
         QTest::newRow("a name that is not UTF-8")
             << QByteArray("tiers-temps=L\xe9"
                           "a\n")
             << defaults
             << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
-               "par défaut : ligne 1 « tiers-temps=Léa » : un nom d'élève attendu."_s;
+               "par défaut : ligne 1 « \u2068tiers-temps=Léa\u2069 » : un nom d'élève attendu."_s;
     }
 
     void fileIsRead()

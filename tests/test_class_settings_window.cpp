@@ -245,7 +245,7 @@ private slots:
         QTest::newRow("a line that cannot be read")
             << false
             << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
-               "par défaut : ligne 2 « niveau-de-depart=99 » : un niveau de 1 à 16 attendu."_s;
+               "par défaut : ligne 2 « \u2068niveau-de-depart=99\u2069 » : un niveau de 1 à 16 attendu."_s;
         QTest::newRow("a FIFO") << true
                                 << u"Impossible de lire les réglages de la classe « %1 » : ce "
                                    "n'est pas un fichier ordinaire. Les réglages par défaut "
@@ -296,7 +296,7 @@ private slots:
             QVERIFY(S_ISFIFO(statusOf(path).st_mode));
             return;
         }
-        QCOMPARE(asked, QStringList{problem});
+        QCOMPARE(asked, QStringList{withoutIsolates(problem)});
         QVERIFY(saveEnabled);
         // Saving writes every setting anew: the remark goes.
         QVERIFY(!finished.isEmpty() || finished.wait(10000));

@@ -106,7 +106,8 @@ private slots:
                  (QStringList{QString(), u"11,0"_s, u"22,0"_s, u"8,0"_s, u"21,0"_s, u"30,0"_s}));
         QCOMPARE(columnTexts(table, Column::Problem),
                  isolated({QString(), QString(), QString(),
-                           u"Niveau illisible à la ligne 2 : « abc »"_s, QString(), QString()}));
+                           u"Niveau illisible à la ligne 2 : « %1 »"_s.arg(bidi::isolated(u"abc")),
+                           QString(), QString()}));
         QCOMPARE(table.index(4, int(Column::Sources)).data().toString(),
                  isolated({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}).join(u", "_s));
         QVERIFY(!window->tableView()->isColumnHidden(int(Column::Sources)));
@@ -279,7 +280,7 @@ private slots:
         // Long ago for the last week: nothing of the child's nor of the class's.
         view->setPeriod(MistakesView::Period::LastWeek);
         QVERIFY(opened.settled());
-        QCOMPARE(view->childText(), u"Aucune réponse de %1 n'est gardée pour cette période."_s.arg(
+        QCOMPARE(view->childText(), u"Aucune réponse d'%1 n'est gardée pour cette période."_s.arg(
                                         bidi::isolated(u"Émile"_s)));
         QCOMPARE(view->classText(), u"Dans la classe : aucune erreur gardée pour cette période."_s);
         QVERIFY(!view->example()->isVisibleTo(view));

@@ -4,8 +4,12 @@
 // What the child sees in the chooser is who plays: the chooser loads the name it shows, whether
 // typed, completed, picked or chosen again, and a file that cannot be read shows one box.
 
+#include "core/storage/bidi.h"
 #include "tests/golden_files.h"
 #include "tests/keyboard_fixture.h"
+#include "ui/settling_box.h"
+
+using namespace std::chrono_literals;
 
 class KeyboardChooserTest : public QObject {
     Q_OBJECT
@@ -75,7 +79,8 @@ private slots:
     {
         MessageBoxDialogs boxes;
         QWidget parent;
-        QTimer::singleShot(0, [] {
+        // Once the box takes keys: a key in its first moment is the one that opened it.
+        QTimer::singleShot(SettlingBox::settling + 100ms, [] {
             QWidget* box = QApplication::activeModalWidget();
             QVERIFY(qobject_cast<QMessageBox*>(box));
             QTest::keyClick(box, Qt::Key_Escape);
@@ -102,7 +107,8 @@ private slots:
         QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
         fixture.waitForFolder();
         QCOMPARE(loadsWhileOpen, 1);
-        QCOMPARE(shown->errors, QStringList{u"\"abc\" is an invalid integer"_s});
+        QCOMPARE(shown->errors,
+                 QStringList{u"\"%1\" is an invalid integer"_s.arg(bidi::isolated(u"abc"_s))});
     }
 
     // Typing "vingt" passes "vide", an empty file, which the chooser completes on the way: no
@@ -123,8 +129,9 @@ private slots:
         fixture.waitForFolder();
         QCOMPARE(chooser->text(), u"vide"_s);
         QVERIFY(fixture.dialogs->errors.isEmpty());
-        QCOMPARE(notice->text(), u"Impossible de lire le fichier « ./Eleves/TALUG1/vide » : sa "
-                                 u"deuxième ligne devrait donner le niveau, en chiffres."_s);
+        QCOMPARE(notice->text(),
+                 u"Impossible de lire le fichier « %1 » : sa deuxième ligne "
+                 u"devrait donner le niveau, en chiffres."_s.arg(shownPlayerFile(u"vide"_s)));
         QVERIFY(!fixture.button(layout::playButton.name)->isEnabled());
         typeText(chooser, u"ingt"_s);
         fixture.waitForFolder();

@@ -4,8 +4,17 @@
 // A whole session played from the keyboard: a series rises once, a new series is never played
 // under the end panel, and Tab, the editing keys and the menu answer the keys a child presses.
 
+#include "core/rules/child_words.h"
 #include "tests/golden_files.h"
 #include "tests/keyboard_fixture.h"
+#include "ui/dialogs.h"
+#include "ui/settling_box.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace std::chrono_literals;
 
 class KeyboardPlayTest : public QObject {
     Q_OBJECT
@@ -27,6 +36,50 @@ private slots:
         QCOMPARE(playerFileBytes(u"Tom"_s),
                  (golden::recordedHead(4) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 22 points.\n"
                                             "Niveau 4 - nombres 8 \xc3\xa0 32 : 1 points."));
+        // The file keeps its words; the child reads them in French.
+        fixture.command(layout::changePlayerAction.name)->trigger();
+        QCOMPARE(itemsOf(fixture.find<QListView>(layout::playerFileView.name)),
+                 (QStringList{u"Niveau 4 - nombres 8 à 32 : 1 point."_s,
+                              u"Niveau 3 - nombres 3 à 27 : 22 points."_s}));
+    }
+
+    // The box that ends a series opens as the child confirms an answer: the Enter that
+    // confirmed it, or the next one typed in a hurry, must not close it unseen. Keys on its
+    // button in its first half second are ignored; one after that closes it.
+    void theEndBoxIgnoresKeysAsItOpens()
+    {
+        MessageBoxDialogs boxes;
+        QWidget parent;
+        const auto keyOnTheBox = [](Qt::Key key) {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+        };
+        bool openAfterEarlyKeys = false;
+        QTimer::singleShot(0, [&] {
+            keyOnTheBox(Qt::Key_Return);
+            keyOnTheBox(Qt::Key_Space);
+            keyOnTheBox(Qt::Key_Escape);
+            openAfterEarlyKeys = QApplication::activeModalWidget() != nullptr;
+        });
+        QTimer late;
+        late.setSingleShot(true);
+        connect(&late, &QTimer::timeout, [&] { keyOnTheBox(Qt::Key_Return); });
+        late.start(SettlingBox::settling + 200ms);
+        // Never left blocking, whatever fails.
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        connect(&rescue, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        rescue.start(5s);
+        QElapsedTimer open;
+        open.start();
+        boxes.message(&parent, childwords::seriesOver());
+        QVERIFY(openAfterEarlyKeys);
+        QVERIFY(open.elapsed() >= SettlingBox::settling.count());
+        QVERIFY2(rescue.isActive(), "the late Enter did not close the box");
     }
 
     // Whatever prepares the next series, the end panel of the last one goes: its "Continuer"
@@ -168,7 +221,9 @@ private slots:
         QCOMPARE(fixture.exercise().score(), 23);
         tickToTheEnd(fixture);
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
-        QCOMPARE(text(layout::endTitle.name), u"Bravo ! C'est fini pour cette fois."_s);
+        // The panel's heading says what the series brought, not the box's words again.
+        for (const QLabel* label : fixture.find(layout::endPanel.name)->findChildren<QLabel*>())
+            QVERIFY2(label->text() != childwords::seriesOver(), qPrintable(label->objectName()));
         QCOMPARE(text(layout::endPoints.name), u"Tu as marqué 23 points."_s);
         QCOMPARE(text(layout::endMeaning.name), u"Tu passes au niveau 2 !"_s);
         // Beside the panel, the level the child now plays, as the caption says it.

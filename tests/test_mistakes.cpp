@@ -208,6 +208,36 @@ private slots:
                  u"Léa n'a pas fait d'erreur sur cette période."_s);
     }
 
+    // Mistakes that fit none of the usual kinds are no kind of their own: when they lead, the
+    // sentence says so, in the name's French, and no kind is given as the dominant one.
+    void otherMistakesLeadNoKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("consonant") << u"Léa"_s
+                                   << u"Les erreurs de Léa ne ressemblent pas aux erreurs "
+                                      u"habituelles de lecture d'une graduation."_s;
+        QTest::newRow("vowel") << u"Inès"_s
+                               << u"Les erreurs d'Inès ne ressemblent pas aux erreurs "
+                                  u"habituelles de lecture d'une graduation."_s;
+    }
+
+    void otherMistakesLeadNoKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sentence);
+        const Moment at(1'765'000'000, 3600);
+        // 12 read as 40 and as 3, then once one graduation off.
+        const mistakes::Summary summary =
+            mistakes::summarize({{at, 3, {{8, 12, 40, 1}, {8, 12, 3, 2}, {8, 12, 13, 3}}, {}}});
+        QCOMPARE(summary.dominant(), mistakes::Kind::Other);
+        QCOMPARE(summary.usualDominant(), std::nullopt);
+        QCOMPARE(mistakes::dominantSentence(summary, name), sentence);
+        const mistakes::Summary usual =
+            mistakes::summarize({{at, 3, {{8, 12, 40, 1}, {8, 12, 13, 2}, {8, 16, 17, 3}}, {}}});
+        QCOMPARE(usual.usualDominant(), mistakes::Kind::OneTickOff);
+    }
+
     // A real series through the session: each wrong answer confirmed, each right one timed, even
     // in a series of no point, which the player file never records.
     void aSeriesLeavesItsAnswers()

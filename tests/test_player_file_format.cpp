@@ -4,6 +4,7 @@
 // The player-file format without a disk: the exact bytes written, how lines are split and
 // decoded, the level line, the usable names and the French reasons for system errors.
 
+#include "core/storage/bidi.h"
 #include "core/storage/player_file.h"
 #include "tests/golden_files.h"
 #include "tests/player_file_checks.h"
@@ -224,23 +225,24 @@ void TestPlayerFileFormat::parseLevelRefuses_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
+    const auto refused = [](const QString& printable) {
+        return u'"' + bidi::isolated(printable) + u"\" is an invalid integer"_s;
+    };
 
-    QTest::newRow("empty") << QString() << u"\"\" is an invalid integer"_s;
-    QTest::newRow("letters") << u"abc"_s << u"\"abc\" is an invalid integer"_s;
-    QTest::newRow("decimal point") << u"1.5"_s << u"\"1.5\" is an invalid integer"_s;
-    QTest::newRow("leading space") << u" 3"_s << u"\" 3\" is an invalid integer"_s;
-    QTest::newRow("trailing space") << u"3 "_s << u"\"3 \" is an invalid integer"_s;
-    QTest::newRow("sign alone") << u"-"_s << u"\"-\" is an invalid integer"_s;
-    QTest::newRow("two signs") << u"+-3"_s << u"\"+-3\" is an invalid integer"_s;
-    QTest::newRow("hexadecimal") << u"0x10"_s << u"\"0x10\" is an invalid integer"_s;
-    QTest::newRow("exponent") << u"1e3"_s << u"\"1e3\" is an invalid integer"_s;
-    QTest::newRow("non-Latin digit") << u"٣"_s << u"\"٣\" is an invalid integer"_s;
-    QTest::newRow("above range") << u"2147483648"_s << u"\"2147483648\" is an invalid integer"_s;
-    QTest::newRow("below range") << u"-2147483649"_s << u"\"-2147483649\" is an invalid integer"_s;
-    QTest::newRow("far above range")
-        << u"99999999999"_s << u"\"99999999999\" is an invalid integer"_s;
-    QTest::newRow("NUL inside") << u"1"_s + QChar::Null + u"2"_s
-                                << u"\"1\u24002\" is an invalid integer"_s;
+    QTest::newRow("empty") << QString() << refused(QString());
+    QTest::newRow("letters") << u"abc"_s << refused(u"abc"_s);
+    QTest::newRow("decimal point") << u"1.5"_s << refused(u"1.5"_s);
+    QTest::newRow("leading space") << u" 3"_s << refused(u" 3"_s);
+    QTest::newRow("trailing space") << u"3 "_s << refused(u"3 "_s);
+    QTest::newRow("sign alone") << u"-"_s << refused(u"-"_s);
+    QTest::newRow("two signs") << u"+-3"_s << refused(u"+-3"_s);
+    QTest::newRow("hexadecimal") << u"0x10"_s << refused(u"0x10"_s);
+    QTest::newRow("exponent") << u"1e3"_s << refused(u"1e3"_s);
+    QTest::newRow("non-Latin digit") << u"٣"_s << refused(u"٣"_s);
+    QTest::newRow("above range") << u"2147483648"_s << refused(u"2147483648"_s);
+    QTest::newRow("below range") << u"-2147483649"_s << refused(u"-2147483649"_s);
+    QTest::newRow("far above range") << u"99999999999"_s << refused(u"99999999999"_s);
+    QTest::newRow("NUL inside") << u"1"_s + QChar::Null + u"2"_s << refused(u"1␀2"_s);
 }
 
 void TestPlayerFileFormat::parseLevelRefuses()
@@ -292,24 +294,28 @@ void TestPlayerFileFormat::linesAreDecodedAsBestTheyCanBe_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("UTF-8") << QByteArray("Tes r\xc3\xa9sultats :") << u"Tes résultats :"_s;
-    QTest::newRow("Latin-1") << QByteArray("Tes r\xe9sultats :") << u"Tes résultats :"_s;
-    QTest::newRow("cut UTF-8 sequence") << QByteArray("a\xc3") << u"a\u00c3"_s;
-    QTest::newRow("ASCII") << QByteArray("12") << u"12"_s;
+    QTest::newRow("UTF-8") << QByteArray("Tes r\xc3\xa9sultats :") << u"Tes résultats :"_s
+                           << u"Tes résultats :"_s;
+    QTest::newRow("Latin-1") << QByteArray("Tes r\xe9sultats :") << u"Tes résultats :"_s
+                             << u"Tes résultats :"_s;
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("a\xc3") << u"a\u00c3"_s << u"a\u00c3"_s;
+    QTest::newRow("ASCII") << QByteArray("12") << u"12"_s << u"12"_s;
     QTest::newRow("NUL") << QByteArrayLiteral("1\x00"
                                               "2")
-                         << u"1"_s + QChar::Null + u"2"_s;
+                         << u"1"_s + QChar::Null + u"2"_s << u"1␀2"_s;
     QTest::newRow("replacement character written as UTF-8")
-        << QByteArray("\xef\xbf\xbd") << u"\ufffd"_s;
+        << QByteArray("\xef\xbf\xbd") << u"\ufffd"_s << u"\ufffd"_s;
 }
 
 void TestPlayerFileFormat::linesAreDecodedAsBestTheyCanBe()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, text);
+    QFETCH(QString, shown);
     QCOMPARE(decodeLine(line), text);
-    QCOMPARE(shownLine(line), text);
+    QCOMPARE(shownLine(line), shown);
 }
 
 void TestPlayerFileFormat::overlongLinesAreShownCut()
@@ -318,9 +324,9 @@ void TestPlayerFileFormat::overlongLinesAreShownCut()
     QCOMPARE(shownLine(longest), QString(1000, u'a'));
     QCOMPARE(shownLine(longest + 'b'), QString(1000, u'a') + u'…');
     QCOMPARE(shownLine(QByteArray(10'000'000, 'c')), QString(1000, u'c') + u'…');
-    // A character beyond the first plane is never cut in half.
+    // A character beyond the first plane counts as one, and is never cut in half.
     const QByteArray emoji = "\xf0\x9f\x98\x80";
-    QCOMPARE(shownLine(QByteArray(999, 'a') + emoji + 'b'), QString(999, u'a') + u'…');
+    QCOMPARE(shownLine(QByteArray(999, 'a') + emoji + 'b'), QString(999, u'a') + u"😀"_s + u'…');
 }
 
 void TestPlayerFileFormat::systemReasonsAreFrench_data()

@@ -4,6 +4,7 @@
 // The players' folder and the session without a window: who is listed, who may register and
 // who plays.
 
+#include "core/storage/bidi.h"
 #include "core/storage/player_file.h"
 #include "tests/golden_files.h"
 #include "tests/player_file_checks.h"
@@ -88,7 +89,8 @@ private slots:
         in.session.choosePlayer(u"Bad"_s);
         in.session.waitForFolder();
         QCOMPARE(problems.count(), 1);
-        QCOMPARE(problems.at(0).at(0).toString(), u"\"abc\" is an invalid integer"_s);
+        QCOMPARE(problems.at(0).at(0).toString(),
+                 u"\"%1\" is an invalid integer"_s.arg(bidi::isolated(u"abc"_s)));
         QVERIFY(!in.session.player());
         QVERIFY(!in.session.canPlay());
         // Each choice is said twice: nobody plays while its file is read, then who was read.
@@ -124,7 +126,7 @@ private slots:
         in.write(u"Tom"_s, golden::registeredFile + lineEnd.repeated(count));
         const QString message = u"Impossible de lire le fichier « %1 » : il a plus de 500\u202f000 "
                                 u"lignes et ne peut pas être le fichier d'un joueur."_s.arg(
-                                    in.folder.path() + u"Tom"_s);
+                                    QDir::current().absoluteFilePath(u"Eleves/TALUG1/Tom"_s));
         QCOMPARE(failureMessage(in.folder.load(u"Tom"_s)),
                  refused ? std::optional(message) : std::nullopt);
 

@@ -4,6 +4,7 @@
 // The players at the window: the list of the players' folder, registration, and the loading of
 // a player file with its level line, well formed or not.
 
+#include "core/storage/bidi.h"
 #include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
@@ -191,12 +192,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << QByteArray("*_*\nabc\nx\n") << "\"abc\" is an invalid integer";
-        QTest::newRow("empty file") << QByteArray() << "\"\" is an invalid integer";
-        QTest::newRow("one line") << QByteArray("*_*\n") << "\"\" is an invalid integer";
+        const auto message = [](const QString& printable) {
+            return u'"' + bidi::isolated(printable) + u"\" is an invalid integer"_s;
+        };
+        QTest::newRow("letters") << QByteArray("*_*\nabc\nx\n") << message(u"abc"_s);
+        QTest::newRow("empty file") << QByteArray() << message(QString());
+        QTest::newRow("one line") << QByteArray("*_*\n") << message(QString());
         QTest::newRow("NUL") << QByteArrayLiteral("*_*\n1\x00"
                                                   "2\nx\n")
-                             << "\"1\u24002\" is an invalid integer";
+                             << message(u"1␀2"_s);
+        // A picture chosen as a player: its bytes, cut short, and none that a box cannot show.
+        QTest::newRow("binary") << QByteArray("*_*\n\x89PNG\x1a\x00\x01\xff", 12) +
+                                       QByteArray("0123456789").repeated(500) + "\nx\n"
+                                << message(u"�PNG␚␀␁ÿ01234567890123456789012345678901…"_s);
     }
 
     // Typed, the name of a broken file says why in the panel, naming the file; chosen with
@@ -212,8 +220,9 @@ private slots:
         QVERIFY(fixture.dialogs->errors.isEmpty());
         const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);
         QVERIFY(!notice->isHidden());
-        QCOMPARE(notice->text(), u"Impossible de lire le fichier « ./Eleves/TALUG1/Bad » : sa "
-                                 u"deuxième ligne devrait donner le niveau, en chiffres."_s);
+        QCOMPARE(notice->text(),
+                 u"Impossible de lire le fichier « %1 » : sa deuxième ligne "
+                 u"devrait donner le niveau, en chiffres."_s.arg(shownPlayerFile(u"Bad"_s)));
         QCOMPARE(shownFile(fixture).size(), 0);
         // Marie is no longer the player, and Bad was never loaded: nobody can play.
         QVERIFY(!fixture.core().player());

@@ -169,25 +169,14 @@ private slots:
         for (const QString& text :
              {u"16 niveaux disponibles - Nombres 1 à 107"_s,
               u"Ce nom ne peut pas être inscrit : un joueur porte déjà ce nom."_s,
-              u"Impossible de lire le fichier « ./Eleves/TALUG1/Bad » : sa deuxième ligne "
-              u"devrait donner le niveau, en chiffres."_s,
-              u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s,
-              u"Jouer"_s,
-              u"Tu es au niveau 1."_s,
-              u"Pas encore de série : appuie sur « Jouer » !"_s,
-              u"Niveau 1"_s,
-              u"Niveau suivant : 21 points minimum."_s,
-              u"Exemple :"_s,
-              u"NON"_s,
-              u"0"_s,
-              u"Oui !"_s,
-              u"Vérifier"_s,
-              u"Bravo ! C'est fini pour cette fois."_s,
-              u"Tu as marqué 1 point."_s,
-              u"Il t'a manqué 20 points pour passer au niveau 2."_s,
-              u"Continuer"_s,
-              u"Autre joueur"_s,
-              u"Quitter"_s})
+              u"Impossible de lire le fichier « %1 » : sa deuxième ligne devrait donner le "
+              u"niveau, en chiffres."_s.arg(shownPlayerFile(u"Bad"_s)),
+              u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s, u"Jouer"_s,
+              u"Tu es au niveau 1."_s, u"Pas encore de série : appuie sur « Jouer » !"_s,
+              u"Niveau 1"_s, u"Niveau suivant : 21 points minimum."_s, u"Exemple :"_s, u"NON"_s,
+              u"0"_s, u"Oui !"_s, u"Vérifier"_s, u"Tu as marqué 1 point."_s,
+              u"Il t'a manqué 20 points pour passer au niveau 2."_s, u"Continuer"_s,
+              u"Autre joueur"_s, u"Quitter"_s})
             QVERIFY2(shown.contains(text), qPrintable(text));
     }
 

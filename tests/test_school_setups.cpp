@@ -5,6 +5,7 @@
 // a read-only ./Eleves, files a teacher froze, umasks, lines written by older systems in
 // Latin-1, files far too big to be a player's, and names that are not UTF-8.
 
+#include "core/storage/bidi.h"
 #include "core/storage/player_file.h"
 #include "core/storage/safe_rewrite.h"
 #include "tests/file_helpers.h"
@@ -138,8 +139,8 @@ private slots:
             QVERIFY(setPermissions(playersFolder, 0555));
             registerPlayer(fixture, u"Zoe"_s);
             QCOMPARE(fixture.dialogs->errors,
-                     QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Zoe » : "
-                                 u"permission refusée."_s});
+                     QStringList{u"Impossible d'enregistrer le fichier « %1 » : permission "
+                                 u"refusée."_s.arg(shownPlayerFile(u"Zoe"_s))});
             QCOMPARE(entriesOf(playersFolder),
                      (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s}));
         }
@@ -166,9 +167,9 @@ private slots:
 
         fixture.trigger(layout::changePlayerAction.name);
         QCOMPARE(fixture.dialogs->errors,
-                 QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
-                             u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
-                             u"l'enregistrera avec la prochaine."_s});
+                 QStringList{u"Impossible d'enregistrer le fichier « %1 » : le fichier est en "
+                             u"lecture seule.\n\nLa série est gardée : Tikomar l'enregistrera "
+                             u"avec la prochaine."_s.arg(shownPlayerFile(u"Marie"_s))});
         QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(mode));
         // Beside the frozen file, only what Tikomar keeps of its own: the answers of the series
@@ -250,7 +251,8 @@ private slots:
         choosePlayer(fixture, u"Bad"_s);
         QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);
         fixture.waitForFolder();
-        QCOMPARE(fixture.dialogs->errors, QStringList{u"\"abc\" is an invalid integer"_s});
+        QCOMPARE(fixture.dialogs->errors,
+                 QStringList{u"\"%1\" is an invalid integer"_s.arg(bidi::isolated(u"abc"_s))});
         QVERIFY(!isPlayable(fixture));
         QCOMPARE(playerFileBytes(u"Bad"_s), bad);
     }
@@ -267,8 +269,9 @@ private slots:
 
         // Typed, the name says why in the panel; chosen with Enter, in the error box too.
         choosePlayer(fixture, u"Geant"_s);
-        const QString refused = u"Impossible de lire le fichier « ./Eleves/TALUG1/Geant » : il "
-                                u"dépasse 16 Mio et ne peut pas être le fichier d'un joueur."_s;
+        const QString refused =
+            u"Impossible de lire le fichier « %1 » : il dépasse 16 Mio et "
+            u"ne peut pas être le fichier d'un joueur."_s.arg(shownPlayerFile(u"Geant"_s));
         QCOMPARE(fixture.dialogs->errors, QStringList());
         QCOMPARE(fixture.find<QLabel>(layout::playerNotice.name)->text(), refused);
         QTest::keyClick(fixture.find(layout::playerChooser.name), Qt::Key_Return);

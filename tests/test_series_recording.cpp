@@ -26,9 +26,9 @@ private slots:
         tickToTheEnd(fixture);
         QCOMPARE(fixture.dialogs->messages, QStringList{u"Bravo ! C'est fini pour cette fois."_s});
         QCOMPARE(fixture.dialogs->errors,
-                 QStringList{u"Impossible d'enregistrer le fichier « ./Eleves/TALUG1/Marie » : le "
-                             u"fichier est en lecture seule.\n\nLa série est gardée : Tikomar "
-                             u"l'enregistrera avec la prochaine."_s});
+                 QStringList{u"Impossible d'enregistrer le fichier « %1 » : le fichier est en "
+                             u"lecture seule.\n\nLa série est gardée : Tikomar l'enregistrera "
+                             u"avec la prochaine."_s.arg(shownPlayerFile(u"Marie"_s))});
         QVERIFY(isShown(fixture, u"endPanel"_s));
         QVERIFY(isShown(fixture, u"continueButton"_s));
 

@@ -108,7 +108,6 @@ private slots:
         row(layout::checkButton, prepared, area, true, false);
         row(layout::startButton, prepared, area, true, true);
         row(layout::endPanel, ended, client, true, true);
-        row(layout::endTitle, ended, end, true, true);
         row(layout::endPoints, ended, end, true, true);
         row(layout::endMeaning, ended, end, true, true);
         row(layout::continueButton, ended, end, true, true);

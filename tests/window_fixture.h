@@ -36,6 +36,12 @@ using namespace Qt::StringLiterals;
 // The players' folder, relative to the working folder of the window under test.
 inline const QString playersFolder = QStringLiteral("Eleves/TALUG1/");
 
+// A player's file as messages name it: by its absolute path.
+inline QString shownPlayerFile(const QString& name)
+{
+    return QDir::current().absoluteFilePath(playersFolder + name);
+}
+
 // The bytes of a player file, or "<missing>".
 inline QByteArray playerFileBytes(const QString& name)
 {

@@ -4,8 +4,8 @@
 #include "ui/dialogs.h"
 
 #include "ui/controls.h"
+#include "ui/settling_box.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -14,7 +14,7 @@ namespace {
 
 // A box opens as a window of its own, which takes no font from the window: its words are set as
 // large as the window's.
-void setChildFont(QMessageBox& box)
+void setChildFont(SettlingBox& box)
 {
     box.setFont(controls::fontOf(layout::childFont));
 }
@@ -23,14 +23,14 @@ void setChildFont(QMessageBox& box)
 
 void MessageBoxDialogs::message(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, u"Tikomar"_s, text, QMessageBox::Ok, parent);
+    SettlingBox box(QMessageBox::Information, u"Tikomar"_s, text, QMessageBox::Ok, parent);
     setChildFont(box);
     box.exec();
 }
 
 bool MessageBoxDialogs::goOnAfterError(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, u"Tikomar"_s, text, QMessageBox::NoButton, parent);
+    SettlingBox box(QMessageBox::Critical, u"Tikomar"_s, text, QMessageBox::NoButton, parent);
     setChildFont(box);
     QPushButton* goOn = box.addButton(u"Continuer"_s, QMessageBox::AcceptRole);
     box.addButton(u"Quitter Tikomar"_s, QMessageBox::DestructiveRole);

@@ -11,7 +11,6 @@
 EndPanel::EndPanel(QWidget* parent) : QFrame(parent)
 {
     controls::place(this, layout::endPanel);
-    controls::makeTextArea(this, layout::endTitle);
     points = controls::makeTextArea(this, layout::endPoints);
     meaning = controls::makeTextArea(this, layout::endMeaning);
     continueButton = controls::make<QPushButton>(this, layout::continueButton);

@@ -11,8 +11,8 @@ class QLabel;
 class QPushButton;
 
 // The panel shown when a series ends: what the series brought, in words a child reads (the
-// points, the level rise or the points that were missing), then go on with the next series, let
-// another player play, or leave Tikomar.
+// points as its heading, then the level rise or the points that were missing), then go on with
+// the next series, let another player play, or leave Tikomar.
 class EndPanel : public QFrame {
     Q_OBJECT
 

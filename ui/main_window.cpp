@@ -243,7 +243,7 @@ void MainWindow::connectSession()
         const Exercise& series = session.exercise();
         const childwords::SeriesOutcome outcome =
             childwords::seriesOutcome(series.score(), series.level(), series.levelEarned());
-        dialogs->message(this, layout::endTitle.text.toString());
+        dialogs->message(this, childwords::seriesOver());
         endPanel().showOutcome(outcome);
         // Beside the panel, the level the series opened, as the panel and the caption say it.
         exerciseArea().showLevel(series.levelEarned());

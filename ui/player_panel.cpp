@@ -6,6 +6,7 @@
 #include "core/rules/child_words.h"
 #include "core/storage/player_file.h"
 #include "core/storage/players_folder.h"
+#include "core/storage/result_line.h"
 #include "ui/controls.h"
 #include "ui/player_chooser.h"
 
@@ -51,7 +52,10 @@ public:
             return {};
         if (seriesCount() == 0)
             return childwords::noSeriesYet();
-        return playerfile::shownLine(lines.at(lines.size() - 1 - index.row()));
+        const QByteArrayView line = lines.at(lines.size() - 1 - index.row());
+        if (const std::optional<SeriesResult> series = playerfile::parseResultLine(line))
+            return childwords::seriesLine(*series);
+        return playerfile::shownLine(line);
     }
 
 private:

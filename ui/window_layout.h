@@ -196,19 +196,15 @@ inline constexpr Button startButton{
     .font = Font{.family = timesFamily, .pixelSize = 32, .colour = 0xFF0000},
     .shown = false};
 
-// The end panel, over the exercise area: what the series brought, then the buttons.
+// The end panel, over the exercise area: what the series brought, the points as its heading,
+// then the buttons.
 inline constexpr Surface endPanel{"endPanel"_L1, {190, 34, 484, 314}, 0x80FF00, false};
-inline constexpr TextArea endTitle{
-    .name = "endTitle"_L1,
-    .geometry = {12, 8, 460, 34},
-    .font = Font{.family = timesFamily, .pixelSize = 24, .bold = true, .colour = 0x000000},
-    .text = u"Bravo ! C'est fini pour cette fois.",
-    .alignment = Qt::AlignCenter};
 inline constexpr TextArea endPoints{
     .name = "endPoints"_L1,
-    .geometry = {12, 44, 460, 36},
-    .font = Font{.family = timesFamily, .pixelSize = 28, .colour = 0x000000},
-    .alignment = Qt::AlignCenter};
+    .geometry = {12, 8, 460, 72},
+    .font = Font{.family = timesFamily, .pixelSize = 28, .bold = true, .colour = 0x000000},
+    .alignment = Qt::AlignCenter,
+    .wrapped = true};
 inline constexpr TextArea endMeaning{
     .name = "endMeaning"_L1,
     .geometry = {12, 82, 460, 80},

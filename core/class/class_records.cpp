@@ -8,6 +8,7 @@
 #include "core/storage/player_file.h"
 #include "core/storage/players_folder.h"
 #include "core/storage/safe_rewrite.h"
+#include "core/storage/shown.h"
 
 #include <QCollator>
 #include <QDir>
@@ -111,9 +112,10 @@ bool canList(FolderReading& folder)
 {
     const QDir dir(folder.folder);
     if (!dir.exists())
-        folder.problem = u"Le dossier « %1 » n'existe pas."_s.arg(folder.folder);
+        folder.problem = u"Le dossier « %1 » n'existe pas."_s.arg(shown::path(folder.folder));
     else if (!dir.isReadable())
-        folder.problem = u"Le dossier « %1 » ne peut pas être lu."_s.arg(folder.folder);
+        folder.problem =
+            u"Le dossier « %1 » ne peut pas être lu."_s.arg(shown::path(folder.folder));
     return folder.problem.isEmpty();
 }
 
@@ -141,7 +143,8 @@ PlayerReading readPlayer(const QString& folder, const QString& name)
     if (const storage::Result<int> level = playerfile::parseLevel(levelLine))
         reading.level = *level;
     else
-        reading.problem = u"Niveau illisible à la ligne 2 : « %1 »"_s.arg(levelLine);
+        reading.problem =
+            u"Niveau illisible à la ligne 2 : « %1 »"_s.arg(shown::excerpt(levelLine));
     constexpr qsizetype headerLines = 2;
     QList<NumberedSeries> numbered;
     for (qsizetype i = headerLines; i < lines.size(); ++i) {

@@ -3,21 +3,11 @@
 
 #include "core/rules/child_words.h"
 
-#include <algorithm>
+#include "core/rules/french_words.h"
 
 using namespace Qt::StringLiterals;
 
 namespace childwords {
-
-namespace {
-
-// "1 point", "5 points": French puts the plural from 2 on, and says "0 point".
-QString pointsText(int points)
-{
-    return std::abs(points) < 2 ? u"%1 point"_s.arg(points) : u"%1 points"_s.arg(points);
-}
-
-} // namespace
 
 QString level(int level)
 {
@@ -31,10 +21,15 @@ QString levelUpHint(int level, int lastLevel)
     return u"Niveau suivant : %1 points minimum."_s.arg(levels::levelUpScore);
 }
 
+QString seriesOver()
+{
+    return u"Bravo ! C'est fini pour cette fois."_s;
+}
+
 SeriesOutcome seriesOutcome(int points, int levelPlayed, int levelReached, int lastLevel)
 {
     SeriesOutcome outcome;
-    outcome.points = points > 0 ? u"Tu as marqué %1."_s.arg(pointsText(points))
+    outcome.points = points > 0 ? u"Tu as marqué %1."_s.arg(french::count(points, u"point"))
                                 : u"Tu n'as pas marqué de point cette fois."_s;
     outcome.levelRose = levelReached > levelPlayed;
     const int missing = levels::levelUpScore - points;
@@ -43,11 +38,12 @@ SeriesOutcome seriesOutcome(int points, int levelPlayed, int levelReached, int l
                               ? u"Tu as fini le dernier niveau !"_s
                               : u"Tu passes au niveau %1 !"_s.arg(levelReached);
     else if (missing > 0)
-        outcome.meaning =
-            levelPlayed >= lastLevel
-                ? u"Il t'a manqué %1 pour finir le dernier niveau."_s.arg(pointsText(missing))
-                : u"Il t'a manqué %1 pour passer au niveau %2."_s.arg(pointsText(missing))
-                      .arg(levelPlayed + 1);
+        outcome.meaning = levelPlayed >= lastLevel
+                              ? u"Il t'a manqué %1 pour finir le dernier niveau."_s.arg(
+                                    french::count(missing, u"point"))
+                              : u"Il t'a manqué %1 pour passer au niveau %2."_s
+                                    .arg(french::count(missing, u"point"))
+                                    .arg(levelPlayed + 1);
     return outcome;
 }
 
@@ -56,6 +52,14 @@ QString levelReached(int level, int lastLevel)
     if (level > lastLevel)
         return u"Tu as fini les %1 niveaux !"_s.arg(lastLevel);
     return u"Tu es au niveau %1."_s.arg(level);
+}
+
+QString seriesLine(const SeriesResult& series)
+{
+    return u"Niveau %1 - nombres %2 à %3 : %4."_s.arg(series.level)
+        .arg(series.first)
+        .arg(series.last)
+        .arg(french::count(series.points, u"point"));
 }
 
 QString noSeriesYet()
@@ -101,7 +105,7 @@ QString playedElsewhere(const QString& player, const QString& host, const QDateT
 
 QString loading(const QString& player)
 {
-    return u"Chargement de %1…"_s.arg(player);
+    return u"Chargement %1…"_s.arg(french::ofName(player));
 }
 
 QString noLongerListed(const QString& player)

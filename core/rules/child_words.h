@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/rules/levels.h"
+#include "core/rules/series_result.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,7 +21,10 @@ QString level(int level);
 // last level says that it is the last one.
 QString levelUpHint(int level, int lastLevel = levels::lastLevel);
 
-// What the end panel says under "Bravo ! C'est fini pour cette fois.".
+// The box that tells the child that the series is over, before the end panel shows.
+QString seriesOver();
+
+// What the end panel says once the series is over.
 struct SeriesOutcome {
     QString points;  // "Tu as marqué 25 points."
     QString meaning; // the level rise, the points that were missing, or the last level finished
@@ -36,6 +40,10 @@ SeriesOutcome seriesOutcome(int points, int levelPlayed, int levelReached,
 // Above a player's results: the level their file holds. A file may hold one level past the
 // last: the player finished it.
 QString levelReached(int level, int lastLevel = levels::lastLevel);
+
+// A series among a player's results: "Niveau 1 - nombres 1 à 17 : 1 point.", as the player
+// file's line says it but with the plural right.
+QString seriesLine(const SeriesResult& series);
 
 // Shown instead of the results of a player who has not played yet.
 QString noSeriesYet();

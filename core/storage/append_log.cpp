@@ -3,6 +3,8 @@
 
 #include "core/storage/append_log.h"
 
+#include "core/storage/shown.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -18,7 +20,8 @@ namespace appendlog {
 
 storage::Failure failure(const QString& what, const QString& path, int error)
 {
-    return {what.arg(path) + u" : "_s + playerfile::systemReason(error) + u'.', error, path};
+    return {what.arg(shown::path(path)) + u" : "_s + playerfile::systemReason(error) + u'.', error,
+            path};
 }
 namespace {
 

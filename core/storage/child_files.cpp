@@ -8,6 +8,7 @@
 #include "core/storage/mistakes.h"
 #include "core/storage/player_file.h"
 #include "core/storage/posix_file.h"
+#include "core/storage/shown.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ int renameWithoutReplacing(const QString& from, const QString& to, bool sameEntr
 
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return ::shown::path(path);
 }
 
 QString shownInSentence(const QString& path)

@@ -16,7 +16,7 @@
 // as the class list moves them together: renamed, retired, restored.
 namespace childfiles {
 
-// A path as a teacher reads it: absolute, clean, with the system's separators.
+// A path as a teacher reads it (shown::path).
 QString shown(const QString& path);
 // The same, kept apart from the text around it: anyone who can write to the players' folder
 // chooses names, and their direction controls must not reorder the sentence.

@@ -8,6 +8,7 @@
 #include "core/storage/posix_file.h"
 #include "core/storage/recording_lock.h"
 #include "core/storage/safe_rewrite.h"
+#include "core/storage/shown.h"
 
 #include <QDir>
 
@@ -86,7 +87,7 @@ std::optional<QString> take(Settings& settings, QByteArrayView key, QByteArrayVi
 QString cannotRead(const QString& path, const QString& reason)
 {
     return u"Impossible de lire les réglages de la classe « %1 » : %2. Les réglages par défaut "
-           u"s'appliquent."_s.arg(path, reason);
+           u"s'appliquent."_s.arg(shown::path(path), reason);
 }
 
 } // namespace
@@ -106,14 +107,15 @@ Reading parse(const QByteArray& bytes, const QString& path)
             reason = take(reading.settings, line.key, line.value);
         if (reason && ++unreadableCount <= linesNamed)
             unreadable.append(u"ligne %1 « %2 » : %3"_s.arg(i + 1).arg(
-                playerfile::shownLine(lines.at(i)), *reason));
+                shown::excerpt(playerfile::decodeLine(lines.at(i))), *reason));
     }
     if (unreadableCount > linesNamed)
         unreadable.append(u"et %1 autre%2 ligne%2"_s.arg(unreadableCount - linesNamed)
                               .arg(unreadableCount - linesNamed > 1 ? u"s"_s : QString()));
     if (!unreadable.isEmpty())
-        reading.problem = u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent "
-                          u"leur valeur par défaut : %2."_s.arg(path, unreadable.join(u" ; "_s));
+        reading.problem =
+            u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent "
+            u"leur valeur par défaut : %2."_s.arg(shown::path(path), unreadable.join(u" ; "_s));
     return reading;
 }
 

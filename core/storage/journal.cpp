@@ -7,6 +7,7 @@
 #include "core/storage/decimal.h"
 #include "core/storage/folders.h"
 #include "core/storage/posix_file.h"
+#include "core/storage/shown.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,12 +174,12 @@ Reading read(const QString& playersFolder, const QString& name)
         return {{}, appendlog::failure(cannotRead, path)};
     if (status.st_size <= maxReadBytes)
         return {parse(*bytes), {}};
-    return {
-        parse(*bytes),
-        storage::Failure{
-            u"Le journal « %1 » dépasse %2 Mio : seules ses dernières séries sont lues."_s.arg(path)
-                .arg(maxReadBytes / (1024 * 1024)),
-            EFBIG, path}};
+    return {parse(*bytes),
+            storage::Failure{
+                u"Le journal « %1 » dépasse %2 Mio : seules ses dernières séries sont lues."_s
+                    .arg(shown::path(path))
+                    .arg(maxReadBytes / (1024 * 1024)),
+                EFBIG, path}};
 }
 
 } // namespace journal

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/mistakes.h"
 
+#include "core/rules/french_words.h"
 #include "core/storage/append_log.h"
 #include "core/storage/decimal.h"
 #include "core/storage/folders.h"
@@ -101,6 +102,12 @@ std::optional<Kind> Summary::dominant() const
     return Kind(best);
 }
 
+std::optional<Kind> Summary::usualDominant() const
+{
+    const std::optional<Kind> kind = dominant();
+    return kind == Kind::Other ? std::nullopt : kind;
+}
+
 double Summary::share(Kind kind) const
 {
     return wrong == 0 ? 0.0 : double(byKind[int(kind)]) / double(wrong);
@@ -194,7 +201,8 @@ QString dominantSentence(const Summary& summary, const QString& name)
     case Kind::Other:
         break;
     }
-    return u"Les erreurs de %1 sont variées : aucune sorte ne domine."_s.arg(name);
+    return u"Les erreurs %1 ne ressemblent pas aux erreurs habituelles de lecture d'une "
+           u"graduation."_s.arg(french::ofName(name));
 }
 
 QString pathFor(const QString& playersFolder, const QString& name)

@@ -94,6 +94,9 @@ struct Summary {
     // The kind of most mistakes, the more telling kind first where counts tie; nothing without a
     // mistake.
     std::optional<Kind> dominant() const;
+    // The dominant kind when it is one of the usual ways of misreading a scale: nothing when
+    // Kind::Other leads, which gathers the mistakes that fit none of them.
+    std::optional<Kind> usualDominant() const;
     // The share of `kind` among the mistakes, from 0 to 1.
     double share(Kind kind) const;
 };

@@ -5,6 +5,7 @@
 
 #include "core/storage/decimal.h"
 #include "core/storage/posix_file.h"
+#include "core/storage/shown.h"
 #include "core/storage/storage_log.h"
 
 #include <QFile>
@@ -149,11 +150,7 @@ QString decodeLine(QByteArrayView line)
 
 QString shownLine(QByteArrayView line)
 {
-    QString text = decodeLine(line);
-    if (text.size() <= maxShownCharacters)
-        return text;
-    const bool splitsAPair = text[maxShownCharacters - 1].isHighSurrogate();
-    return text.first(maxShownCharacters - (splitsAPair ? 1 : 0)) + u'…';
+    return shown::printable(decodeLine(line), maxShownCharacters);
 }
 
 storage::Result<int> parseLevel(const QString& line)
@@ -163,12 +160,9 @@ storage::Result<int> parseLevel(const QString& line)
     const QStringView rest = QStringView(line).sliced(plus ? 1 : 0);
     const std::optional<int> level =
         plus && rest.startsWith(u'-') ? std::nullopt : decimal::parse(rest);
-    if (!level) {
-        // A NUL would end the message where the error box reads it.
-        const QString shown = QString(line).replace(QChar::Null, u'\u2400');
+    if (!level)
         return storage::Failure{
-            u'"' + shown + u"\" is an invalid integer"_s, storage::invalidLevel, {}};
-    }
+            u'"' + shown::excerpt(line) + u"\" is an invalid integer"_s, storage::invalidLevel, {}};
     return *level;
 }
 

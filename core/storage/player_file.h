@@ -129,12 +129,13 @@ private:
 // A line's text: UTF-8 where the bytes are valid UTF-8, Latin-1 otherwise.
 QString decodeLine(QByteArrayView line);
 
-// The text that shows a line: decoded, and cut with "…" when it is too long for any screen.
+// The text that shows a line: decoded, printable, and cut with "…" when it is too long for any
+// screen.
 QString shownLine(QByteArrayView line);
 
 // The level on line 2 of a file: an optional sign and decimal digits, within the range of int.
 // Anything else, spaces included, fails with storage::invalidLevel, and the message is the line
-// in double quotes followed by " is an invalid integer"; a NUL shows in it as ␀.
+// excerpt in double quotes followed by " is an invalid integer".
 storage::Result<int> parseLevel(const QString& line);
 
 // The bytes of a newly registered player's file: a marker line, the level, the results heading.

@@ -7,6 +7,7 @@
 // French failure that names the player file.
 
 #include "core/storage/player_file.h"
+#include "core/storage/shown.h"
 
 #include <QByteArrayView>
 
@@ -128,7 +129,8 @@ inline int removeEntry(const QByteArray& path, bool folder = false)
 inline storage::Failure failureOf(const QString& sentence, const QString& path, int error,
                                   const QString& reason = {})
 {
-    return {sentence.arg(path, reason.isEmpty() ? systemReason(error) : reason), error, path};
+    return {sentence.arg(shown::path(path), reason.isEmpty() ? systemReason(error) : reason), error,
+            path};
 }
 
 // Within the storage alone, a step deep in a recording gives up at once with its failure, which
