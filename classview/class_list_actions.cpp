@@ -128,11 +128,12 @@ void ClassListActions::retireChild(const QString& folder, const QString& name)
     const QStringList files = roster::filesOf(folder, name);
     if (!window->dialogs().confirm(
             window,
-            u"Retirer « %1 » de la classe ?\n\n%2, sans être effacés, dans « %3 » :\n%4\n\n"
+            u"Retirer « %1 » de la classe ?\n\n%2 dans « %3 » :\n%4\n\n"
             u"« Élèves » > « Restaurer un élève… » l'y remettra."_s.arg(
                 bidi::isolated(name),
-                files.size() > 1 ? u"Son fichier et son journal seront mis de côté"_s
-                                 : u"Son fichier sera mis de côté"_s,
+                files.size() > 1
+                    ? u"Son fichier et son journal seront mis de côté, sans être effacés,"_s
+                    : u"Son fichier sera mis de côté, sans être effacé,"_s,
                 bidi::isolated(childfiles::shown(QDir(folder).filePath(roster::retiredFolderName))),
                 shownFiles(files)),
             u"Retirer"_s))
