@@ -69,8 +69,11 @@ private slots:
         QVERIFY(scroll.maximum() > 2);
         scroll.setValue(scroll.maximum() / 2);
         const int scrolled = scroll.value();
-        const QChart& chart = *window.findChild<ChildChartView*>()->chart();
-        QVERIFY(chart.title().endsWith(u"aucune série enregistrée"_s));
+        // The view makes a new chart for each reading.
+        const auto chartTitle = [&window] {
+            return window.findChild<ChildChartView*>()->chart()->title();
+        };
+        QVERIFY(chartTitle().endsWith(u"aucune série enregistrée"_s));
         const MistakesView& mistakes = *window.findChild<MistakesView*>();
         QCOMPARE(mistakes.childSummary().right, 0);
 
@@ -83,7 +86,7 @@ private slots:
         QCOMPARE(window.children().size(), 42);
         QCOMPARE(window.selectedChild()->name, u"Léa"_s);
         QCOMPARE(window.selectedChild()->series.size(), 1);
-        QVERIFY2(!chart.title().endsWith(u"aucune série enregistrée"_s), qPrintable(chart.title()));
+        QVERIFY2(!chartTitle().endsWith(u"aucune série enregistrée"_s), qPrintable(chartTitle()));
         // The machine's child answers right only: 8 points, 8 right answers.
         QCOMPARE(mistakes.childSummary().right, 8);
         QCOMPARE(table.horizontalHeader()->sortIndicatorSection(), int(Column::Name));

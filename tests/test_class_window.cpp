@@ -336,6 +336,40 @@ private slots:
                  qPrintable(warnings.first()));
     }
 
+    // Each file dialog opens where the teacher last chose a file, to save or to read, and
+    // proposes its own name there; the home folder at first. A dialog given up changes nothing.
+    void fileDialogsOpenInTheFolderUsedLast()
+    {
+        QTemporaryDir key;
+        QTemporaryDir lists;
+        QVERIFY(exportThrough(u"Enregistrer en &PDF…"_s, QString()));
+        QCOMPARE(answers.proposedFile, QDir::home().filePath(u"classe.pdf"_s));
+
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, key.filePath(u"classe.csv"_s)));
+        QVERIFY(QFile::exists(key.filePath(u"classe.csv"_s)));
+        QVERIFY(exportThrough(u"Enregistrer en &PDF…"_s, QString()));
+        QCOMPARE(answers.proposedFile, key.filePath(u"classe.pdf"_s));
+        QVERIFY(exportThrough(u"Exporter les e&rreurs en CSV…"_s, QString()));
+        QCOMPARE(answers.proposedFile, key.filePath(u"erreurs.csv"_s));
+        opened.selectRow(0);
+        QVERIFY(exportThrough(u"&Fiche de l'élève…"_s, QString()));
+        QVERIFY2(answers.proposedFile.startsWith(key.filePath(u"Fiche "_s)),
+                 qPrintable(answers.proposedFile));
+        answers.pickFolder = [](const QStringList& folders, const QString&) {
+            return std::optional(folders.first());
+        };
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QCOMPARE(answers.openedIn, key.path());
+
+        // A list chosen elsewhere moves the next dialogs there, even one that cannot be read
+        // (which leaves the class's folders as they are).
+        answers.fileToOpen = lists.filePath(u"absente.txt"_s);
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, QString()));
+        QCOMPARE(answers.proposedFile, lists.filePath(u"classe.csv"_s));
+    }
+
     void childPageNeedsAChosenChild()
     {
         const auto enabled = [this](const QString& text) {
