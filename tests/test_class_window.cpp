@@ -22,9 +22,11 @@
 #include <QChart>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
@@ -368,6 +370,48 @@ private slots:
         QCOMPARE(warnings.size(), 1);
         QVERIFY(exportThrough(u"&Exporter en CSV…"_s, QString()));
         QCOMPARE(answers.proposedFile, lists.filePath(u"classe.csv"_s));
+    }
+
+    // Scrolled right, the table keeps the names in sight: the frozen view shows the names'
+    // column over the table's own, row for row as the table scrolls down, and a click on a
+    // name or on its header acts on the table.
+    void namesStayInSightWhenTheTableScrollsRight()
+    {
+        window->resize(420, 360);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        FrozenColumnTable* table = window->tableView();
+        QTableView* names = table->frozenView();
+        QScrollBar* across = table->horizontalScrollBar();
+        QVERIFY(across->maximum() > 0);
+        across->setValue(across->maximum());
+        QVERIFY(table->columnViewportPosition(int(Column::Name)) < 0);
+
+        QVERIFY(names->isVisible());
+        QCOMPARE(names->width(), table->columnWidth(int(Column::Name)));
+        for (int column = 0; column < int(Column::Count); ++column)
+            QCOMPARE(names->isColumnHidden(column), column != int(Column::Name));
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            QCOMPARE(names->rowViewportPosition(row), table->rowViewportPosition(row));
+        // What the teacher sees at the left edge of the last row is that row's name.
+        const int last = table->model()->rowCount() - 1;
+        const QPoint edge = table->viewport()->mapTo(
+            window.get(), QPoint(4, table->rowViewportPosition(last) + table->rowHeight(last) / 2));
+        QCOMPARE(window->childAt(edge), names->viewport());
+        const QPoint onName = names->viewport()->mapFrom(window.get(), edge);
+        QCOMPARE(names->indexAt(onName), table->model()->index(last, int(Column::Name)));
+
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, onName);
+        QVERIFY(window->selectedChild());
+        QCOMPARE(window->selectedChild(), window->childAtRow(last));
+        QHeaderView* header = names->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(Column::Name));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(table->model()->index(0, int(Column::Name)).data().toString(),
+                 bidi::isolated(u"Noé"_s));
     }
 
     void childPageNeedsAChosenChild()
