@@ -8,10 +8,13 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsSceneHoverEvent>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPainterPath>
 #include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -33,6 +36,11 @@ const QColor pointsColour(0x20, 0x5c, 0xb0);
 constexpr qsizetype pointsShownUpTo = 60;
 constexpr qreal interruptedMarkerSize = 10.0;
 const QColor thresholdColour(0x2e, 0x8b, 0x3e);
+// A point's tooltip shows within this distance of its centre, in scene pixels: the hollow
+// marker's radius, so that the bands stay within reach between close points.
+constexpr qreal pointTipRadius = 5.0;
+// Above the series and the bands' labels: it draws nothing and catches only the points.
+constexpr qreal pointTipsZValue = 20.0;
 
 // A round step (1, 2 or 5 times a power of ten) that cuts `span` into at most `parts`.
 double roundStep(double span, int parts)
@@ -103,6 +111,64 @@ QScatterSeries* interruptedSeries(QChart& chart, const ChildRecord& child, QLine
     chart.addSeries(hollow);
     return hollow;
 }
+
+// Each series' point, full or hollow, says under the pointer which series it is, its points and
+// how it ended. The item's shape is the points alone: elsewhere the level bands under it keep
+// their own tooltips. A point's tooltip goes as the pointer leaves it.
+class PointTips : public QGraphicsItem {
+public:
+    PointTips(QChart& chart, QXYSeries& line, const QList<SeriesResult>& series)
+        : QGraphicsItem(&chart), chart(chart), line(line), series(series)
+    {
+        setZValue(pointTipsZValue);
+        setAcceptHoverEvents(true);
+        setAcceptedMouseButtons(Qt::NoButton);
+        QObject::connect(&chart, &QChart::plotAreaChanged, &chart,
+                         [this] { prepareGeometryChange(); });
+    }
+
+    QRectF boundingRect() const override { return chart.plotArea(); }
+
+    QPainterPath shape() const override
+    {
+        QPainterPath points;
+        for (qsizetype i = 0; i < series.size(); ++i)
+            points.addEllipse(pointAt(i), pointTipRadius, pointTipRadius);
+        return points;
+    }
+
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override
+    {
+        QString tip;
+        for (qsizetype i = 0; i < series.size() && tip.isEmpty(); ++i) {
+            if (QLineF(pointAt(i), event->pos()).length() <= pointTipRadius)
+                tip = seriesTip(series, i);
+        }
+        if (tip != toolTip())
+            QToolTip::hideText();
+        setToolTip(tip);
+    }
+
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent*) override
+    {
+        setToolTip({});
+        QToolTip::hideText();
+    }
+
+private:
+    // Series i is drawn at i + 1.
+    QPointF pointAt(qsizetype i) const
+    {
+        return mapFromParent(chart.mapToPosition({double(i + 1), double(series[i].points)}, &line));
+    }
+
+    QChart& chart;
+    QXYSeries& line;
+    QList<SeriesResult> series;
+};
 
 } // namespace
 
@@ -183,8 +249,9 @@ std::unique_ptr<QChart> makeChildChart(const ChildRecord& child)
     }
     threshold->attachAxis(pointsAxis);
 
-    new LevelBands(*chart, child.series, halfSeries, count + halfSeries,
-                   seriesAxis->labelsFont()); // the chart owns it
+    // The chart owns both.
+    new LevelBands(*chart, child.series, halfSeries, count + halfSeries, seriesAxis->labelsFont());
+    new PointTips(*chart, *pointsLine, child.series);
     return chart;
 }
 

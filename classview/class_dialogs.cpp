@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -29,6 +30,27 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
 }
 
 } // namespace
+
+QString ClassDialogs::openFile(QWidget* parent, const QString& title, const QString& filters)
+{
+    const QString start = lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+    return remembered(fileToOpen(parent, title, start, filters));
+}
+
+QString ClassDialogs::saveFile(QWidget* parent, const QString& title, const QString& name,
+                               const QString& filters, QString* filter)
+{
+    const QDir start = lastFolder.isEmpty() ? QDir::home() : QDir(lastFolder);
+    return remembered(fileToSave(parent, title, start.filePath(name), filters, filter));
+}
+
+QString ClassDialogs::remembered(const QString& path)
+{
+    // A dialog given up leaves the folder as it was.
+    if (!path.isEmpty())
+        lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
 
 void BoxClassDialogs::warn(QWidget* parent, const QString& text)
 {

@@ -41,12 +41,25 @@ public:
     virtual QString fileToSave(QWidget* parent, const QString& title, const QString& proposed,
                                const QString& filters, QString* filter = nullptr) = 0;
 
+    // A file to read or to write through fileToOpen() and fileToSave(), the dialog opening in
+    // the folder of the file last chosen in either (the home folder at first): a teacher who
+    // saves to a USB key finds it there the next time. `name` is the file proposed.
+    QString openFile(QWidget* parent, const QString& title, const QString& filters);
+    QString saveFile(QWidget* parent, const QString& title, const QString& name,
+                     const QString& filters, QString* filter = nullptr);
+
     // The class view's own dialogs, shown until the teacher closes them: true when accepted.
     virtual bool showImport(ImportReportDialog& dialog) = 0;
     virtual bool chooseRetired(RestoreDialog& dialog) = 0;
     virtual bool editSettings(ClassSettingsDialog& dialog) = 0;
     // The printer and its settings: true when the teacher goes ahead.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+
+private:
+    // Keeps the folder of `path` for the next file dialog when a file was chosen; gives `path`.
+    QString remembered(const QString& path);
+
+    QString lastFolder; // empty: the home folder
 };
 
 class BoxClassDialogs : public ClassDialogs {

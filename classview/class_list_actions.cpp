@@ -180,8 +180,8 @@ void ClassListActions::chooseListFile()
     if (!folder)
         return;
     const QString listFile =
-        window->dialogs().fileToOpen(window, u"Importer une liste d'élèves"_s, QDir::homePath(),
-                                     u"Listes d'élèves (*.txt *.csv);;Tous les fichiers (*)"_s);
+        window->dialogs().openFile(window, u"Importer une liste d'élèves"_s,
+                                   u"Listes d'élèves (*.txt *.csv);;Tous les fichiers (*)"_s);
     if (!listFile.isEmpty())
         importList(listFile, *folder);
 }

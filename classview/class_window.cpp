@@ -71,7 +71,7 @@ QString folderList(const QStringList& folders)
 ClassWindow::ClassWindow(QWidget* parent)
     : QMainWindow(parent), installedDialogs(std::make_unique<BoxClassDialogs>()),
       model(new ClassTableModel(this)), sorted(new QSortFilterProxyModel(this)),
-      table(new QTableView), chart(new ChildChartView), mistakesView(new MistakesView),
+      table(new FrozenColumnTable), chart(new ChildChartView), mistakesView(new MistakesView),
       status(new QLabel), readAt(new QLabel), settingsRemark(new QLabel),
       listActions(new ClassListActions(this)), settingsCommand(new ClassSettingsCommand(this)),
       csvExports(new CsvExports(this)), pdfFiles(new PdfFiles(this)),

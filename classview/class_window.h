@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classview/class_dialogs.h"
+#include "classview/frozen_column_table.h"
 #include "core/class/class_records.h"
 
 #include <QFutureWatcher>
@@ -24,7 +25,6 @@ class PdfFiles;
 class QAction;
 class QLabel;
 class QSortFilterProxyModel;
-class QTableView;
 class QTimer;
 class ReportPrinting;
 
@@ -59,7 +59,7 @@ public:
     // Chooses the child called `name` in the table, if there is one.
     void selectChild(const QString& name);
 
-    QTableView* tableView() const { return table; }
+    FrozenColumnTable* tableView() const { return table; }
     ClassListActions& classList() const { return *listActions; }
 
     // Reads again, off the GUI thread, what changed in the open folders, and shows it keeping
@@ -121,7 +121,7 @@ private:
     int openingsAtLook = 0; // the openings when the look under way began
     ClassTableModel* model = nullptr;
     QSortFilterProxyModel* sorted = nullptr;
-    QTableView* table = nullptr;
+    FrozenColumnTable* table = nullptr;
     ChildChartView* chart = nullptr;
     MistakesView* mistakesView = nullptr;
     QLabel* status = nullptr;

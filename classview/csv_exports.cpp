@@ -8,7 +8,6 @@
 #include "core/class/class_export.h"
 #include "core/storage/bidi.h"
 
-#include <QDir>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -53,8 +52,8 @@ bool CsvExports::exportAs(const QString& title, const QString& proposed,
     const QString french = u"Tableur en français : points-virgules, UTF-8 avec BOM (*.csv)"_s;
     const QString standard = u"CSV standard : virgules, UTF-8 (*.csv)"_s;
     QString chosen = french;
-    const QString path = window->dialogs().fileToSave(
-        window, title, QDir::home().filePath(proposed), french + u";;"_s + standard, &chosen);
+    const QString path =
+        window->dialogs().saveFile(window, title, proposed, french + u";;"_s + standard, &chosen);
     if (path.isEmpty())
         return false;
     const csv::Dialect dialect =

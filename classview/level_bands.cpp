@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -85,6 +86,14 @@ QColor bandColour(int level)
 
 } // namespace
 
+QString seriesTip(const QList<SeriesResult>& series, qsizetype index)
+{
+    const SeriesResult& one = series[index];
+    const QString end = seriesEndText(one);
+    return u"Série %1 : %2 points"_s.arg(index + 1).arg(one.points) +
+           (end.isEmpty() ? QString() : u", "_s + end);
+}
+
 LevelBands::LevelBands(QChart& chart, const QList<SeriesResult>& series, double low, double high,
                        const QFont& font)
     : QGraphicsObject(&chart), chart(chart), series(series), levelRuns(runsOf(series)), low(low),
@@ -159,27 +168,31 @@ void LevelBands::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 void LevelBands::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
+    QString tip;
     const QList<QRectF> areas = bands();
-    for (qsizetype i = 0; i < areas.size(); ++i) {
-        if (areas[i].contains(event->pos())) {
-            const Run& run = levelRuns[i];
-            QString tip = run.first == run.last
-                              ? u"Niveau %1 : série %2"_s.arg(run.level).arg(run.first + 1)
-                              : u"Niveau %1 : séries %2 à %3"_s.arg(run.level)
-                                    .arg(run.first + 1)
-                                    .arg(run.last + 1);
-            // Series i is centred on i + 1: the one whose half-width holds the pointer.
-            const QRectF plot = chart.plotArea();
-            const double value =
-                low + (high - low) * (event->pos().x() - plot.left()) / plot.width();
-            const qsizetype index = qsizetype(std::floor(value - 0.5));
-            if (index >= 0 && index < series.size() && series[index].isInterrupted())
-                tip += u"\nSérie %1 : %2 points, %3"_s.arg(index + 1)
-                           .arg(series[index].points)
-                           .arg(seriesEndText(series[index]));
-            setToolTip(tip);
-            return;
-        }
+    for (qsizetype i = 0; i < areas.size() && tip.isEmpty(); ++i) {
+        if (!areas[i].contains(event->pos()))
+            continue;
+        const Run& run = levelRuns[i];
+        tip = run.first == run.last ? u"Niveau %1 : série %2"_s.arg(run.level).arg(run.first + 1)
+                                    : u"Niveau %1 : séries %2 à %3"_s.arg(run.level)
+                                          .arg(run.first + 1)
+                                          .arg(run.last + 1);
+        // Series i is centred on i + 1: the one whose half-width holds the pointer.
+        const QRectF plot = chart.plotArea();
+        const double value = low + (high - low) * (event->pos().x() - plot.left()) / plot.width();
+        const qsizetype index = qsizetype(std::floor(value - 0.5));
+        if (index >= 0 && index < series.size() && series[index].isInterrupted())
+            tip += u'\n' + seriesTip(series, index);
     }
-    setToolTip({});
+    // The tooltip shown names what the pointer was on: it goes as soon as that changes.
+    if (tip != toolTip())
+        QToolTip::hideText();
+    setToolTip(tip);
+}
+
+void LevelBands::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
+{
+    // The words stay for a rest on a line drawn over the band, which takes the hover.
+    QToolTip::hideText();
 }

@@ -10,6 +10,10 @@
 
 class QChart;
 
+// What the pointer says of series `index` (counted from 0) of a child's `series`, on its point
+// or its band: "Série 2 : 9 points, interrompue après 15 s (niveau suivant)".
+QString seriesTip(const QList<SeriesResult>& series, qsizetype index);
+
 // The level of each series, behind a child's points: one band for each run of series played at
 // the same level, deeper in colour as the level rises, with its label at the top where the label
 // fits inside the band. Bands span the whole height, so a level never reads as a point; labels
@@ -45,8 +49,9 @@ public:
 
 protected:
     // The tooltip names the level of the band under the pointer, labelled or not, and how the
-    // series under it ended when it was interrupted.
+    // series under it ended when it was interrupted; it goes as the pointer leaves the band.
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
     QChart& chart;

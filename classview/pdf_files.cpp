@@ -7,7 +7,6 @@
 #include "classview/class_window.h"
 #include "classview/saved_file.h"
 
-#include <QDir>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -27,9 +26,8 @@ PdfFiles::PdfFiles(ClassWindow* window) : QObject(window), window(window)
 
 void PdfFiles::saveClassReport()
 {
-    const QString path =
-        window->dialogs().fileToSave(window, u"Enregistrer le bilan de la classe en PDF"_s,
-                                     QDir::home().filePath(u"classe.pdf"_s), pdfFilter);
+    const QString path = window->dialogs().saveFile(
+        window, u"Enregistrer le bilan de la classe en PDF"_s, u"classe.pdf"_s, pdfFilter);
     if (!path.isEmpty())
         save(path, classReport(*window), u"Bilan de la classe enregistré"_s);
 }
@@ -47,8 +45,8 @@ void PdfFiles::saveChildPage()
             name += c;
     }
     const QString path =
-        window->dialogs().fileToSave(window, u"Enregistrer la fiche de l'élève en PDF"_s,
-                                     QDir::home().filePath(u"Fiche %1.pdf"_s.arg(name)), pdfFilter);
+        window->dialogs().saveFile(window, u"Enregistrer la fiche de l'élève en PDF"_s,
+                                   u"Fiche %1.pdf"_s.arg(name), pdfFilter);
     if (!path.isEmpty())
         save(path, *page, u"Fiche de l'élève enregistrée"_s);
 }

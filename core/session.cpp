@@ -81,6 +81,7 @@ void Session::choosePlayer(const QString& name, Naming naming)
     // typed may name nobody yet.
     const bool wasPlayer = listed.contains(name) || (current && current->name == name);
     loading = name;
+    named = name;
     // Nobody plays until a file has been read whole, even when reading this one fails. The
     // player shown stays playable while their file is read again: the chooser names them again
     // as it loses the focus to "Jouer".
@@ -156,8 +157,13 @@ std::optional<QString> Session::registrationRefusal(const QString& name)
     readSettings();
     if (classSettings.registrationClosed)
         return childwords::registrationClosed();
-    if (const std::optional<QString> reason = folder.refusalReason(name))
-        return childwords::registrationRefused(*reason);
+    if (const std::optional<QString> reason = folder.refusalReason(name)) {
+        using childwords::Refusal;
+        const Refusal refusal = PlayersFolder::nameRefusal(name) ? Refusal::Name
+                                : listed.contains(name)          ? Refusal::ListedPlayer
+                                                                 : Refusal::UnlistedEntry;
+        return childwords::registrationRefused(name, *reason, refusal);
+    }
     return std::nullopt;
 }
 
@@ -174,6 +180,30 @@ bool Session::registerPlayer(const QString& name)
     if (registered->folderNotSynced)
         emit problem(registered->folderNotSynced->message);
     return true;
+}
+
+std::optional<QString> Session::playerSpelledAs(const QString& name) const
+{
+    if (listed.contains(name))
+        return std::nullopt;
+    const QString key = sameChildKey(name);
+    std::optional<QString> spelled;
+    for (const QString& player : listed) {
+        if (sameChildKey(player) != key)
+            continue;
+        // Two players spelled alike (Anne and anne): the child must choose.
+        if (spelled)
+            return std::nullopt;
+        spelled = player;
+    }
+    return spelled;
+}
+
+std::optional<QString> Session::meantPlayer() const
+{
+    if (current || loading || failedLoad || gone)
+        return std::nullopt;
+    return playerSpelledAs(named);
 }
 
 void Session::prepareSeries()
@@ -242,6 +272,20 @@ void Session::changePlayer()
     series.interrupt();
     emit seriesStopped();
     recordSeries(series.raiseLevelIfEarned(), SeriesEnd::ChangePlayer);
+}
+
+void Session::chooseNobody()
+{
+    // Series being recorded keep their player: only the choice is emptied.
+    releasePresence();
+    current.reset();
+    loading.reset();
+    named.clear();
+    elsewhere.reset();
+    failedLoad.reset();
+    gone.reset();
+    playable = false;
+    emit playerChanged();
 }
 
 void Session::changeLevel(int step)

@@ -83,6 +83,12 @@ public:
     std::optional<QString> registrationRefusal(const QString& name);
     // False when the name is refused or the file could not be made.
     bool registerPlayer(const QString& name);
+    // The one listed player whose name `name` spells but for case, accents and spaces ("zoe"
+    // for "Zoé"), when `name` is no listed player's own.
+    std::optional<QString> playerSpelledAs(const QString& name) const;
+    // The player the child may have meant: nobody plays, because the name last named is no
+    // player's, and it spells one player's name.
+    std::optional<QString> meantPlayer() const;
 
     // "Jouer" and "Continuer".
     void prepareSeries();
@@ -93,6 +99,9 @@ public:
     void tick();
     // "Changer de joueur": the series stops and is recorded.
     void changePlayer();
+    // The choice for the next child, after "Changer de joueur" or "Autre joueur": nobody plays,
+    // and nothing is said of the child before, until the next one chooses.
+    void chooseNobody();
     // "Niveau précédent" (-1) and "Niveau suivant" (+1): the series left is recorded and a new
     // one is prepared at the new level.
     void changeLevel(int step);
@@ -180,6 +189,7 @@ private:
     QTimer clock;
     std::optional<Player> current;
     std::optional<QString> loading;
+    QString named; // the name last chosen, player or not
     quint64 loadsAsked = 0;
     std::optional<presence::Elsewhere> elsewhere;
     std::optional<QString> failedLoad;

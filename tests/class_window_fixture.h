@@ -31,7 +31,9 @@ struct ClassAnswers {
     QStringList classesOffered;
     std::optional<QString> chosenClass;
     QString folderToOpen;
+    // The file to read; `openedIn` keeps the folder the dialog opened in.
     QString fileToOpen;
+    QString openedIn;
     // The file to write, in the form whose filter starts with `saveFilter` (empty: the one
     // proposed); `proposedFile` keeps the path the dialog proposed.
     QString fileToSave;
@@ -72,8 +74,9 @@ public:
     {
         return answers.folderToOpen;
     }
-    QString fileToOpen(QWidget*, const QString&, const QString&, const QString&) override
+    QString fileToOpen(QWidget*, const QString&, const QString& start, const QString&) override
     {
+        answers.openedIn = start;
         return answers.fileToOpen;
     }
     QString fileToSave(QWidget*, const QString&, const QString& proposed, const QString& filters,

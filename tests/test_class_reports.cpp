@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 using classrecords::ChildRecord;
@@ -167,6 +168,64 @@ private slots:
                                    "après 15 s (niveau suivant)"_s);
         moveTo(level1.left() + level1.width() * 0.25);
         QCOMPARE(bands->toolTip(), u"Niveau 1 : séries 1 à 2"_s);
+    }
+
+    // Every point says its series under the pointer, full or hollow, and so does every band
+    // between the points; each tooltip goes once the pointer leaves what it names.
+    void pointsAndBandsSayWhatIsUnderThePointer()
+    {
+        ChildRecord child;
+        child.name = u"Émile"_s;
+        child.series = {{1, 1, 17, 22, {}, SeriesEnd::Full, 107},
+                        {1, 1, 17, 9, {}, SeriesEnd::NextLevel, 15},
+                        {2, 1, 22, 3, {}, SeriesEnd::Unknown, 0},
+                        {2, 1, 22, 14, {}, SeriesEnd::ChangePlayer, 40}};
+        ChildChartView view;
+        view.resize(600, 400);
+        view.showChild(child);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QChart& chart = *view.chart();
+        QAbstractSeries* line = nullptr;
+        for (QAbstractSeries* series : chart.series()) {
+            if (series->name() == u"Points de chaque série"_s)
+                line = series;
+        }
+        QVERIFY(line);
+        // The pointer moves to `at`, in the chart's coordinates; resting there, it shows the
+        // tooltip returned, if any.
+        const auto moveTo = [&](QPointF at) {
+            const QPoint pos = view.mapFromScene(chart.mapToScene(at));
+            QTest::mouseMove(view.viewport(), pos);
+            return pos;
+        };
+        const auto restAt = [&](QPointF at) {
+            const QPoint pos = moveTo(at);
+            QHelpEvent rest(QEvent::ToolTip, pos, view.viewport()->mapToGlobal(pos));
+            QCoreApplication::sendEvent(view.viewport(), &rest);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QStringList pointTips = {
+            u"Série 1 : 22 points, complète"_s,
+            u"Série 2 : 9 points, interrompue après 15 s (niveau suivant)"_s,
+            u"Série 3 : 3 points"_s,
+            u"Série 4 : 14 points, interrompue après 40 s (changement de joueur)"_s};
+        for (qsizetype i = 0; i < child.series.size(); ++i) {
+            const QPointF point =
+                chart.mapToPosition({double(i + 1), double(child.series[i].points)}, line);
+            QCOMPARE(restAt(point), pointTips[i]);
+            // Off the point, over its band: the point's words go, the band's come.
+            const QPointF overBand = point - QPointF(0, 30);
+            moveTo(overBand);
+            QTRY_VERIFY(!QToolTip::isVisible());
+            const QString band = restAt(overBand);
+            QVERIFY2(band.startsWith(i < 2 ? u"Niveau 1 : séries 1 à 2"_s
+                                           : u"Niveau 2 : séries 3 à 4"_s),
+                     qPrintable(band));
+        }
+        // Out of the bands, left of the plot: the band's words go.
+        moveTo(chart.plotArea().center() - QPointF(chart.plotArea().width() / 2 + 20, 0));
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void childPageHoldsThatChildAlone()

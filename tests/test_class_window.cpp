@@ -22,9 +22,11 @@
 #include <QChart>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
@@ -335,6 +337,82 @@ private slots:
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().startsWith(u"Impossible d'enregistrer « %1"_s.arg(out.path())),
                  qPrintable(warnings.first()));
+    }
+
+    // Each file dialog opens where the teacher last chose a file, to save or to read, and
+    // proposes its own name there; the home folder at first. A dialog given up changes nothing.
+    void fileDialogsOpenInTheFolderUsedLast()
+    {
+        QTemporaryDir key;
+        QTemporaryDir lists;
+        QVERIFY(exportThrough(u"Enregistrer en &PDF…"_s, QString()));
+        QCOMPARE(answers.proposedFile, QDir::home().filePath(u"classe.pdf"_s));
+
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, key.filePath(u"classe.csv"_s)));
+        QVERIFY(QFile::exists(key.filePath(u"classe.csv"_s)));
+        QVERIFY(exportThrough(u"Enregistrer en &PDF…"_s, QString()));
+        QCOMPARE(answers.proposedFile, key.filePath(u"classe.pdf"_s));
+        QVERIFY(exportThrough(u"Exporter les e&rreurs en CSV…"_s, QString()));
+        QCOMPARE(answers.proposedFile, key.filePath(u"erreurs.csv"_s));
+        opened.selectRow(0);
+        QVERIFY(exportThrough(u"&Fiche de l'élève…"_s, QString()));
+        QVERIFY2(answers.proposedFile.startsWith(key.filePath(u"Fiche "_s)),
+                 qPrintable(answers.proposedFile));
+        answers.pickFolder = [](const QStringList& folders, const QString&) {
+            return std::optional(folders.first());
+        };
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QCOMPARE(answers.openedIn, key.path());
+
+        // A list chosen elsewhere moves the next dialogs there, even one that cannot be read
+        // (which leaves the class's folders as they are).
+        answers.fileToOpen = lists.filePath(u"absente.txt"_s);
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(exportThrough(u"&Exporter en CSV…"_s, QString()));
+        QCOMPARE(answers.proposedFile, lists.filePath(u"classe.csv"_s));
+    }
+
+    // Scrolled right, the table keeps the names in sight: the frozen view shows the names'
+    // column over the table's own, row for row as the table scrolls down, and a click on a
+    // name or on its header acts on the table.
+    void namesStayInSightWhenTheTableScrollsRight()
+    {
+        window->resize(420, 360);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        FrozenColumnTable* table = window->tableView();
+        QTableView* names = table->frozenView();
+        QScrollBar* across = table->horizontalScrollBar();
+        QVERIFY(across->maximum() > 0);
+        across->setValue(across->maximum());
+        QVERIFY(table->columnViewportPosition(int(Column::Name)) < 0);
+
+        QVERIFY(names->isVisible());
+        QCOMPARE(names->width(), table->columnWidth(int(Column::Name)));
+        for (int column = 0; column < int(Column::Count); ++column)
+            QCOMPARE(names->isColumnHidden(column), column != int(Column::Name));
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            QCOMPARE(names->rowViewportPosition(row), table->rowViewportPosition(row));
+        // What the teacher sees at the left edge of the last row is that row's name.
+        const int last = table->model()->rowCount() - 1;
+        const QPoint edge = table->viewport()->mapTo(
+            window.get(), QPoint(4, table->rowViewportPosition(last) + table->rowHeight(last) / 2));
+        QCOMPARE(window->childAt(edge), names->viewport());
+        const QPoint onName = names->viewport()->mapFrom(window.get(), edge);
+        QCOMPARE(names->indexAt(onName), table->model()->index(last, int(Column::Name)));
+
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, onName);
+        QVERIFY(window->selectedChild());
+        QCOMPARE(window->selectedChild(), window->childAtRow(last));
+        QHeaderView* header = names->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(Column::Name));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(table->model()->index(0, int(Column::Name)).data().toString(),
+                 bidi::isolated(u"Noé"_s));
     }
 
     void childPageNeedsAChosenChild()

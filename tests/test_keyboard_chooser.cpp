@@ -62,17 +62,113 @@ private slots:
         typeText(chooser, u"anne"_s);
         fixture.waitForFolder();
         QCOMPARE(playerName(fixture), u"anne"_s);
+        QVERIFY(fixture.find<QLabel>(layout::playerNotice.name)->isHidden());
+        // Enter plays anne, who can play.
         press(Qt::Key_Return);
         QCOMPARE(chooser->text(), u"anne"_s);
-        QCOMPARE(playerName(fixture), u"anne"_s);
-        // Leaving the box by clicking "Jouer" plays anne.
-        click(fixture, layout::playButton.name);
-        QCOMPARE(chooser->text(), u"anne"_s);
+        QVERIFY(isShown(fixture, layout::startButton.name));
         QCOMPARE(window.windowTitle(), captionFor(u"anne"_s, 1));
         playToTheEnd(fixture, 2);
+        // Leaving the box by clicking "Jouer" plays Anne.
+        click(fixture, layout::otherPlayerButton.name);
+        typeOver(chooser, u"Anne"_s);
+        fixture.waitForFolder();
+        click(fixture, layout::playButton.name);
+        QCOMPARE(chooser->text(), u"Anne"_s);
+        QCOMPARE(window.windowTitle(), captionFor(u"Anne"_s, 1));
+        playToTheEnd(fixture, 1);
         QCOMPARE(playerFileBytes(u"anne"_s),
                  (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
-        QCOMPARE(playerFileBytes(u"Anne"_s), golden::registeredFile);
+        QCOMPARE(playerFileBytes(u"Anne"_s),
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 1 points."));
+    }
+
+    // Enter in the chooser loads the name it shows, and plays it once it can play: the child
+    // never looks for "Jouer".
+    void enterLoadsThenPlays()
+    {
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        writePlayerFile(u"Tom"_s, golden::registeredAt(3));
+        showActive(window);
+        QLineEdit* chooser = fixture.chooser()->lineEdit();
+        clickIntoChooser(fixture);
+        QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
+        typeText(chooser, u"To"_s);
+        press(Qt::Key_Delete); // the completion to "Tom" dropped: nobody plays yet
+        fixture.waitForFolder();
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        typeText(chooser, u"m"_s);
+        press(Qt::Key_Return);
+        fixture.waitForFolder();
+        QCOMPARE(playerName(fixture), u"Tom"_s);
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
+        QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
+
+        press(Qt::Key_Return);
+        QVERIFY(!isShown(fixture, layout::playerPanel.name));
+        QVERIFY(isShown(fixture, layout::startButton.name));
+        QCOMPARE(window.windowTitle(), captionFor(u"Tom"_s, 3));
+        playToTheEnd(fixture, 4);
+        QCOMPARE(playerFileBytes(u"Tom"_s),
+                 (golden::recordedHead(3) + "Niveau 3 - nombres 3 \xc3\xa0 27 : 4 points."));
+    }
+
+    // A name typed without its accents or capitals names nobody; the panel offers the one player
+    // it spells, and Enter loads them. A name that is a player's, or that spells two players',
+    // offers nobody.
+    void aNameSpelledOtherwiseOffersThePlayer_data()
+    {
+        QTest::addColumn<QStringList>("players");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("loadedOnEnter");
+        QTest::newRow("without its accent")
+            << QStringList{u"Anne"_s, u"Zoé"_s} << u"zoe"_s << u"Zoé"_s << u"Zoé"_s;
+        QTest::newRow("in capitals, a space after")
+            << QStringList{u"Léa"_s, u"Léo"_s} << u"LEA "_s << u"Léa"_s << u"Léa"_s;
+        QTest::newRow("a ligature spelled out") << QStringList{u"Chloé"_s, u"Lœtitia"_s}
+                                                << u"loetitia"_s << u"Lœtitia"_s << u"Lœtitia"_s;
+        QTest::newRow("two players spelled so")
+            << QStringList{u"Léa"_s, u"Lea"_s} << u"lea"_s << QString() << QString();
+        QTest::newRow("a beginning only")
+            << QStringList{u"Zoé"_s} << u"zo"_s << QString() << QString();
+    }
+
+    void aNameSpelledOtherwiseOffersThePlayer()
+    {
+        QFETCH(QStringList, players);
+        QFETCH(QString, typed);
+        QFETCH(QString, offered);
+        QFETCH(QString, loadedOnEnter);
+        WindowFixture fixture;
+        for (const QString& player : players)
+            writePlayerFile(player, golden::registeredAt(2));
+        showActive(fixture.window());
+        const auto* notice = fixture.find<QLabel>(layout::playerNotice.name);
+        QLineEdit* chooser = fixture.chooser()->lineEdit();
+        clickIntoChooser(fixture);
+        typeOver(chooser, typed);
+        fixture.waitForFolder();
+        QVERIFY(!fixture.core().player());
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        QCOMPARE(notice->isHidden(), offered.isEmpty());
+        if (!offered.isEmpty())
+            QCOMPARE(notice->text(), u"C'est toi, %1 ?"_s.arg(offered));
+
+        press(Qt::Key_Return);
+        fixture.waitForFolder();
+        QVERIFY(fixture.dialogs->errors.isEmpty());
+        QCOMPARE(playerName(fixture), loadedOnEnter);
+        QCOMPARE(chooser->text(), loadedOnEnter.isEmpty() ? typed : loadedOnEnter);
+        QVERIFY(notice->isHidden());
+        QCOMPARE(isEnabled(fixture, layout::playButton.name), !loadedOnEnter.isEmpty());
+        if (loadedOnEnter.isEmpty())
+            return;
+        press(Qt::Key_Return);
+        QVERIFY(isShown(fixture, layout::startButton.name));
+        QCOMPARE(fixture.window().windowTitle(), captionFor(loadedOnEnter, 2));
     }
 
     void escapeOnTheErrorBoxGoesOn()
@@ -144,17 +240,72 @@ private slots:
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"vingt"_s, 4));
     }
 
-    // "Changer de joueur" from the demonstration leaves the child's name and results on the
-    // panel with "Jouer" disabled: choosing the same name again, from the list or with Enter,
-    // loads it and "Jouer" plays.
-    void choosingTheNameShownAgainLoadsIt_data()
+    // After "Changer de joueur" or "Autre joueur", the next child finds an empty choice: the
+    // chooser's prompt, ready to be typed over, no results and no words for the child before
+    // (registered as "zoé"), and "Jouer" waiting for a name. The series is recorded all the same.
+    void theNextChildFindsAnEmptyChoice_data()
+    {
+        QTest::addColumn<bool>("afterTheEnd");
+        QTest::newRow("Changer de joueur during the series") << false;
+        QTest::newRow("Autre joueur at the end") << true;
+    }
+
+    void theNextChildFindsAnEmptyChoice()
+    {
+        QFETCH(bool, afterTheEnd);
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        showActive(window);
+        registerPlayer(fixture, u"Léo"_s);
+        registerPlayer(fixture, u"zoé"_s);
+        const auto* note = fixture.find<QLabel>(layout::registrationNote.name);
+        QCOMPARE(note->text(), u"Bienvenue, zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s);
+        press(Qt::Key_Return); // "Jouer", which has the focus once zoé is registered
+        click(fixture, layout::startButton.name);
+        answerRight(fixture, 2);
+        if (afterTheEnd) {
+            tickToTheEnd(fixture);
+            click(fixture, layout::otherPlayerButton.name);
+        } else {
+            QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+            fixture.waitForFolder();
+        }
+
+        QVERIFY(isShown(fixture, layout::playerPanel.name));
+        QLineEdit* chooser = fixture.chooser()->lineEdit();
+        QCOMPARE(chooser->text(), u"Qui joue ?"_s);
+        QCOMPARE(fixture.chooser()->currentIndex(), -1);
+        QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
+        QTRY_COMPARE(chooser->selectedText(), u"Qui joue ?"_s);
+        QVERIFY(note->isHidden());
+        QVERIFY(fixture.find<QLabel>(layout::playerNotice.name)->isHidden());
+        QCOMPARE(shownFile(fixture), QStringList());
+        QVERIFY(!fixture.core().player());
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
+        QCOMPARE(window.windowTitle(), captionWithoutPlayer(1));
+        QCOMPARE(playerFileBytes(u"zoé"_s),
+                 (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 2 points."));
+
+        // The next child types over the prompt; Enter loads them, Enter again plays.
+        typeText(chooser, u"Léo"_s);
+        press(Qt::Key_Return);
+        fixture.waitForFolder();
+        QCOMPARE(playerName(fixture), u"Léo"_s);
+        press(Qt::Key_Return);
+        QVERIFY(isShown(fixture, layout::startButton.name));
+        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 1));
+    }
+
+    // Chosen again after "Changer de joueur", from the list or with Enter, the same child plays
+    // on from their file.
+    void theSameChildChosenAgainPlaysOn_data()
     {
         QTest::addColumn<bool>("fromTheList");
         QTest::newRow("Enter") << false;
         QTest::newRow("the list") << true;
     }
 
-    void choosingTheNameShownAgainLoadsIt()
+    void theSameChildChosenAgainPlaysOn()
     {
         QFETCH(bool, fromTheList);
         WindowFixture fixture;
@@ -167,26 +318,27 @@ private slots:
         QVERIFY(isShown(fixture, layout::startButton.name));
         QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
         QVERIFY(isShown(fixture, layout::playerPanel.name));
-        QCOMPARE(fixture.chooser()->lineEdit()->text(), u"Marie"_s);
-        QVERIFY(!fixture.button(layout::playButton.name)->isEnabled());
+        QCOMPARE(fixture.chooser()->lineEdit()->text(), u"Qui joue ?"_s);
+        QTRY_VERIFY(fixture.chooser()->lineEdit()->hasSelectedText());
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
 
         if (fromTheList) {
             pickFromList(fixture, u"Marie"_s);
         } else {
-            clickIntoChooser(fixture);
+            typeText(fixture.chooser()->lineEdit(), u"Marie"_s);
             press(Qt::Key_Return);
             fixture.waitForFolder();
         }
         QCOMPARE(fixture.chooser()->lineEdit()->text(), u"Marie"_s);
         QCOMPARE(playerName(fixture), u"Marie"_s);
-        QVERIFY(fixture.button(layout::playButton.name)->isEnabled());
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
         click(fixture, layout::playButton.name);
         QVERIFY(isShown(fixture, layout::startButton.name));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 1));
     }
 
-    // Zoé registered after Anne shows in the chooser: a level changed from the keyboard at the
-    // player choice stays as the chooser loses the focus to the new series.
+    // Zoé picked again from the list after "Changer de joueur": a level changed from the
+    // keyboard at the player choice stays as the chooser loses the focus to the new series.
     void aLevelChangedAtThePlayerChoiceStays()
     {
         WindowFixture fixture;
@@ -196,7 +348,9 @@ private slots:
         registerPlayer(fixture, u"Zoé"_s);
         press(Qt::Key_Return); // "Jouer", which has the focus once Zoé is registered
         QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+        pickFromList(fixture, u"Zoé"_s);
         QCOMPARE(focused(), fixture.find(layout::playerChooser.name));
+        QCOMPARE(playerName(fixture), u"Zoé"_s);
         QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
         fixture.waitForFolder();
         QCOMPARE(fixture.exercise().level(), 2);

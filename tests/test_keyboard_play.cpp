@@ -30,6 +30,7 @@ private slots:
         for (int command = 0; command < 3; ++command)
             fixture.command(layout::changePlayerAction.name)->trigger();
         QCOMPARE(fixture.exercise().level(), 4);
+        choosePlayer(fixture, u"Tom"_s);
         QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, 4));
         click(fixture, layout::playButton.name);
         playToTheEnd(fixture, 1);
@@ -102,8 +103,10 @@ private slots:
         playToTheEnd(fixture, 2);
         QVERIFY(isShown(fixture, layout::endPanel.name));
         fixture.command(command)->trigger();
-        if (isShown(fixture, layout::playerPanel.name))
+        if (isShown(fixture, layout::playerPanel.name)) {
+            choosePlayer(fixture, u"Tom"_s);
             click(fixture, layout::playButton.name);
+        }
         QVERIFY(!isShown(fixture, layout::endPanel.name));
         QVERIFY(isShown(fixture, layout::startButton.name));
     }
@@ -236,6 +239,8 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(text(layout::levelShown.name), u"Niveau 2"_s);
         QTest::keyClick(&fixture.window(), Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(text(layout::playerLevel.name), QString());
+        choosePlayer(fixture, u"Zoé"_s);
         QCOMPARE(text(layout::playerLevel.name), u"Tu es au niveau 2."_s);
         QCOMPARE(itemsOf(fixture.find<QListView>(layout::playerFileView.name)),
                  QStringList{u"Niveau 1 - nombres 1 à 17 : 23 points."_s});
@@ -271,6 +276,7 @@ private slots:
         QCOMPARE(text(layout::endPoints.name), u"Tu as marqué 25 points."_s);
         QCOMPARE(text(layout::endMeaning.name), u"Tu as fini le dernier niveau !"_s);
         QTest::keyClick(&fixture.window(), Qt::Key_J, Qt::ControlModifier);
+        choosePlayer(fixture, u"Tom"_s);
         QCOMPARE(text(layout::playerLevel.name), u"Tu as fini les 16 niveaux !"_s);
     }
 };

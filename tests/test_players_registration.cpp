@@ -13,6 +13,10 @@
 
 using namespace Qt::StringLiterals;
 
+// An entry of the name being registered, made after the chooser's list was read.
+enum class Unlisted { Nothing, PlayerFile, BrokenLink };
+Q_DECLARE_METATYPE(Unlisted)
+
 class PlayersRegistrationTest : public QObject {
     Q_OBJECT
 
@@ -42,48 +46,63 @@ private slots:
         QCOMPARE(fixture.chooser()->currentText(), u"Qui joue ?"_s);
     }
 
-    // What the panel says of each name, and what becomes of it: a new name is registered and
-    // chosen, ready to play; any other is refused with its reason and changes nothing.
+    // What the panel says of each name, in a child's words, and what becomes of it: a new name
+    // is registered and chosen, ready to play; any other is refused with its reason and changes
+    // nothing. An entry of that name that the chooser's list does not show (a folder, a file
+    // made since the list was read, a broken link) sends the child to the teacher.
     void registrationSaysWhatBecameOfTheName_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("note");
+        QTest::addColumn<Unlisted>("unlisted");
         const QString refused = u"Ce nom ne peut pas être inscrit : %1."_s;
+        const QString askTheTeacher =
+            u"Ce nom ne peut pas être inscrit : %1 ; demande au maître ou à la maîtresse."_s;
         const QString empty = refused.arg(u"le nom est vide"_s);
         const QString screenText =
             refused.arg(u"c'est un texte de l'écran de Tikomar, pas un nom"_s);
-        const QString dot = refused.arg(u"un nom qui commence par un point est réservé aux "
-                                        u"fichiers de Tikomar et aux fichiers cachés"_s);
-        QTest::newRow("a new name")
-            << u"Zoé"_s << u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s;
-        QTest::newRow("another case of a player")
-            << u"anne"_s
-            << u"Ce nom ne peut pas être inscrit : ressemble à « \u2068Anne\u2069 »."_s;
-        QTest::newRow("empty") << QString() << empty;
-        QTest::newRow("one space") << u" "_s << empty;
-        QTest::newRow("three spaces") << u"   "_s << empty;
-        QTest::newRow("the box's prompt") << u"Inscrire nouveau joueur ici."_s << screenText;
-        QTest::newRow("the chooser's prompt") << u"Qui joue ?"_s << screenText;
-        QTest::newRow("a player") << u"Anne"_s << refused.arg(u"un joueur porte déjà ce nom"_s);
-        QTest::newRow("a folder") << u"old"_s << refused.arg(u"un dossier porte déjà ce nom"_s);
-        QTest::newRow("dot") << u"."_s << dot;
-        QTest::newRow("dot dot") << u".."_s << dot;
-        QTest::newRow("a hidden name") << u".cache"_s << dot;
-        QTest::newRow("a temporary file's name") << u".tikomar-tmp-a1B2c3"_s << dot;
-        QTest::newRow("a slash") << u"a/b"_s << refused.arg(u"un nom ne peut pas contenir « / »"_s);
-        QTest::newRow("240 bytes")
-            << QString(120, u'é')
-            << refused.arg(u"le nom est trop long : 240 octets, 239 au plus"_s);
+        const QString dot = u"Un nom ne commence pas par un point."_s;
+        const auto row = [](const char* tag, const QString& name, const QString& note,
+                            Unlisted unlisted = Unlisted::Nothing) {
+            QTest::newRow(tag) << name << note << unlisted;
+        };
+        row("a new name", u"Zoé"_s,
+            u"Bienvenue, Zoé ! Ton nom est inscrit. Appuie sur « Jouer »."_s);
+        row("another case of a player", u"anne"_s,
+            u"Ce nom ne peut pas être inscrit : ressemble à « \u2068Anne\u2069 »."_s);
+        row("empty", QString(), empty);
+        row("one space", u" "_s, empty);
+        row("three spaces", u"   "_s, empty);
+        row("the box's prompt", u"Inscrire nouveau joueur ici."_s, screenText);
+        row("the chooser's prompt", u"Qui joue ?"_s, screenText);
+        row("a player", u"Anne"_s, refused.arg(u"un joueur porte déjà ce nom"_s));
+        row("a folder", u"old"_s, askTheTeacher.arg(u"un dossier porte déjà ce nom"_s));
+        row("a file made since the list was read", u"Bob"_s,
+            askTheTeacher.arg(u"un joueur porte déjà ce nom"_s), Unlisted::PlayerFile);
+        row("a broken link made since the list was read", u"lien"_s,
+            askTheTeacher.arg(u"un fichier porte déjà ce nom"_s), Unlisted::BrokenLink);
+        row("dot", u"."_s, dot);
+        row("dot dot", u".."_s, dot);
+        row("a hidden name", u".cache"_s, dot);
+        row("a temporary file's name", u".tikomar-tmp-a1B2c3"_s, dot);
+        row("a slash", u"a/b"_s, refused.arg(u"un nom ne peut pas contenir « / »"_s));
+        row("240 bytes", QString(120, u'é'),
+            refused.arg(u"le nom est trop long : 240 octets, 239 au plus"_s));
     }
 
     void registrationSaysWhatBecameOfTheName()
     {
         QFETCH(QString, name);
         QFETCH(QString, note);
+        QFETCH(Unlisted, unlisted);
         WindowFixture fixture;
         QVERIFY(QDir().mkpath(playersFolder + u"old"_s));
         registerPlayer(fixture, u"Anne"_s);
         const QByteArray anne = playerFileBytes(u"Anne"_s);
+        if (unlisted == Unlisted::PlayerFile)
+            writePlayerFile(name, golden::registeredFile);
+        if (unlisted == Unlisted::BrokenLink)
+            QVERIFY(QFile::link(u"nowhere"_s, playersFolder + name));
         const QStringList before = entries();
         registerPlayer(fixture, name);
 
@@ -141,23 +160,28 @@ private slots:
                  QStringList{u"Pas encore de série : appuie sur « Jouer » !"_s});
         QVERIFY(isEnabled(fixture, layout::playButton.name));
 
-        // Two series played on: both land in Zoé's file, none in Marie's nor in a file of the
-        // prompt.
+        // Two series played on, Zoé chosen again after "Autre joueur": both land in Zoé's file,
+        // none in Marie's nor in a file of the prompt.
         for (int series = 0; series < 2; ++series) {
+            if (series > 0) {
+                click(fixture, layout::otherPlayerButton.name);
+                choosePlayer(fixture, u"Zoé"_s);
+            }
             startSeries(fixture);
             answerRight(fixture, 3);
             tickToTheEnd(fixture);
             QCOMPARE(playerName(fixture), u"Zoé"_s);
-            click(fixture, layout::otherPlayerButton.name);
         }
         QCOMPARE(playerFileBytes(u"Zoé"_s),
                  (golden::recordedHead(1) + "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points.\n"
                                             "Niveau 1 - nombres 1 \xc3\xa0 17 : 3 points."));
         QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
-        // Beside the files, the mark that says Zoé is played here.
+        // Beside the files, the mark that says Zoé is played here, until the next child comes.
         QCOMPARE(entries(),
                  (QStringList{u".journal"_s, u".tikomar-play-Zoé"_s, u"Marie"_s, u"Zoé"_s}));
-        QCOMPARE(fixture.chooser()->currentText(), u"Zoé"_s);
+        click(fixture, layout::otherPlayerButton.name);
+        QCOMPARE(entries(), (QStringList{u".journal"_s, u"Marie"_s, u"Zoé"_s}));
+        QCOMPARE(fixture.chooser()->currentText(), u"Qui joue ?"_s);
     }
 
     void carriageReturnsAreReadAndWrittenBackAsLineFeeds()

@@ -173,9 +173,8 @@ private slots:
         QCOMPARE(playerFileBytes(u"Marie"_s), golden::registeredFile);
         QCOMPARE(permissionsOf(playersFolder + u"Marie"_s), mode_t(mode));
         // Beside the frozen file, only what Tikomar keeps of its own: the answers of the series
-        // (in the journals' folder) and the mark of who plays.
-        QCOMPARE(entriesOf(playersFolder),
-                 (QStringList{u".journal"_s, u".tikomar-play-Marie"_s, u"Marie"_s}));
+        // (in the journals' folder); the mark of who plays went with Marie.
+        QCOMPARE(entriesOf(playersFolder), (QStringList{u".journal"_s, u"Marie"_s}));
         QCOMPARE(entriesOf(playersFolder + u".journal"_s), QStringList{u"erreurs"_s});
         QCOMPARE(fixture.core().unsavedSeries(), 1);
 
@@ -323,6 +322,7 @@ private slots:
         playSeries(fixture, 7);
         QVERIFY(fixture.find(layout::playerPanel.name)->isHidden());
         click(fixture, layout::otherPlayerButton.name);
+        choosePlayer(fixture, u"Marie"_s);
         QCoreApplication::processEvents();
         QCOMPARE(itemsOf(fileViewOf(fixture)).size(), 501);
         QCOMPARE(itemsOf(fileViewOf(fixture)).first(), u"Niveau 1 - nombres 1 à 17 : 7 points."_s);

@@ -142,11 +142,14 @@ private slots:
         QVERIFY(!fixture.core().isClockRunning());
         QVERIFY(!fixture.answerBox()->isEnabled());
         QVERIFY(!isEnabled(fixture, layout::checkButton.name));
-        // The level the series earned shows at once.
-        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, 4));
-        QVERIFY(isEnabled(fixture, layout::playButton.name));
+        // The next child finds nobody chosen; Tom chosen again plays at the level he earned.
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
         QVERIFY(isShown(fixture, layout::playerPanel.name));
         QVERIFY(!isShown(fixture, layout::startButton.name));
+        QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(4));
+        choosePlayer(fixture, u"Tom"_s);
+        QCOMPARE(fixture.window().windowTitle(), captionFor(u"Tom"_s, 4));
+        QVERIFY(isEnabled(fixture, layout::playButton.name));
 
         // After a series that ended, the end panel stays beneath the player choice.
         startSeries(fixture);
@@ -158,7 +161,7 @@ private slots:
         fixture.find<QPushButton>(layout::otherPlayerButton.name)->click();
         QVERIFY(!isShown(fixture, layout::endPanel.name));
         QVERIFY(isShown(fixture, layout::playerPanel.name));
-        QVERIFY(isEnabled(fixture, layout::playButton.name));
+        QVERIFY(!isEnabled(fixture, layout::playButton.name));
     }
 
     void changingPlayerWithoutPointsLeavesJouerDisabled()

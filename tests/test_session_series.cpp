@@ -130,11 +130,15 @@ private slots:
         QVERIFY(!session.button(layout::checkButton.name)->isEnabled());
         QCOMPARE(playerFileBytes(u"Marie"_s),
                  firstSeries + QByteArrayLiteral("\nNiveau 2 - nombres 1 à 22 : 3 points."));
-        QCOMPARE(shownFile(session), (QStringList{u"Niveau 2 - nombres 1 à 22 : 3 points."_s,
-                                                  u"Niveau 1 - nombres 1 à 17 : 21 points."_s}));
+        // The next child finds an empty choice; Marie chosen again finds her series.
+        QCOMPARE(shownFile(session), QStringList());
         QVERIFY(isShown(session, layout::playerPanel.name));
         QVERIFY(!isShown(session, layout::startButton.name));
         QVERIFY(!isShown(session, layout::endPanel.name));
+        QVERIFY(!session.button(layout::playButton.name)->isEnabled());
+        PLAY(session.chooseRegistered(u"Marie"_s));
+        QCOMPARE(shownFile(session), (QStringList{u"Niveau 2 - nombres 1 à 22 : 3 points."_s,
+                                                  u"Niveau 1 - nombres 1 à 17 : 21 points."_s}));
         QCOMPARE(window.windowTitle(), captionFor(u"Marie"_s, 2));
         PLAY(checkReachable(session, session.button(layout::playButton.name)));
         PLAY(session.checkFolderHoldsOnly({u"Léo"_s, u"Marie"_s}));
@@ -228,17 +232,19 @@ private slots:
         QCOMPARE(playerFileBytes(u"Léo"_s), ended);
         QCOMPARE(session.exercise().level(), 1);
 
-        // "Autre joueur" records nothing more and keeps the player loaded.
+        // "Autre joueur" records nothing more and leaves an empty choice for the next child.
         PLAY(click(session, layout::otherPlayerButton.name));
         QVERIFY(!isShown(session, layout::endPanel.name));
         QVERIFY(isShown(session, layout::playerPanel.name));
-        QCOMPARE(session.chooser()->currentText(), u"Léo"_s);
-        QCOMPARE(shownFile(session), seriesShown(ended));
-        QCOMPARE(window.windowTitle(), captionFor(u"Léo"_s, 1));
+        QCOMPARE(session.chooser()->currentText(), u"Qui joue ?"_s);
+        QCOMPARE(shownFile(session), QStringList());
+        QCOMPARE(window.windowTitle(), captionWithoutPlayer(1));
         QCOMPARE(playerFileBytes(u"Léo"_s), ended);
         QCOMPARE(session.dialogs->messages, QStringList{endOfSeries});
 
-        // "Jouer" plays on at once; "Quitter" in the menu records the series on screen once.
+        // Léo chosen again plays on; "Quitter" in the menu records the series on screen once.
+        PLAY(session.chooseRegistered(u"Léo"_s));
+        QCOMPARE(shownFile(session), seriesShown(ended));
         PLAY(click(session, layout::playButton.name));
         PLAY(session.checkDemonstration(u"Léo"_s, 1));
         PLAY(session.pressStart());

@@ -96,7 +96,8 @@ private slots:
 
     // Léa picked from the list, the teacher changes the class, from her series or while the
     // list is closed: the next list the child sees holds the class as it is now, with Léa still
-    // shown and picked, and Léa plays as before.
+    // shown and picked (after a change of player, the next child finds an empty choice), and Léa
+    // plays as before.
     void theListFollowsTheClass()
     {
         QFETCH(Change, change);
@@ -135,13 +136,15 @@ private slots:
         QVERIFY(isShown(fixture, layout::playerPanel.name));
         QComboBox* chooser = fixture.chooser();
         QCOMPARE(itemsOf(chooser), listed);
-        QCOMPARE(chooser->currentText(), u"Léa"_s);
-        QCOMPARE(chooser->itemText(chooser->currentIndex()), u"Léa"_s);
         if (seenAgain == SeenAgain::ListOpened) {
+            QCOMPARE(chooser->currentText(), u"Léa"_s);
+            QCOMPARE(chooser->itemText(chooser->currentIndex()), u"Léa"_s);
             QCOMPARE(itemsOf(chooser->view()), listed);
             QCOMPARE(chooser->view()->currentIndex().row(), listed.indexOf(u"Léa"_s));
             pickFromOpenList(fixture, u"Léa"_s);
         } else {
+            QCOMPARE(chooser->currentText(), u"Qui joue ?"_s);
+            QCOMPARE(chooser->currentIndex(), -1);
             pickFromList(fixture, u"Léa"_s);
         }
         QCOMPARE(playerName(fixture), u"Léa"_s);
@@ -177,8 +180,8 @@ private slots:
             << Naming::TypedAfterARetirement << u"Léa"_s << true;
         QTest::newRow("loaded, renamed, then the list opens")
             << Naming::LoadedThenRenamedThenListOpened << u"Léa"_s << true;
-        QTest::newRow("played, retired, then Changer de joueur")
-            << Naming::PlayedThenRetiredThenPlayerChanged << u"Léa"_s << true;
+        QTest::newRow("played, retired, then Changer de joueur: the next child is told nothing")
+            << Naming::PlayedThenRetiredThenPlayerChanged << u"Qui joue ?"_s << false;
         QTest::newRow("typed after a retirement and the list read again")
             << Naming::TypedAfterARetirementAndTheListOpened << u"Léa"_s << false;
         QTest::newRow("typed as far as a name of nobody")

@@ -198,10 +198,13 @@ void MainWindow::connectSession()
 {
     // A name chosen again while an error box waits (the chooser loses the focus to it) says
     // what it finds in the panel: one error shows one box.
-    connect(playerPanel, &PlayerPanel::playerChosen, this, [this](const QString& name) {
-        session.choosePlayer(name,
-                             errorBoxOpen ? Session::Naming::Typing : Session::Naming::Choosing);
-    });
+    const auto naming = [this] {
+        return errorBoxOpen ? Session::Naming::Typing : Session::Naming::Choosing;
+    };
+    connect(playerPanel, &PlayerPanel::playerChosen, this,
+            [this, naming](const QString& name) { session.choosePlayer(name, naming()); });
+    connect(playerPanel, &PlayerPanel::nameEntered, this,
+            [this, naming](const QString& name) { choice->enterName(name, naming()); });
     connect(&session, &Session::settingsChanged, this, &MainWindow::applySettings);
     connect(&session, &Session::problem, this, [this](const QString& problem) {
         // Closed once the session's command is over: the way out records again.

@@ -69,14 +69,32 @@ QString PlayerChoice::notice() const
         return childwords::playedElsewhere(player->name, elsewhere->host, elsewhere->since);
     if (session.loadingPlayer() && !loadingNotice->isActive())
         return childwords::loading(*session.loadingPlayer());
+    if (const std::optional<QString> meant = session.meantPlayer())
+        return childwords::isItYou(*meant);
     return QString();
 }
 
 void PlayerChoice::showChoice()
 {
+    session.chooseNobody();
     session.readSettings();
+    panel->clearChoice();
     refreshPlayers();
     panel->showReady();
+}
+
+void PlayerChoice::enterName(const QString& typed, Session::Naming naming)
+{
+    const auto& player = session.player();
+    if (player && player->name == typed && session.canPlay()) {
+        session.prepareSeries();
+        return;
+    }
+    // "zoe" typed for Zoé: the name offered under the series is the one loaded.
+    const QString name = session.playerSpelledAs(typed).value_or(typed);
+    if (name != typed)
+        panel->setChooserText(name);
+    session.choosePlayer(name, naming);
 }
 
 void PlayerChoice::registerPlayer(const QString& typed)

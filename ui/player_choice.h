@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/session.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,7 +12,6 @@
 
 class PlayerPanel;
 class QTimer;
-class Session;
 
 // The player-choice panel wired to the session: a name typed loads its player, a new name is
 // registered and chosen, "Jouer" prepares a series, and the panel says what the session knows of
@@ -21,9 +22,12 @@ class PlayerChoice : public QObject {
 public:
     PlayerChoice(Session& session, PlayerPanel* panel, QObject* parent);
 
-    // The panel, with the class's settings and the players read again: a teacher's change reaches
-    // the next child.
+    // The panel, empty for the next child, with the class's settings and the players read again:
+    // a teacher's change reaches the next child.
     void showChoice();
+    // Enter in the chooser on `typed`: "Jouer" once the player it names can play; else the
+    // player it names is loaded, or the one player whose name it spells otherwise.
+    void enterName(const QString& typed, Session::Naming naming);
     // The names in the folder now, also each time the chooser's list opens; the folder comes back
     // if it went away since the start.
     void refreshPlayers();

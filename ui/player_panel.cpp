@@ -120,13 +120,13 @@ bool PlayerPanel::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
     }
     if (watched == chooser && event->type() == QEvent::KeyPress) {
-        // Enter chooses the name shown, even the one already loaded: the chooser itself would
+        // Enter acts on the name shown, even the one already loaded: the chooser itself would
         // only act on a name of its list that differs from its current one.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             chooser->lineEdit()->deselect();
             chooser->lineEdit()->end(false);
-            emit playerChosen(chooser->currentText());
+            emit nameEntered(chooser->currentText());
             return true;
         }
     }
@@ -200,6 +200,12 @@ void PlayerPanel::setRegistrationOpen(bool open)
                                : layout::registrationClosedText.toString());
     registerButton->setEnabled(open);
     showRegistration(open ? QString() : childwords::registrationClosed(), false);
+}
+
+void PlayerPanel::clearChoice()
+{
+    setChooserText(PlayersFolder::choicePrompt);
+    showRegistration(QString(), false);
 }
 
 void PlayerPanel::showReady()

@@ -42,6 +42,8 @@ public:
     void clearNewPlayer();
     // Registration kept to the teacher: the box and "Inscrire" say so and take nothing.
     void setRegistrationOpen(bool open);
+    // The chooser shows its prompt, and the registration note of the child before goes.
+    void clearChoice();
     // Shown, with the focus in the chooser.
     void showReady();
     // The focus on "Jouer", once a player can play.
@@ -51,8 +53,10 @@ signals:
     // Each change the child makes to the chooser's text while typing: typed or erased
     // characters, the completer's inline completion.
     void playerTyped(const QString& name);
-    // The child chose a name: a pick from the list, or Enter, even on the name already shown.
+    // The child picked a name from the list, even the name already shown.
     void playerChosen(const QString& name);
+    // Enter in the chooser, on the name it shows.
+    void nameEntered(const QString& name);
     // "Inscrire", or Enter in the new player's box.
     void registrationAsked(const QString& name);
     void playClicked();

@@ -72,8 +72,14 @@ QString registered(const QString& name)
     return u"Bienvenue, %1 ! Ton nom est inscrit. Appuie sur « Jouer »."_s.arg(name);
 }
 
-QString registrationRefused(const QString& reason)
+QString registrationRefused(const QString& name, const QString& reason, Refusal refusal)
 {
+    // The folder's reason speaks of Tikomar's own files and hidden ones: nothing a child knows.
+    if (refusal == Refusal::Name && name.startsWith(u'.'))
+        return u"Un nom ne commence pas par un point."_s;
+    if (refusal == Refusal::UnlistedEntry)
+        return u"Ce nom ne peut pas être inscrit : %1 ; demande au maître ou à la maîtresse."_s.arg(
+            reason);
     return u"Ce nom ne peut pas être inscrit : %1."_s.arg(reason);
 }
 
@@ -106,6 +112,11 @@ QString playedElsewhere(const QString& player, const QString& host, const QDateT
 QString loading(const QString& player)
 {
     return u"Chargement %1…"_s.arg(french::ofName(player));
+}
+
+QString isItYou(const QString& player)
+{
+    return u"C'est toi, %1 ?"_s.arg(player);
 }
 
 QString noLongerListed(const QString& player)

@@ -59,14 +59,23 @@ QString playedElsewhere(const QString& player, const QString& host, const QDateT
 // While a player's file is read, once it takes long enough to be noticed.
 QString loading(const QString& player);
 
+// Nobody plays, and the name typed spells `player`'s but for its accents or capitals.
+QString isItYou(const QString& player);
+
 // A player the child chose whose file the teacher has since renamed or retired.
 QString noLongerListed(const QString& player);
 
 // The registration of `name` went through.
 QString registered(const QString& name);
-// Why a name could not be registered, from the players' folder's reason ("un joueur porte déjà
-// ce nom").
-QString registrationRefused(const QString& reason);
+// What refused a name at registration.
+enum class Refusal {
+    Name,          // the rules on names alone
+    ListedPlayer,  // a player of that name, whom the chooser's list shows
+    UnlistedEntry, // an entry of that name that the list does not show: only the teacher can act
+};
+// Why `name` could not be registered, from the players' folder's reason ("un joueur porte déjà
+// ce nom"), in words a child of six reads.
+QString registrationRefused(const QString& name, const QString& reason, Refusal refusal);
 // The class's settings keep registration to the teacher.
 QString registrationClosed();
 
