@@ -159,9 +159,12 @@ std::optional<QString> Session::registrationRefusal(const QString& name)
         return childwords::registrationClosed();
     if (const std::optional<QString> reason = folder.refusalReason(name)) {
         using childwords::Refusal;
+        // A name refused for a listed player's, or for another spelling of one, needs no
+        // teacher: the child finds it in the list.
         const Refusal refusal = PlayersFolder::nameRefusal(name) ? Refusal::Name
-                                : listed.contains(name)          ? Refusal::ListedPlayer
-                                                                 : Refusal::UnlistedEntry;
+                                : listed.contains(folder.lookalikeOf(name).value_or(name))
+                                    ? Refusal::ListedPlayer
+                                    : Refusal::UnlistedEntry;
         return childwords::registrationRefused(name, *reason, refusal);
     }
     return std::nullopt;

@@ -39,6 +39,7 @@ private slots:
                                             "Niveau 4 - nombres 8 \xc3\xa0 32 : 1 points."));
         // The file keeps its words; the child reads them in French.
         fixture.command(layout::changePlayerAction.name)->trigger();
+        choosePlayer(fixture, u"Tom"_s);
         QCOMPARE(itemsOf(fixture.find<QListView>(layout::playerFileView.name)),
                  (QStringList{u"Niveau 4 - nombres 8 à 32 : 1 point."_s,
                               u"Niveau 3 - nombres 3 à 27 : 22 points."_s}));
