@@ -115,10 +115,10 @@ private:
     QTimer* followTimer = nullptr;
     QList<std::function<void()>> afterChanges;
     bool openingFolders = false; // folders are being read, or their reading not shown yet
-    bool looking = false;   // a look at the folders is under way, or its result not shown
-    bool readAgain = false; // changes were asked for while a look was under way
-    int openings = 0;       // changes read from folders opened before are never shown
-    int openingsAtLook = 0; // the openings when the look under way began
+    bool looking = false;        // a look at the folders is under way, or its result not shown
+    bool readAgain = false;      // changes were asked for while a look was under way
+    int openings = 0;            // changes read from folders opened before are never shown
+    int openingsAtLook = 0;      // the openings when the look under way began
     ClassTableModel* model = nullptr;
     QSortFilterProxyModel* sorted = nullptr;
     FrozenColumnTable* table = nullptr;

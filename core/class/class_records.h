@@ -55,7 +55,7 @@ struct ChildRecord {
     QList<SeriesResult> series; // every series of every source, see mergeSeries()
     QStringList problems;       // one per file that could not be read wholly
     QStringList remarks;        // one per journal that could not be read wholly
-    QStringList extraTimeIn; // the sources whose class settings give the child extra time
+    QStringList extraTimeIn;    // the sources whose class settings give the child extra time
 };
 
 // A result line of a player file and the line it stands on, counted from 1.
