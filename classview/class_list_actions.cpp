@@ -252,7 +252,7 @@ void ClassListActions::askUndoImport()
     if (!window->dialogs().confirm(
             window,
             u"Annuler la dernière importation ?\n\nCes élèves seront retirés de la classe, "
-            u"sans que leurs fichiers soient effacés : %1.\n\n« Élèves » > « Restaurer un "
+            u"sans que leurs fichiers soient effacés :\n%1\n\n« Élèves » > « Restaurer un "
             u"élève… » les y remettra."_s.arg(shown.join(u", "_s)),
             u"Annuler l'importation"_s))
         return;
