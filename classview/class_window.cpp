@@ -344,13 +344,14 @@ void ClassWindow::showReading(Reading reading, View view)
         table->setColumnWidth(int(Column::Problem),
                               std::min(table->columnWidth(int(Column::Problem)), widestRemark));
     } else {
+        // Chosen again, the child's chart and mistakes show as now read.
         selectChild(chosenName);
         // The rows may have moved under the teacher's eyes, the view does not.
         table->doItemsLayout();
         table->verticalScrollBar()->setValue(scrolled);
     }
-    // The chart and the mistakes show the chosen child as now read, or nobody.
-    showSelectedChild();
+    if (!selectedChild())
+        showSelectedChild(); // nobody: the chart and the mistakes say so
     readAt->setText(readAtText());
     updateStatus();
     showSettingsProblems(settingsProblems);
