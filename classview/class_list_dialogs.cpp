@@ -143,7 +143,7 @@ ImportReportDialog::ImportReportDialog(const roster::Import& import, const QStri
     auto* buttons =
         new QDialogButtonBox(preview ? QDialogButtonBox::Cancel : QDialogButtonBox::Close);
     if (preview) {
-        QPushButton* go = buttons->addButton(u"Importer"_s, QDialogButtonBox::AcceptRole);
+        QPushButton* go = buttons->addButton(u"&Importer"_s, QDialogButtonBox::AcceptRole);
         go->setEnabled(added > 0);
         go->setDefault(true);
     }

@@ -59,7 +59,10 @@ void FrozenColumnTable::setModel(QAbstractItemModel* model)
 void FrozenColumnTable::setSelectionModel(QItemSelectionModel* selectionModel)
 {
     QTableView::setSelectionModel(selectionModel);
-    frozen->setSelectionModel(selectionModel);
+    // setModel() gives the table a selection before the frozen view has the model: setModel()
+    // hands it over then.
+    if (selectionModel && frozen->model() == selectionModel->model())
+        frozen->setSelectionModel(selectionModel);
 }
 
 void FrozenColumnTable::followTable()

@@ -209,7 +209,8 @@ if [ -n "$screenshots" ]; then
 fi
 
 # A class list from the school's software: "Élèves" > "Importer une liste d'élèves…", the file
-# typed into the file dialog, and the report of what became of each name.
+# typed into the file dialog, the preview, which writes nothing, "Importer" (Alt+I), and the
+# report of what became of each name.
 list="$scratch/liste.csv"
 printf 'Pr\351nom;Classe\nL\351a;CP\nLEA;CP\nManon;CP\n.cache;CP\nHugo;CP\nManon;CP\n' >"$list"
 dialog=$(open_from_children_menu i "Importer une liste d'élèves")
@@ -218,6 +219,12 @@ sleep 0.3
 xdotool key ctrl+a
 xdotool type "$list"
 xdotool key Return
+preview=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
+    --name "^Importer une liste d'élèves : aperçu\$" | head -n 1) || true
+[ -n "$preview" ] || fail "importing the list showed no preview"
+[ ! -e "$players/Manon" ] || fail "the preview registered a name"
+xdotool windowfocus --sync "$preview"
+xdotool key alt+i
 report=$(timeout "$seconds_to_wait" xdotool search --sync --onlyvisible \
     --name "^Liste d'élèves importée\$" | head -n 1) || true
 [ -n "$report" ] || fail "importing the list showed no report"
