@@ -22,19 +22,20 @@ namespace {
 constexpr qsizetype lastSeriesShown = 10;
 constexpr qreal largestChartShare = 0.5; // of the page's height
 
+// The level reached and what it asks of the child, for the family.
 QString levelReached(const ChildRecord& child)
 {
     if (!child.level)
-        return u"Niveau atteint : illisible dans le fichier de l'élève"_s;
+        return u"Niveau : illisible dans le fichier de l'élève."_s;
     if (levels::allLevelsDone(*child.level))
-        return u"Niveau atteint : %1 sur %1, %2"_s.arg(levels::lastLevel)
-            .arg(levels::allLevelsDoneWords());
+        return u"Niveau %1 sur %1 : %2."_s.arg(levels::lastLevel).arg(levels::allLevelsDoneWords());
     if (const auto range = levels::pictureRange(*child.level))
-        return u"Niveau atteint : %1 sur %2, les nombres de %3 à %4"_s.arg(*child.level)
+        return u"Niveau %1 sur %2 : lire les nombres de %3 à %4 sur une règle graduée."_s
+            .arg(*child.level)
             .arg(levels::lastLevel)
             .arg(levels::firstNumber(*range))
             .arg(levels::lastNumber(*range));
-    return u"Niveau atteint : %1"_s.arg(*child.level);
+    return u"Niveau %1."_s.arg(*child.level);
 }
 
 QString lastSeriesLine(const SeriesResult& last)
@@ -101,7 +102,8 @@ void paintChildPage(QPagedPaintDevice& device, const ChildRecord& child)
     ReportPainter page(device, u"Tikomar – fiche de l'élève – imprimée le %1"_s.arg(
                                    frenchDateAndTime(QDateTime::currentDateTime())));
     page.heading(bidi::isolated(child.name), u"Lire un nombre sur une graduation"_s);
-    page.text(u"Classe : "_s + classFolderNames(child.sources));
+    page.text(u"Classe : "_s + classNamesShown(child.classNames));
+    page.text(u"Année scolaire : "_s + french::schoolYear(QDate::currentDate()));
     page.text(u"Période : "_s + period.text());
     page.text(levelReached(child));
     if (!child.extraTimeIn.isEmpty())

@@ -5,15 +5,19 @@
 #include "classview/child_page.h"
 #include "classview/class_report.h"
 #include "classview/class_window.h"
+#include "classview/report_painter.h"
+#include "core/rules/french_words.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
 using classrecords::ChildRecord;
 
 ClassDocument classReport(const ClassWindow& window)
 {
-    return {QPageLayout::Landscape, [&window](QPagedPaintDevice& device) {
+    return {u"Suivi de la classe – %1"_s.arg(window.classNames().join(classNamesSeparator)),
+            QPageLayout::Landscape, [&window](QPagedPaintDevice& device) {
                 const QTableView& table = *window.tableView();
                 QList<int> columns;
                 QList<ChildRecord> children;
@@ -23,8 +27,7 @@ ClassDocument classReport(const ClassWindow& window)
                 }
                 for (int row = 0; row < table.model()->rowCount(); ++row)
                     children.append(*window.childAtRow(row));
-                paintClassReport(device, *table.model(), columns, children,
-                                 window.openFolderList());
+                paintClassReport(device, *table.model(), columns, children, window.classNames());
             }};
 }
 
@@ -33,7 +36,9 @@ std::optional<ClassDocument> childPage(const ClassWindow& window)
     const ChildRecord* child = window.selectedChild();
     if (!child)
         return std::nullopt;
-    return ClassDocument{QPageLayout::Portrait, [child = *child](QPagedPaintDevice& device) {
+    return ClassDocument{u"Fiche %1 – %2"_s.arg(french::ofName(child->name),
+                                                child->classNames.join(classNamesSeparator)),
+                         QPageLayout::Portrait, [child = *child](QPagedPaintDevice& device) {
                              paintChildPage(device, child);
                          }};
 }

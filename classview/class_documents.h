@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@ class QPagedPaintDevice;
 // A document the teacher hands out, as the window shows the class now, for a PDF file or a
 // printer alike.
 struct ClassDocument {
+    // What the document holds, as a PDF reader or a printer queue names it.
+    QString title;
     QPageLayout::Orientation orientation;
     std::function<void(QPagedPaintDevice&)> paint;
 };

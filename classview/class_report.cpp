@@ -51,9 +51,9 @@ ReportPainter::Table tableOf(const QAbstractItemModel& model, const QList<int>& 
 
 void paintClassReport(QPagedPaintDevice& device, const QAbstractItemModel& model,
                       const QList<int>& columns, const QList<ChildRecord>& children,
-                      const QStringList& folders)
+                      const QStringList& classNames)
 {
-    const QString folderNames = classFolderNames(folders);
+    const QString folderNames = classNamesShown(classNames);
     Period period;
     QList<const ChildRecord*> charted; // a child without series has no chart to show
     for (const ChildRecord& child : children) {

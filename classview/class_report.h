@@ -8,10 +8,10 @@ class QAbstractItemModel;
 class QPagedPaintDevice;
 
 // The class report for the class council, on a printer or in a PDF. A heading names the class
-// `folders`, the period of the series and the day it is printed; then the class table as `table`
-// shows it, with its `columns` in its order, titles and remarks wrapped and never cut, rows of
-// unreadable files in their colour; then the chart of each child of `children` who has played,
+// (`classNames`), the period of the series and the day it is printed; then the class table as
+// `table` shows it, with its `columns` in its order, titles and remarks wrapped and never cut, rows
+// of unreadable files in their colour; then the chart of each child of `children` who has played,
 // two a page, in the same order. Every page is numbered.
 void paintClassReport(QPagedPaintDevice& device, const QAbstractItemModel& table,
                       const QList<int>& columns, const QList<classrecords::ChildRecord>& children,
-                      const QStringList& folders);
+                      const QStringList& classNames);

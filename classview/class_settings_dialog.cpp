@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -51,7 +52,7 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
                                          const QStringList& players, QWidget* parent)
     : QDialog(parent), levelCommands(new QCheckBox(u"Verrouiller les commandes de niveau"_s)),
       registration(new QCheckBox(u"Inscription par la liste de la classe seulement"_s)),
-      startingLevel(new QSpinBox), extraTime(new QListWidget)
+      startingLevel(new QSpinBox), extraTime(new QListWidget), className(new QLineEdit)
 {
     setWindowTitle(u"Réglages de la classe"_s);
     resize(dialogSize);
@@ -73,6 +74,17 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
         problem->setMargin(problem->fontMetrics().height() / 3);
         layout->addWidget(problem);
     }
+
+    auto* pages = new QGroupBox(u"Sur les fiches des élèves et le bilan"_s);
+    auto* pagesForm = new QFormLayout(pages);
+    className->setText(settings.className);
+    className->setMaxLength(int(classsettings::maxClassNameLength));
+    // Without a name, the pages give the folder's.
+    className->setPlaceholderText(classsettings::classNameOf({}, folder));
+    className->setToolTip(u"Par exemple « CE1 B, école Jean-Macé ». Laissé vide, le nom du "
+                          u"dossier est donné."_s);
+    pagesForm->addRow(u"&Nom de la classe :"_s, className);
+    layout->addWidget(pages);
 
     auto* children = new QGroupBox(u"Dans Tikomar"_s);
     auto* form = new QFormLayout(children);
@@ -141,6 +153,9 @@ classsettings::Settings ClassSettingsDialog::settings() const
     settings.levelCommandsLocked = levelCommands->isChecked();
     settings.registrationClosed = registration->isChecked();
     settings.startingLevel = startingLevel->value();
+    // One line of printable characters, as the file keeps it; something pasted may hold others.
+    settings.className =
+        className->text().simplified().removeIf([](QChar c) { return !c.isPrint(); });
     for (int row = 0; row < extraTime->count(); ++row) {
         const QListWidgetItem* item = extraTime->item(row);
         if (item->checkState() == Qt::Checked)

@@ -251,6 +251,11 @@ QStringList ClassWindow::openFolderList() const
     return list;
 }
 
+QStringList ClassWindow::classNames() const
+{
+    return classrecords::classNames(openedFolders);
+}
+
 void ClassWindow::finishReading()
 {
     openingFolders = false;

@@ -51,6 +51,8 @@ public:
     enum class Opening { Replace, Add };
     void openFolders(const QStringList& folders, Opening opening);
     QStringList openFolderList() const;
+    // The class's name in each open folder's settings, or the folder's name, each once.
+    QStringList classNames() const;
 
     const QList<classrecords::ChildRecord>& children() const;
     // The child of the table's row as sorted on screen.

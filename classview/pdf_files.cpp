@@ -59,7 +59,7 @@ void PdfFiles::save(const QString& path, const ClassDocument& document, const QS
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageOrientation(document.orientation);
             writer.setResolution(pdfResolution);
-            writer.setTitle(window->windowTitle());
+            writer.setTitle(document.title);
             writer.setCreator(u"tikomar-classe"_s);
             document.paint(writer);
         }

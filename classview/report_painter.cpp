@@ -7,7 +7,6 @@
 #include "core/storage/bidi.h"
 
 #include <QChart>
-#include <QDir>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGuiApplication>
@@ -54,15 +53,12 @@ QTextOption wrapping(Qt::Alignment alignment)
 
 } // namespace
 
-QString classFolderNames(const QStringList& folders)
+QString classNamesShown(const QStringList& names)
 {
-    QStringList names;
-    for (const QString& folder : folders) {
-        const QString name = bidi::isolated(QDir(QDir::cleanPath(folder)).dirName());
-        if (!names.contains(name))
-            names.append(name);
-    }
-    return names.join(u", "_s);
+    QStringList shown;
+    for (const QString& name : names)
+        shown.append(bidi::isolated(name));
+    return shown.join(classNamesSeparator);
 }
 
 void Period::include(const QList<SeriesResult>& series)
@@ -162,17 +158,39 @@ qreal ReportPainter::tableHeight(const Table& table)
 
 int ReportPainter::pagesFor(const Table& table)
 {
-    const TableLayout layout = layOut(table);
-    int pages = 1;
+    return int(rowsBeginningAPage(layOut(table)).size()) + 1;
+}
+
+QList<int> ReportPainter::rowsBeginningAPage(const Table& table)
+{
+    return rowsBeginningAPage(layOut(table));
+}
+
+QList<int> ReportPainter::rowsBeginningAPage(const TableLayout& layout) const
+{
+    QList<int> firstRows;
+    const QList<qreal>& heights = layout.rowHeights;
     qreal y = cursorY + layout.headerHeight;
-    for (const qreal height : layout.rowHeights) {
-        if (y + height > pageArea.bottom()) {
-            ++pages;
+    for (int row = 0; row < heights.size(); ++row) {
+        if (y + heights[row] > pageArea.bottom()) {
+            firstRows.append(row);
             y = pageArea.top() + layout.headerHeight;
         }
-        y += height;
+        y += heights[row];
     }
-    return pages;
+    // A last row alone on its page takes the one before along, when that page keeps two and the
+    // pair fits on a page.
+    const int last = int(heights.size()) - 1;
+    constexpr int rowsKept = 2;
+    if (firstRows.isEmpty() || firstRows.last() != last)
+        return firstRows;
+    const int pageBeforeStarts = firstRows.size() > 1 ? firstRows[firstRows.size() - 2] : 0;
+    const bool pairFits =
+        pageArea.top() + layout.headerHeight + heights[last - 1] + heights[last] <=
+        pageArea.bottom();
+    if (last - 1 - pageBeforeStarts >= rowsKept && pairFits)
+        firstRows.last() = last - 1;
+    return firstRows;
 }
 
 void ReportPainter::heading(const QString& title, const QString& subtitle)
@@ -241,9 +259,10 @@ void ReportPainter::paintRow(const Table& table, const TableLayout& layout, int 
 void ReportPainter::table(const Table& table)
 {
     const TableLayout layout = layOut(table);
+    const QList<int> firstRows = rowsBeginningAPage(layout);
     paintRow(table, layout, -1);
     for (int row = 0; row < table.rows.size(); ++row) {
-        if (cursorY + layout.rowHeights[row] > pageArea.bottom()) {
+        if (firstRows.contains(row)) {
             newPage();
             paintRow(table, layout, -1);
         }

@@ -15,8 +15,11 @@ class QPagedPaintDevice;
 // What the printed pages share: where the class comes from, the period they cover, and a painter
 // that lays out headings, tables whose texts wrap instead of being cut, and charts, page by page.
 
-// The names of the class folders, each once: "TALUG1" for the same class on several machines.
-QString classFolderNames(const QStringList& folders);
+// Between two class names: a name may hold a comma. Titles join them so, as plain text where the
+// controls that isolate a name on a page would show as boxes.
+inline constexpr QStringView classNamesSeparator = u" ; ";
+// The class's names as a page shows them: "CE1 B, école Jean-Macé", or "CE1 B, CE2 A" for two.
+QString classNamesShown(const QStringList& names);
 
 // The first and last moments of the series it has seen, and how many had no date.
 class Period {
@@ -65,6 +68,10 @@ public:
     qreal tableHeight(const Table& table);
     // How many pages the table reaches from the current position, this one included.
     int pagesFor(const Table& table);
+    // The rows of the table that begin a page, from the current position: as many rows a page as
+    // fit, except that the last page never holds a lone row while the page before has two to
+    // spare.
+    QList<int> rowsBeginningAPage(const Table& table);
 
     void heading(const QString& title, const QString& subtitle);
     // One line of text, wrapped if it must be; bold for a section's title.
@@ -92,6 +99,7 @@ private:
 
     QFont font(qreal points, bool bold = false) const;
     TableLayout layOut(const Table& table);
+    QList<int> rowsBeginningAPage(const TableLayout& layout) const;
     qreal rowHeight(const QList<qreal>& edges, const QStringList& texts);
     void paintRow(const Table& table, const TableLayout& layout, int row);
     void footer();

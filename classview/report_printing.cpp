@@ -27,7 +27,7 @@ void ReportPrinting::print(const ClassDocument& document)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(document.orientation);
-    printer.setDocName(window->windowTitle());
+    printer.setDocName(document.title);
     if (window->dialogs().choosePrinter(window, printer))
         document.paint(printer);
 }

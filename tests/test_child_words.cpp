@@ -136,6 +136,14 @@ private slots:
                                   << u"d'"_s + bidi::isolated(u"Inès"_s);
         QTest::newRow("digit") << french::ofName(u"8A"_s) << u"de 8A"_s;
         QTest::newRow("empty") << french::ofName(QString()) << u"de "_s;
+        QTest::newRow("school year, autumn")
+            << french::schoolYear(QDate(2026, 9, 1)) << u"2026-2027"_s;
+        QTest::newRow("school year, spring")
+            << french::schoolYear(QDate(2027, 6, 30)) << u"2026-2027"_s;
+        QTest::newRow("school year, end of July")
+            << french::schoolYear(QDate(2027, 7, 31)) << u"2026-2027"_s;
+        QTest::newRow("school year, August")
+            << french::schoolYear(QDate(2027, 8, 1)) << u"2027-2028"_s;
         const auto seriesLine = [](int level, int first, int last, int points) {
             SeriesResult series;
             series.level = level;

@@ -9,13 +9,18 @@
 #include "classview/child_chart.h"
 #include "classview/class_window.h"
 #include "classview/level_bands.h"
+#include "classview/report_painter.h"
+#include "core/rules/french_words.h"
 #include "tests/class_fixture.h"
 #include "tests/class_window_fixture.h"
+#include "tests/file_helpers.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QDir>
 #include <QImage>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -249,9 +254,10 @@ private slots:
         QCOMPARE(pages.size(), 1);
         const QString& page = pages.first();
         for (const QString& line :
-             {u"Léa"_s, u"Classe : poste-a, poste-b"_s,
+             {u"Léa"_s, u"Classe : poste-a ; poste-b"_s,
+              u"Année scolaire : "_s + french::schoolYear(QDate::currentDate()),
               u"Période : du 02/03/2026 au 09/03/2026 (et 1 série sans date)"_s,
-              u"Niveau atteint : 4 sur 16, les nombres de 8 à 32"_s,
+              u"Niveau 4 sur 16 : lire les nombres de 8 à 32 sur une règle graduée."_s,
               u"Dernière série : 12 points au niveau 3, le 09/03/2026 à 09:20"_s,
               u"Le plus souvent (50 % des erreurs), Léa se trompe d'une graduation : il faut "
               "compter les traits à partir du bon côté du repère."_s,
@@ -294,8 +300,74 @@ private slots:
         opened.selectRow(5);
         QVERIFY(opened.trigger(childPageCommand));
         const QString noe = pagesText(path).value(0);
-        QVERIFY2(noe.contains(u"Niveau atteint : 16 sur 16, les 16 niveaux sont réussis"_s),
+        QVERIFY2(noe.contains(u"Niveau 16 sur 16 : les 16 niveaux sont réussis."_s),
                  qPrintable(noe));
+    }
+
+    // The pages name the class as the teacher set it, the same class on two machines once, and
+    // each PDF's title says what it holds.
+    void pagesNameTheClassAndTheirContent()
+    {
+        QTemporaryDir work;
+        const QByteArray lea = "Niveau atteint :\n7\nTes résultats :\n"
+                               "Niveau 7 - nombres 18 à 47 : 12 points.\n";
+        for (const QString& machine : {u"poste-1"_s, u"poste-2"_s}) {
+            QVERIFY(QDir(work.path()).mkpath(machine));
+            QVERIFY(writeFile(work.filePath(machine + u"/.tikomar-reglages"_s),
+                              "nom-de-la-classe= CE1 B, école Jean-Macé \n"));
+        }
+        QVERIFY(writeFile(work.filePath(u"poste-1/Léa"_s), lea));
+        QVERIFY(writeFile(work.filePath(u"poste-2/Léa"_s), lea));
+        ClassWindowFixture opened;
+        QVERIFY(opened.open({work.filePath(u"poste-1"_s), work.filePath(u"poste-2"_s)}));
+        const QString path = work.filePath(u"sortie.pdf"_s);
+        opened.answers.fileToSave = path;
+        const auto title = [&path] {
+            for (const QString& line :
+                 QString::fromUtf8(poppler(u"pdfinfo"_s, {path})).split(u'\n')) {
+                if (line.startsWith(u"Title:"_s))
+                    return line.mid(6).trimmed();
+            }
+            return QString();
+        };
+
+        opened.selectRow(0);
+        QVERIFY(opened.trigger(childPageCommand));
+        const QString page = pagesText(path).value(0);
+        for (const QString& line :
+             {u"Classe : CE1 B, école Jean-Macé Année scolaire"_s,
+              u"Niveau 7 sur 16 : lire les nombres de 18 à 47 sur une règle graduée."_s})
+            QVERIFY2(page.contains(line), qPrintable(line + u"\nnot in\n"_s + page));
+        QCOMPARE(title(), u"Fiche de Léa – CE1 B, école Jean-Macé"_s);
+
+        QVERIFY(opened.trigger(u"Enregistrer en &PDF…"_s));
+        QVERIFY(
+            pagesText(path).value(0).contains(u"Suivi de la classe – CE1 B, école Jean-Macé "_s));
+        QCOMPARE(title(), u"Suivi de la classe – CE1 B, école Jean-Macé"_s);
+    }
+
+    // However many rows a table has, its last page never holds one alone when the page before
+    // can spare one, and the pages the report counts are the pages it paints.
+    void tableNeverEndsOnALoneRow()
+    {
+        QBuffer pdf;
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        QPdfWriter writer(&pdf);
+        ReportPainter painter(writer, u"pied"_s);
+        painter.heading(u"Suivi de la classe"_s, u"Période"_s);
+        ReportPainter::Table table{{{u"Élève"_s, 1.0, Qt::AlignLeft}}, {}};
+        int pagesSeen = 1;
+        for (int rows = 1; pagesSeen < 4; ++rows) {
+            table.rows.append({{{u"Léa"_s, std::nullopt}}, {}});
+            const QList<int> firstRows = painter.rowsBeginningAPage(table);
+            pagesSeen = int(firstRows.size()) + 1;
+            QCOMPARE(painter.pagesFor(table), pagesSeen);
+            if (!firstRows.isEmpty())
+                QVERIFY2(rows - firstRows.last() >= 2,
+                         qPrintable(u"%1 rows: the last page begins at row %2"_s.arg(rows).arg(
+                             firstRows.last())));
+        }
+        painter.finish();
     }
 
     void classReportIsWholeAndNumbered()
@@ -314,7 +386,7 @@ private slots:
         const QStringList pages = pagesText(path);
         QCOMPARE(pages.size(), 4);
         for (const QString& expected :
-             {u"Suivi de la classe – poste-a, poste-b"_s,
+             {u"Suivi de la classe – poste-a ; poste-b"_s,
               u"Période : du 02/03/2026 au 11/03/2026 (et 4 séries sans date) · 6 élèves · "
               "imprimé le "_s,
               u"Meilleure, moyenne et tendance : séries complètes seulement. Une série "
@@ -374,8 +446,7 @@ private slots:
         QCOMPARE(pagesText(out.filePath(u"1.pdf"_s)).size(), 4);
         const QStringList childPage = pagesText(out.filePath(u"2.pdf"_s));
         QCOMPARE(childPage.size(), 1);
-        QVERIFY2(childPage.first().contains(u"Niveau atteint : 4 sur 16"_s),
-                 qPrintable(childPage.first()));
+        QVERIFY2(childPage.first().contains(u"Niveau 4 sur 16"_s), qPrintable(childPage.first()));
         QVERIFY(!QFile::exists(out.filePath(u"3.pdf"_s)));
     }
 

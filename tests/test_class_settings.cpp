@@ -25,16 +25,17 @@ namespace {
 // Settings in one line, so that a failed comparison shows what differs.
 QString described(const Settings& settings)
 {
-    return u"commandes %1, inscription %2, niveau %3, tiers-temps [%4]"_s
+    return u"commandes %1, inscription %2, niveau %3, tiers-temps [%4], classe « %5 »"_s
         .arg(settings.levelCommandsLocked ? u"verrouillées"_s : u"permises"_s,
              settings.registrationClosed ? u"liste"_s : u"libre"_s)
         .arg(settings.startingLevel)
-        .arg(settings.extraTime.join(u'|'));
+        .arg(settings.extraTime.join(u'|'), settings.className);
 }
 
-Settings settingsOf(bool locked, bool closed, int level, const QStringList& extraTime)
+Settings settingsOf(bool locked, bool closed, int level, const QStringList& extraTime,
+                    const QString& className = {})
 {
-    return {locked, closed, level, extraTime};
+    return {locked, closed, level, extraTime, className};
 }
 
 const QString defaults = described({});
@@ -57,8 +58,20 @@ private slots:
             << QByteArray("# Réglages\n\n   \n  # encore\n") << defaults << QString();
         QTest::newRow("every setting")
             << QByteArray("commandes-de-niveau=verrouillees\ninscription=liste\n"
-                          "niveau-de-depart=5\ntiers-temps=Léa\ntiers-temps=Jean Paul\n")
-            << described(settingsOf(true, true, 5, {u"Léa"_s, u"Jean Paul"_s})) << QString();
+                          "niveau-de-depart=5\ntiers-temps=Léa\ntiers-temps=Jean Paul\n"
+                          "nom-de-la-classe= CE1 B, école Jean-Macé \n")
+            << described(settingsOf(true, true, 5, {u"Léa"_s, u"Jean Paul"_s},
+                                    u"CE1 B, école Jean-Macé"_s))
+            << QString();
+        QTest::newRow("a class name that is no line of a page")
+            << QByteArray("nom-de-la-classe=CE1\tB\nnom-de-la-classe=" + QByteArray(81, 'A') +
+                          "\nnom-de-la-classe= \n")
+            << defaults
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 1 « \u2068nom-de-la-classe=CE1\u2409B\u2069 » : un nom de "
+               "classe d'au plus 80 caractères attendu ; ligne 2 « \u2068nom-de-la-classe="_s +
+                   QString(23, u'A') +
+                   u"…\u2069 » : un nom de classe d'au plus 80 caractères attendu."_s;
         QTest::newRow("the defaults written out")
             << QByteArray("commandes-de-niveau=permises\ninscription=libre\nniveau-de-depart=1")
             << defaults << QString();
@@ -209,6 +222,7 @@ private slots:
         wanted.levelCommandsLocked = true;
         wanted.startingLevel = 3;
         wanted.extraTime.append(u"Noé"_s);
+        wanted.className = u"CE1 B"_s;
         const storage::Result<storage::Written> saved =
             classsettings::save(folder.path(), loaded.settings, wanted);
         QVERIFY2(saved, qPrintable(failureMessage(saved).value_or(QString())));
@@ -216,7 +230,8 @@ private slots:
         QCOMPARE(contentOf(path),
                  QByteArray("# écrit par la version 2\nversion=2\ncouleur=bleu\nune ligne\n"
                             "commandes-de-niveau=verrouillees\ninscription=libre\n"
-                            "niveau-de-depart=3\ntiers-temps=Léa\ntiers-temps=Noé\n"));
+                            "niveau-de-depart=3\ntiers-temps=Léa\ntiers-temps=Noé\n"
+                            "nom-de-la-classe=CE1 B\n"));
         QCOMPARE(described(classsettings::read(folder.path()).settings), described(wanted));
     }
 
@@ -265,6 +280,13 @@ private slots:
         QTest::newRow("both unlocked, one removed Léa, the other added her back")
             << settingsOf(false, true, 1, {}) << lea << settingsOf(false, false, 1, {u"Léa"_s})
             << settingsOf(false, true, 1, {});
+        QTest::newRow("another machine named the class, this one renames it")
+            << settingsOf(false, false, 1, {}, u"CE1 B"_s) << Settings{}
+            << settingsOf(false, false, 4, {}, u"CE1 A"_s)
+            << settingsOf(false, false, 4, {}, u"CE1 A"_s);
+        QTest::newRow("another machine named the class, this one set a level")
+            << settingsOf(false, false, 1, {}, u"CE1 B"_s) << Settings{}
+            << settingsOf(false, false, 4, {}) << settingsOf(false, false, 4, {}, u"CE1 B"_s);
         QTest::newRow("both added the same child")
             << settingsOf(false, false, 1, {u"Noé"_s}) << Settings{}
             << settingsOf(false, false, 1, {u"Noé"_s}) << settingsOf(false, false, 1, {u"Noé"_s});

@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -68,6 +70,9 @@ QStringList shown(const ClassSettingsDialog& dialog)
         u"inscription par la liste : %1"_s.arg(
             box(dialog, u"Inscription par la liste de la classe seulement"_s)->isChecked()),
         u"niveau de départ : %1"_s.arg(dialog.findChild<QSpinBox*>()->value()),
+        u"nom de la classe : « %1 » (à défaut « %2 »)"_s.arg(
+            dialog.findChild<QLineEdit*>()->text(),
+            dialog.findChild<QLineEdit*>()->placeholderText()),
     };
     const QListWidget& list = extraTimeList(dialog);
     for (int row = 0; row < list.count(); ++row)
@@ -152,6 +157,8 @@ private slots:
         QVERIFY(opened.trigger(settingsCommand));
         QCOMPARE(asked, (QStringList{u"commandes verrouillées : 1"_s,
                                      u"inscription par la liste : 1"_s, u"niveau de départ : 1"_s,
+                                     u"nom de la classe : «  » (à défaut « %1 »)"_s.arg(
+                                         QFileInfo(first).fileName()),
                                      u"[ ] anne"_s, u"[x] Émile"_s, u"[ ] Léa"_s}));
         QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
 
@@ -160,6 +167,7 @@ private slots:
             dialog.findChild<QSpinBox*>()->setValue(3);
             check(extraTimeList(dialog), u"Émile"_s, Qt::Unchecked);
             check(extraTimeList(dialog), u"Léa"_s, Qt::Checked);
+            dialog.findChild<QLineEdit*>()->setText(u"  CE1 B,\técole Jean-Macé "_s);
             return true;
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
@@ -168,8 +176,10 @@ private slots:
         QCOMPARE(contentOf(classsettings::pathIn(first)),
                  QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                             "commandes-de-niveau=permises\ninscription=liste\n"
-                            "niveau-de-depart=3\ntiers-temps=Léa\n"));
+                            "niveau-de-depart=3\ntiers-temps=Léa\n"
+                            "nom-de-la-classe=CE1 B, école Jean-Macé\n"));
         QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(window.classNames(), QStringList{u"CE1 B, école Jean-Macé"_s});
         QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
         // Said once the table is read again, which would have cleared it; Léa is still chosen.
         QCOMPARE(window.statusBar()->currentMessage(),
@@ -210,9 +220,11 @@ private slots:
         QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(questions,
                  (QStringList{u"Les réglages de quel dossier de joueurs ?"_s, first, second}));
-        QCOMPARE(asked,
-                 (QStringList{u"commandes verrouillées : 0"_s, u"inscription par la liste : 0"_s,
-                              u"niveau de départ : 1"_s, u"[ ] Léa"_s, u"[ ] Noé"_s}));
+        QCOMPARE(asked, (QStringList{u"commandes verrouillées : 0"_s,
+                                     u"inscription par la liste : 0"_s, u"niveau de départ : 1"_s,
+                                     u"nom de la classe : «  » (à défaut « %1 »)"_s.arg(
+                                         QFileInfo(second).fileName()),
+                                     u"[ ] Léa"_s, u"[ ] Noé"_s}));
         QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
         QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Léa"_s});
         QCOMPARE(extraTimeColumn(window),
@@ -228,7 +240,7 @@ private slots:
         QVERIFY(writeFile(classsettings::pathIn(second), "tiers-temps=Paul\ntiers-temps=Noé\n"));
         QVERIFY(opened.open({second}));
         answers.settle = [this](ClassSettingsDialog& dialog) {
-            asked.append(shown(dialog).mid(3));
+            asked.append(shown(dialog).mid(4));
             check(extraTimeList(dialog), u"Paul"_s, Qt::Unchecked);
             return true;
         };

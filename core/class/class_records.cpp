@@ -322,6 +322,17 @@ QList<SeriesResult> mergeSeries(const QList<QList<SeriesResult>>& sources)
     }
 }
 
+QStringList classNames(const QList<FolderReading>& folders)
+{
+    QStringList names;
+    for (const FolderReading& folder : folders) {
+        const QString name = classsettings::classNameOf(folder.settings, folder.folder);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
 QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
 {
     QList<ChildRecord> children;
@@ -350,6 +361,9 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
                 child.remarks.append(player.journalProblem);
             if (folder.settings.hasExtraTime(player.name))
                 child.extraTimeIn.append(player.folder);
+            const QString className = classsettings::classNameOf(folder.settings, folder.folder);
+            if (!child.classNames.contains(className))
+                child.classNames.append(className);
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {

@@ -56,6 +56,7 @@ struct ChildRecord {
     QStringList problems;       // one per file that could not be read wholly
     QStringList remarks;        // one per journal that could not be read wholly
     QStringList extraTimeIn;    // the sources whose class settings give the child extra time
+    QStringList classNames;     // the class's name in its sources' settings, each once
 };
 
 // A result line of a player file and the line it stands on, counted from 1.
@@ -74,6 +75,9 @@ void dateFromJournal(QList<NumberedSeries>& series, const QList<journal::Entry>&
 
 // One player file of `folder`, with its journal. Never throws: a problem is told in `problem`.
 PlayerReading readPlayer(const QString& folder, const QString& name);
+
+// The class's name in each folder's settings, or the folder's name, each once.
+QStringList classNames(const QList<FolderReading>& folders);
 
 // Every player of every folder by name, with the class's settings; no player's file is read.
 QList<FolderReading> listFolders(const QStringList& folders);

@@ -45,4 +45,11 @@ QString ofName(const QString& name)
     return (elided ? u"d'"_s : u"de "_s) + name;
 }
 
+QString schoolYear(QDate day)
+{
+    constexpr int firstMonth = 8;
+    const int start = day.month() >= firstMonth ? day.year() : day.year() - 1;
+    return u"%1-%2"_s.arg(start).arg(start + 1);
+}
+
 } // namespace french

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -16,5 +17,9 @@ QString count(int count, QStringView noun);
 // first names is mute; "d'Yves" but "de Yanis", where the y sounds as a consonant. The name may
 // already be isolated between direction controls.
 QString ofName(const QString& name);
+
+// "2026-2027": the school year of `day`, which turns on the first of August, when the summer
+// holidays are well under way and the coming year's classes are set up.
+QString schoolYear(QDate day);
 
 } // namespace french

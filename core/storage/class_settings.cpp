@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -23,13 +24,14 @@ constexpr QByteArrayView levelCommandsKey = "commandes-de-niveau";
 constexpr QByteArrayView registrationKey = "inscription";
 constexpr QByteArrayView startingLevelKey = "niveau-de-depart";
 constexpr QByteArrayView extraTimeKey = "tiers-temps";
+constexpr QByteArrayView classNameKey = "nom-de-la-classe";
 // A garbage file would name thousands of lines: the first few tell the teacher enough.
 constexpr qsizetype linesNamed = 5;
 
 bool isKnown(QByteArrayView key)
 {
     return key == levelCommandsKey || key == registrationKey || key == startingLevelKey ||
-           key == extraTimeKey;
+           key == extraTimeKey || key == classNameKey;
 }
 
 // The lines of a settings file; a byte order mark that an editor put first is no part of them.
@@ -56,6 +58,13 @@ Line lineOf(QByteArrayView text)
     return {Line::Kind::Setting, text.first(equals).trimmed(), text.sliced(equals + 1)};
 }
 
+// Empty is no name: the folder's is given.
+bool isUsableClassName(const QString& name)
+{
+    return name.size() <= maxClassNameLength &&
+           std::ranges::none_of(name, [](QChar c) { return !c.isPrint(); });
+}
+
 // Takes a known setting's value into `settings`; why it cannot, otherwise.
 std::optional<QString> take(Settings& settings, QByteArrayView key, QByteArrayView raw)
 {
@@ -74,6 +83,11 @@ std::optional<QString> take(Settings& settings, QByteArrayView key, QByteArrayVi
         if (!level || *level < levels::firstLevel || *level > levels::lastLevel)
             return u"un niveau de %1 à %2 attendu"_s.arg(levels::firstLevel).arg(levels::lastLevel);
         settings.startingLevel = *level;
+    } else if (key == classNameKey) {
+        const QString name = QString::fromUtf8(value);
+        if (!value.isValidUtf8() || !isUsableClassName(name))
+            return u"un nom de classe d'au plus %1 caractères attendu"_s.arg(maxClassNameLength);
+        settings.className = name;
     } else {
         const QString name = QString::fromUtf8(value);
         if (!value.isValidUtf8() || !playerfile::isUsableName(name))
@@ -117,6 +131,12 @@ Reading parse(const QByteArray& bytes, const QString& path)
             u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent "
             u"leur valeur par défaut : %2."_s.arg(shown::path(path), unreadable.join(u" ; "_s));
     return reading;
+}
+
+QString classNameOf(const Settings& settings, const QString& playersFolder)
+{
+    return settings.className.isEmpty() ? QDir(QDir::cleanPath(playersFolder)).dirName()
+                                        : settings.className;
 }
 
 QString pathIn(const QString& playersFolder)
@@ -175,6 +195,8 @@ QByteArray rewrite(const Settings& settings, const QByteArray& previous)
     setting(startingLevelKey, QByteArray::number(settings.startingLevel));
     for (const QString& name : settings.extraTime)
         setting(extraTimeKey, name.toUtf8());
+    if (!settings.className.isEmpty())
+        setting(classNameKey, settings.className.toUtf8());
     return bytes;
 }
 
@@ -187,6 +209,8 @@ Settings withChanges(const Settings& onDisk, const Settings& loaded, const Setti
         result.registrationClosed = wanted.registrationClosed;
     if (wanted.startingLevel != loaded.startingLevel)
         result.startingLevel = wanted.startingLevel;
+    if (wanted.className != loaded.className)
+        result.className = wanted.className;
     for (const QString& name : loaded.extraTime) {
         if (!wanted.hasExtraTime(name))
             result.extraTime.removeAll(name);

@@ -28,6 +28,9 @@ struct Settings {
     int startingLevel = 1;
     // Children whose series last one third longer ("tiers-temps").
     QStringList extraTime;
+    // How the pages for the families name the class ("CE1 B, école Jean-Macé"); empty: the
+    // folder's name.
+    QString className;
 
     bool hasExtraTime(const QString& name) const { return extraTime.contains(name); }
     bool operator==(const Settings&) const = default;
@@ -50,6 +53,12 @@ struct Reading {
 // with '#' and unknown keys are skipped (and kept by rewrite()). A known setting whose value
 // cannot be read keeps its default, and every line that cannot be read is named in `problem`.
 Reading parse(const QByteArray& bytes, const QString& path);
+
+// The longest class name kept: one line of a page.
+constexpr qsizetype maxClassNameLength = 80;
+
+// The class's name as the pages for the families give it: the one set, or the folder's.
+QString classNameOf(const Settings& settings, const QString& playersFolder);
 
 // The path of the settings file of a players' folder.
 QString pathIn(const QString& playersFolder);
