@@ -62,27 +62,35 @@ void ClassListActions::addTo(QMenu* menu) const
 
 void ClassListActions::importList(const QString& listFile, const QString& folder)
 {
-    namelist::FileReading reading = namelist::readFile(listFile);
+    const namelist::FileReading reading = namelist::readFile(listFile);
     if (!reading.problem.isEmpty()) {
         window->dialogs().warn(window, reading.problem);
         return;
     }
+    const namelist::Table& table = reading.table;
+    const namelist::Columns guessed = namelist::guessColumns(table);
     // The school register's export names every class of the school: one is imported.
-    if (reading.list.classes.size() > 1) {
-        const std::optional<QString> chosen =
-            window->dialogs().chooseClass(window, reading.list.classes);
+    QString className;
+    if (const QStringList classes = namelist::namesOf(table, guessed).classes; classes.size() > 1) {
+        const std::optional<QString> chosen = window->dialogs().chooseClass(window, classes);
         if (!chosen)
             return;
-        reading = namelist::readFile(listFile, *chosen);
+        className = *chosen;
     }
     // Nothing is written before the teacher has seen what will be.
-    ImportReportDialog preview(roster::importNames(folder, reading.list, roster::Writing::Trial),
-                               listFile, folder, ImportReportDialog::Stage::Preview, window);
+    ImportReportDialog preview(
+        table, guessed,
+        [&](const namelist::Columns& columns) {
+            return roster::importNames(folder, namelist::namesOf(table, columns, className),
+                                       roster::Writing::Trial);
+        },
+        listFile, folder, window);
     if (!window->dialogs().showImport(preview))
         return;
     // Each new file is synced to the disk: a class takes a moment, a school several seconds.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const roster::Import import = roster::importNames(folder, reading.list);
+    const roster::Import import =
+        roster::importNames(folder, namelist::namesOf(table, preview.columns(), className));
     QGuiApplication::restoreOverrideCursor();
     lastImported.clear();
     lastImportFolder = folder;
@@ -92,7 +100,7 @@ void ClassListActions::importList(const QString& listFile, const QString& folder
     }
     undoImportCommand->setEnabled(!lastImported.isEmpty());
     readAgain(folder, {});
-    ImportReportDialog report(import, listFile, folder, ImportReportDialog::Stage::Done, window);
+    ImportReportDialog report(import, listFile, folder, window);
     window->dialogs().showImport(report);
 }
 

@@ -114,12 +114,14 @@ int writeCsv(const QStringList& folders, bool mistakes)
 // names several classes and none was chosen.
 int importList(const QString& listFile, const QString& folder, const QString& className, bool trial)
 {
-    const namelist::FileReading reading = namelist::readFile(listFile, className);
+    const namelist::FileReading reading = namelist::readFile(listFile);
     if (!reading.problem.isEmpty()) {
         terminal::say(programName, reading.problem);
         return EXIT_FAILURE;
     }
-    const QStringList& classes = reading.list.classes;
+    const namelist::NameList list =
+        namelist::namesOf(reading.table, namelist::guessColumns(reading.table), className);
+    const QStringList& classes = list.classes;
     if (!className.isEmpty() && !classes.contains(className)) {
         terminal::say(programName,
                       u"la liste ne nomme pas la classe « %1 » ; elle nomme : %2."_s.arg(
@@ -131,8 +133,8 @@ int importList(const QString& listFile, const QString& folder, const QString& cl
                                    u"avec --classe."_s.arg(classes.join(u", "_s)));
         return EXIT_FAILURE;
     }
-    const roster::Import import = roster::importNames(
-        folder, reading.list, trial ? roster::Writing::Trial : roster::Writing::Write);
+    const roster::Import import =
+        roster::importNames(folder, list, trial ? roster::Writing::Trial : roster::Writing::Write);
     using Outcome = roster::ImportedName::Outcome;
     QString lines;
     for (const roster::ImportedName& name : import.names) {

@@ -236,6 +236,23 @@ private slots:
         QTest::newRow("one name a line, a title")
             << QByteArray("Nom\nAna\xc3\xafs Martin\nAna\xc3\xafs Dupont\n") << QString()
             << QStringList{u"2: Anaïs Martin"_s, u"3: Anaïs Dupont"_s} << QStringList();
+        QTest::newRow("Prénom Nom in one column")
+            << QByteArray("Pr\xc3\xa9nom Nom\nAna\xc3\xafs Martin\nAna\xc3\xafs Dupont\n"
+                          "Jean Paul LE GALL\nJean Paul ROY\nLou\n")
+            << QString()
+            << QStringList{u"2: Anaïs M."_s, u"3: Anaïs D."_s, u"4: Jean Paul L."_s,
+                           u"5: Jean Paul R."_s, u"6: Lou"_s}
+            << QStringList();
+        QTest::newRow("Nom et prénom in one column")
+            << QByteArray("Nom et pr\xc3\xa9nom\nMARTIN Ana\xc3\xafs\nDUPONT Ana\xc3\xafs\n")
+            << QString() << QStringList{u"2: Anaïs M."_s, u"3: Anaïs D."_s} << QStringList();
+        QTest::newRow("surnames in capitals, no title")
+            << QByteArray("Ana\xc3\xafs MARTIN\nAna\xc3\xafs DUPONT\nL\xc3\xa9o ROY\n") << QString()
+            << QStringList{u"1: Anaïs M."_s, u"2: Anaïs D."_s, u"3: Léo"_s} << QStringList();
+        QTest::newRow("capitals that say nothing: names as written")
+            << QByteArray("Ana\xc3\xafs MARTIN\nDUPONT Ana\xc3\xafs\nMarie Lou\n") << QString()
+            << QStringList{u"1: Anaïs MARTIN"_s, u"2: DUPONT Anaïs"_s, u"3: Marie Lou"_s}
+            << QStringList();
     }
 
     void schoolListsGiveFirstNames()
@@ -250,6 +267,51 @@ private slots:
             got.append(u"%1: %2"_s.arg(name.line).arg(name.name));
         QCOMPARE(got, names);
         QCOMPARE(list.classes, classes);
+    }
+
+    // Where the teacher says the names are, whatever the file's titles suggested.
+    void chosenColumnsGiveTheNames_data()
+    {
+        using Names = namelist::Columns::Names;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<namelist::Columns>("columns");
+        QTest::addColumn<QStringList>("names"); // line: name
+        QTest::addColumn<QString>("header");
+        const QByteArray untitled = "L\xc3\xa9"
+                                    "a;Martin;CP\nL\xc3\xa9"
+                                    "a;Dupont;CP\n";
+        QTest::newRow("first names and surnames without titles")
+            << untitled << namelist::Columns{0, Names::AsWritten, 1, -1, false}
+            << QStringList{u"1: Léa M."_s, u"2: Léa D."_s} << QString();
+        QTest::newRow("the second column alone")
+            << untitled << namelist::Columns{1, Names::AsWritten, -1, -1, false}
+            << QStringList{u"1: Martin"_s, u"2: Dupont"_s} << QString();
+        QTest::newRow("a first row that is a child, not a title")
+            << QByteArray("Nom\nHugo\n") << namelist::Columns{}
+            << QStringList{u"1: Nom"_s, u"2: Hugo"_s} << QString();
+        QTest::newRow("a title the file did not name so")
+            << QByteArray("Les enfants\nHugo\n")
+            << namelist::Columns{0, Names::AsWritten, -1, -1, true} << QStringList{u"2: Hugo"_s}
+            << u"Les enfants"_s;
+        QTest::newRow("a column past a short row")
+            << QByteArray("Hugo;Roy\nL\xc3\xa9"
+                          "a\n")
+            << namelist::Columns{1, Names::AsWritten, -1, -1, false} << QStringList{u"1: Roy"_s}
+            << QString();
+    }
+
+    void chosenColumnsGiveTheNames()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(namelist::Columns, columns);
+        QFETCH(QStringList, names);
+        QFETCH(QString, header);
+        const namelist::NameList list = namelist::namesOf(namelist::tableOf(bytes), columns);
+        QStringList got;
+        for (const namelist::ListedName& name : list.names)
+            got.append(u"%1: %2"_s.arg(name.line).arg(name.name));
+        QCOMPARE(got, names);
+        QCOMPARE(list.header, header);
     }
 
     // A trial judges every name as the import would, and writes nothing.

@@ -17,6 +17,7 @@
 #include "tests/without_isolates.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,59 @@ private slots:
         QCOMPARE(retired, (QStringList{u"Anaïs D."_s, u"Anaïs M."_s}));
         QVERIFY(!undo->isEnabled());
         QVERIFY(answers.warnings.isEmpty());
+    }
+
+    // The preview shows the file's first rows in their columns; a list without titles gives its
+    // first column as written, and the teacher points at the surnames to tell two Anaïs apart.
+    void thePreviewTakesTheColumnsTheTeacherChooses()
+    {
+        const QString listFile = root->filePath(u"liste.csv"_s);
+        QVERIFY(writeFile(listFile, "Ana\xc3\xafs;Martin\nAna\xc3\xafs;Dupont\nZo\xc3\xa9;Roy\n"));
+        answers.fileToOpen = listFile;
+        QList<QStringList> fileRows;
+        QStringList before;
+        QStringList after;
+        const auto outcomes = [](const ImportReportDialog& dialog) {
+            const QTableWidget& table = *dialog.findChild<QTableWidget*>(u"outcomes"_s);
+            QStringList lines;
+            for (int row = 0; row < table.rowCount(); ++row)
+                lines.append(withoutIsolates(table.item(row, 1)->text() + u": "_s +
+                                             table.item(row, 2)->text()));
+            return lines;
+        };
+        answers.readPreview = [&](ImportReportDialog& dialog) {
+            const QTableWidget& rows = *dialog.findChild<QTableWidget*>(u"fileRows"_s);
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                QStringList cells{rows.verticalHeaderItem(row)->text()};
+                for (int c = 0; c < rows.columnCount(); ++c)
+                    cells.append(withoutIsolates(rows.item(row, c)->text()));
+                fileRows.append(cells);
+            }
+            before = outcomes(dialog);
+            QComboBox* surnames = nullptr;
+            for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
+                if (combo->itemText(0) == u"aucune"_s)
+                    surnames = combo;
+            }
+            QVERIFY(surnames);
+            // Each column is named with its first row, here a child.
+            surnames->setCurrentIndex(surnames->findText(u"Colonne 2 (« \u2068Martin\u2069 »)"_s));
+            QCOMPARE(surnames->currentIndex(), 2);
+            after = outcomes(dialog);
+        };
+        QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
+        QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(fileRows, (QList<QStringList>{{u"1"_s, u"Anaïs"_s, u"Martin"_s},
+                                               {u"2"_s, u"Anaïs"_s, u"Dupont"_s},
+                                               {u"3"_s, u"Zoé"_s, u"Roy"_s}}));
+        QCOMPARE(before,
+                 (QStringList{u"Anaïs: à inscrire"_s, u"Anaïs: refusé : déjà dans la liste"_s,
+                              u"Zoé: à inscrire"_s}));
+        QCOMPARE(after, (QStringList{u"Anaïs M.: à inscrire"_s, u"Anaïs D.: à inscrire"_s,
+                                     u"Zoé: à inscrire"_s}));
+        QCOMPARE(names(*opened.window),
+                 (QStringList{u"Anaïs D."_s, u"Anaïs M."_s, u"Hugo"_s, u"Léa"_s, u"Zoé"_s}));
     }
 
     void aListThatCannotBeReadChangesNothing()

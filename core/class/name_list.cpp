@@ -83,12 +83,6 @@ std::optional<QChar> separatorOf(QStringView text)
 
 namespace {
 
-// One record of the file: its fields, and the line where it starts.
-struct Record {
-    QStringList fields;
-    int line = 0;
-};
-
 // The records of a list's text, cut at `separator` (none: one field a line); a field in double
 // quotes may hold the separator, line ends and doubled quotes. Records with nothing in them are
 // left out.
@@ -156,6 +150,77 @@ qsizetype columnTitled(const QStringList& header, std::initializer_list<QStringV
     return -1;
 }
 
+// "MARTIN", "LE", "N'DIAYE": a word with letters, none of them small.
+bool isInCapitals(QStringView word)
+{
+    bool letters = false;
+    for (const QChar c : word) {
+        if (c.isLower())
+            return false;
+        letters = letters || c.isLetter();
+    }
+    return letters;
+}
+
+struct FullName {
+    QString firstName;
+    QString surname;
+};
+
+// A cell that holds both names, cut where the capitals say, or else after the first word (before
+// the last, for FirstNameFirst). A single word is a first name.
+FullName cut(const QString& cell, Columns::Names within)
+{
+    const QStringList words = cell.split(u' ', Qt::SkipEmptyParts);
+    if (within == Columns::Names::AsWritten || words.size() < 2)
+        return {cell, {}};
+    const bool surnameLast = within == Columns::Names::FirstNameFirst;
+    qsizetype surnameWords = 0;
+    while (surnameWords < words.size() &&
+           isInCapitals(words[surnameLast ? words.size() - 1 - surnameWords : surnameWords]))
+        ++surnameWords;
+    if (surnameWords == 0 || surnameWords == words.size())
+        surnameWords = 1;
+    const qsizetype firstNameWords = words.size() - surnameWords;
+    if (surnameLast)
+        return {words.first(firstNameWords).join(u' '), words.last(surnameWords).join(u' ')};
+    return {words.last(firstNameWords).join(u' '), words.first(surnameWords).join(u' ')};
+}
+
+// How a column titled `title` holds its names: "Prénom Nom", "Nom et prénom"…; nothing when the
+// title does not say.
+std::optional<Columns::Names> namesTitled(const QString& title)
+{
+    if (columnTitled({title}, {u"Prénom Nom", u"Prénom et nom"}) == 0)
+        return Columns::Names::FirstNameFirst;
+    if (columnTitled({title}, {u"Nom Prénom", u"Nom et prénom"}) == 0)
+        return Columns::Names::SurnameFirst;
+    return std::nullopt;
+}
+
+// How the cells of `column` hold their names, as their capitals show: "Léa MARTIN" in each cell
+// of two words or more, or "MARTIN Léa" in each; as written otherwise.
+Columns::Names namesByCapitals(QList<Record>::const_iterator from, QList<Record>::const_iterator to,
+                               qsizetype column)
+{
+    std::optional<Columns::Names> seen;
+    for (auto record = from; record != to; ++record) {
+        const QStringList words = record->fields.value(column).split(u' ', Qt::SkipEmptyParts);
+        if (words.size() < 2)
+            continue;
+        const bool allCapitals = std::ranges::all_of(words, isInCapitals);
+        Columns::Names names = Columns::Names::AsWritten;
+        if (!allCapitals && isInCapitals(words.last()))
+            names = Columns::Names::FirstNameFirst;
+        else if (!allCapitals && isInCapitals(words.first()))
+            names = Columns::Names::SurnameFirst;
+        if (names == Columns::Names::AsWritten || (seen && *seen != names))
+            return Columns::Names::AsWritten;
+        seen = names;
+    }
+    return seen.value_or(Columns::Names::AsWritten);
+}
+
 // "Ma" of "MARTIN": the first `letters` letters of a surname, the first one a capital.
 QString surnameStart(const QString& surname, qsizetype letters)
 {
@@ -190,45 +255,76 @@ void tellFirstNamesApart(QList<ListedName>& names, const QStringList& surnames)
 
 } // namespace
 
-NameList read(QByteArrayView bytes, const QString& className)
+Table tableOf(QByteArrayView bytes)
+{
+    Table table;
+    const QString text = decode(bytes, table.readAsLatin1);
+    table.records = recordsOf(text, separatorOf(text));
+    return table;
+}
+
+Columns guessColumns(const Table& table)
+{
+    Columns columns;
+    if (table.records.isEmpty())
+        return columns;
+    const QStringList& header = table.records.front().fields;
+    // The school register's export and "Nom;Prénom" lists: children go by their first name.
+    const qsizetype firstNames = columnTitled(header, {u"Prénom élève", u"Prénom", u"Prénoms"});
+    if (firstNames >= 0 && header.size() > 1) {
+        columns.names = firstNames;
+        columns.surnames = columnTitled(header, {u"Nom élève", u"Nom", u"Nom de famille"});
+        columns.header = true;
+    } else {
+        columns.header = isColumnTitle(header.value(0));
+        const std::optional<Columns::Names> titled =
+            columns.header ? namesTitled(header.value(0)) : std::nullopt;
+        columns.within = titled.value_or(namesByCapitals(
+            table.records.begin() + (columns.header ? 1 : 0), table.records.end(), 0));
+    }
+    if (columns.header)
+        columns.classes = columnTitled(header, {u"Libellé classe", u"Classe"});
+    return columns;
+}
+
+NameList namesOf(const Table& table, const Columns& columns, const QString& className)
 {
     NameList list;
-    const QString text = decode(bytes, list.readAsLatin1);
-    QList<Record> records = recordsOf(text, separatorOf(text));
-    if (records.isEmpty())
-        return list;
-    const QStringList& header = records.front().fields;
-    // The school register's export and "Nom;Prénom" lists: children go by their first name.
-    const qsizetype firstNameColumn =
-        columnTitled(header, {u"Prénom élève", u"Prénom", u"Prénoms"});
-    const qsizetype surnameColumn = columnTitled(header, {u"Nom élève", u"Nom", u"Nom de famille"});
-    const qsizetype classColumn = columnTitled(header, {u"Libellé classe", u"Classe"});
-    const bool byFirstName = firstNameColumn >= 0 && header.size() > 1;
-    if (byFirstName || isColumnTitle(header.value(0))) {
-        list.header = byFirstName ? header[firstNameColumn] : header.value(0);
-        records.removeFirst();
+    list.readAsLatin1 = table.readAsLatin1;
+    auto record = table.records.begin();
+    if (columns.header && record != table.records.end()) {
+        list.header = record->fields.value(columns.names);
+        ++record;
     }
     QStringList surnames;
-    for (const Record& record : std::as_const(records)) {
-        if (classColumn >= 0) {
-            const QString recordClass = record.fields.value(classColumn);
+    for (; record != table.records.end(); ++record) {
+        if (columns.classes >= 0) {
+            const QString recordClass = record->fields.value(columns.classes);
             if (!recordClass.isEmpty() && !list.classes.contains(recordClass))
                 list.classes.append(recordClass);
             if (!className.isEmpty() && recordClass != className)
                 continue;
         }
-        const QString name = record.fields.value(byFirstName ? firstNameColumn : 0);
-        if (name.isEmpty())
+        const QString cell = record->fields.value(columns.names);
+        if (cell.isEmpty())
             continue;
-        list.names.append({name, record.line});
-        surnames.append(byFirstName ? record.fields.value(surnameColumn) : QString());
+        const FullName name = columns.surnames >= 0
+                                  ? FullName{cell, record->fields.value(columns.surnames)}
+                                  : cut(cell, columns.within);
+        list.names.append({name.firstName, record->line});
+        surnames.append(name.surname);
     }
-    if (byFirstName)
-        tellFirstNamesApart(list.names, surnames);
+    tellFirstNamesApart(list.names, surnames);
     return list;
 }
 
-FileReading readFile(const QString& path, const QString& className)
+NameList read(QByteArrayView bytes, const QString& className)
+{
+    const Table table = tableOf(bytes);
+    return namesOf(table, guessColumns(table), className);
+}
+
+FileReading readFile(const QString& path)
 {
     const QString cannotRead = u"Impossible de lire la liste « %1 » : %2."_s;
     const playerfile::Descriptor file(playerfile::openRegularFile(
@@ -252,7 +348,7 @@ FileReading readFile(const QString& path, const QString& className)
                 cannotRead.arg(path, u"il dépasse %1 Mio et ne peut pas être une liste "
                                      u"d'élèves"_s.arg(maxFileBytes / (1024 * 1024)))};
     bytes.truncate(size);
-    return {read(bytes, className), {}};
+    return {tableOf(bytes), {}};
 }
 
 } // namespace namelist

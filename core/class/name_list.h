@@ -19,6 +19,30 @@ struct ListedName {
     int line = 0;
 };
 
+// The file as rows of fields, before any name is taken from it.
+struct Record {
+    QStringList fields; // trimmed
+    int line = 0;       // where the record starts, counted from 1
+};
+struct Table {
+    QList<Record> records; // those with nothing in them left out
+    bool readAsLatin1 = false;
+};
+
+// Where a table holds its names. A column of names gives each as written, or holds first name
+// and surname ("Léa MARTIN", "MARTIN Léa"): the surname's words are those in capitals, or the
+// last word (the first for SurnameFirst). With a surname column, the names' column holds first
+// names.
+struct Columns {
+    enum class Names { AsWritten, FirstNameFirst, SurnameFirst };
+    qsizetype names = 0;
+    Names within = Names::AsWritten;
+    qsizetype surnames = -1; // none
+    qsizetype classes = -1;  // none
+    bool header = false;     // the first record titles the columns
+    bool operator==(const Columns&) const = default;
+};
+
 struct NameList {
     QList<ListedName> names; // in file order, trimmed; blank ones left out
     QString header;          // the first line's name when it was a column title ("Nom"), skipped
@@ -41,15 +65,23 @@ struct NameList {
 // class's children alone.
 NameList read(QByteArrayView bytes, const QString& className = {});
 
+// The table of a list file's bytes, decoded and cut into fields as read() does.
+Table tableOf(QByteArrayView bytes);
+// Where the names are, as read() takes them: the columns titled so by the first record, or the
+// first column, its names as written unless each one ends (or begins) in capitals.
+Columns guessColumns(const Table& table);
+// The names of `table` from `columns`; `className`, when given, keeps that class's children.
+NameList namesOf(const Table& table, const Columns& columns, const QString& className = {});
+
 // Far beyond a school's list (ten thousand names take 200 kB): a larger file is not a list.
 constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
 
 // The names of the list file at `path`, or why it could not be read, in French and naming the
 // file. A FIFO or a device is refused without waiting on it.
 struct FileReading {
-    NameList list;
+    Table table;
     QString problem;
 };
-FileReading readFile(const QString& path, const QString& className = {});
+FileReading readFile(const QString& path);
 
 } // namespace namelist
