@@ -109,10 +109,8 @@ void ImportReportDialog::build(const QString& listFile, const QString& folder, Q
     const bool preview = choices != nullptr;
     auto* buttons =
         new QDialogButtonBox(preview ? QDialogButtonBox::Cancel : QDialogButtonBox::Close);
-    if (preview) {
+    if (preview)
         importButton = buttons->addButton(u"&Importer"_s, QDialogButtonBox::AcceptRole);
-        importButton->setDefault(true);
-    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -121,6 +119,11 @@ void ImportReportDialog::build(const QString& listFile, const QString& folder, Q
     layout->addWidget(summary);
     layout->addWidget(outcomes, 1);
     layout->addWidget(buttons);
+    // Enter imports; a dialog knows its default button once the button is inside it.
+    if (importButton) {
+        importButton->setDefault(true);
+        importButton->setFocus();
+    }
 }
 
 QWidget* ImportReportDialog::columnChoices(const namelist::Table& table,
@@ -137,6 +140,7 @@ QWidget* ImportReportDialog::columnChoices(const namelist::Table& table,
     QTableWidget* rows = readOnlyTable(titles);
     rows->setObjectName(u"fileRows"_s);
     rows->setSelectionMode(QAbstractItemView::NoSelection);
+    rows->setFocusPolicy(Qt::NoFocus); // shown to be read; the choices below take the keys
     rows->horizontalHeader()->setStretchLastSection(false);
     rows->setRowCount(int(shown));
     QStringList lineNumbers;

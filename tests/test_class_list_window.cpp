@@ -17,6 +17,7 @@
 #include "tests/without_isolates.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -245,6 +246,11 @@ private slots:
             surnames->setCurrentIndex(surnames->findText(u"Colonne 2 (« \u2068Martin\u2069 »)"_s));
             QCOMPARE(surnames->currentIndex(), 2);
             after = outcomes(dialog);
+            // Enter imports, from wherever the keyboard is in the dialog.
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
         };
         QSignalSpy finished(opened.window.get(), &ClassWindow::folderReadingFinished);
         QVERIFY(opened.trigger(u"&Importer une liste d'élèves…"_s));
