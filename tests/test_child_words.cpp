@@ -57,8 +57,11 @@ private slots:
         QFETCH(QString, pointsText);
         QFETCH(QString, meaning);
         QFETCH(bool, rose);
-        QCOMPARE(childwords::seriesOutcome(points, levelPlayed, levelReached),
-                 (childwords::SeriesOutcome{pointsText, meaning, rose}));
+        const childwords::SeriesOutcome outcome =
+            childwords::seriesOutcome(points, levelPlayed, levelReached);
+        QCOMPARE(outcome.points, pointsText);
+        QCOMPARE(outcome.meaning, meaning);
+        QCOMPARE(outcome.levelRose, rose);
     }
 
     void levelWords_data()

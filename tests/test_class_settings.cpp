@@ -25,11 +25,14 @@ namespace {
 // Settings in one line, so that a failed comparison shows what differs.
 QString described(const Settings& settings)
 {
-    return u"commandes %1, inscription %2, niveau %3, tiers-temps [%4], classe « %5 »"_s
-        .arg(settings.levelCommandsLocked ? u"verrouillées"_s : u"permises"_s,
-             settings.registrationClosed ? u"liste"_s : u"libre"_s)
-        .arg(settings.startingLevel)
-        .arg(settings.extraTime.join(u'|'), settings.className);
+    return u"commandes %1, inscription %2, niveau %3, tiers-temps [%4], classe « %5 », son %6, "
+           u"nombres %7"_s
+               .arg(settings.levelCommandsLocked ? u"verrouillées"_s : u"permises"_s,
+                    settings.registrationClosed ? u"liste"_s : u"libre"_s)
+               .arg(settings.startingLevel)
+               .arg(settings.extraTime.join(u'|'), settings.className,
+                    settings.sound ? u"oui"_s : u"non"_s)
+               .arg(int(settings.numbers));
 }
 
 Settings settingsOf(bool locked, bool closed, int level, const QStringList& extraTime,
@@ -63,6 +66,17 @@ private slots:
             << described(settingsOf(true, true, 5, {u"Léa"_s, u"Jean Paul"_s},
                                     u"CE1 B, école Jean-Macé"_s))
             << QString();
+        Settings quiet;
+        quiet.sound = false;
+        quiet.numbers = spoken::Numbers::Switzerland;
+        QTest::newRow("a silent class that counts in Swiss")
+            << QByteArray("son=non\nnombres= suisse\n") << described(quiet) << QString();
+        QTest::newRow("sound and numbers that cannot be read")
+            << QByteArray("son=peut-etre\nnombres=quebec\n") << defaults
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 1 « \u2068son=peut-etre\u2069 » : « oui » ou « non » "
+               "attendu ; ligne 2 « \u2068nombres=quebec\u2069 » : « france », « belgique » "
+               "ou « suisse » attendu."_s;
         QTest::newRow("a class name that is no line of a page")
             << QByteArray("nom-de-la-classe=CE1\tB\nnom-de-la-classe=" + QByteArray(81, 'A') +
                           "\nnom-de-la-classe= \n")
@@ -223,6 +237,8 @@ private slots:
         wanted.startingLevel = 3;
         wanted.extraTime.append(u"Noé"_s);
         wanted.className = u"CE1 B"_s;
+        wanted.sound = false;
+        wanted.numbers = spoken::Numbers::Belgium;
         const storage::Result<storage::Written> saved =
             classsettings::save(folder.path(), loaded.settings, wanted);
         QVERIFY2(saved, qPrintable(failureMessage(saved).value_or(QString())));
@@ -231,7 +247,7 @@ private slots:
                  QByteArray("# écrit par la version 2\nversion=2\ncouleur=bleu\nune ligne\n"
                             "commandes-de-niveau=verrouillees\ninscription=libre\n"
                             "niveau-de-depart=3\ntiers-temps=Léa\ntiers-temps=Noé\n"
-                            "nom-de-la-classe=CE1 B\n"));
+                            "nom-de-la-classe=CE1 B\nson=non\nnombres=belgique\n"));
         QCOMPARE(described(classsettings::read(folder.path()).settings), described(wanted));
     }
 

@@ -36,6 +36,7 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     ruler->setAttribute(Qt::WA_OpaquePaintEvent);
     gauge = controls::make<Gauge>(this, layout::gauge);
     controls::makeLabel(this, layout::instructions);
+    listenButton = controls::make<QPushButton>(this, layout::listenButton);
     levelShown = controls::makeTextArea(this, layout::levelShown);
     levelUpHint = controls::makeTextArea(this, layout::levelUpHint);
     wrongMark = controls::makeTextArea(this, layout::wrongMark);
@@ -54,6 +55,7 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
             emit answerSubmitted(answerBox->text());
     });
     connect(startButton, &QPushButton::clicked, this, &ExerciseArea::startClicked);
+    connect(listenButton, &QPushButton::clicked, this, &ExerciseArea::listenClicked);
     connect(answerBox, &QLineEdit::textEdited, this, &ExerciseArea::clearWrongAnswer);
     rightMarkShown.setSingleShot(true);
     rightMarkShown.setInterval(rightAnswerShownFor);
@@ -151,4 +153,9 @@ void ExerciseArea::showCovered()
 {
     lockAnswers();
     startButton->hide();
+}
+
+void ExerciseArea::showListening(bool audible)
+{
+    listenButton->setVisible(audible);
 }

@@ -46,6 +46,8 @@ public:
     // "Oui !" below the box for a moment; the next question is already there.
     void showRightAnswer();
     void showClock(int ticks, int score);
+    // "Écouter" beside the instruction, while the child can hear it.
+    void showListening(bool audible);
     // The answer box and "Vérifier" take nothing more.
     void lockAnswers();
     // The player-choice panel covers the series.
@@ -55,6 +57,7 @@ signals:
     // Enter in the box or "Vérifier", with an answer in the box.
     void answerSubmitted(const QString& answer);
     void startClicked();
+    void listenClicked();
 
 private:
     void showRuler(const questions::Question& question);
@@ -73,4 +76,5 @@ private:
     AnswerBox* answerBox = nullptr;
     QPushButton* checkButton = nullptr;
     StartButton* startButton = nullptr;
+    QPushButton* listenButton = nullptr;
 };

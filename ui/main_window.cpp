@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include "core/rules/child_words.h"
+#include "core/rules/spoken.h"
 #include "core/session.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -11,6 +12,7 @@
 #include "ui/exercise_area.h"
 #include "ui/player_choice.h"
 #include "ui/player_panel.h"
+#include "ui/speaker.h"
 #include "ui/window_client.h"
 
 #include <QAction>
@@ -39,6 +41,8 @@ namespace {
 // A desktop that logs out waits a few seconds before it kills what still runs; a person who
 // quits waits as long before being asked.
 constexpr std::chrono::seconds recordingOnLeavingAtMost{5};
+// The sound system starts a moment after the window: its first paint never waits for it.
+constexpr std::chrono::milliseconds soundsAfterShowing{300};
 
 } // namespace
 
@@ -64,6 +68,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     playerPanel->showReady();
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
             &MainWindow::toggleFullScreen);
+    speaker = new Speaker(this);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            [this] { speaker->say(spoken::instruction()); });
 
     connectMenu();
     connectSession();
@@ -78,6 +85,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     QTimer::singleShot(0, this, [this] {
         choice->refreshPlayers();
         this->session.readSettings();
+    });
+    QTimer::singleShot(soundsAfterShowing, this, [this] {
+        speaker->prepare();
+        showListening();
     });
     // Read once the window is on screen: the desktop shows the icon as soon as it is set.
     QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(u":/mainicon.ico"_s)); });
@@ -234,7 +245,10 @@ void MainWindow::connectSession()
         exerciseArea().showClock(series.clockPercent(), series.score());
         exerciseArea().showQuestion(series.question());
     });
-    connect(&session, &Session::answerWrong, this, [this] { exerciseArea().showWrongAnswer(); });
+    connect(&session, &Session::answerWrong, this, [this] {
+        exerciseArea().showWrongAnswer();
+        speaker->say(spoken::wrongAnswer());
+    });
     connect(&session, &Session::clockTicked, this, [this] {
         exerciseArea().showClock(session.exercise().clockPercent(), session.exercise().score());
     });
@@ -246,6 +260,7 @@ void MainWindow::connectSession()
         const Exercise& series = session.exercise();
         const childwords::SeriesOutcome outcome =
             childwords::seriesOutcome(series.score(), series.level(), series.levelEarned());
+        speaker->say(spoken::seriesEnd(outcome, session.settings().numbers));
         dialogs->message(this, childwords::seriesOver());
         endPanel().showOutcome(outcome);
         // Beside the panel, the level the series opened, as the panel and the caption say it.
@@ -259,13 +274,20 @@ ExerciseArea& MainWindow::exerciseArea()
         area = new ExerciseArea(client->content());
         area->stackUnder(ending ? static_cast<QWidget*>(ending) : playerPanel);
         area->show();
+        showListening();
         connect(area, &ExerciseArea::startClicked, this, [this] {
             area->showSeriesStarted();
             session.startSeries();
+            speaker->say(spoken::instruction());
         });
+        connect(area, &ExerciseArea::listenClicked, this,
+                [this] { speaker->say(spoken::instruction()); });
         connect(area, &ExerciseArea::answerSubmitted, this, [this](const QString& answer) {
-            if (session.check(answer) == Exercise::Answer::Right)
+            const int number = session.exercise().question().number();
+            if (session.check(answer) == Exercise::Answer::Right) {
                 area->showRightAnswer();
+                speaker->say(spoken::rightAnswer(number, session.settings().numbers));
+            }
         });
     }
     return *area;
@@ -303,6 +325,14 @@ void MainWindow::applySettings()
 {
     enableLevelCommands();
     playerPanel->setRegistrationOpen(!session.settings().registrationClosed);
+    speaker->setSilent(!session.settings().sound);
+    showListening();
+}
+
+void MainWindow::showListening()
+{
+    if (area)
+        area->showListening(speaker->isAudible());
 }
 
 void MainWindow::writeCaption()

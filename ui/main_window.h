@@ -15,6 +15,7 @@ class PlayerChoice;
 class PlayerPanel;
 class QLabel;
 class Session;
+class Speaker;
 class WindowClient;
 
 // Tikomar's window: the menu and three layers over a painted background (the exercise area, the
@@ -70,6 +71,8 @@ private:
     void enableLevelCommands();
     void applySettings();
     void writeCaption();
+    // "Écouter" shows while Tikomar can be heard.
+    void showListening();
 
     Session& session;
     Commands commands;
@@ -79,6 +82,7 @@ private:
     PlayerChoice* choice = nullptr;
     ExerciseArea* area = nullptr;
     EndPanel* ending = nullptr;
+    Speaker* speaker = nullptr;
     QLabel* recordingNote = nullptr;
     bool errorBoxOpen = false;
     bool left = false; // Tikomar ends: nothing is recorded or asked again

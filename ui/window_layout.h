@@ -189,6 +189,14 @@ inline constexpr Button checkButton{
     .text = u"Vérifier",
     .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
     .enabled = false};
+// Right of the instruction: says it aloud, for a child who cannot read it yet. Shown while
+// Tikomar can be heard.
+inline constexpr Button listenButton{
+    .name = "listenButton"_L1,
+    .geometry = {664, 8, 128, 40},
+    .text = u"&Écouter",
+    .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
+    .shown = false};
 inline constexpr Button startButton{
     .name = "startButton"_L1,
     .geometry = {480, 357, 213, 121},

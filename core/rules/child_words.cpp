@@ -5,6 +5,8 @@
 
 #include "core/rules/french_words.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace childwords {
@@ -29,21 +31,23 @@ QString seriesOver()
 SeriesOutcome seriesOutcome(int points, int levelPlayed, int levelReached, int lastLevel)
 {
     SeriesOutcome outcome;
+    outcome.pointsScored = points;
     outcome.points = points > 0 ? u"Tu as marqué %1."_s.arg(french::count(points, u"point"))
                                 : u"Tu n'as pas marqué de point cette fois."_s;
     outcome.levelRose = levelReached > levelPlayed;
-    const int missing = levels::levelUpScore - points;
+    outcome.lastLevelPlayed = levelPlayed >= lastLevel;
+    outcome.nextLevel = levelPlayed + 1;
+    outcome.missing = outcome.levelRose ? 0 : std::max(0, levels::levelUpScore - points);
     if (outcome.levelRose)
-        outcome.meaning = levelPlayed >= lastLevel
-                              ? u"Tu as fini le dernier niveau !"_s
-                              : u"Tu passes au niveau %1 !"_s.arg(levelReached);
-    else if (missing > 0)
-        outcome.meaning = levelPlayed >= lastLevel
+        outcome.meaning = outcome.lastLevelPlayed ? u"Tu as fini le dernier niveau !"_s
+                                                  : u"Tu passes au niveau %1 !"_s.arg(levelReached);
+    else if (outcome.missing > 0)
+        outcome.meaning = outcome.lastLevelPlayed
                               ? u"Il t'a manqué %1 pour finir le dernier niveau."_s.arg(
-                                    french::count(missing, u"point"))
+                                    french::count(outcome.missing, u"point"))
                               : u"Il t'a manqué %1 pour passer au niveau %2."_s
-                                    .arg(french::count(missing, u"point"))
-                                    .arg(levelPlayed + 1);
+                                    .arg(french::count(outcome.missing, u"point"))
+                                    .arg(outcome.nextLevel);
     return outcome;
 }
 

@@ -29,6 +29,11 @@ struct SeriesOutcome {
     QString points;  // "Tu as marqué 25 points."
     QString meaning; // the level rise, the points that were missing, or the last level finished
     bool levelRose = false;
+    // What the sentences say, for the voice that says them too.
+    int pointsScored = 0;
+    int missing = 0;              // the points the next level asked for beyond those scored
+    bool lastLevelPlayed = false; // the series was played at the last level
+    int nextLevel = 0;            // the level the series opened, or would have
     bool operator==(const SeriesOutcome&) const = default;
 };
 

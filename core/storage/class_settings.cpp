@@ -13,7 +13,9 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,13 +27,22 @@ constexpr QByteArrayView registrationKey = "inscription";
 constexpr QByteArrayView startingLevelKey = "niveau-de-depart";
 constexpr QByteArrayView extraTimeKey = "tiers-temps";
 constexpr QByteArrayView classNameKey = "nom-de-la-classe";
+constexpr QByteArrayView soundKey = "son";
+constexpr QByteArrayView numbersKey = "nombres";
+
+// The words of "nombres=", each country's.
+constexpr std::array<std::pair<QByteArrayView, spoken::Numbers>, 3> numberWords = {{
+    {"france", spoken::Numbers::France},
+    {"belgique", spoken::Numbers::Belgium},
+    {"suisse", spoken::Numbers::Switzerland},
+}};
 // A garbage file would name thousands of lines: the first few tell the teacher enough.
 constexpr qsizetype linesNamed = 5;
 
 bool isKnown(QByteArrayView key)
 {
     return key == levelCommandsKey || key == registrationKey || key == startingLevelKey ||
-           key == extraTimeKey || key == classNameKey;
+           key == extraTimeKey || key == classNameKey || key == soundKey || key == numbersKey;
 }
 
 // The lines of a settings file; a byte order mark that an editor put first is no part of them.
@@ -83,6 +94,16 @@ std::optional<QString> take(Settings& settings, QByteArrayView key, QByteArrayVi
         if (!level || *level < levels::firstLevel || *level > levels::lastLevel)
             return u"un niveau de %1 à %2 attendu"_s.arg(levels::firstLevel).arg(levels::lastLevel);
         settings.startingLevel = *level;
+    } else if (key == soundKey) {
+        if (value != "oui" && value != "non")
+            return u"« oui » ou « non » attendu"_s;
+        settings.sound = value == "oui";
+    } else if (key == numbersKey) {
+        const auto words =
+            std::ranges::find(numberWords, value, [](const auto& w) { return w.first; });
+        if (words == numberWords.end())
+            return u"« france », « belgique » ou « suisse » attendu"_s;
+        settings.numbers = words->second;
     } else if (key == classNameKey) {
         const QString name = QString::fromUtf8(value);
         if (!value.isValidUtf8() || !isUsableClassName(name))
@@ -197,6 +218,13 @@ QByteArray rewrite(const Settings& settings, const QByteArray& previous)
         setting(extraTimeKey, name.toUtf8());
     if (!settings.className.isEmpty())
         setting(classNameKey, settings.className.toUtf8());
+    // Said only when not the defaults, which files written before them hold.
+    if (!settings.sound)
+        setting(soundKey, "non");
+    if (settings.numbers != spoken::Numbers::France)
+        setting(numbersKey, std::ranges::find(numberWords, settings.numbers, [](const auto& w) {
+                                return w.second;
+                            })->first);
     return bytes;
 }
 
@@ -211,6 +239,10 @@ Settings withChanges(const Settings& onDisk, const Settings& loaded, const Setti
         result.startingLevel = wanted.startingLevel;
     if (wanted.className != loaded.className)
         result.className = wanted.className;
+    if (wanted.sound != loaded.sound)
+        result.sound = wanted.sound;
+    if (wanted.numbers != loaded.numbers)
+        result.numbers = wanted.numbers;
     for (const QString& name : loaded.extraTime) {
         if (!wanted.hasExtraTime(name))
             result.extraTime.removeAll(name);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/rules/spoken.h"
 #include "core/storage/failure.h"
 
 #include <QByteArray>
@@ -31,6 +32,10 @@ struct Settings {
     // How the pages for the families name the class ("CE1 B, école Jean-Macé"); empty: the
     // folder's name.
     QString className;
+    // Tikomar is heard: its sounds and its voice ("son=oui").
+    bool sound = true;
+    // The words the voice says its numbers in ("nombres=france").
+    spoken::Numbers numbers = spoken::Numbers::France;
 
     bool hasExtraTime(const QString& name) const { return extraTime.contains(name); }
     bool operator==(const Settings&) const = default;
