@@ -4,8 +4,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Makes Tikomar's sounds into FOLDER: the voice's clips, each line of the table PROGRAM prints
-# (file, espeak-ng voice, words, separated by tabs) said by espeak-ng, its silences trimmed, in
-# mono Ogg Vorbis; then the four short sounds without words, synthesised by sox. Nothing is made
+# (file, espeak-ng voice, words, separated by tabs) said by espeak-ng, its silences trimmed, as
+# mono 16 kHz WAV in 8-bit µ-law (G.711: a telephone's speech in half the bytes of plain
+# samples); then the four short sounds without words, synthesised by sox. Nothing is made
 # again while the table and this script stay as they were.
 #   sounds/make_sounds.sh PROGRAM FOLDER
 set -euo pipefail
@@ -25,11 +26,11 @@ rm -rf "$folder"
 mkdir -p "$folder"
 table=$scratch/table
 
-# Mono, 16 kHz: a voice needs no more, and the files stay small.
+# Mono, 16 kHz: a voice needs no more, and the files stay small. Tikomar reads this format.
 rate=16000
-quality=2
+encoding=(-r "$rate" -c 1 -e u-law -b 8)
 trimmed() { # SOURCE TARGET: the silence at both ends cut, a little kept before the words
-    sox "$1" -r "$rate" -c 1 -C "$quality" "$2" \
+    sox "$1" "${encoding[@]}" "$2" \
         silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse pad 0.03 0.05
 }
 
@@ -55,7 +56,7 @@ effect() { # NAME NOTE...: the notes one after the other
         parts+=("$scratch/$name-$i.wav")
         i=$((i + 1))
     done
-    sox "${parts[@]}" -C "$quality" "$folder/effets/$name.ogg"
+    sox "${parts[@]}" "${encoding[@]}" "$folder/effets/$name.wav"
 }
 effect juste 0.09:784 0.16:1047
 effect faux 0.22:196

@@ -134,34 +134,34 @@ private slots:
         QTest::addColumn<int>("levelReached");
         QTest::addColumn<QStringList>("said");
         QTest::newRow("a level gained")
-            << 25 << 3 << 4 << QStringList{u"effets/niveau.ogg"_s,
-                                           u"phrases/tu-as-marque.ogg"_s,
-                                           u"nombres/fr/25.ogg"_s,
-                                           u"phrases/points.ogg"_s,
-                                           u"phrases/tu-passes-au-niveau.ogg"_s,
-                                           u"nombres/fr/4.ogg"_s};
+            << 25 << 3 << 4 << QStringList{u"effets/niveau.wav"_s,
+                                           u"phrases/tu-as-marque.wav"_s,
+                                           u"nombres/fr/25.wav"_s,
+                                           u"phrases/points.wav"_s,
+                                           u"phrases/tu-passes-au-niveau.wav"_s,
+                                           u"nombres/fr/4.wav"_s};
         QTest::newRow("one point, twenty missing")
-            << 1 << 7 << 7 << QStringList{u"effets/fin.ogg"_s,
-                                          u"phrases/tu-as-marque.ogg"_s,
-                                          u"nombres/fr/1.ogg"_s,
-                                          u"phrases/point.ogg"_s,
-                                          u"phrases/il-t-a-manque.ogg"_s,
-                                          u"nombres/fr/20.ogg"_s,
-                                          u"phrases/points.ogg"_s,
-                                          u"phrases/pour-passer-au-niveau.ogg"_s,
-                                          u"nombres/fr/8.ogg"_s};
+            << 1 << 7 << 7 << QStringList{u"effets/fin.wav"_s,
+                                          u"phrases/tu-as-marque.wav"_s,
+                                          u"nombres/fr/1.wav"_s,
+                                          u"phrases/point.wav"_s,
+                                          u"phrases/il-t-a-manque.wav"_s,
+                                          u"nombres/fr/20.wav"_s,
+                                          u"phrases/points.wav"_s,
+                                          u"phrases/pour-passer-au-niveau.wav"_s,
+                                          u"nombres/fr/8.wav"_s};
         QTest::newRow("no point at the last level")
             << 0 << 16 << 16
-            << QStringList{u"effets/fin.ogg"_s,
-                           u"phrases/aucun-point.ogg"_s,
-                           u"phrases/il-t-a-manque.ogg"_s,
-                           u"nombres/fr/21.ogg"_s,
-                           u"phrases/points.ogg"_s,
-                           u"phrases/pour-finir-le-dernier-niveau.ogg"_s};
+            << QStringList{u"effets/fin.wav"_s,
+                           u"phrases/aucun-point.wav"_s,
+                           u"phrases/il-t-a-manque.wav"_s,
+                           u"nombres/fr/21.wav"_s,
+                           u"phrases/points.wav"_s,
+                           u"phrases/pour-finir-le-dernier-niveau.wav"_s};
         QTest::newRow("the last level done, past the numbers said")
             << 130 << 16 << 17
-            << QStringList{u"effets/niveau.ogg"_s, u"phrases/beaucoup-de-points.ogg"_s,
-                           u"phrases/dernier-niveau-fini.ogg"_s};
+            << QStringList{u"effets/niveau.wav"_s, u"phrases/beaucoup-de-points.wav"_s,
+                           u"phrases/dernier-niveau-fini.wav"_s};
     }
 
     void seriesEndIsSaidAsWritten()
@@ -178,10 +178,10 @@ private slots:
     // Belgium's 71 is its own file; its 43 is France's.
     void countriesShareTheWordsTheyShare()
     {
-        QCOMPARE(spoken::rightAnswer(71, Numbers::Belgium).last(), u"nombres/be/71.ogg"_s);
-        QCOMPARE(spoken::rightAnswer(43, Numbers::Belgium).last(), u"nombres/fr/43.ogg"_s);
-        QCOMPARE(spoken::rightAnswer(81, Numbers::Belgium).last(), u"nombres/fr/81.ogg"_s);
-        QCOMPARE(spoken::rightAnswer(81, Numbers::Switzerland).last(), u"nombres/ch/81.ogg"_s);
+        QCOMPARE(spoken::rightAnswer(71, Numbers::Belgium).last(), u"nombres/be/71.wav"_s);
+        QCOMPARE(spoken::rightAnswer(43, Numbers::Belgium).last(), u"nombres/fr/43.wav"_s);
+        QCOMPARE(spoken::rightAnswer(81, Numbers::Belgium).last(), u"nombres/fr/81.wav"_s);
+        QCOMPARE(spoken::rightAnswer(81, Numbers::Switzerland).last(), u"nombres/ch/81.wav"_s);
     }
 };
 

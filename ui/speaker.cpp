@@ -3,14 +3,16 @@
 #include "ui/speaker.h"
 
 #include <QAudioDevice>
-#include <QAudioOutput>
+#include <QAudioFormat>
+#include <QAudioSink>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QTimer>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -18,13 +20,42 @@ namespace {
 
 Q_LOGGING_CATEGORY(voiceLog, "tikomar.voice", QtWarningMsg)
 
+// A clip is a second or two; a larger file is none of Tikomar's.
+constexpr qint64 largestClip = 1024 * 1024;
+constexpr quint16 muLawFormat = 7;
+// A tenth of a second of samples: the output answers at once, and holds little.
+constexpr int bufferBytes = Speaker::sampleRate * 2 / 10;
+// How often the output is fed while something is said: a fifth of its buffer.
+constexpr std::chrono::milliseconds feedingInterval{20};
+
+// G.711's µ-law byte as a 16-bit sample.
+qint16 fromMuLaw(quint8 byte)
+{
+    const int inverted = ~byte & 0xFF;
+    const int magnitude = (((inverted & 0x0F) << 3) + 0x84) << ((inverted & 0x70) >> 4);
+    return qint16((inverted & 0x80) ? 0x84 - magnitude : magnitude - 0x84);
+}
+
+QAudioFormat samplesFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(Speaker::sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
 } // namespace
 
 Speaker::Speaker(QObject* parent) : QObject(parent)
 {
 }
 
-Speaker::~Speaker() = default;
+Speaker::~Speaker()
+{
+    if (sink)
+        sink->stop();
+}
 
 QString Speaker::soundsFolder()
 {
@@ -37,9 +68,41 @@ QString Speaker::soundsFolder()
     return {};
 }
 
+std::optional<QByteArray> Speaker::samplesOf(const QByteArray& wav)
+{
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    bool formatRight = false;
+    // The chunks after the header, each a four-letter name and a little-endian size.
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const QByteArray name = wav.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
+        const qsizetype body = at + 8;
+        if (size > quint32(wav.size() - body))
+            return std::nullopt;
+        if (name == "fmt " && size >= 16) {
+            const char* fmt = wav.constData() + body;
+            formatRight = qFromLittleEndian<quint16>(fmt) == muLawFormat &&
+                          qFromLittleEndian<quint16>(fmt + 2) == 1 &&
+                          qFromLittleEndian<quint32>(fmt + 4) == quint32(sampleRate) &&
+                          qFromLittleEndian<quint16>(fmt + 14) == 8;
+        } else if (name == "data") {
+            if (!formatRight)
+                return std::nullopt;
+            QByteArray samples(qsizetype(size) * 2, Qt::Uninitialized);
+            auto* out = reinterpret_cast<qint16*>(samples.data());
+            for (quint32 i = 0; i < size; ++i)
+                qToLittleEndian(fromMuLaw(quint8(wav[body + i])), out + i);
+            return samples;
+        }
+        at = body + size + (size % 2); // chunks are padded to an even size
+    }
+    return std::nullopt;
+}
+
 void Speaker::prepare()
 {
-    if (player)
+    if (sink)
         return;
     folder = soundsFolder();
     if (folder.isEmpty()) {
@@ -47,56 +110,83 @@ void Speaker::prepare()
         return;
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        qCInfo(voiceLog) << "no sound output: Tikomar stays silent";
+    if (device.isNull() || !device.isFormatSupported(samplesFormat())) {
+        qCInfo(voiceLog) << "no sound output for Tikomar's sounds: Tikomar stays silent";
         return;
     }
-    output = new QAudioOutput(device, this);
-    player = new QMediaPlayer(this);
-    player->setAudioOutput(output);
-    connect(player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                    playNext();
-            });
-    // A clip that cannot play is passed over: the voice never stops the child.
-    connect(player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& why) {
-                qCInfo(voiceLog) << "a clip could not play:" << why;
-                playNext();
-            });
+    // One stream for Tikomar's life, fed while there is something to say: a stream opened for
+    // each sound loses the start of some on some sound servers.
+    sink = new QAudioSink(device, samplesFormat(), this);
+    sink->setBufferSize(bufferBytes);
+    stream = sink->start();
+    if (!stream) {
+        qCInfo(voiceLog) << "the sound output would not open: Tikomar stays silent";
+        delete sink;
+        sink = nullptr;
+        return;
+    }
+    feeding.setInterval(feedingInterval);
+    connect(&feeding, &QTimer::timeout, this, &Speaker::feed);
 }
 
 void Speaker::setSilent(bool silence)
 {
     silent = silence;
-    if (silent && player) {
-        waiting.clear();
-        player->stop();
-    }
+    if (silent)
+        stop();
 }
 
 bool Speaker::isAudible() const
 {
-    return player && !silent;
+    return sink && !silent;
 }
 
-void Speaker::say(const QStringList& clips)
+void Speaker::say(const QStringList& said)
 {
-    asked = clips;
+    asked = said;
     if (!isAudible())
         return;
-    waiting = clips;
-    player->stop();
-    playNext();
+    stop();
+    for (const QString& name : said) {
+        if (const QByteArray* part = clip(name))
+            pending += *part;
+    }
+    if (pending.isEmpty())
+        return;
+    // The sound server starts playing once it holds a buffer's worth: a little silence after
+    // the words pushes the last of them through, even for a short sound.
+    pending.append(qsizetype(bufferBytes) * 2, '\0');
+    feed();
+    feeding.start();
 }
 
-void Speaker::playNext()
+void Speaker::feed()
 {
-    if (waiting.isEmpty())
-        return;
-    const QString clip = waiting.takeFirst();
-    player->setSource(QUrl::fromLocalFile(QDir(folder).filePath(clip)));
-    player->play();
-    emit clipStarted(clip);
+    const qsizetype room = std::min<qsizetype>(sink->bytesFree(), pending.size() - fed);
+    if (room > 0)
+        fed += std::max<qint64>(0, stream->write(pending.constData() + fed, room));
+    if (fed >= pending.size())
+        stop();
+}
+
+const QByteArray* Speaker::clip(const QString& name)
+{
+    auto found = clips.find(name);
+    if (found == clips.end()) {
+        QFile file(QDir(folder).filePath(name));
+        std::optional<QByteArray> samples;
+        if (file.open(QIODevice::ReadOnly) && file.size() <= largestClip)
+            samples = samplesOf(file.readAll());
+        if (!samples)
+            qCInfo(voiceLog) << "cannot read the sound" << file.fileName();
+        found = clips.insert(name, samples);
+    }
+    return found->has_value() ? &found->value() : nullptr;
+}
+
+void Speaker::stop()
+{
+    feeding.stop();
+    pending.clear();
+    fed = 0;
 }

@@ -2,16 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <optional>
 
-// Says Tikomar's sounds, one clip after the other. Nothing is loaded before prepare(), which the
-// window calls once it is on screen; a machine without a sound output, sounds not installed or
-// a class that wants silence leave it silent: never a box, never a wait for the child.
+class QAudioSink;
+
+// Says Tikomar's sounds: the clips of one utterance joined and written to the sound output as
+// one. Nothing is opened before prepare(), which the window calls once it is on screen; a
+// machine without a sound output, sounds not installed or a class that wants silence leave it
+// silent: never a box, never a wait for the child.
 class Speaker : public QObject {
     Q_OBJECT
 
@@ -21,8 +26,12 @@ public:
 
     // Where the sounds are: beside the installed program (share/tikomar/sons), or in the build.
     static QString soundsFolder();
+    // The samples of a sound file as Tikomar's build makes them (mono 16 kHz WAV in 8-bit
+    // µ-law), as 16-bit samples; nothing for any other file.
+    static std::optional<QByteArray> samplesOf(const QByteArray& wav);
+    static constexpr int sampleRate = 16000;
 
-    // Finds the sounds and a sound output, and makes the player when both are there.
+    // Finds the sounds and a sound output.
     void prepare();
     // The class's choice: a silent speaker says nothing and stops what it was saying.
     void setSilent(bool silent);
@@ -35,17 +44,21 @@ public:
     // What say() was last asked, heard or not.
     const QStringList& lastAsked() const { return asked; }
 
-signals:
-    // A clip began to play.
-    void clipStarted(const QString& clip);
-
 private:
-    void playNext();
+    // The samples of a clip, read once; nothing when it cannot be read.
+    const QByteArray* clip(const QString& name);
+    // Writes what the output has room for of what is said.
+    void feed();
+    // Says nothing more: what the output already holds, a tenth of a second, plays out.
+    void stop();
 
     QString folder;
-    QMediaPlayer* player = nullptr;
-    QAudioOutput* output = nullptr;
+    QAudioSink* sink = nullptr; // none until prepared, or without a sound output
+    QIODevice* stream = nullptr;
+    QTimer feeding;
+    QByteArray pending; // what is being said
+    qsizetype fed = 0;  // of it, written to the output
+    QHash<QString, std::optional<QByteArray>> clips;
     QStringList asked;
-    QStringList waiting;
     bool silent = false;
 };

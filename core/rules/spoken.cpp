@@ -64,7 +64,7 @@ QString numberClip(int number, Numbers numbers)
 {
     // A country's own file only where its words differ from France's.
     const bool own = numberInWords(number, numbers) != numberInWords(number, Numbers::France);
-    return u"nombres/%1/%2.ogg"_s.arg(country(own ? numbers : Numbers::France)).arg(number);
+    return u"nombres/%1/%2.wav"_s.arg(country(own ? numbers : Numbers::France)).arg(number);
 }
 
 // The sentences, each one file.
@@ -73,21 +73,21 @@ struct Sentence {
     QString text;
 };
 namespace sentence {
-const Sentence instruction{u"phrases/consigne.ogg"_s,
+const Sentence instruction{u"phrases/consigne.wav"_s,
                            u"Tu indiques, dans le cadre blanc, le nombre indiqué sur la "
                            u"graduation."_s};
-const Sentence scored{u"phrases/tu-as-marque.ogg"_s, u"Tu as marqué"_s};
-const Sentence point{u"phrases/point.ogg"_s, u"point."_s};
-const Sentence points{u"phrases/points.ogg"_s, u"points."_s};
-const Sentence noPoint{u"phrases/aucun-point.ogg"_s, u"Tu n'as pas marqué de point cette fois."_s};
-const Sentence manyPoints{u"phrases/beaucoup-de-points.ogg"_s,
+const Sentence scored{u"phrases/tu-as-marque.wav"_s, u"Tu as marqué"_s};
+const Sentence point{u"phrases/point.wav"_s, u"point."_s};
+const Sentence points{u"phrases/points.wav"_s, u"points."_s};
+const Sentence noPoint{u"phrases/aucun-point.wav"_s, u"Tu n'as pas marqué de point cette fois."_s};
+const Sentence manyPoints{u"phrases/beaucoup-de-points.wav"_s,
                           u"Tu as marqué beaucoup de points !"_s};
-const Sentence nextLevel{u"phrases/tu-passes-au-niveau.ogg"_s, u"Tu passes au niveau"_s};
-const Sentence lastLevelDone{u"phrases/dernier-niveau-fini.ogg"_s,
+const Sentence nextLevel{u"phrases/tu-passes-au-niveau.wav"_s, u"Tu passes au niveau"_s};
+const Sentence lastLevelDone{u"phrases/dernier-niveau-fini.wav"_s,
                              u"Tu as fini le dernier niveau !"_s};
-const Sentence missed{u"phrases/il-t-a-manque.ogg"_s, u"Il t'a manqué"_s};
-const Sentence toReach{u"phrases/pour-passer-au-niveau.ogg"_s, u"pour passer au niveau"_s};
-const Sentence toFinish{u"phrases/pour-finir-le-dernier-niveau.ogg"_s,
+const Sentence missed{u"phrases/il-t-a-manque.wav"_s, u"Il t'a manqué"_s};
+const Sentence toReach{u"phrases/pour-passer-au-niveau.wav"_s, u"pour passer au niveau"_s};
+const Sentence toFinish{u"phrases/pour-finir-le-dernier-niveau.wav"_s,
                         u"pour finir le dernier niveau."_s};
 const std::array all = {instruction, scored,        point,  points,  noPoint, manyPoints,
                         nextLevel,   lastLevelDone, missed, toReach, toFinish};

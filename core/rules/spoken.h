@@ -35,10 +35,10 @@ QList<Clip> clips();
 // The short sounds without words, made by the build too: a right answer, a wrong answer, a level
 // gained, the end of a series.
 namespace sound {
-inline const QString right = QStringLiteral("effets/juste.ogg");
-inline const QString wrong = QStringLiteral("effets/faux.ogg");
-inline const QString levelGained = QStringLiteral("effets/niveau.ogg");
-inline const QString seriesEnd = QStringLiteral("effets/fin.ogg");
+inline const QString right = QStringLiteral("effets/juste.wav");
+inline const QString wrong = QStringLiteral("effets/faux.wav");
+inline const QString levelGained = QStringLiteral("effets/niveau.wav");
+inline const QString seriesEnd = QStringLiteral("effets/fin.wav");
 } // namespace sound
 
 // The clips that say, one after the other:
