@@ -8,6 +8,7 @@
 #include "ui/gauge.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QScreen>
 
 namespace {
@@ -20,6 +21,22 @@ QImage shownGauge(const WindowFixture& fixture)
 {
     return fixture.find(layout::gauge.name)->grab().toImage();
 }
+
+// The areas a control is asked to paint, one for each paint.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget* control) { control->installEventFilter(this); }
+
+    QList<QRegion> areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -211,6 +228,38 @@ private slots:
         QVERIFY(fixture.answerBox()->isEnabled());
         QCOMPARE(fixture.window().windowTitle(), captionWithoutPlayer(4));
         QCOMPARE(shownGauge(fixture), empty);
+    }
+
+    // A tick asks for the rows the time bar gained, inside the frame, and nothing else; a point
+    // for the card's rows.
+    void tickRepaintsOnlyTheRowsTheBarGains()
+    {
+        WindowFixture fixture;
+        MainWindow& window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fixture.trigger(layout::nextLevelAction.name);
+        click(fixture, layout::startButton.name);
+        QWidget* gauge = fixture.find(layout::gauge.name);
+        QCoreApplication::processEvents(); // the series' first screen is painted
+        PaintedAreas painted(gauge);
+        const QRect card = gauge::cardRect(gauge->size());
+        for (int tick = 1; tick < 100; ++tick) {
+            const int before = gauge::barTop(tick - 1, gauge->height());
+            const int after = gauge::barTop(tick, gauge->height());
+            painted.areas.clear();
+            fixture.core().tick();
+            QCoreApplication::processEvents();
+            const QRect gained = QRect(2, after, 116, before - after + 1) & gauge->rect();
+            QCOMPARE(painted.areas, QList<QRegion>{QRegion(gained)});
+            if (tick % 30 == 0) {
+                painted.areas.clear();
+                answerRight(fixture, 1);
+                QCoreApplication::processEvents();
+                QCOMPARE(painted.areas,
+                         QList<QRegion>{QRegion(0, card.top(), gauge->width(), card.height())});
+            }
+        }
     }
 
     // A tick paints again only what changed: the screen still shows the gauge as it is drawn
