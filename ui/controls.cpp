@@ -115,6 +115,16 @@ void place(QWidget* surface, const layout::Surface& description)
     surface->setVisible(description.shown);
 }
 
+void place(QWidget* sign, const layout::Sign& description)
+{
+    sign->setObjectName(description.name);
+    sign->setGeometry(description.geometry);
+    QPalette palette = sign->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(description.ink));
+    sign->setPalette(palette);
+    sign->hide();
+}
+
 void place(QPushButton* button, const layout::Button& description)
 {
     button->setObjectName(description.name);

@@ -35,6 +35,7 @@ void setTextColour(QLabel* label, QRgb colour);
 PictureView* makePicture(QWidget* parent, const layout::Picture& picture);
 void place(QWidget* area, const layout::Area& description);
 void place(QWidget* surface, const layout::Surface& description);
+void place(QWidget* sign, const layout::Sign& description);
 void place(QPushButton* button, const layout::Button& description);
 void place(QLineEdit* box, const layout::TextBox& description);
 void place(QComboBox* chooser, const layout::TextBox& description);

@@ -6,6 +6,7 @@
 #include "core/rules/child_words.h"
 #include "core/rules/ruler_slots.h"
 #include "ui/answer_box.h"
+#include "ui/answer_sign.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
 #include "ui/pictures.h"
@@ -45,6 +46,10 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     answerBox = controls::make<AnswerBox>(this, layout::answerBox);
     checkButton = controls::make<QPushButton>(this, layout::checkButton);
     startButton = controls::make<StartButton>(this, layout::startButton);
+    rightSign = new AnswerSign(AnswerSign::Kind::Right, this);
+    controls::place(rightSign, layout::rightSign);
+    wrongSign = new AnswerSign(AnswerSign::Kind::Wrong, this);
+    controls::place(wrongSign, layout::wrongSign);
     setTabOrder(answerBox, startButton);
     setTabOrder(startButton, checkButton);
 
@@ -57,7 +62,7 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     connect(answerBox, &QLineEdit::textEdited, this, &ExerciseArea::clearWrongAnswer);
     rightMarkShown.setSingleShot(true);
     rightMarkShown.setInterval(rightAnswerShownFor);
-    connect(&rightMarkShown, &QTimer::timeout, rightMark, &QWidget::hide);
+    connect(&rightMarkShown, &QTimer::timeout, this, [this] { setRightShown(false); });
 }
 
 void ExerciseArea::showRuler(const questions::Question& question)
@@ -77,7 +82,7 @@ void ExerciseArea::showDemonstration(const questions::Question& question)
     startButton->show();
     showRuler(question);
     clearWrongAnswer();
-    rightMark->hide();
+    setRightShown(false);
     answerBox->setText(QString::number(question.number()));
     answerBox->setReadOnly(true);
     exampleMark->show();
@@ -113,23 +118,35 @@ void ExerciseArea::showQuestion(const questions::Question& question)
 void ExerciseArea::showWrongAnswer()
 {
     rightMarkShown.stop();
-    rightMark->hide();
+    setRightShown(false);
     answerBox->showWrong(true);
-    wrongMark->show();
+    setWrongShown(true);
     answerBox->setFocus();
     answerBox->selectAll();
 }
 
 void ExerciseArea::showRightAnswer()
 {
-    rightMark->show();
+    setRightShown(true);
     rightMarkShown.start();
 }
 
 void ExerciseArea::clearWrongAnswer()
 {
     answerBox->showWrong(false);
-    wrongMark->hide();
+    setWrongShown(false);
+}
+
+void ExerciseArea::setRightShown(bool shown)
+{
+    rightMark->setVisible(shown);
+    rightSign->setVisible(shown);
+}
+
+void ExerciseArea::setWrongShown(bool shown)
+{
+    wrongMark->setVisible(shown);
+    wrongSign->setVisible(shown);
 }
 
 void ExerciseArea::showClock(int ticks, int score)
@@ -142,7 +159,7 @@ void ExerciseArea::lockAnswers()
     answerBox->setEnabled(false);
     checkButton->setEnabled(false);
     rightMarkShown.stop();
-    rightMark->hide();
+    setRightShown(false);
     // No question is open any more: a "NON" left beside "Bravo" would read as the series'.
     clearWrongAnswer();
 }

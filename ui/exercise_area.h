@@ -11,6 +11,7 @@
 #include <chrono>
 
 class AnswerBox;
+class AnswerSign;
 class Gauge;
 class PictureView;
 class QLabel;
@@ -60,6 +61,9 @@ private:
     void showRuler(const questions::Question& question);
     // The child types again after a wrong answer: the red goes.
     void clearWrongAnswer();
+    // "Oui !" with its tick, "NON" with its cross: each pair shows and goes together.
+    void setRightShown(bool shown);
+    void setWrongShown(bool shown);
 
     PictureView* ruler = nullptr;
     Gauge* gauge = nullptr;
@@ -68,6 +72,8 @@ private:
     QLabel* wrongMark = nullptr;
     QLabel* rightMark = nullptr;
     QLabel* exampleMark = nullptr;
+    AnswerSign* rightSign = nullptr;
+    AnswerSign* wrongSign = nullptr;
     QTimer rightMarkShown;
     PictureView* pointer = nullptr;
     AnswerBox* answerBox = nullptr;

@@ -82,6 +82,13 @@ struct TextBox {
     Font font = {};
 };
 
+// A sign drawn in one colour over what lies beneath it; hidden until it is shown.
+struct Sign {
+    QLatin1StringView name;
+    QRect geometry;
+    QRgb ink;
+};
+
 // A panel, or a surface that paints itself, in a colour of its own.
 struct Surface {
     QLatin1StringView name;
@@ -195,6 +202,13 @@ inline constexpr Button startButton{
     .face = 0x0000FF,
     .font = Font{.family = timesFamily, .pixelSize = 32, .colour = 0xFF0000},
     .shown = false};
+// Beside "Vérifier", as high as the answer box: a tick with "Oui !", a cross with "NON", so that
+// the answer does not read by its colour alone. Both inks read at more than 4.5:1 on the
+// window's background.
+inline constexpr QRect signGeometry(checkButton.geometry.right() + 9, answerBox.geometry.top(),
+                                    answerBox.geometry.height(), answerBox.geometry.height());
+inline constexpr Sign rightSign{"rightSign"_L1, signGeometry, 0x145214};
+inline constexpr Sign wrongSign{"wrongSign"_L1, signGeometry, 0x8B0000};
 
 // The end panel, over the exercise area: what the series brought, the points as its heading,
 // then the buttons.
