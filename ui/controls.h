@@ -28,6 +28,9 @@ void setFont(QWidget* control, const layout::Font& font);
 // everything else its own surface.
 void setBackground(QWidget* control, QRgb colour);
 
+// What a screen reader says of the control, where the layout says it.
+void setSpoken(QWidget* control, const layout::Spoken& spoken);
+
 QLabel* makeLabel(QWidget* parent, const layout::Label& label);
 QLabel* makeTextArea(QWidget* parent, const layout::TextArea& area);
 // The colour of a label's text.

@@ -78,7 +78,6 @@ void ExerciseArea::showDemonstration(const questions::Question& question)
     answerBox->setFont(font);
     answerBox->setEnabled(true);
     checkButton->setEnabled(false);
-    gauge->showClock(0, 0);
     startButton->show();
     showRuler(question);
     clearWrongAnswer();
@@ -149,9 +148,9 @@ void ExerciseArea::setWrongShown(bool shown)
     wrongSign->setVisible(shown);
 }
 
-void ExerciseArea::showClock(int ticks, int score)
+void ExerciseArea::showClock(int ticks, int score, int secondsLeft)
 {
-    gauge->showClock(ticks, score);
+    gauge->showClock(ticks, score, secondsLeft);
 }
 
 void ExerciseArea::lockAnswers()

@@ -46,7 +46,9 @@ public:
     void showWrongAnswer();
     // "Oui !" below the box for a moment; the next question is already there.
     void showRightAnswer();
-    void showClock(int ticks, int score);
+    // The gauge: the time bar after `ticks` hundredths of the series, the score, and the
+    // seconds left for a screen reader.
+    void showClock(int ticks, int score, int secondsLeft);
     // The answer box and "Vérifier" take nothing more.
     void lockAnswers();
     // The player-choice panel covers the series.

@@ -3,9 +3,11 @@
 
 #include "ui/gauge.h"
 
+#include "core/rules/child_words.h"
 #include "core/rules/levels.h"
 #include "ui/controls.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -83,14 +85,38 @@ constexpr int scorePointSize = 48;
 constexpr int cardRadius = 10;
 constexpr int markOverhang = 4; // the mark's line reaches past the track, above and below
 
+// A screen reader hears the gauge as a progress bar whose value is the time left and the points;
+// the words are made when it asks, not at each tick.
+class AccessibleGauge : public QAccessibleWidget {
+public:
+    explicit AccessibleGauge(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value || kind == QAccessible::Description)
+            return static_cast<const Gauge*>(widget())->reading();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* accessibleGauge(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView(Gauge::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new AccessibleGauge(static_cast<Gauge*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool accessible = (QAccessible::installFactory(accessibleGauge), true);
+    Q_UNUSED(accessible);
 }
 
-void Gauge::showClock(int ticks, int score)
+void Gauge::showClock(int ticks, int score, int secondsLeftNow)
 {
     // Only what changed is painted again, so that a tick of the clock costs a few rows: those
     // the time bar gained or lost, from its old top edge to its new one, inside the frame; and
@@ -105,6 +131,12 @@ void Gauge::showClock(int ticks, int score)
         update(cardRows());
     clockTicks = ticks;
     points = score;
+    secondsLeft = secondsLeftNow;
+}
+
+QString Gauge::reading() const
+{
+    return childwords::gaugeReading(secondsLeft, points);
 }
 
 QFont Gauge::scoreFont()

@@ -61,8 +61,11 @@ class Gauge : public QWidget {
 public:
     explicit Gauge(QWidget* parent);
 
-    // The time bar after `ticks` hundredths of the series, and `score` over it.
-    void showClock(int ticks, int score);
+    // The time bar after `ticks` hundredths of the series, and `score` over it; the seconds
+    // left are said to a screen reader.
+    void showClock(int ticks, int score, int secondsLeft);
+    // What the gauge shows, in words: the time left and the points.
+    QString reading() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +81,7 @@ private:
 
     int clockTicks = 0;
     int points = 0;
+    int secondsLeft = 0;
     QPixmap cardPixmap;
     int cardPoints = -1; // the score the card's picture shows
 };
