@@ -22,6 +22,19 @@ QImage shownGauge(const WindowFixture& fixture)
     return fixture.find(layout::gauge.name)->grab().toImage();
 }
 
+// The window on screen at the first question of a series: its gauge, or nullptr when the window
+// did not show.
+QWidget* gaugeOfASeriesOnScreen(WindowFixture& fixture)
+{
+    MainWindow& window = fixture.window();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    fixture.trigger(layout::nextLevelAction.name);
+    click(fixture, layout::startButton.name);
+    return fixture.find(layout::gauge.name);
+}
+
 // The areas a control is asked to paint, one for each paint.
 class PaintedAreas : public QObject {
 public:
@@ -235,12 +248,8 @@ private slots:
     void tickRepaintsOnlyTheRowsTheBarGains()
     {
         WindowFixture fixture;
-        MainWindow& window = fixture.window();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        fixture.trigger(layout::nextLevelAction.name);
-        click(fixture, layout::startButton.name);
-        QWidget* gauge = fixture.find(layout::gauge.name);
+        QWidget* gauge = gaugeOfASeriesOnScreen(fixture);
+        QVERIFY(gauge);
         QCoreApplication::processEvents(); // the series' first screen is painted
         PaintedAreas painted(gauge);
         const QRect card = gauge::cardRect(gauge->size());
@@ -267,12 +276,9 @@ private slots:
     void screenShowsTheWholeGaugeAtEachTick()
     {
         WindowFixture fixture;
+        QWidget* gauge = gaugeOfASeriesOnScreen(fixture);
+        QVERIFY(gauge);
         MainWindow& window = fixture.window();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        fixture.trigger(layout::nextLevelAction.name);
-        click(fixture, layout::startButton.name);
-        QWidget* gauge = fixture.find(layout::gauge.name);
         const auto onScreen = [&] {
             QCoreApplication::processEvents();
             const QRect area(gauge->mapTo(&window, QPoint()), gauge->size());
