@@ -8,13 +8,23 @@
 # started, and each state is watched for SECONDS (60 by default, within the 80 seconds of a
 # series). For every thread, from the kernel's own counts in /proc: the times it went to sleep
 # and was woken, and the processor time it used. Given tikomar-classe, the class view follows a
-# class of 30 children where nothing changes.
-#   DISPLAY=:N bench/idle_wakeups.sh PROGRAM [SECONDS]
-# on an X display of its own (Xvfb :N -noreset), with xdotool.
+# class of 30 children where nothing changes. Given empty_window, its series' clock alone is
+# watched: the least a tick can cost.
+#   DISPLAY=:N bench/idle_wakeups.sh [--instructions] PROGRAM [SECONDS]
+# on an X display of its own (Xvfb :N -noreset), with xdotool. With --instructions, the program
+# runs under valgrind's callgrind, which counts the instructions of each state instead, and of
+# each tick of the series clock in it.
 set -euo pipefail
 
+instructions=
+slowness=1 # what the waits for the program to take a key are multiplied by
+if [ "${1:-}" = --instructions ]; then
+    instructions=1
+    slowness=5
+    shift
+fi
 [ $# -ge 1 ] && [ $# -le 2 ] || {
-    echo "usage: DISPLAY=:N $0 PROGRAM [SECONDS]" >&2
+    echo "usage: DISPLAY=:N $0 [--instructions] PROGRAM [SECONDS]" >&2
     exit 2
 }
 program=$(realpath "$1")
@@ -27,11 +37,18 @@ command -v xdotool >/dev/null || {
     echo "$0: xdotool is missing" >&2
     exit 2
 }
+[ -z "$instructions" ] || command -v callgrind_control >/dev/null || {
+    echo "$0: valgrind is missing" >&2
+    exit 2
+}
 
 scratch=$(mktemp -d)
 pid=
 finish() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true # callgrind writes its last profile as it ends
+    fi
     rm -rf "$scratch"
 }
 trap finish EXIT
@@ -50,10 +67,39 @@ threads() {
     done
 }
 
+# The instructions the program ran while watched, and the ticks of the series clock among them:
+# the calls of the function that takes a tick.
+count_instructions() {
+    callgrind_control -i on "$pid" >/dev/null 2>&1
+    callgrind_control -z "$pid" >/dev/null 2>&1
+    sleep "$seconds"
+    callgrind_control --dump "$pid" >/dev/null 2>&1
+    callgrind_control -i off "$pid" >/dev/null 2>&1
+    local profile
+    profile=$(ls -t "$scratch"/callgrind.out.* | head -n 1)
+    awk -v seconds="$seconds" -v tick="$tick" '
+        /^summary:/ { total = $2 }
+        /^cfn=/ { callee = substr($0, 5) }
+        /^calls=/ && callee == tick { split($1, count, "="); ticks += count[2] }
+        END {
+            printf "  %14.0f instructions, %.0f a second\n", total, total / seconds
+            if (ticks > 0)
+                printf "  %14d ticks of the series clock, %.0f instructions a tick\n", ticks,
+                    total / ticks
+            else
+                print "  no tick of the series clock"
+        }' "$profile"
+    rm -f "$scratch"/callgrind.out.*
+}
+
 # Watches the program for $seconds and prints each thread's wake-ups a second and the share of
 # one processor it used, then the whole program's.
 watch() {
     echo "$1, over $seconds s:"
+    if [ -n "$instructions" ]; then
+        count_instructions
+        return
+    fi
     threads >"$scratch/before"
     sleep "$seconds"
     threads >"$scratch/after"
@@ -75,7 +121,27 @@ watch() {
         }' "$scratch/before" "$scratch/after"
 }
 
+# The program, under callgrind with --instructions; it counts only while a state is watched.
+start() {
+    if [ -n "$instructions" ]; then
+        valgrind --tool=callgrind --instr-atstart=no --compress-strings=no --compress-pos=no \
+            --callgrind-out-file="$scratch/callgrind.out" "$@" &
+    else
+        "$@" &
+    fi
+}
+
 cd "$scratch"
+if [ "$(basename "$program")" = empty_window ]; then
+    tick='(anonymous namespace)::EmptyGauge::tick()'
+    QT_QPA_PLATFORM=xcb HOME="$scratch" start "$program" --series >"$scratch/program.log" 2>&1
+    pid=$!
+    timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+    sleep 2 # the start's own work is over
+    watch "An empty window's series clock"
+    exit 0
+fi
+tick='Session::tick()'
 if [ "$(basename "$program")" = tikomar-classe ]; then
     # 30 children with 200 series each, their journals and their answers.
     class=$scratch/Eleves/TALUG1
@@ -89,31 +155,34 @@ if [ "$(basename "$program")" = tikomar-classe ]; then
         } >"$class/Élève $child"
         printf 'justes,2026-12-01T09:00:00+01:00,3,25 31 40\n' >"$class/.journal/erreurs/Élève $child.csv"
     done
-    QT_QPA_PLATFORM=xcb HOME="$scratch" "$program" "$class" >"$scratch/program.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb HOME="$scratch" start "$program" "$class" >"$scratch/program.log" 2>&1
     pid=$!
     timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Tikomar' >/dev/null
     sleep 2 # the folder is read
     watch "The class view following 30 children"
     exit 0
 fi
-QT_QPA_PLATFORM=xcb HOME="$scratch" "$program" >"$scratch/program.log" 2>&1 &
+QT_QPA_PLATFORM=xcb HOME="$scratch" start "$program" >"$scratch/program.log" 2>&1
 pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Tikomar' | head -n 1)
 xdotool windowfocus --sync "$window"
 sleep 2 # the start's own work is over
 watch "At the player choice"
 
-# Register Zoé, choose her by her first letter, "Jouer", then the start button, which has the
-# focus once the series is prepared.
+# Register Zoé, which chooses her and gives "Jouer" the focus, "Jouer", then the start button,
+# which has the focus once the series is prepared.
+wait_for_keys() {
+    sleep "$(awk -v seconds="$1" -v slowness="$slowness" 'BEGIN { print seconds * slowness }')"
+}
 xdotool key Tab
-sleep 0.3
+wait_for_keys 0.3
 xdotool type --delay 50 "Zoé"
-xdotool key Return shift+Tab
-sleep 0.3
-xdotool type Z
-sleep 0.5
-xdotool key Tab space
-sleep 0.5
+xdotool key Return
+wait_for_keys 1
 xdotool key space
-sleep 1
+wait_for_keys 1
+xdotool key space
+wait_for_keys 1
+# Counting instructions, the cursor's blinking is waited out: what is left is the ticks'.
+[ -z "$instructions" ] || sleep 10
 watch "During a series"

@@ -93,6 +93,26 @@ private slots:
         QCOMPARE(childwords::level(level), shown);
     }
 
+    void gaugeReading_data()
+    {
+        QTest::addColumn<int>("secondsLeft");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("start") << 80 << 0
+                               << u"Il reste 80 secondes. Tu n'as pas encore de point."_s;
+        QTest::newRow("one of each") << 1 << 1 << u"Il reste 1 seconde. Tu as 1 point."_s;
+        QTest::newRow("two points") << 40 << 2 << u"Il reste 40 secondes. Tu as 2 points."_s;
+        QTest::newRow("over") << 0 << 21 << u"Le temps est fini. Tu as 21 points."_s;
+    }
+
+    void gaugeReading()
+    {
+        QFETCH(int, secondsLeft);
+        QFETCH(int, points);
+        QFETCH(QString, said);
+        QCOMPARE(childwords::gaugeReading(secondsLeft, points), said);
+    }
+
     // Another machine that plays the child says since when, by the day when it is not today.
     void playedElsewhere_data()
     {

@@ -8,6 +8,7 @@
 #include "ui/gauge.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QScreen>
 
 namespace {
@@ -20,6 +21,35 @@ QImage shownGauge(const WindowFixture& fixture)
 {
     return fixture.find(layout::gauge.name)->grab().toImage();
 }
+
+// The window on screen at the first question of a series: its gauge, or nullptr when the window
+// did not show.
+QWidget* gaugeOfASeriesOnScreen(WindowFixture& fixture)
+{
+    MainWindow& window = fixture.window();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    fixture.trigger(layout::nextLevelAction.name);
+    click(fixture, layout::startButton.name);
+    return fixture.find(layout::gauge.name);
+}
+
+// The areas a control is asked to paint, one for each paint.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget* control) { control->installEventFilter(this); }
+
+    QList<QRegion> areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -213,17 +243,42 @@ private slots:
         QCOMPARE(shownGauge(fixture), empty);
     }
 
+    // A tick asks for the rows the time bar gained, inside the frame, and nothing else; a point
+    // for the card's rows.
+    void tickRepaintsOnlyTheRowsTheBarGains()
+    {
+        WindowFixture fixture;
+        QWidget* gauge = gaugeOfASeriesOnScreen(fixture);
+        QVERIFY(gauge);
+        QCoreApplication::processEvents(); // the series' first screen is painted
+        PaintedAreas painted(gauge);
+        const QRect card = gauge::cardRect(gauge->size());
+        for (int tick = 1; tick < 100; ++tick) {
+            const int before = gauge::barTop(tick - 1, gauge->height());
+            const int after = gauge::barTop(tick, gauge->height());
+            painted.areas.clear();
+            fixture.core().tick();
+            QCoreApplication::processEvents();
+            const QRect gained = QRect(2, after, 116, before - after + 1) & gauge->rect();
+            QCOMPARE(painted.areas, QList<QRegion>{QRegion(gained)});
+            if (tick % 30 == 0) {
+                painted.areas.clear();
+                answerRight(fixture, 1);
+                QCoreApplication::processEvents();
+                QCOMPARE(painted.areas,
+                         QList<QRegion>{QRegion(0, card.top(), gauge->width(), card.height())});
+            }
+        }
+    }
+
     // A tick paints again only what changed: the screen still shows the gauge as it is drawn
     // whole, at each tick and each point.
     void screenShowsTheWholeGaugeAtEachTick()
     {
         WindowFixture fixture;
+        QWidget* gauge = gaugeOfASeriesOnScreen(fixture);
+        QVERIFY(gauge);
         MainWindow& window = fixture.window();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        fixture.trigger(layout::nextLevelAction.name);
-        click(fixture, layout::startButton.name);
-        QWidget* gauge = fixture.find(layout::gauge.name);
         const auto onScreen = [&] {
             QCoreApplication::processEvents();
             const QRect area(gauge->mapTo(&window, QPoint()), gauge->size());

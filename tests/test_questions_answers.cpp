@@ -57,6 +57,26 @@ QImage rulerPicture(int rulerStart, const QPixmap& shown)
     return pictures::compiledIn(pictures::ruler(rulerStart), shown.devicePixelRatio()).toImage();
 }
 
+// The tick beside the answer box after a right answer, the cross after a wrong one; each one
+// shown is drawn, in its ink.
+void checkSigns(const WindowFixture& fixture, bool tick, bool cross)
+{
+    for (const auto& [sign, shown] :
+         {std::pair{layout::rightSign, tick}, {layout::wrongSign, cross}}) {
+        QCOMPARE(isShown(fixture, sign.name), shown);
+        if (!shown)
+            continue;
+        const QImage drawn = fixture.find(sign.name)->grab().toImage();
+        qsizetype inked = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixel(x, y) == (sign.ink | 0xFF000000);
+        }
+        // Strokes a seventh of the side wide, not a few pixels.
+        QVERIFY2(inked > drawn.width() * drawn.height() / 20, sign.name.data());
+    }
+}
+
 enum class PasteWay { ShiftInsert, ContextMenu };
 
 // Pastes the clipboard into the box as a child can: Shift+Insert (a key that types no
@@ -263,6 +283,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         click(fixture, layout::checkButton.name);
         QVERIFY(!isShown(fixture, layout::wrongMark.name));
+        checkSigns(fixture, false, false);
         QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
 
         // A wrong answer: the box red, "NON" below, and the answer selected, so that several
@@ -274,6 +295,7 @@ private slots:
             QCOMPARE(answerBoxColour(fixture), wrongColour);
             QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
             QVERIFY(isShown(fixture, layout::wrongMark.name));
+            checkSigns(fixture, false, true);
             QCOMPARE(fixture.exercise().score(), 0);
             QCOMPARE(fixture.exercise().question().number(), target);
             QCOMPARE(pointer->x(), pointedAt);
@@ -287,6 +309,7 @@ private slots:
         QCOMPARE(answerBoxColour(fixture), QColor(Qt::white));
         QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::blue));
         QVERIFY(!isShown(fixture, layout::wrongMark.name));
+        checkSigns(fixture, false, false);
 
         typeText(box, right.mid(1));
         click(fixture, layout::checkButton.name);
@@ -298,8 +321,10 @@ private slots:
         // "Oui !" says it was right, a moment only, while the next question is there already.
         QVERIFY(isShown(fixture, layout::rightMark.name));
         QCOMPARE(fixture.find<QLabel>(layout::rightMark.name)->text(), u"Oui !"_s);
+        checkSigns(fixture, true, false);
         QTRY_VERIFY_WITH_TIMEOUT(!isShown(fixture, layout::rightMark.name),
                                  int(ExerciseArea::rightAnswerShownFor.count()) * 5);
+        checkSigns(fixture, false, false);
         // The next question is on screen at once: its ruler, and the pointer over its tick.
         const questions::Question& next = fixture.exercise().question();
         QVERIFY(fixture.exercise().isQuestionOpen());

@@ -180,6 +180,33 @@ private slots:
             QVERIFY2(shown.contains(text), qPrintable(text));
     }
 
+    // The tick after a right answer and the cross after a wrong one, each where it shows.
+    void answerSignsReadOnTheirGround()
+    {
+        WindowFixture fixture;
+        fixture.trigger(layout::nextLevelAction.name);
+        click(fixture, layout::startButton.name);
+        typeText(fixture.answerBox(), u"0"_s);
+        QTest::keyClick(fixture.answerBox(), Qt::Key_Return);
+        QStringList checked;
+        const auto check = [&](QAnyStringView name) {
+            const QWidget* sign = fixture.find(name);
+            QVERIFY(sign->isVisibleTo(&fixture.window()));
+            const QColor ink = sign->palette().color(QPalette::Active, QPalette::WindowText);
+            const QColor ground = colourBehind(fixture, sign);
+            const double ratio = contrast(ink, ground);
+            QVERIFY2(ratio >= leastContrast,
+                     qPrintable(sign->objectName() +
+                                u": %1 on %2 reads at %3:1"_s.arg(ink.name(), ground.name())
+                                    .arg(ratio, 0, 'f', 2)));
+            checked.append(sign->objectName());
+        };
+        check(layout::wrongSign.name);
+        answerRight(fixture, 1);
+        check(layout::rightSign.name);
+        QCOMPARE(checked, QStringList({layout::wrongSign.name, layout::rightSign.name}));
+    }
+
     // The card of the gauge, drawn rather than made of controls, and the menu.
     void theGaugeAndTheMenuRead()
     {

@@ -102,6 +102,8 @@ private slots:
         row(layout::levelUpHint, prepared, area, true, true);
         row(layout::wrongMark, prepared, area, false, true);
         row(layout::rightMark, prepared, area, false, true);
+        row(layout::rightSign, prepared, area, false, true);
+        row(layout::wrongSign, prepared, area, false, true);
         row(layout::exampleMark, prepared, area, true, true);
         row(layout::pointer, prepared, area, true, true);
         row(layout::answerBox, prepared, area, true, true);

@@ -57,6 +57,14 @@ void setBackground(QWidget* control, QRgb colour)
         control->setAutoFillBackground(true);
 }
 
+void setSpoken(QWidget* control, const layout::Spoken& spoken)
+{
+    if (!spoken.name.isEmpty())
+        control->setAccessibleName(spoken.name.toString());
+    if (!spoken.description.isEmpty())
+        control->setAccessibleDescription(spoken.description.toString());
+}
+
 QLabel* makeLabel(QWidget* parent, const layout::Label& label)
 {
     auto* made = new QLabel(label.text.toString(), parent);
@@ -98,6 +106,7 @@ PictureView* makePicture(QWidget* parent, const layout::Picture& picture)
     made->setObjectName(picture.name);
     made->setGeometry(picture.geometry);
     made->setToolTip(picture.hint.toString());
+    setSpoken(made, picture.spoken);
     return made;
 }
 
@@ -105,6 +114,7 @@ void place(QWidget* area, const layout::Area& description)
 {
     area->setObjectName(description.name);
     area->setGeometry(description.geometry);
+    setSpoken(area, description.spoken);
 }
 
 void place(QWidget* surface, const layout::Surface& description)
@@ -113,6 +123,18 @@ void place(QWidget* surface, const layout::Surface& description)
     surface->setGeometry(description.geometry);
     setBackground(surface, description.colour);
     surface->setVisible(description.shown);
+    setSpoken(surface, description.spoken);
+}
+
+void place(QWidget* sign, const layout::Sign& description)
+{
+    sign->setObjectName(description.name);
+    sign->setGeometry(description.geometry);
+    QPalette palette = sign->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(description.ink));
+    sign->setPalette(palette);
+    sign->hide();
+    setSpoken(sign, description.spoken);
 }
 
 void place(QPushButton* button, const layout::Button& description)
@@ -128,6 +150,7 @@ void place(QPushButton* button, const layout::Button& description)
     button->setAutoDefault(true);
     button->setEnabled(description.enabled);
     button->setVisible(description.shown);
+    setSpoken(button, description.spoken);
 }
 
 void place(QLineEdit* box, const layout::TextBox& description)
@@ -139,6 +162,7 @@ void place(QLineEdit* box, const layout::TextBox& description)
     setFont(box, description.font);
     box->setMaxLength(description.maxLength);
     box->setText(description.text.toString());
+    setSpoken(box, description.spoken);
 }
 
 void place(QComboBox* chooser, const layout::TextBox& description)
@@ -149,6 +173,9 @@ void place(QComboBox* chooser, const layout::TextBox& description)
     chooser->setGeometry(description.geometry);
     setFont(chooser, description.font);
     chooser->lineEdit()->setMaxLength(description.maxLength);
+    // The text the child types into is an element of its own for a screen reader.
+    setSpoken(chooser, description.spoken);
+    setSpoken(chooser->lineEdit(), description.spoken);
 }
 
 QMenu* addMenu(QMenuBar* bar, const layout::Menu& menu)

@@ -28,6 +28,9 @@ void setFont(QWidget* control, const layout::Font& font);
 // everything else its own surface.
 void setBackground(QWidget* control, QRgb colour);
 
+// What a screen reader says of the control, where the layout says it.
+void setSpoken(QWidget* control, const layout::Spoken& spoken);
+
 QLabel* makeLabel(QWidget* parent, const layout::Label& label);
 QLabel* makeTextArea(QWidget* parent, const layout::TextArea& area);
 // The colour of a label's text.
@@ -35,6 +38,7 @@ void setTextColour(QLabel* label, QRgb colour);
 PictureView* makePicture(QWidget* parent, const layout::Picture& picture);
 void place(QWidget* area, const layout::Area& description);
 void place(QWidget* surface, const layout::Surface& description);
+void place(QWidget* sign, const layout::Sign& description);
 void place(QPushButton* button, const layout::Button& description);
 void place(QLineEdit* box, const layout::TextBox& description);
 void place(QComboBox* chooser, const layout::TextBox& description);

@@ -6,6 +6,7 @@
 #include "core/rules/child_words.h"
 #include "core/rules/ruler_slots.h"
 #include "ui/answer_box.h"
+#include "ui/answer_sign.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
 #include "ui/pictures.h"
@@ -46,6 +47,10 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     answerBox = controls::make<AnswerBox>(this, layout::answerBox);
     checkButton = controls::make<QPushButton>(this, layout::checkButton);
     startButton = controls::make<StartButton>(this, layout::startButton);
+    rightSign = new AnswerSign(AnswerSign::Kind::Right, this);
+    controls::place(rightSign, layout::rightSign);
+    wrongSign = new AnswerSign(AnswerSign::Kind::Wrong, this);
+    controls::place(wrongSign, layout::wrongSign);
     setTabOrder(answerBox, startButton);
     setTabOrder(startButton, checkButton);
 
@@ -59,7 +64,7 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     connect(answerBox, &QLineEdit::textEdited, this, &ExerciseArea::clearWrongAnswer);
     rightMarkShown.setSingleShot(true);
     rightMarkShown.setInterval(rightAnswerShownFor);
-    connect(&rightMarkShown, &QTimer::timeout, rightMark, &QWidget::hide);
+    connect(&rightMarkShown, &QTimer::timeout, this, [this] { setRightShown(false); });
 }
 
 void ExerciseArea::showRuler(const questions::Question& question)
@@ -75,11 +80,10 @@ void ExerciseArea::showDemonstration(const questions::Question& question)
     answerBox->setFont(font);
     answerBox->setEnabled(true);
     checkButton->setEnabled(false);
-    gauge->showClock(0, 0);
     startButton->show();
     showRuler(question);
     clearWrongAnswer();
-    rightMark->hide();
+    setRightShown(false);
     answerBox->setText(QString::number(question.number()));
     answerBox->setReadOnly(true);
     exampleMark->show();
@@ -115,28 +119,40 @@ void ExerciseArea::showQuestion(const questions::Question& question)
 void ExerciseArea::showWrongAnswer()
 {
     rightMarkShown.stop();
-    rightMark->hide();
+    setRightShown(false);
     answerBox->showWrong(true);
-    wrongMark->show();
+    setWrongShown(true);
     answerBox->setFocus();
     answerBox->selectAll();
 }
 
 void ExerciseArea::showRightAnswer()
 {
-    rightMark->show();
+    setRightShown(true);
     rightMarkShown.start();
 }
 
 void ExerciseArea::clearWrongAnswer()
 {
     answerBox->showWrong(false);
-    wrongMark->hide();
+    setWrongShown(false);
 }
 
-void ExerciseArea::showClock(int ticks, int score)
+void ExerciseArea::setRightShown(bool shown)
 {
-    gauge->showClock(ticks, score);
+    rightMark->setVisible(shown);
+    rightSign->setVisible(shown);
+}
+
+void ExerciseArea::setWrongShown(bool shown)
+{
+    wrongMark->setVisible(shown);
+    wrongSign->setVisible(shown);
+}
+
+void ExerciseArea::showClock(int ticks, int score, int secondsLeft)
+{
+    gauge->showClock(ticks, score, secondsLeft);
 }
 
 void ExerciseArea::lockAnswers()
@@ -144,7 +160,7 @@ void ExerciseArea::lockAnswers()
     answerBox->setEnabled(false);
     checkButton->setEnabled(false);
     rightMarkShown.stop();
-    rightMark->hide();
+    setRightShown(false);
     // No question is open any more: a "NON" left beside "Bravo" would read as the series'.
     clearWrongAnswer();
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 
 class AnswerBox;
+class AnswerSign;
 class Gauge;
 class PictureView;
 class QLabel;
@@ -45,7 +46,9 @@ public:
     void showWrongAnswer();
     // "Oui !" below the box for a moment; the next question is already there.
     void showRightAnswer();
-    void showClock(int ticks, int score);
+    // The gauge: the time bar after `ticks` hundredths of the series, the score, and the
+    // seconds left for a screen reader.
+    void showClock(int ticks, int score, int secondsLeft);
     // "Écouter" beside the instruction, while the child can hear it.
     void showListening(bool audible);
     // The answer box and "Vérifier" take nothing more.
@@ -63,6 +66,9 @@ private:
     void showRuler(const questions::Question& question);
     // The child types again after a wrong answer: the red goes.
     void clearWrongAnswer();
+    // "Oui !" with its tick, "NON" with its cross: each pair shows and goes together.
+    void setRightShown(bool shown);
+    void setWrongShown(bool shown);
 
     PictureView* ruler = nullptr;
     Gauge* gauge = nullptr;
@@ -71,6 +77,8 @@ private:
     QLabel* wrongMark = nullptr;
     QLabel* rightMark = nullptr;
     QLabel* exampleMark = nullptr;
+    AnswerSign* rightSign = nullptr;
+    AnswerSign* wrongSign = nullptr;
     QTimer rightMarkShown;
     PictureView* pointer = nullptr;
     AnswerBox* answerBox = nullptr;

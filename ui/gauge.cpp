@@ -3,9 +3,12 @@
 
 #include "ui/gauge.h"
 
+#include "core/rules/child_words.h"
 #include "core/rules/levels.h"
 #include "ui/controls.h"
 
+#include <QAccessibleWidget>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -20,6 +23,11 @@ int barTop(int ticks, int height)
 QRect coveredRect(int x1, int y1, int x2, int y2)
 {
     return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+}
+
+QRect insideFrame(QSize size)
+{
+    return QRect(QPoint(), size).adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth);
 }
 
 QPoint centredTextOrigin(QSize size, QSize text)
@@ -73,19 +81,30 @@ namespace {
 const QColor frameColour = Qt::cyan;
 const QColor barColour = Qt::green;
 const QColor barOutlineColour = Qt::red;
-constexpr int framePenWidth = 3;
 constexpr int scorePointSize = 48;
 constexpr int cardRadius = 10;
 constexpr int markOverhang = 4; // the mark's line reaches past the track, above and below
 
-// Fills `covered` with the brush and outlines it with the pen, so that the stroke stays on the
-// covered pixels' border.
-void drawOutlined(QPainter& painter, const QRect& covered)
+// A screen reader hears the gauge as a progress bar whose value is the time left and the points;
+// the words are made when it asks, not at each tick.
+class AccessibleGauge : public QAccessibleWidget {
+public:
+    explicit AccessibleGauge(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value || kind == QAccessible::Description)
+            return static_cast<const Gauge*>(widget())->reading();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* accessibleGauge(const QString& className, QObject* object)
 {
-    if (covered.isEmpty())
-        return;
-    // A stroked QRect spans one pixel more than its size.
-    painter.drawRect(covered.adjusted(0, 0, -1, -1));
+    if (className == QLatin1StringView(Gauge::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new AccessibleGauge(static_cast<Gauge*>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -93,21 +112,31 @@ void drawOutlined(QPainter& painter, const QRect& covered)
 Gauge::Gauge(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool accessible = (QAccessible::installFactory(accessibleGauge), true);
+    Q_UNUSED(accessible);
 }
 
-void Gauge::showClock(int ticks, int score)
+void Gauge::showClock(int ticks, int score, int secondsLeftNow)
 {
     // Only what changed is painted again, so that a tick of the clock costs a few rows: those
-    // the time bar gained or lost, with its outline, and the band of the score.
+    // the time bar gained or lost, from its old top edge to its new one, inside the frame; and
+    // the card when the score changed.
     if (ticks != clockTicks) {
         const int before = gauge::barTop(clockTicks, height());
         const int after = gauge::barTop(ticks, height());
-        update(0, std::min(before, after) - 1, width(), std::abs(after - before) + 3);
+        update(gauge::barInset, std::min(before, after), width() - 2 * gauge::barInset,
+               std::abs(after - before) + 1);
     }
     if (score != points)
-        update(gauge::cardRect(size()));
+        update(cardRows());
     clockTicks = ticks;
     points = score;
+    secondsLeft = secondsLeftNow;
+}
+
+QString Gauge::reading() const
+{
+    return childwords::gaugeReading(secondsLeft, points);
 }
 
 QFont Gauge::scoreFont()
@@ -122,22 +151,61 @@ QFont Gauge::markFont()
         {.family = layout::timesFamily, .pixelSize = layout::smallestChildText, .bold = true});
 }
 
-void Gauge::paintEvent(QPaintEvent*)
+QRect Gauge::cardRows() const
 {
-    QPainter painter(this);
-    painter.setBrush(palette().color(QPalette::Window));
-    painter.setPen(QPen(frameColour, framePenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    drawOutlined(painter, gauge::coveredRect(0, 0, width(), height()));
-    painter.setBrush(barColour);
-    painter.setPen(QPen(barOutlineColour, 1));
-    drawOutlined(painter,
-                 gauge::coveredRect(gauge::barInset, gauge::barTop(clockTicks, height()),
-                                    width() - gauge::barInset, height() - gauge::barInset));
-
-    paintCard(painter);
+    const QRect card = gauge::cardRect(size());
+    return QRect(0, card.top(), width(), card.height());
 }
 
-void Gauge::paintCard(QPainter& painter)
+const QPixmap& Gauge::cardPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QRect place = cardRows();
+    if (cardPoints != points || cardPixmap.deviceIndependentSize() != QSizeF(place.size()) ||
+        cardPixmap.devicePixelRatio() != ratio) {
+        cardPixmap = QPixmap(place.size() * ratio);
+        cardPixmap.setDevicePixelRatio(ratio);
+        cardPixmap.fill(Qt::transparent);
+        QPainter painter(&cardPixmap);
+        painter.translate(-place.topLeft());
+        paintCard(painter);
+        cardPoints = points;
+    }
+    return cardPixmap;
+}
+
+void Gauge::paintEvent(QPaintEvent* event)
+{
+    // Filled, never stroked: a stroke's pixels are walked along its whole length, however few
+    // rows a tick paints. The frame is all that lies outside insideFrame(), and the bar's
+    // outline the border of the pixels the bar covers.
+    QPainter painter(this);
+    const QRect area = event->rect();
+    // Each fill kept to the area painted: a tick paints only the bar's rows that changed. An
+    // empty shape fills nothing (QRect's & would turn one of negative height into a row).
+    const auto fill = [&painter, area](const QRect& shape, const QColor& colour) {
+        if (shape.isEmpty())
+            return;
+        if (const QRect shown = shape & area; !shown.isEmpty())
+            painter.fillRect(shown, colour);
+    };
+    const QRect inside = gauge::insideFrame(size());
+    if (!inside.contains(area))
+        fill(rect(), frameColour);
+    const QRect bar = gauge::coveredRect(gauge::barInset, gauge::barTop(clockTicks, height()),
+                                         width() - gauge::barInset, height() - gauge::barInset);
+    QRect aboveBar = inside;
+    if (!bar.isEmpty()) {
+        aboveBar.setBottom(bar.top() - 1);
+        fill(bar, barOutlineColour);
+        fill(bar.adjusted(1, 1, -1, -1), barColour);
+    }
+    fill(aboveBar, palette().color(QPalette::Window));
+    if (const QRect place = cardRows(); area.intersects(place))
+        painter.drawPixmap(place.topLeft(), cardPicture());
+}
+
+void Gauge::paintCard(QPainter& painter) const
 {
     const QRect card = gauge::cardRect(size());
     painter.setRenderHint(QPainter::Antialiasing);

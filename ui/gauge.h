@@ -13,7 +13,10 @@
 namespace gauge {
 
 constexpr int ticksPerSeries = 100;
-constexpr int barInset = 2;
+// The frame's pen, 3 pixels wide and centred on the gauge's edge, shows 2 of them; the time bar
+// lies just inside it.
+constexpr int frameWidth = 2;
+constexpr int barInset = frameWidth;
 
 // Top edge of the time bar after `ticks` ticks on a gauge `height` pixels high; it lies below
 // the bar's bottom edge (height - 2) before the second tick.
@@ -22,6 +25,9 @@ int barTop(int ticks, int height);
 // The pixels a rectangle from corner (x1, y1) to corner (x2, y2) covers, the far corner
 // excluded: the outline of a one-pixel pen runs along its border. Empty when x2 <= x1 or y2 <= y1.
 QRect coveredRect(int x1, int y1, int x2, int y2);
+
+// The gauge within its frame, on a gauge of `size`.
+QRect insideFrame(QSize size);
 
 // Where a text of `text` size starts so that it is centred on an area of `size`.
 QPoint centredTextOrigin(QSize size, QSize text);
@@ -55,8 +61,11 @@ class Gauge : public QWidget {
 public:
     explicit Gauge(QWidget* parent);
 
-    // The time bar after `ticks` hundredths of the series, and `score` over it.
-    void showClock(int ticks, int score);
+    // The time bar after `ticks` hundredths of the series, and `score` over it; the seconds
+    // left are said to a screen reader.
+    void showClock(int ticks, int score, int secondsLeft);
+    // What the gauge shows, in words: the time left and the points.
+    QString reading() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,8 +73,15 @@ protected:
 private:
     static QFont scoreFont();
     static QFont markFont();
-    void paintCard(QPainter& painter);
+    // The card, drawn once for each score into a picture whose rows a tick copies.
+    const QPixmap& cardPicture();
+    // The rows of the card across the whole gauge: a score of three digits is wider than it.
+    QRect cardRows() const;
+    void paintCard(QPainter& painter) const;
 
     int clockTicks = 0;
     int points = 0;
+    int secondsLeft = 0;
+    QPixmap cardPixmap;
+    int cardPoints = -1; // the score the card's picture shows
 };

@@ -239,19 +239,17 @@ void MainWindow::connectSession()
         enableLevelCommands();
         exerciseArea().showLevel(session.exercise().level());
         exerciseArea().showDemonstration(session.exercise().question());
+        showClock();
     });
     connect(&session, &Session::questionAsked, this, [this] {
-        const Exercise& series = session.exercise();
-        exerciseArea().showClock(series.clockPercent(), series.score());
-        exerciseArea().showQuestion(series.question());
+        showClock();
+        exerciseArea().showQuestion(session.exercise().question());
     });
     connect(&session, &Session::answerWrong, this, [this] {
         exerciseArea().showWrongAnswer();
         speaker->say(spoken::wrongAnswer());
     });
-    connect(&session, &Session::clockTicked, this, [this] {
-        exerciseArea().showClock(session.exercise().clockPercent(), session.exercise().score());
-    });
+    connect(&session, &Session::clockTicked, this, &MainWindow::showClock);
     connect(&session, &Session::seriesStopped, this, [this] {
         if (area)
             area->lockAnswers();
@@ -313,6 +311,13 @@ void MainWindow::showPlayer()
     choice->showPlayer();
     writeCaption();
     enableLevelCommands();
+}
+
+void MainWindow::showClock()
+{
+    const Exercise& series = session.exercise();
+    exerciseArea().showClock(series.clockPercent(), series.score(),
+                             Session::secondsOf(series.seriesTicks() - series.ticks()));
 }
 
 void MainWindow::enableLevelCommands()

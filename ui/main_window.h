@@ -66,6 +66,8 @@ private:
     // accident. In full screen the content keeps its size, centred.
     void toggleFullScreen();
     void showPlayer();
+    // The series clock and the score on the gauge.
+    void showClock();
     // The level commands act only where the session lets them: not at the first and last
     // levels, nor when the class's settings lock them.
     void enableLevelCommands();

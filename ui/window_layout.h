@@ -35,6 +35,13 @@ struct Font {
     std::optional<QRgb> colour = {}; // of the text while the control is enabled
 };
 
+// What a screen reader says of a control: its name where no text of the control gives one, and
+// what it is for.
+struct Spoken {
+    QStringView name = {};
+    QStringView description = {};
+};
+
 struct Label {
     QLatin1StringView name;
     QPoint corner; // the label takes the size of its text
@@ -61,6 +68,7 @@ struct Picture {
     QRect geometry;
     QStringView file; // of the compiled-in resources; shown from the top-left corner, clipped
     QStringView hint = {};
+    Spoken spoken = {};
 };
 
 struct Button {
@@ -71,6 +79,7 @@ struct Button {
     std::optional<Font> font = {};
     bool enabled = true;
     bool shown = true;
+    Spoken spoken = {};
 };
 
 struct TextBox {
@@ -80,6 +89,15 @@ struct TextBox {
     int maxLength = 32767;
     std::optional<QRgb> base = {};
     Font font = {};
+    Spoken spoken = {};
+};
+
+// A sign drawn in one colour over what lies beneath it; hidden until it is shown.
+struct Sign {
+    QLatin1StringView name;
+    QRect geometry;
+    QRgb ink;
+    Spoken spoken = {};
 };
 
 // A panel, or a surface that paints itself, in a colour of its own.
@@ -88,11 +106,13 @@ struct Surface {
     QRect geometry;
     QRgb colour;
     bool shown = true;
+    Spoken spoken = {};
 };
 
 struct Area {
     QLatin1StringView name;
     QRect geometry;
+    Spoken spoken = {};
 };
 
 struct Menu {
@@ -126,9 +146,20 @@ inline constexpr Surface background{"background"_L1, {51, 424, 65, 65}, 0xFFAEFF
 inline constexpr Area content{"content"_L1, {QPoint(0, 0), clientSize}};
 
 // The exercise area, over the background; later controls lie above earlier ones.
-inline constexpr Area exerciseArea{"exerciseArea"_L1, {QPoint(0, 0), clientSize}};
-inline constexpr Picture ruler{"ruler"_L1, {72, 59, 720, 270}, u":/placeholder.png"};
-inline constexpr Surface gauge{"gauge"_L1, {831, 16, 120, 474}, 0xAA10AA};
+inline constexpr Area exerciseArea{
+    "exerciseArea"_L1,
+    {QPoint(0, 0), clientSize},
+    {u"Exercice",
+     u"Lis le nombre que montre la flèche sur la graduation, et écris-le dans le cadre blanc."}};
+// Said without the numbers it shows: they would give the answer away.
+inline constexpr Picture ruler{"ruler"_L1,
+                               {72, 59, 720, 270},
+                               u":/placeholder.png",
+                               {},
+                               {u"Graduation", u"Lis le nombre que montre la flèche."}};
+// The time left and the points, in words, are the gauge's own (Gauge).
+inline constexpr Surface gauge{
+    "gauge"_L1, {831, 16, 120, 474}, 0xAA10AA, true, {u"Temps et points"}};
 inline constexpr Label instructions{
     .name = "instructions"_L1,
     .corner = {51, 7},
@@ -175,20 +206,26 @@ inline constexpr TextArea exampleMark{
     .text = u"Exemple :",
     .alignment = Qt::AlignLeft | Qt::AlignBottom,
     .shown = false};
-inline constexpr Picture pointer{"pointer"_L1, {67, 66, 66, 78}, u":/pointer.png"};
+inline constexpr Picture pointer{"pointer"_L1,
+                                 {67, 66, 66, 78},
+                                 u":/pointer.png",
+                                 {},
+                                 {u"Flèche", u"Elle montre le nombre à lire sur la graduation."}};
 inline constexpr TextBox answerBox{
     .name = "answerBox"_L1,
     .geometry = {335, 368, 141, 76},
     .text = u"9",
     .maxLength = 3,
     .base = 0xFFFFFF,
-    .font = Font{.family = timesFamily, .pointSize = 24, .bold = true, .colour = 0x0000FF}};
+    .font = Font{.family = timesFamily, .pointSize = 24, .bold = true, .colour = 0x0000FF},
+    .spoken = {u"Ta réponse", u"Écris le nombre que montre la flèche, puis appuie sur Entrée."}};
 inline constexpr Button checkButton{
     .name = "checkButton"_L1,
     .geometry = {482, 384, 88, 46},
     .text = u"Vérifier",
     .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
-    .enabled = false};
+    .enabled = false,
+    .spoken = {.description = u"Vérifie ta réponse."}};
 // Right of the instruction: says it aloud, for a child who cannot read it yet. Shown while
 // Tikomar can be heard.
 inline constexpr Button listenButton{
@@ -196,17 +233,29 @@ inline constexpr Button listenButton{
     .geometry = {664, 8, 128, 40},
     .text = u"&Écouter",
     .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
-    .shown = false};
+    .shown = false,
+    .spoken = {.description = u"Lit la consigne à voix haute."}};
 inline constexpr Button startButton{
     .name = "startButton"_L1,
     .geometry = {480, 357, 213, 121},
     .face = 0x0000FF,
     .font = Font{.family = timesFamily, .pixelSize = 32, .colour = 0xFF0000},
-    .shown = false};
+    .shown = false,
+    .spoken = {u"Commencer", u"Commence la série : la première question arrive."}};
+// Beside "Vérifier", as high as the answer box: a tick with "Oui !", a cross with "NON", so that
+// the answer does not read by its colour alone. Both inks read at more than 4.5:1 on the
+// window's background.
+inline constexpr QRect signGeometry(checkButton.geometry.right() + 9, answerBox.geometry.top(),
+                                    answerBox.geometry.height(), answerBox.geometry.height());
+inline constexpr Sign rightSign{
+    "rightSign"_L1, signGeometry, 0x145214, {u"Juste", u"Ta réponse est juste."}};
+inline constexpr Sign wrongSign{
+    "wrongSign"_L1, signGeometry, 0x8B0000, {u"Faux", u"Ta réponse n'est pas juste."}};
 
 // The end panel, over the exercise area: what the series brought, the points as its heading,
 // then the buttons.
-inline constexpr Surface endPanel{"endPanel"_L1, {190, 34, 484, 314}, 0x80FF00, false};
+inline constexpr Surface endPanel{
+    "endPanel"_L1, {190, 34, 484, 314}, 0x80FF00, false, {u"Fin de la série"}};
 inline constexpr TextArea endPoints{
     .name = "endPoints"_L1,
     .geometry = {12, 8, 460, 72},
@@ -223,23 +272,35 @@ inline constexpr Button continueButton{.name = "continueButton"_L1,
                                        .geometry = {24, 172, 200, 74},
                                        .text = u"Continuer",
                                        .face = 0xFFAEFF,
-                                       .font = Font{.family = charterFamily, .pointSize = 24}};
-inline constexpr Button otherPlayerButton{.name = "otherPlayerButton"_L1,
-                                          .geometry = {260, 172, 200, 74},
-                                          .text = u"Autre joueur",
-                                          .face = 0x9861CF,
-                                          .font = Font{.family = charterFamily, .pointSize = 18}};
+                                       .font = Font{.family = charterFamily, .pointSize = 24},
+                                       .spoken = {.description = u"Prépare la série suivante."}};
+inline constexpr Button otherPlayerButton{
+    .name = "otherPlayerButton"_L1,
+    .geometry = {260, 172, 200, 74},
+    .text = u"Autre joueur",
+    .face = 0x9861CF,
+    .font = Font{.family = charterFamily, .pointSize = 18},
+    .spoken = {.description = u"Revient au choix du joueur."}};
 inline constexpr Button quitButton{.name = "quitButton"_L1,
                                    .geometry = {184, 256, 116, 48},
                                    .text = u"Quitter",
                                    .face = 0x9ECCCF,
-                                   .font = Font{.family = charterFamily, .pointSize = 14}};
+                                   .font = Font{.family = charterFamily, .pointSize = 14},
+                                   .spoken = {.description = u"Ferme Tikomar."}};
 
 // The player-choice panel, over everything else. The texts of the chooser and of the new
 // player's box are the core's (PlayersFolder), which never takes them for a player.
-inline constexpr Surface playerPanel{"playerPanel"_L1, {10, 6, 952, 505}, 0xDDDDFF};
-inline constexpr Picture logo{
-    "logo"_L1, {8, 8, 124, 123}, u":/logo.bmp", u"Tikomar : lire un nombre sur une graduation"};
+inline constexpr Surface playerPanel{
+    "playerPanel"_L1,
+    {10, 6, 952, 505},
+    0xDDDDFF,
+    true,
+    {u"Choix du joueur", u"Inscris-toi ou choisis ton nom, puis appuie sur « Jouer »."}};
+inline constexpr Picture logo{"logo"_L1,
+                              {8, 8, 124, 123},
+                              u":/logo.bmp",
+                              u"Tikomar : lire un nombre sur une graduation",
+                              {u"Tikomar"}};
 // The note names what the level table holds.
 static_assert(levels::lastLevel == 16 && levels::rulerStarts.front() == 1 &&
               levels::rulerStarts.back() + levels::lastOffset == 107);
@@ -252,7 +313,8 @@ inline constexpr TextBox playerChooser{
     .name = "playerChooser"_L1,
     .geometry = {105, 245, 252, 50},
     .maxLength = 65535,
-    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x800080}};
+    .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0x800080},
+    .spoken = {u"Qui joue ?", u"Écris ton nom, ou choisis-le dans la liste."}};
 // White on the raspberry face: black would read at less than 4.5:1.
 inline constexpr Button playButton{
     .name = "playButton"_L1,
@@ -260,18 +322,22 @@ inline constexpr Button playButton{
     .text = u"Jouer",
     .face = 0xCF3260,
     .font = Font{.family = timesFamily, .pointSize = 24, .colour = 0xFFFFFF},
-    .enabled = false};
+    .enabled = false,
+    .spoken = {.description = u"Prépare une série au niveau du joueur choisi."}};
 inline constexpr TextBox newPlayerBox{
     .name = "newPlayerBox"_L1,
     .geometry = {138, 57, 254, 29},
     .maxLength = 32767,
-    .font = Font{.family = timesFamily, .pointSize = 16, .colour = 0x000000}};
+    .font = Font{.family = timesFamily, .pointSize = 16, .colour = 0x000000},
+    .spoken = {u"Nouveau joueur",
+               u"Écris le nom d'un nouveau joueur, puis appuie sur « Inscrire »."}};
 inline constexpr Button registerButton{
     .name = "registerButton"_L1,
     .geometry = {208, 95, 115, 38},
     .text = u"Inscrire",
     .face = 0x5ECF46,
-    .font = Font{.family = timesFamily, .pointSize = 14, .colour = 0x000000}};
+    .font = Font{.family = timesFamily, .pointSize = 14, .colour = 0x000000},
+    .spoken = {.description = u"Inscrit le nouveau joueur."}};
 // Shown while registration is kept to the teacher, in the new player's box.
 inline constexpr QStringView registrationClosedText = u"Inscriptions fermées";
 // Under "Inscrire": what became of the registration.
@@ -290,7 +356,10 @@ inline constexpr TextArea playerLevel{
     .geometry = {459, 40, 476, 40},
     .font = Font{.family = timesFamily, .pixelSize = 28, .bold = true, .colour = 0x000000},
     .alignment = Qt::AlignLeft | Qt::AlignVCenter};
-inline constexpr Area playerFileView{"playerFileView"_L1, {459, 84, 476, 316}};
+inline constexpr Area playerFileView{
+    "playerFileView"_L1,
+    {459, 84, 476, 316},
+    {u"Tes résultats", u"Tes séries, la plus récente en premier."}};
 inline constexpr Font playerFileFont{.family = timesFamily, .pixelSize = 20, .colour = 0x000000};
 // Below the series: what the child should know of the player chosen (another machine playing
 // them, a file that cannot be read).

@@ -23,6 +23,16 @@ QString levelUpHint(int level, int lastLevel)
     return u"Niveau suivant : %1 points minimum."_s.arg(levels::levelUpScore);
 }
 
+QString gaugeReading(int secondsLeft, int points)
+{
+    const QString time = secondsLeft > 0
+                             ? u"Il reste %1."_s.arg(french::count(secondsLeft, u"seconde"))
+                             : u"Le temps est fini."_s;
+    const QString score = points > 0 ? u"Tu as %1."_s.arg(french::count(points, u"point"))
+                                     : u"Tu n'as pas encore de point."_s;
+    return time + u' ' + score;
+}
+
 QString seriesOver()
 {
     return u"Bravo ! C'est fini pour cette fois."_s;

@@ -21,6 +21,10 @@ QString level(int level);
 // last level says that it is the last one.
 QString levelUpHint(int level, int lastLevel = levels::lastLevel);
 
+// What the gauge shows, said to a child who cannot see it: "Il reste 40 secondes. Tu as
+// 7 points."
+QString gaugeReading(int secondsLeft, int points);
+
 // The box that tells the child that the series is over, before the end panel shows.
 QString seriesOver();
 
