@@ -27,6 +27,8 @@ constexpr quint16 muLawFormat = 7;
 constexpr int bufferBytes = Speaker::sampleRate * 2 / 10;
 // How often the output is fed while something is said: a fifth of its buffer.
 constexpr std::chrono::milliseconds feedingInterval{20};
+// From the last samples written to the output's closing: what it holds, and a margin.
+constexpr std::chrono::milliseconds playingOut{500};
 
 // G.711's µ-law byte as a 16-bit sample.
 qint16 fromMuLaw(quint8 byte)
@@ -114,26 +116,24 @@ void Speaker::prepare()
         qCInfo(voiceLog) << "no sound output for Tikomar's sounds: Tikomar stays silent";
         return;
     }
-    // One stream for Tikomar's life, fed while there is something to say: a stream opened for
-    // each sound loses the start of some on some sound servers.
+    // Written to while something is said, and closed once it is heard: an open output wakes
+    // the program fifty times a second.
     sink = new QAudioSink(device, samplesFormat(), this);
     sink->setBufferSize(bufferBytes);
-    stream = sink->start();
-    if (!stream) {
-        qCInfo(voiceLog) << "the sound output would not open: Tikomar stays silent";
-        delete sink;
-        sink = nullptr;
-        return;
-    }
     feeding.setInterval(feedingInterval);
     connect(&feeding, &QTimer::timeout, this, &Speaker::feed);
+    closing.setSingleShot(true);
+    closing.setInterval(playingOut);
+    connect(&closing, &QTimer::timeout, this, &Speaker::close);
 }
 
 void Speaker::setSilent(bool silence)
 {
     silent = silence;
-    if (silent)
+    if (silent) {
         stop();
+        close();
+    }
 }
 
 bool Speaker::isAudible() const
@@ -153,6 +153,14 @@ void Speaker::say(const QStringList& said)
     }
     if (pending.isEmpty())
         return;
+    closing.stop();
+    if (!stream)
+        stream = sink->start();
+    if (!stream) {
+        qCInfo(voiceLog) << "the sound output would not open";
+        pending.clear();
+        return;
+    }
     // The sound server starts playing once it holds a buffer's worth: a little silence after
     // the words pushes the last of them through, even for a short sound.
     pending.append(qsizetype(bufferBytes) * 2, '\0');
@@ -165,8 +173,10 @@ void Speaker::feed()
     const qsizetype room = std::min<qsizetype>(sink->bytesFree(), pending.size() - fed);
     if (room > 0)
         fed += std::max<qint64>(0, stream->write(pending.constData() + fed, room));
-    if (fed >= pending.size())
+    if (fed >= pending.size()) {
         stop();
+        closing.start();
+    }
 }
 
 const QByteArray* Speaker::clip(const QString& name)
@@ -189,4 +199,12 @@ void Speaker::stop()
     feeding.stop();
     pending.clear();
     fed = 0;
+}
+
+void Speaker::close()
+{
+    closing.stop();
+    if (stream)
+        sink->stop();
+    stream = nullptr;
 }

@@ -51,11 +51,14 @@ private:
     void feed();
     // Says nothing more: what the output already holds, a tenth of a second, plays out.
     void stop();
+    // Lets the output go.
+    void close();
 
     QString folder;
-    QAudioSink* sink = nullptr; // none until prepared, or without a sound output
-    QIODevice* stream = nullptr;
+    QAudioSink* sink = nullptr;  // none until prepared, or without a sound output
+    QIODevice* stream = nullptr; // open while something is said
     QTimer feeding;
+    QTimer closing;
     QByteArray pending; // what is being said
     qsizetype fed = 0;  // of it, written to the output
     QHash<QString, std::optional<QByteArray>> clips;
