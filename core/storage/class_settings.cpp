@@ -231,18 +231,16 @@ QByteArray rewrite(const Settings& settings, const QByteArray& previous)
 Settings withChanges(const Settings& onDisk, const Settings& loaded, const Settings& wanted)
 {
     Settings result = onDisk;
-    if (wanted.levelCommandsLocked != loaded.levelCommandsLocked)
-        result.levelCommandsLocked = wanted.levelCommandsLocked;
-    if (wanted.registrationClosed != loaded.registrationClosed)
-        result.registrationClosed = wanted.registrationClosed;
-    if (wanted.startingLevel != loaded.startingLevel)
-        result.startingLevel = wanted.startingLevel;
-    if (wanted.className != loaded.className)
-        result.className = wanted.className;
-    if (wanted.sound != loaded.sound)
-        result.sound = wanted.sound;
-    if (wanted.numbers != loaded.numbers)
-        result.numbers = wanted.numbers;
+    const auto takeChange = [&](auto Settings::*setting) {
+        if (wanted.*setting != loaded.*setting)
+            result.*setting = wanted.*setting;
+    };
+    takeChange(&Settings::levelCommandsLocked);
+    takeChange(&Settings::registrationClosed);
+    takeChange(&Settings::startingLevel);
+    takeChange(&Settings::className);
+    takeChange(&Settings::sound);
+    takeChange(&Settings::numbers);
     for (const QString& name : loaded.extraTime) {
         if (!wanted.hasExtraTime(name))
             result.extraTime.removeAll(name);
