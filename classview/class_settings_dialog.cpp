@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
@@ -34,7 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize dialogSize(560, 600);
+constexpr QSize dialogSize(600, 700);
 constexpr int nameRole = Qt::UserRole;
 
 QLabel* wrappedLabel(const QString& text)
@@ -52,7 +53,8 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
                                          const QStringList& players, QWidget* parent)
     : QDialog(parent), levelCommands(new QCheckBox(u"Verrouiller les commandes de niveau"_s)),
       registration(new QCheckBox(u"Inscription par la liste de la classe seulement"_s)),
-      startingLevel(new QSpinBox), extraTime(new QListWidget), className(new QLineEdit)
+      startingLevel(new QSpinBox), extraTime(new QListWidget), className(new QLineEdit),
+      sound(new QCheckBox(u"Tikomar parle et fait des sons"_s)), numbers(new QComboBox)
 {
     setWindowTitle(u"Réglages de la classe"_s);
     resize(dialogSize);
@@ -104,6 +106,16 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
     addChoice(registration, settings.registrationClosed,
               u"Les élèves ne peuvent plus s'inscrire eux-mêmes : « Élèves » > « Importer une "
               u"liste d'élèves… » les inscrit."_s);
+    addChoice(sound, settings.sound,
+              u"La consigne, les nombres bien lus et la fin de chaque série sont dits à voix "
+              u"haute, sur les postes qui ont du son."_s);
+    numbers->addItem(u"comme en France (soixante-dix, quatre-vingt-dix)"_s,
+                     int(spoken::Numbers::France));
+    numbers->addItem(u"comme en Belgique (septante, nonante)"_s, int(spoken::Numbers::Belgium));
+    numbers->addItem(u"comme en Suisse (septante, huitante, nonante)"_s,
+                     int(spoken::Numbers::Switzerland));
+    numbers->setCurrentIndex(numbers->findData(int(settings.numbers)));
+    form->addRow(u"Les nombres sont dits :"_s, numbers);
     startingLevel->setRange(levels::firstLevel, levels::lastLevel);
     startingLevel->setValue(settings.startingLevel);
     form->addRow(u"Niveau de départ d'un nouvel élève :"_s, startingLevel);
@@ -153,6 +165,8 @@ classsettings::Settings ClassSettingsDialog::settings() const
     settings.levelCommandsLocked = levelCommands->isChecked();
     settings.registrationClosed = registration->isChecked();
     settings.startingLevel = startingLevel->value();
+    settings.sound = sound->isChecked();
+    settings.numbers = spoken::Numbers(numbers->currentData().toInt());
     // One line of printable characters, as the file keeps it; something pasted may hold others.
     settings.className =
         className->text().simplified().removeIf([](QChar c) { return !c.isPrint(); });

@@ -10,12 +10,13 @@
 class ClassWindow;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
 
 // The settings of one players' folder, as the teacher changes them: the class's name on the pages
-// for the families, the level commands locked
+// for the families, Tikomar's voice and the words of its numbers, the level commands locked
 // for the children, registration from the class list only, the level a new player starts at, and
 // the children given one third more time, checked in the list of the folder's players. A file
 // that could not be read shows why above them.
@@ -35,6 +36,8 @@ private:
     QSpinBox* startingLevel = nullptr;
     QListWidget* extraTime = nullptr;
     QLineEdit* className = nullptr;
+    QCheckBox* sound = nullptr;
+    QComboBox* numbers = nullptr;
 };
 
 // "Élèves" > "Réglages de la classe…": the folder to set (the teacher picks one when several are

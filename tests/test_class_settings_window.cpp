@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -70,6 +71,9 @@ QStringList shown(const ClassSettingsDialog& dialog)
         u"inscription par la liste : %1"_s.arg(
             box(dialog, u"Inscription par la liste de la classe seulement"_s)->isChecked()),
         u"niveau de départ : %1"_s.arg(dialog.findChild<QSpinBox*>()->value()),
+        u"son : %1, nombres : %2"_s
+            .arg(box(dialog, u"Tikomar parle et fait des sons"_s)->isChecked())
+            .arg(dialog.findChild<QComboBox*>()->currentText()),
         u"nom de la classe : « %1 » (à défaut « %2 »)"_s.arg(
             dialog.findChild<QLineEdit*>()->text(),
             dialog.findChild<QLineEdit*>()->placeholderText()),
@@ -157,6 +161,8 @@ private slots:
         QVERIFY(opened.trigger(settingsCommand));
         QCOMPARE(asked, (QStringList{u"commandes verrouillées : 1"_s,
                                      u"inscription par la liste : 1"_s, u"niveau de départ : 1"_s,
+                                     u"son : 1, nombres : comme en France (soixante-dix, "
+                                     u"quatre-vingt-dix)"_s,
                                      u"nom de la classe : «  » (à défaut « %1 »)"_s.arg(
                                          QFileInfo(first).fileName()),
                                      u"[ ] anne"_s, u"[x] Émile"_s, u"[ ] Léa"_s}));
@@ -168,6 +174,8 @@ private slots:
             check(extraTimeList(dialog), u"Émile"_s, Qt::Unchecked);
             check(extraTimeList(dialog), u"Léa"_s, Qt::Checked);
             dialog.findChild<QLineEdit*>()->setText(u"  CE1 B,\técole Jean-Macé "_s);
+            box(dialog, u"Tikomar parle et fait des sons"_s)->setChecked(false);
+            dialog.findChild<QComboBox*>()->setCurrentIndex(2);
             return true;
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
@@ -177,7 +185,7 @@ private slots:
                  QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                             "commandes-de-niveau=permises\ninscription=liste\n"
                             "niveau-de-depart=3\ntiers-temps=Léa\n"
-                            "nom-de-la-classe=CE1 B, école Jean-Macé\n"));
+                            "nom-de-la-classe=CE1 B, école Jean-Macé\nson=non\nnombres=suisse\n"));
         QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(window.classNames(), QStringList{u"CE1 B, école Jean-Macé"_s});
         QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
@@ -222,6 +230,8 @@ private slots:
                  (QStringList{u"Les réglages de quel dossier de joueurs ?"_s, first, second}));
         QCOMPARE(asked, (QStringList{u"commandes verrouillées : 0"_s,
                                      u"inscription par la liste : 0"_s, u"niveau de départ : 1"_s,
+                                     u"son : 1, nombres : comme en France (soixante-dix, "
+                                     u"quatre-vingt-dix)"_s,
                                      u"nom de la classe : «  » (à défaut « %1 »)"_s.arg(
                                          QFileInfo(second).fileName()),
                                      u"[ ] Léa"_s, u"[ ] Noé"_s}));
@@ -240,7 +250,7 @@ private slots:
         QVERIFY(writeFile(classsettings::pathIn(second), "tiers-temps=Paul\ntiers-temps=Noé\n"));
         QVERIFY(opened.open({second}));
         answers.settle = [this](ClassSettingsDialog& dialog) {
-            asked.append(shown(dialog).mid(4));
+            asked.append(shown(dialog).mid(5));
             check(extraTimeList(dialog), u"Paul"_s, Qt::Unchecked);
             return true;
         };
