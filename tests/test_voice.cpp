@@ -9,6 +9,7 @@
 #include "core/storage/class_settings.h"
 #include "tests/file_helpers.h"
 #include "tests/played_session.h"
+#include "ui/exercise_area.h"
 #include "ui/speaker.h"
 
 #include <QShortcut>
@@ -62,6 +63,12 @@ private slots:
         }
         QVERIFY(listen);
         emit listen->activated();
+        QCOMPARE(speaker.lastAsked(), spoken::instruction());
+        // "Écouter", clicked in the middle of a question, leaves the keys in the answer box.
+        played.find<ExerciseArea>(layout::exerciseArea.name)->showListening(true);
+        PLAY(played.eraseAnswer());
+        PLAY(click(played, layout::listenButton.name));
+        QVERIFY(played.answerBox()->hasFocus());
         QCOMPARE(speaker.lastAsked(), spoken::instruction());
 
         PLAY(played.tickThroughTheSeries());

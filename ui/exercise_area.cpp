@@ -38,6 +38,8 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     gauge = controls::make<Gauge>(this, layout::gauge);
     controls::makeLabel(this, layout::instructions);
     listenButton = controls::make<QPushButton>(this, layout::listenButton);
+    // A click leaves the keys where the child types the answer; F2 and Alt+É reach it.
+    listenButton->setFocusPolicy(Qt::NoFocus);
     levelShown = controls::makeTextArea(this, layout::levelShown);
     levelUpHint = controls::makeTextArea(this, layout::levelUpHint);
     wrongMark = controls::makeTextArea(this, layout::wrongMark);
