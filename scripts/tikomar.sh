@@ -23,7 +23,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   qt6-multimedia-dev gstreamer1.0-plugins-base espeak-ng sox pulseaudio pulseaudio-utils
-  fonts-liberation2 fonts-dejavu-core fontconfig
+  libxlsxwriter-dev gnumeric
+  fonts-liberation2 fonts-dejavu-core fonts-sil-andika fonts-opendyslexic fontconfig
   xvfb xauth x11-utils xdotool imagemagick openbox poppler-utils
   openssh-server sshfs bindfs faketime samba samba-common-bin smbnetfs util-linux hostname
   dpkg-dev file
