@@ -100,9 +100,13 @@ MainWindow::~MainWindow()
 {
     // The chooser may still say a name was chosen as its focus goes with the window: nothing
     // is left to show it, and no player is loaded for nobody.
+    // Only what reaches the window and the session: the accessibility cache's own watch of
+    // each control stays, or it would keep a control once destroyed.
     for (QObject* control : std::initializer_list<QObject*>{playerPanel, area, ending}) {
-        if (control)
-            control->disconnect();
+        if (control) {
+            control->disconnect(this);
+            control->disconnect(&session);
+        }
     }
     session.disconnect(this);
 }
