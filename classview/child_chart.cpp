@@ -88,13 +88,14 @@ QCategoryAxis* datesAxis(QChart& chart, const ChildRecord& child, double low, do
     return axis;
 }
 
-// The series stopped before their end, as hollow points over the line (the level bands behind
-// them tell how each ended, under the pointer); none when every series ran to its end.
+// The series stopped before their end or played without a time limit, as hollow points over the
+// line (the level bands behind them tell how each ended, under the pointer); none when every
+// series ran to its clock's end.
 QScatterSeries* interruptedSeries(QChart& chart, const ChildRecord& child, QLineSeries& line)
 {
     QList<QPointF> points;
     for (qsizetype i = 0; i < child.series.size(); ++i) {
-        if (!child.series[i].isInterrupted())
+        if (child.series[i].isFull())
             continue;
         points.append({double(i + 1), double(child.series[i].points)});
         line.setPointConfiguration(int(i), QXYSeries::PointConfiguration::Visibility, false);

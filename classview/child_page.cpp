@@ -44,7 +44,7 @@ QString lastSeriesLine(const SeriesResult& last)
                        .arg(last.level);
     if (last.playedAt.isValid())
         line += u", le "_s + frenchDateAndTime(last.playedAt.toDateTime());
-    if (last.isInterrupted())
+    if (last.isInterrupted() || last.isUntimed())
         line += u", "_s + seriesEndText(last);
     return line;
 }
@@ -106,8 +106,8 @@ void paintChildPage(QPagedPaintDevice& device, const ChildRecord& child)
     page.text(u"Année scolaire : "_s + french::schoolYear(QDate::currentDate()));
     page.text(u"Période : "_s + period.text());
     page.text(levelReached(child));
-    if (!child.extraTimeIn.isEmpty())
-        page.text(extraTimeMeaning());
+    if (!child.adaptedIn.isEmpty())
+        page.text(u"Adaptations : "_s + adaptationsText(child) + u"."_s);
     if (child.series.isEmpty()) {
         page.text(u"Aucune série enregistrée."_s);
         page.finish();

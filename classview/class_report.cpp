@@ -21,8 +21,8 @@ constexpr int chartsPerPage = 2;
 constexpr qreal chartShare = 0.96; // of its half page, the rest parts it from the next
 
 // Relative widths of the table's columns on paper.
-constexpr std::array<qreal, int(Column::Count)> columnWeights = {2.2, 1.1, 1.4, 1.0, 1.9, 1.9,
-                                                                 1.7, 1.4, 1.6, 1.4, 2.4, 2.4};
+constexpr std::array<qreal, int(Column::Count)> columnWeights = {2.2, 1.1, 2.2, 1.0, 1.9, 1.9,
+                                                                 1.7, 1.4, 1.6, 1.4, 2.0, 2.0};
 
 ReportPainter::Table tableOf(const QAbstractItemModel& model, const QList<int>& columns)
 {

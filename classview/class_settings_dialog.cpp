@@ -22,11 +22,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,8 +36,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize dialogSize(600, 700);
+constexpr QSize dialogSize(720, 760);
 constexpr int nameRole = Qt::UserRole;
+
+// The columns of the children's adaptations.
+enum AdaptationColumn { NameColumn, TimeColumn, FaceColumn, PrintColumn };
+
+using Time = classsettings::Adaptations::Time;
+using Face = classsettings::Adaptations::Face;
+
+// A choice of the table, with its values in the order shown.
+template <typename Value>
+QComboBox* choiceOf(const QList<std::pair<QString, Value>>& choices, Value chosen)
+{
+    auto* box = new QComboBox;
+    for (const auto& [text, value] : choices)
+        box->addItem(text, int(value));
+    box->setCurrentIndex(box->findData(int(chosen)));
+    return box;
+}
 
 QLabel* wrappedLabel(const QString& text)
 {
@@ -53,7 +71,7 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
                                          const QStringList& players, QWidget* parent)
     : QDialog(parent), levelCommands(new QCheckBox(u"Verrouiller les commandes de niveau"_s)),
       registration(new QCheckBox(u"Inscription par la liste de la classe seulement"_s)),
-      startingLevel(new QSpinBox), extraTime(new QListWidget), className(new QLineEdit),
+      startingLevel(new QSpinBox), adaptations(new QTableWidget), className(new QLineEdit),
       sound(new QCheckBox(u"Tikomar parle et fait des sons"_s)), numbers(new QComboBox)
 {
     setWindowTitle(u"Réglages de la classe"_s);
@@ -121,33 +139,58 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
     form->addRow(u"Niveau de départ d'un nouvel élève :"_s, startingLevel);
     layout->addWidget(children);
 
-    auto* extraTimeGroup = new QGroupBox(u"Élèves qui ont un tiers-temps"_s);
-    auto* extraTimeLayout = new QVBoxLayout(extraTimeGroup);
-    extraTimeLayout->addWidget(
-        wrappedLabel(extraTimeMeaning() + u" Cochez les élèves qui y ont droit :"_s));
+    auto* adaptationsGroup = new QGroupBox(u"Adaptations, élève par élève"_s);
+    auto* adaptationsLayout = new QVBoxLayout(adaptationsGroup);
+    adaptationsLayout->addWidget(wrappedLabel(adaptationsMeaning()));
     // The folder's players, then those the file names who are no longer players (renamed or
-    // retired by hand), so that the teacher sees them and may uncheck them.
+    // retired by hand), so that the teacher sees them and may take their adaptations back.
     QStringList names = players;
     std::sort(names.begin(), names.end(), FrenchOrder());
-    for (const QString& name : settings.extraTime) {
+    for (const QString& name : settings.adaptations.keys()) {
         if (!names.contains(name))
             names.append(name);
     }
-    for (const QString& name : std::as_const(names)) {
-        const bool player = players.contains(name);
-        auto* item = new QListWidgetItem(
-            player ? bidi::isolated(name)
-                   : u"%1 (n'est pas un élève de ce dossier)"_s.arg(bidi::isolated(name)),
-            extraTime);
-        item->setData(nameRole, name);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(settings.hasExtraTime(name) ? Qt::Checked : Qt::Unchecked);
+    adaptations->setObjectName(u"adaptations"_s);
+    adaptations->setColumnCount(4);
+    adaptations->setHorizontalHeaderLabels(
+        {u"Élève"_s, u"Temps"_s, u"Police"_s, u"Gros caractères"_s});
+    adaptations->verticalHeader()->hide();
+    adaptations->setSelectionMode(QAbstractItemView::NoSelection);
+    adaptations->setRowCount(int(names.size()));
+    for (int row = 0; row < names.size(); ++row) {
+        const QString& name = names.at(row);
+        const classsettings::Adaptations given = settings.adaptationsOf(name);
+        auto* child = new QTableWidgetItem(
+            players.contains(name)
+                ? bidi::isolated(name)
+                : u"%1 (n'est pas un élève de ce dossier)"_s.arg(bidi::isolated(name)));
+        child->setData(nameRole, name);
+        child->setFlags(Qt::ItemIsEnabled);
+        adaptations->setItem(row, NameColumn, child);
+        adaptations->setCellWidget(
+            row, TimeColumn,
+            choiceOf<Time>({{u"comme la classe"_s, Time::Usual},
+                            {u"tiers-temps (×4/3)"_s, Time::ThirdMore},
+                            {u"temps × 1,5"_s, Time::HalfMore},
+                            {u"sans limite de temps"_s, Time::Unlimited}},
+                           given.time));
+        adaptations->setCellWidget(row, FaceColumn,
+                                   choiceOf<Face>({{u"celle de Tikomar"_s, Face::Usual},
+                                                   {u"Andika"_s, Face::Andika},
+                                                   {u"OpenDyslexic"_s, Face::OpenDyslexic}},
+                                                  given.face));
+        auto* print = new QTableWidgetItem;
+        print->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        print->setCheckState(given.largePrint ? Qt::Checked : Qt::Unchecked);
+        adaptations->setItem(row, PrintColumn, print);
     }
+    adaptations->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    adaptations->resizeColumnsToContents();
     if (names.isEmpty())
-        extraTimeLayout->addWidget(wrappedLabel(u"Aucun élève dans ce dossier."_s));
+        adaptationsLayout->addWidget(wrappedLabel(u"Aucun élève dans ce dossier."_s));
     else
-        extraTimeLayout->addWidget(extraTime);
-    layout->addWidget(extraTimeGroup, 1);
+        adaptationsLayout->addWidget(adaptations);
+    layout->addWidget(adaptationsGroup, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Save)->setText(u"Enregistrer"_s);
@@ -170,10 +213,19 @@ classsettings::Settings ClassSettingsDialog::settings() const
     // One line of printable characters, as the file keeps it; something pasted may hold others.
     settings.className =
         className->text().simplified().removeIf([](QChar c) { return !c.isPrint(); });
-    for (int row = 0; row < extraTime->count(); ++row) {
-        const QListWidgetItem* item = extraTime->item(row);
-        if (item->checkState() == Qt::Checked)
-            settings.extraTime.append(item->data(nameRole).toString());
+    const auto chosen = [this](int row, int column) {
+        return qobject_cast<const QComboBox*>(adaptations->cellWidget(row, column))
+            ->currentData()
+            .toInt();
+    };
+    for (int row = 0; row < adaptations->rowCount(); ++row) {
+        const classsettings::Adaptations given{
+            .time = Time(chosen(row, TimeColumn)),
+            .face = Face(chosen(row, FaceColumn)),
+            .largePrint = adaptations->item(row, PrintColumn)->checkState() == Qt::Checked};
+        if (!given.isUsual())
+            settings.adaptations.insert(
+                adaptations->item(row, NameColumn)->data(nameRole).toString(), given);
     }
     return settings;
 }
@@ -189,7 +241,7 @@ void ClassSettingsCommand::save(const QString& folder, const classsettings::Sett
 {
     const storage::Result<storage::Written> saved = classsettings::save(folder, loaded, wanted);
     if (saved) {
-        // Who has extra time shows in the table once it is read again, and the status bar then
+        // Whose series are adapted shows in the table once it is read again, and the status bar then
         // says where the settings went.
         const QString written = u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
             bidi::isolated(childfiles::shown(classsettings::pathIn(folder))));

@@ -12,14 +12,14 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QSpinBox;
+class QTableWidget;
 
 // The settings of one players' folder, as the teacher changes them: the class's name on the pages
 // for the families, Tikomar's voice and the words of its numbers, the level commands locked
 // for the children, registration from the class list only, the level a new player starts at, and
-// the children given one third more time, checked in the list of the folder's players. A file
-// that could not be read shows why above them.
+// each child's adaptations in a table of the folder's players: the time, the type face, larger
+// print. A file that could not be read shows why above them.
 class ClassSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -34,7 +34,8 @@ private:
     QCheckBox* levelCommands = nullptr;
     QCheckBox* registration = nullptr;
     QSpinBox* startingLevel = nullptr;
-    QListWidget* extraTime = nullptr;
+    // A row per child: the name, the time, the type face, larger print.
+    QTableWidget* adaptations = nullptr;
     QLineEdit* className = nullptr;
     QCheckBox* sound = nullptr;
     QComboBox* numbers = nullptr;
@@ -42,7 +43,7 @@ private:
 
 // "Élèves" > "Réglages de la classe…": the folder to set (the teacher picks one when several are
 // open), the dialog, then the settings saved into that folder, the status bar saying where, and
-// the folders read again so that the table shows who has extra time.
+// the folders read again so that the table shows whose series are adapted.
 class ClassSettingsCommand : public QObject {
     Q_OBJECT
 

@@ -34,18 +34,19 @@ QString folderLabel(const QString& folder)
     return bidi::isolated(QDir::toNativeSeparators(QDir::cleanPath(folder)));
 }
 
-// A series and one with extra time, as Tikomar's clock counts them: 80 and 107 seconds.
-constexpr int seriesSeconds = Session::secondsOf(Exercise::ticksPerSeries);
-constexpr int extraTimeSeconds =
-    Session::secondsOf(classsettings::ticksWithExtraTime(Exercise::ticksPerSeries));
-static_assert(extraTimeSeconds == 107);
-
-// Whether the child has extra time: in every folder that holds them (1), in some (0.5), in none.
-double extraTimeShare(const ChildRecord& child)
+// A series with `time`, as Tikomar's clock counts it: 80 seconds, 107, 120.
+int secondsWith(classsettings::Adaptations::Time time)
 {
-    if (child.extraTimeIn.isEmpty())
+    return Session::secondsOf(*classsettings::seriesTicks(time, Exercise::ticksPerSeries));
+}
+
+// Whether the child's series are adapted: in every folder that holds them (1), in some (0.5), in
+// none.
+double adaptedShare(const ChildRecord& child)
+{
+    if (child.adaptedIn.isEmpty())
         return 0.0;
-    return child.extraTimeIn.size() == child.sources.size() ? 1.0 : 0.5;
+    return child.adaptedIn.size() == child.sources.size() ? 1.0 : 0.5;
 }
 
 // Tooltips are rich text as soon as they look like markup: a name is shown as written.
@@ -63,18 +64,50 @@ QString frenchDateTime(const QDateTime& moment)
 
 QString seriesEndText(const SeriesResult& series)
 {
+    if (series.isUntimed())
+        return u"%1, en %2"_s.arg(classrecords::endText(series.ending),
+                                  durationText(series.seconds));
     if (!series.isInterrupted())
         return classrecords::endText(series.ending);
     return u"interrompue après %1 s (%2)"_s.arg(series.seconds)
         .arg(classrecords::endText(series.ending));
 }
 
-QString extraTimeMeaning()
+QString durationText(int seconds)
 {
-    return u"Tiers-temps : un tiers de temps en plus, des séries de %1 s au lieu de %2 s, avec "
-           u"toujours %3 points pour passer au niveau suivant."_s.arg(extraTimeSeconds)
-               .arg(seriesSeconds)
+    constexpr int secondsPerMinute = 60;
+    if (seconds < secondsPerMinute)
+        return u"%1 s"_s.arg(seconds);
+    return u"%1 min %2 s"_s.arg(seconds / secondsPerMinute).arg(seconds % secondsPerMinute);
+}
+
+QString adaptationsMeaning()
+{
+    using Time = classsettings::Adaptations::Time;
+    return u"Tiers-temps : des séries de %1 s au lieu de %2 s ; temps × 1,5 : des séries de %3 s ; "
+           u"sans limite de temps : la série finit à %4 points ou quand l'élève appuie sur "
+           u"« J'ai fini ». Il faut toujours %4 points pour passer au niveau suivant. Andika et "
+           u"OpenDyslexic : des polices plus faciles à lire ; gros caractères : la réponse et la "
+           u"consigne écrites plus grand."_s.arg(secondsWith(Time::ThirdMore))
+               .arg(secondsWith(Time::Usual))
+               .arg(secondsWith(Time::HalfMore))
                .arg(levels::levelUpScore);
+}
+
+QString adaptationsText(const ChildRecord& child)
+{
+    const auto wordsOf = [](const classsettings::Adaptations& adaptations) {
+        return classsettings::adaptationWords(adaptations).join(u", "_s);
+    };
+    const bool alike = std::ranges::all_of(child.adaptedIn, [&child](const auto& source) {
+        return source.second == child.adaptedIn.first().second;
+    });
+    if (alike && adaptedShare(child) == 1.0)
+        return wordsOf(child.adaptedIn.first().second);
+    QStringList sources;
+    for (const auto& [folder, adaptations] : child.adaptedIn)
+        sources.append(u"%1 dans %2"_s.arg(wordsOf(adaptations), folderLabel(folder)));
+    return sources.join(u" ; "_s);
 }
 
 void ClassTableModel::setChildren(QList<ChildRecord> children)
@@ -102,14 +135,8 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
         return bidi::isolated(child.name);
     case Column::Level:
         return child.level ? QVariant(levels::shownLevel(*child.level)) : QVariant();
-    case Column::ExtraTime: {
-        if (extraTimeShare(child) == 1.0)
-            return u"oui"_s;
-        QStringList labels;
-        for (const QString& source : child.extraTimeIn)
-            labels.append(folderLabel(source));
-        return labels.isEmpty() ? QString() : u"oui, dans %1"_s.arg(labels.join(u", "_s));
-    }
+    case Column::Adaptations:
+        return adaptationsText(child);
     case Column::SeriesPlayed:
         return int(child.series.size());
     case Column::Interrupted: {
@@ -120,6 +147,8 @@ QVariant ClassTableModel::display(const ChildRecord& child, Column column) const
     case Column::LastPoints:
         if (last && last->isInterrupted())
             return u"%1 (interrompue)"_s.arg(last->points);
+        if (last && last->isUntimed())
+            return u"%1 (sans limite, %2)"_s.arg(last->points).arg(durationText(last->seconds));
         return last ? QVariant(last->points) : QVariant();
     case Column::LastDate:
         return last ? frenchDateTime(last->playedAt.toDateTime()) : QString();
@@ -159,8 +188,8 @@ QVariant ClassTableModel::sortKey(int row, Column column) const
         return row; // the rows are in French order already
     case Column::Level:
         return orMissing(child.level);
-    case Column::ExtraTime:
-        return extraTimeShare(child);
+    case Column::Adaptations:
+        return adaptedShare(child);
     case Column::SeriesPlayed:
         return double(child.series.size());
     case Column::Interrupted:
@@ -203,9 +232,8 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
     case TrendRole:
         return QVariant::fromValue(classrecords::lastPoints(child, trendLength));
     case Qt::TextAlignmentRole:
-        if (column == Column::ExtraTime)
-            return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
-        return column == Column::Name || column == Column::Sources || column == Column::Problem
+        return column == Column::Name || column == Column::Sources ||
+                       column == Column::Problem || column == Column::Adaptations
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -222,8 +250,8 @@ QVariant ClassTableModel::toolTip(const ChildRecord& child, Column column) const
     case Column::Problem:
     case Column::Sources:
         return plainToolTip(display(child, column).toString());
-    case Column::ExtraTime:
-        return child.extraTimeIn.isEmpty() ? QVariant() : plainToolTip(extraTimeMeaning());
+    case Column::Adaptations:
+        return child.adaptedIn.isEmpty() ? QVariant() : plainToolTip(adaptationsMeaning());
     case Column::LastPoints:
         if (!child.series.isEmpty() && child.series.last().isInterrupted())
             return plainToolTip(u"Dernière série "_s + seriesEndText(child.series.last()) +
@@ -242,7 +270,7 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList titles = {
-        u"Élève"_s,    u"Niveau"_s,       u"Tiers-temps"_s,
+        u"Élève"_s,    u"Niveau"_s,       u"Adaptations"_s,
         u"Séries"_s,   u"Interrompues"_s, u"Dernière série"_s,
         u"Jouée le"_s, u"Meilleure"_s,    u"Moyenne des 5 dernières"_s,
         u"Tendance"_s, u"Remarque"_s,     u"Dossier"_s,
@@ -260,9 +288,9 @@ QString ClassTableModel::fullSeriesNote()
 QVariant ClassTableModel::headerToolTip(Column column)
 {
     switch (column) {
-    case Column::ExtraTime:
-        return plainToolTip(extraTimeMeaning() +
-                            u" « Élèves » > « Réglages de la classe… » le donne à un élève."_s);
+    case Column::Adaptations:
+        return plainToolTip(adaptationsMeaning() +
+                            u" « Élèves » > « Réglages de la classe… » les donne à un élève."_s);
     case Column::Interrupted:
         return plainToolTip(u"Séries arrêtées avant la fin : par « Niveau précédent », « Niveau "
                             u"suivant », « Changer de joueur », ou en fermant Tikomar."_s);

@@ -16,7 +16,7 @@ public:
     enum class Column {
         Name,
         Level,
-        ExtraTime,
+        Adaptations,
         SeriesPlayed,
         Interrupted,
         LastPoints,
@@ -62,8 +62,15 @@ private:
 QString frenchDateTime(const QDateTime& moment);
 
 // "interrompue après 15 s (niveau suivant)" for a series stopped before its end, "complète" for a
-// full one; empty when the journal does not say.
+// full one, "sans limite, j'ai fini, en 2 min 5 s" for one without a time limit; empty when the
+// journal does not say.
 QString seriesEndText(const SeriesResult& series);
+// "45 s", "2 min 5 s".
+QString durationText(int seconds);
 
-// What "tiers-temps" means in Tikomar, for the teacher who reads the column or the page.
-QString extraTimeMeaning();
+// What each adaptation of a child's series means in Tikomar, for the teacher who reads the column,
+// the settings or the page.
+QString adaptationsMeaning();
+// A child's adaptations in the teacher's words, "tiers-temps, Andika", naming the folders that
+// give them when they differ between the child's folders; empty when none adapts the series.
+QString adaptationsText(const classrecords::ChildRecord& child);

@@ -338,11 +338,11 @@ void ClassWindow::showReading(Reading reading, View view)
         if (!folder.settingsProblem.isEmpty())
             settingsProblems.append(bidi::isolated(folder.settingsProblem));
     }
-    const bool extraTime = std::ranges::any_of(
-        reading.children, [](const ChildRecord& child) { return !child.extraTimeIn.isEmpty(); });
+    const bool adapted = std::ranges::any_of(
+        reading.children, [](const ChildRecord& child) { return !child.adaptedIn.isEmpty(); });
     model->setChildren(std::move(reading.children));
     table->setColumnHidden(int(Column::Sources), openedFolders.size() < 2);
-    table->setColumnHidden(int(Column::ExtraTime), !extraTime);
+    table->setColumnHidden(int(Column::Adaptations), !adapted);
     mistakesView->setClass(model->children());
     if (view == View::Fresh) {
         table->resizeColumnsToContents();

@@ -182,7 +182,7 @@ void LevelBands::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
         const QRectF plot = chart.plotArea();
         const double value = low + (high - low) * (event->pos().x() - plot.left()) / plot.width();
         const qsizetype index = qsizetype(std::floor(value - 0.5));
-        if (index >= 0 && index < series.size() && series[index].isInterrupted())
+        if (index >= 0 && index < series.size() && !series[index].isFull())
             tip += u'\n' + seriesTip(series, index);
     }
     // The tooltip shown names what the pointer was on: it goes as soon as that changes.

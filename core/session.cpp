@@ -212,9 +212,8 @@ std::optional<QString> Session::meantPlayer() const
 void Session::prepareSeries()
 {
     clock.stop();
-    const bool extraTime = current && classSettings.hasExtraTime(current->name);
-    series.setSeriesTicks(extraTime ? classsettings::ticksWithExtraTime(Exercise::ticksPerSeries)
-                                    : Exercise::ticksPerSeries);
+    adapted = current ? classSettings.adaptationsOf(current->name) : classsettings::Adaptations();
+    series.setSeriesTicks(classsettings::seriesTicks(adapted.time, Exercise::ticksPerSeries));
     series.prepareSeries();
     answers = {};
     playable = false;
@@ -244,7 +243,11 @@ Exercise::Answer Session::check(const QString& answer)
     if (verdict == Exercise::Answer::Right) {
         constexpr qint64 millisecondsPerTenth = 100;
         answers.rightTenths.append(int(answerClock.restart() / millisecondsPerTenth));
-        emit questionAsked();
+        emit answerRight(asked.number());
+        if (series.phase() == Exercise::Phase::Ended)
+            endSeries();
+        else
+            emit questionAsked();
     } else if (verdict == Exercise::Answer::Wrong) {
         // Enter on an empty box is no reading of the ruler, and "07" for 7 is the ruler read
         // right: neither is a mistake to show the teacher.
@@ -261,12 +264,29 @@ void Session::tick()
 {
     const bool ended = series.tick();
     emit clockTicked();
-    if (!ended)
-        return;
+    if (ended)
+        endSeries();
+}
+
+void Session::finishSeries()
+{
+    if (series.finish())
+        endSeries();
+}
+
+void Session::endSeries()
+{
     clock.stop();
     emit seriesStopped();
     emit seriesEnded();
-    recordSeries(series.raiseLevelIfEarned(), SeriesEnd::Full);
+    recordSeries(series.raiseLevelIfEarned(), endOfEndedSeries());
+}
+
+SeriesEnd Session::endOfEndedSeries() const
+{
+    if (series.isTimed())
+        return SeriesEnd::Full;
+    return series.score() >= levels::levelUpScore ? SeriesEnd::GoalReached : SeriesEnd::Finished;
 }
 
 void Session::changePlayer()
@@ -338,9 +358,9 @@ bool Session::writeBeforeLeaving(std::chrono::milliseconds bound)
 {
     // A series whose last tick came while its end was still shown is recorded as its end
     // records it.
-    const bool ended = !series.isRecorded() && series.ticks() == series.seriesTicks();
+    const bool ended = !series.isRecorded() && series.phase() == Exercise::Phase::Ended;
     if (ended)
-        keepSeries(series.raiseLevelIfEarned(), SeriesEnd::Full);
+        keepSeries(series.raiseLevelIfEarned(), endOfEndedSeries());
     else
         keepSeries(series.level(), SeriesEnd::Leaving);
     const QScopedValueRollback<bool> quiet(leaving, true);

@@ -54,6 +54,9 @@ public:
     qsizetype unsavedSeries() const;
     // The class's settings, as the players' folder last told them.
     const classsettings::Settings& settings() const { return classSettings; }
+    // How the series on screen is adapted to its player, as the settings said when it was
+    // prepared.
+    const classsettings::Adaptations& adaptations() const { return adapted; }
     // Reads the class's settings again; settingsChanged() says when they changed.
     void readSettings();
     // The seconds a series lasts with the clock's ticks.
@@ -97,6 +100,9 @@ public:
     Exercise::Answer check(const QString& answer);
     // One tick of the series clock; the clock calls it, and so do tests.
     void tick();
+    // "J'ai fini": the child ends a running series without a time limit, which is recorded as
+    // a series that ended; nothing for a timed series.
+    void finishSeries();
     // "Changer de joueur": the series stops and is recorded.
     void changePlayer();
     // The choice for the next child, after "Changer de joueur" or "Autre joueur": nobody plays,
@@ -138,11 +144,14 @@ signals:
     void seriesPrepared();
     // A question of the running series waits for its answer.
     void questionAsked();
+    // Before the next question, or before the end that this answer brings.
+    void answerRight(int number);
     void answerWrong();
     void clockTicked();
     // The answer inputs lock: the clock stopped, or a command left the series.
     void seriesStopped();
-    // The last tick: the series is recorded once every handler of this signal has returned.
+    // The last tick, or the end of a series without a time limit: the series is recorded once
+    // every handler of this signal has returned.
     void seriesEnded();
     // A player file could not be read or written; the French message names it and says why, and
     // what became of the series.
@@ -166,6 +175,10 @@ private:
     // Passes the series on screen to the player's file under `levelPlayed`, saying how it ended;
     // nothing is written without points, without a player, or twice for one series.
     void recordSeries(int levelPlayed, SeriesEnd end);
+    // The series ended, by its clock or as the child decided: it is recorded.
+    void endSeries();
+    // How the series that ended ended.
+    SeriesEnd endOfEndedSeries() const;
     // Keeps the series on screen among the unsaved ones, dated now, under the same conditions;
     // its answers are kept to be written, whatever its points.
     void keepSeries(int levelPlayed, SeriesEnd end);
@@ -200,6 +213,7 @@ private:
     QHash<QString, Unsaved> unsaved;
     std::optional<QString> writeFailure; // why the last writing left series unsaved
     classsettings::Settings classSettings;
+    classsettings::Adaptations adapted;
     mistakes::SeriesAnswers answers; // of the series on screen
     QList<std::pair<QString, mistakes::SeriesAnswers>> answersToWrite;
     QElapsedTimer answerClock; // since the question on screen was asked

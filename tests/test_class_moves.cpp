@@ -169,18 +169,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder.path + u".tikomar-lock-LÉANA"_s));
     }
 
-    // The class settings follow the child: the extra time goes with the name, nothing else moves.
-    void renameKeepsTheExtraTime()
+    // The class settings follow the child: the adaptations go with the name, nothing else moves.
+    void renameKeepsTheAdaptations()
     {
         const ClassFolder folder;
         QVERIFY(writeFile(folder.path + u".tikomar-reglages"_s,
-                          "# par la version 2\nversion=2\ntiers-temps=Léa\ntiers-temps=Max\n"));
+                          "# par la version 2\nversion=2\ntiers-temps=Léa\ntiers-temps=Max\n"
+                          "police-andika=Léa\n"));
         QVERIFY(roster::rename(folder.path, u"Léa"_s, u"Léana"_s).made);
         QCOMPARE(contentOf(folder.path + u".tikomar-reglages"_s),
                  QByteArray("# par la version 2\nversion=2\ncommandes-de-niveau=permises\n"
-                            "inscription=libre\nniveau-de-depart=1\ntiers-temps=Max\n"
-                            "tiers-temps=Léana\n"));
-        // A child without extra time leaves the file alone.
+                            "inscription=libre\nniveau-de-depart=1\ntiers-temps=Léana\n"
+                            "police-andika=Léana\ntiers-temps=Max\n"));
+        // A child without adaptations leaves the file alone.
         const QByteArray before = contentOf(folder.path + u".tikomar-reglages"_s);
         QVERIFY(roster::rename(folder.path, u"Hugo"_s, u"Hugô"_s).made);
         QCOMPARE(contentOf(folder.path + u".tikomar-reglages"_s), before);

@@ -72,7 +72,10 @@ QString rowOf(const ChildRecord& child)
                        text(bestPoints(child)),
                        text(meanOfLast(child, 5)),
                        QString::number(interruptedCount(child)),
-                       child.extraTimeIn.isEmpty() ? u"-"_s : u"tiers-temps"_s,
+                       child.adaptedIn.isEmpty()
+                           ? u"-"_s
+                           : classsettings::adaptationWords(child.adaptedIn.first().second)
+                                 .join(u", "_s),
                        child.problems.join(u'|')}
         .join(u" | "_s);
 }
@@ -242,11 +245,12 @@ void TestClassRecords::fixtureClassTable()
     // French order: case and accents come after the letters. The reserved temporary file, the
     // old subfolder and the journal folder are nobody.
     // Émile's second series, stopped after 15 s, counts apart: his best and mean are those of
-    // his one full series. His class settings give him extra time.
+    // his one full series. His class settings give him extra time and larger print.
     const QStringList expected = {
         u"anne | poste-b | 1 | 0 | - | - | - | - | 0 | - | "_s,
         u"Dupont, \"Zaz\" | poste-a | 1 | 2 | 15 | 2026-03-10T10:05:00+01:00 | 15 | 11 | 0 | - | "_s,
-        u"Émile | poste-b | 2 | 2 | 9 | 2026-03-11T10:03:10+01:00 | 22 | 22 | 1 | tiers-temps | "_s,
+        u"Émile | poste-b | 2 | 2 | 9 | 2026-03-11T10:03:10+01:00 | 22 | 22 | 1 | "
+        u"tiers-temps, gros caractères | "_s,
         u"Hugo | poste-a | - | 1 | 8 | - | 8 | 8 | 0 | - | Niveau illisible à la ligne 2 : « %1 »"_s
             .arg(bidi::isolated(u"abc"_s)),
         u"Léa | poste-a+poste-b | 4 | 4 | 12 | 2026-03-09T09:20:30+01:00 | 25 | 21 | 0 | - | "_s,
@@ -255,7 +259,7 @@ void TestClassRecords::fixtureClassTable()
     QCOMPARE(rows, expected);
     QCOMPARE(folders[0].settings, classsettings::Settings());
     QCOMPARE(folders[1].settings.levelCommandsLocked, true);
-    QCOMPARE(folders[1].settings.extraTime, QStringList{u"Émile"_s});
+    QCOMPARE(folders[1].settings.adaptations.keys(), QStringList{u"Émile"_s});
     QCOMPARE(folders[1].settingsProblem, QString());
 
     const ChildRecord emile = mergeByChild(folders)[2];
@@ -491,7 +495,8 @@ void TestClassRecords::changesAreReadFileByFile()
     QCOMPARE(after.has_value(), change != Change::Nothing);
     if (!after)
         return;
-    QCOMPARE(after->value(0).settings.hasExtraTime(u"Hugo"_s), change == Change::SettingsSaved);
+    QCOMPARE(after->value(0).settings.adaptations.contains(u"Hugo"_s),
+             change == Change::SettingsSaved);
     QStringList shown;
     QStringList read;
     for (const PlayerReading& player : after->value(0).players) {

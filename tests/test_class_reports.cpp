@@ -283,8 +283,7 @@ private slots:
         QVERIFY(opened.trigger(childPageCommand));
         const QString page = pagesText(path).value(0);
         for (const QString& line :
-             {u"Tiers-temps : un tiers de temps en plus, des séries de 107 s au lieu de 80 s, avec "
-              "toujours 21 points pour passer au niveau suivant."_s,
+             {u"Adaptations : tiers-temps, gros caractères."_s,
               u"Séries jouées : 2, dont 1 interrompue avant la fin"_s,
               u"Dernière série : 9 points au niveau 2, le 11/03/2026 à 10:03, interrompue après "
               "15 s (Tikomar fermé)"_s,
@@ -392,9 +391,9 @@ private slots:
               u"Meilleure, moyenne et tendance : séries complètes seulement. Une série "
               "interrompue (« Niveau précédent », « Niveau suivant », « Changer de joueur » ou "
               "Tikomar fermé avant la fin) est comptée à part."_s,
-              u"Élève Niveau Tiers- temps Séries Interrompues Dernière série Jouée le Meilleure "
+              u"Élève Niveau Adaptations Séries Interrompues Dernière série Jouée le Meilleure "
               "Moyenne des 5 dernières Tendance Remarque Dossier"_s,
-              u"Émile 2 oui 2 1 9 (interrompue) 11/03/2026 10:03 22 22,0"_s,
+              u"Émile 2 tiers-temps, gros caractères 2 1 9 (interrompue) 11/03/2026 10:03 22 22,0"_s,
               u"Hugo 1 8 8 8,0 Niveau illisible à la ligne 2 : « abc »"_s})
             QVERIFY2(pages[0].contains(expected),
                      qPrintable(expected + u"\nnot in\n"_s + pages[0]));

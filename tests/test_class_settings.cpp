@@ -18,27 +18,42 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using classsettings::Adaptations;
 using classsettings::Settings;
+using Time = Adaptations::Time;
+using Face = Adaptations::Face;
 
 namespace {
 
 // Settings in one line, so that a failed comparison shows what differs.
 QString described(const Settings& settings)
 {
-    return u"commandes %1, inscription %2, niveau %3, tiers-temps [%4], classe « %5 », son %6, "
+    QStringList adapted;
+    for (const auto& [name, adaptations] : settings.adaptations.asKeyValueRange())
+        adapted.append(name + u": "_s + classsettings::adaptationWords(adaptations).join(u", "_s));
+    return u"commandes %1, inscription %2, niveau %3, adaptations [%4], classe « %5 », son %6, "
            u"nombres %7"_s
                .arg(settings.levelCommandsLocked ? u"verrouillées"_s : u"permises"_s,
                     settings.registrationClosed ? u"liste"_s : u"libre"_s)
                .arg(settings.startingLevel)
-               .arg(settings.extraTime.join(u'|'), settings.className,
-                    settings.sound ? u"oui"_s : u"non"_s)
+               .arg(adapted.join(u'|'), settings.className, settings.sound ? u"oui"_s : u"non"_s)
                .arg(int(settings.numbers));
 }
 
+// The children named in `extraTime` have one third more time.
 Settings settingsOf(bool locked, bool closed, int level, const QStringList& extraTime,
                     const QString& className = {})
 {
-    return {locked, closed, level, extraTime, className};
+    Settings settings{locked, closed, level, {}, className};
+    for (const QString& name : extraTime)
+        settings.adaptations.insert(name, {.time = Time::ThirdMore});
+    return settings;
+}
+
+Settings adapting(const QString& name, const Adaptations& adaptations, Settings settings = {})
+{
+    settings.adaptations.insert(name, adaptations);
+    return settings;
 }
 
 const QString defaults = described({});
@@ -101,6 +116,20 @@ private slots:
         QTest::newRow("a name twice counts once")
             << QByteArray("tiers-temps=Léa\ntiers-temps=Léa\n")
             << described(settingsOf(false, false, 1, {u"Léa"_s})) << QString();
+        QTest::newRow("every adaptation of a child")
+            << QByteArray("temps-et-demi=Léa\npolice-andika=Léa\ngros-caracteres=Léa\n"
+                          "sans-limite-de-temps=Noé\npolice-opendyslexic=Noé\n")
+            << described(adapting(u"Noé"_s, {.time = Time::Unlimited, .face = Face::OpenDyslexic},
+                                  adapting(u"Léa"_s, {Time::HalfMore, Face::Andika, true})))
+            << QString();
+        QTest::newRow("two times or two faces for one child: the first stays")
+            << QByteArray("tiers-temps=Léa\nsans-limite-de-temps=Léa\npolice-andika=Léa\n"
+                          "police-opendyslexic=Léa\n")
+            << described(adapting(u"Léa"_s, {.time = Time::ThirdMore, .face = Face::Andika}))
+            << u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent leur valeur "
+               "par défaut : ligne 2 « \u2068sans-limite-de-temps=Léa\u2069 » : une autre durée "
+               "est déjà donnée à cet élève ; ligne 4 « \u2068police-opendyslexic=Léa\u2069 » : "
+               "une autre police est déjà donnée à cet élève."_s;
         QTest::newRow("values out of range keep their defaults, the others are read")
             << QByteArray("niveau-de-depart=17\ncommandes-de-niveau=oui\ninscription=liste\n"
                           "niveau-de-depart=0\ntiers-temps=.journal\ntiers-temps=a/b\n"
@@ -235,7 +264,7 @@ private slots:
         Settings wanted = loaded.settings;
         wanted.levelCommandsLocked = true;
         wanted.startingLevel = 3;
-        wanted.extraTime.append(u"Noé"_s);
+        wanted.adaptations.insert(u"Noé"_s, {Time::HalfMore, Face::Andika, true});
         wanted.className = u"CE1 B"_s;
         wanted.sound = false;
         wanted.numbers = spoken::Numbers::Belgium;
@@ -246,7 +275,8 @@ private slots:
         QCOMPARE(contentOf(path),
                  QByteArray("# écrit par la version 2\nversion=2\ncouleur=bleu\nune ligne\n"
                             "commandes-de-niveau=verrouillees\ninscription=libre\n"
-                            "niveau-de-depart=3\ntiers-temps=Léa\ntiers-temps=Noé\n"
+                            "niveau-de-depart=3\ntiers-temps=Léa\ntemps-et-demi=Noé\n"
+                            "police-andika=Noé\ngros-caracteres=Noé\n"
                             "nom-de-la-classe=CE1 B\nson=non\nnombres=belgique\n"));
         QCOMPARE(described(classsettings::read(folder.path()).settings), described(wanted));
     }
@@ -306,6 +336,14 @@ private slots:
         QTest::newRow("both added the same child")
             << settingsOf(false, false, 1, {u"Noé"_s}) << Settings{}
             << settingsOf(false, false, 1, {u"Noé"_s}) << settingsOf(false, false, 1, {u"Noé"_s});
+        QTest::newRow("one gave Léa Andika, the other took her time to 1.5")
+            << adapting(u"Léa"_s, {.time = Time::HalfMore}) << settingsOf(false, false, 1, {u"Léa"_s})
+            << adapting(u"Léa"_s, {.time = Time::ThirdMore, .face = Face::Andika})
+            << adapting(u"Léa"_s, {.time = Time::HalfMore, .face = Face::Andika});
+        QTest::newRow("one took Léa's time back, the other gave her larger print")
+            << adapting(u"Léa"_s, {.time = Time::ThirdMore, .largePrint = true})
+            << settingsOf(false, false, 1, {u"Léa"_s}) << Settings{}
+            << adapting(u"Léa"_s, {.largePrint = true});
     }
 
     void changesMadeMeanwhileOnAnotherMachineStay()

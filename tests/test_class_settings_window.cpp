@@ -22,7 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -58,12 +58,22 @@ QCheckBox* levelCommandsBox(const ClassSettingsDialog& dialog)
     return box(dialog, u"Verrouiller les commandes de niveau"_s);
 }
 
-QListWidget& extraTimeList(const ClassSettingsDialog& dialog)
+QTableWidget& adaptationsTable(const ClassSettingsDialog& dialog)
 {
-    return *dialog.findChild<QListWidget*>();
+    return *dialog.findChild<QTableWidget*>(u"adaptations"_s);
 }
 
-// What the dialog shows, one line each: the choices, then the list's checks.
+// The time or the face chosen for a row of the adaptations.
+QComboBox& choiceAt(const QTableWidget& table, int row, int column)
+{
+    return *qobject_cast<QComboBox*>(table.cellWidget(row, column));
+}
+
+constexpr int timeColumn = 1;
+constexpr int faceColumn = 2;
+constexpr int printColumn = 3;
+
+// What the dialog shows, one line each: the choices, then each child's adaptations.
 QStringList shown(const ClassSettingsDialog& dialog)
 {
     QStringList lines{
@@ -78,34 +88,55 @@ QStringList shown(const ClassSettingsDialog& dialog)
             dialog.findChild<QLineEdit*>()->text(),
             dialog.findChild<QLineEdit*>()->placeholderText()),
     };
-    const QListWidget& list = extraTimeList(dialog);
-    for (int row = 0; row < list.count(); ++row)
-        lines.append((list.item(row)->checkState() == Qt::Checked ? u"[x] "_s : u"[ ] "_s) +
-                     withoutIsolates(list.item(row)->text()));
+    const QTableWidget& table = adaptationsTable(dialog);
+    for (int row = 0; row < table.rowCount(); ++row)
+        lines.append(u"%1 : %2 / %3%4"_s.arg(
+            withoutIsolates(table.item(row, 0)->text()),
+            choiceAt(table, row, timeColumn).currentText(),
+            choiceAt(table, row, faceColumn).currentText(),
+            table.item(row, printColumn)->checkState() == Qt::Checked ? u" / gros"_s
+                                                                       : QString()));
     return lines;
 }
 
-void check(QListWidget& list, const QString& name, Qt::CheckState state)
+// The teacher gives `name` the time or the face `choice`, as the dialog words it.
+void choose(QTableWidget& table, const QString& name, int column, const QString& choice)
 {
-    for (int row = 0; row < list.count(); ++row) {
-        if (withoutIsolates(list.item(row)->text()).startsWith(name))
-            list.item(row)->setCheckState(state);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (withoutIsolates(table.item(row, 0)->text()).startsWith(name)) {
+            QComboBox& box = choiceAt(table, row, column);
+            QVERIFY(box.findText(choice) >= 0);
+            box.setCurrentIndex(box.findText(choice));
+        }
     }
 }
+
+void checkLargePrint(QTableWidget& table, const QString& name)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (withoutIsolates(table.item(row, 0)->text()).startsWith(name))
+            table.item(row, printColumn)->setCheckState(Qt::Checked);
+    }
+}
+
+const QString usualTime = QStringLiteral("comme la classe");
+const QString thirdMore = QStringLiteral("tiers-temps (×4/3)");
+const QString usualFace = QStringLiteral("celle de Tikomar");
 
 QPushButton* saveButton(const ClassSettingsDialog& dialog)
 {
     return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
 }
 
-// The "Tiers-temps" column by child name.
-QStringList extraTimeColumn(const ClassWindow& window)
+// The "Adaptations" column by child name.
+QStringList adaptationsColumn(const ClassWindow& window)
 {
     QStringList texts;
     const QAbstractItemModel& table = *window.tableView()->model();
     for (int row = 0; row < table.rowCount(); ++row)
-        texts.append(window.childAtRow(row)->name + u": "_s +
-                     withoutIsolates(table.index(row, int(Column::ExtraTime)).data().toString()));
+        texts.append(
+            window.childAtRow(row)->name + u": "_s +
+            withoutIsolates(table.index(row, int(Column::Adaptations)).data().toString()));
     return texts;
 }
 
@@ -150,8 +181,8 @@ private slots:
     {
         QVERIFY(opened.open({first}));
         ClassWindow& window = *opened.window;
-        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: oui"_s, u"Léa: "_s}));
-        QVERIFY(!window.tableView()->isColumnHidden(int(Column::ExtraTime)));
+        QCOMPARE(adaptationsColumn(window), (QStringList{u"anne: "_s, u"Émile: tiers-temps"_s, u"Léa: "_s}));
+        QVERIFY(!window.tableView()->isColumnHidden(int(Column::Adaptations)));
 
         // The teacher gives up: nothing changes.
         answers.settle = [this](ClassSettingsDialog& dialog) {
@@ -165,14 +196,18 @@ private slots:
                                      u"quatre-vingt-dix)"_s,
                                      u"nom de la classe : «  » (à défaut « %1 »)"_s.arg(
                                          QFileInfo(first).fileName()),
-                                     u"[ ] anne"_s, u"[x] Émile"_s, u"[ ] Léa"_s}));
+                                     u"anne : comme la classe / celle de Tikomar"_s,
+                                     u"Émile : tiers-temps (×4/3) / celle de Tikomar"_s,
+                                     u"Léa : comme la classe / celle de Tikomar"_s}));
         QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
 
         answers.settle = [](ClassSettingsDialog& dialog) {
             levelCommandsBox(dialog)->setChecked(false);
             dialog.findChild<QSpinBox*>()->setValue(3);
-            check(extraTimeList(dialog), u"Émile"_s, Qt::Unchecked);
-            check(extraTimeList(dialog), u"Léa"_s, Qt::Checked);
+            choose(adaptationsTable(dialog), u"Émile"_s, timeColumn, usualTime);
+            choose(adaptationsTable(dialog), u"Léa"_s, timeColumn, u"sans limite de temps"_s);
+            choose(adaptationsTable(dialog), u"Léa"_s, faceColumn, u"OpenDyslexic"_s);
+            checkLargePrint(adaptationsTable(dialog), u"anne"_s);
             dialog.findChild<QLineEdit*>()->setText(u"  CE1 B,\técole Jean-Macé "_s);
             box(dialog, u"Tikomar parle et fait des sons"_s)->setChecked(false);
             dialog.findChild<QComboBox*>()->setCurrentIndex(2);
@@ -184,11 +219,14 @@ private slots:
         QCOMPARE(contentOf(classsettings::pathIn(first)),
                  QByteArray("# Réglages de la classe, écrits par tikomar-classe.\n"
                             "commandes-de-niveau=permises\ninscription=liste\n"
-                            "niveau-de-depart=3\ntiers-temps=Léa\n"
+                            "niveau-de-depart=3\nsans-limite-de-temps=Léa\n"
+                            "police-opendyslexic=Léa\ngros-caracteres=anne\n"
                             "nom-de-la-classe=CE1 B, école Jean-Macé\nson=non\nnombres=suisse\n"));
         QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(window.classNames(), QStringList{u"CE1 B, école Jean-Macé"_s});
-        QCOMPARE(extraTimeColumn(window), (QStringList{u"anne: "_s, u"Émile: "_s, u"Léa: oui"_s}));
+        QCOMPARE(adaptationsColumn(window),
+                 (QStringList{u"anne: gros caractères"_s, u"Émile: "_s,
+                              u"Léa: sans limite de temps, OpenDyslexic"_s}));
         // Said once the table is read again, which would have cleared it; Léa is still chosen.
         QCOMPARE(window.statusBar()->currentMessage(),
                  u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
@@ -196,14 +234,17 @@ private slots:
         QCOMPARE(window.selectedChild()->name, u"Léa"_s);
         QVERIFY(opened.warnings.isEmpty());
 
-        // Nobody left with extra time: the column goes.
+        // Nobody left with an adaptation: the column goes.
         answers.settle = [](ClassSettingsDialog& dialog) {
-            check(extraTimeList(dialog), u"Léa"_s, Qt::Unchecked);
+            QTableWidget& table = adaptationsTable(dialog);
+            choose(table, u"Léa"_s, timeColumn, usualTime);
+            choose(table, u"Léa"_s, faceColumn, usualFace);
+            table.item(0, printColumn)->setCheckState(Qt::Unchecked);
             return true;
         };
         QVERIFY(opened.trigger(settingsCommand));
         QVERIFY(!finished.isEmpty() || finished.wait(10000));
-        QVERIFY(window.tableView()->isColumnHidden(int(Column::ExtraTime)));
+        QVERIFY(window.tableView()->isColumnHidden(int(Column::Adaptations)));
     }
 
     // Settings belong to a players' folder: with two open, the teacher says which, and a child of
@@ -220,7 +261,7 @@ private slots:
         };
         answers.settle = [this](ClassSettingsDialog& dialog) {
             asked.append(shown(dialog));
-            check(extraTimeList(dialog), u"Léa"_s, Qt::Checked);
+            choose(adaptationsTable(dialog), u"Léa"_s, timeColumn, thirdMore);
             return true;
         };
         QSignalSpy finished(&window, &ClassWindow::folderReadingFinished);
@@ -234,12 +275,13 @@ private slots:
                                      u"quatre-vingt-dix)"_s,
                                      u"nom de la classe : «  » (à défaut « %1 »)"_s.arg(
                                          QFileInfo(second).fileName()),
-                                     u"[ ] Léa"_s, u"[ ] Noé"_s}));
+                                     u"Léa : comme la classe / celle de Tikomar"_s,
+                                     u"Noé : comme la classe / celle de Tikomar"_s}));
         QCOMPARE(contentOf(classsettings::pathIn(first)), settingsFile);
-        QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Léa"_s});
-        QCOMPARE(extraTimeColumn(window),
-                 (QStringList{u"anne: "_s, u"Émile: oui"_s,
-                              u"Léa: oui, dans %1"_s.arg(QDir::toNativeSeparators(second)),
+        QCOMPARE(classsettings::read(second).settings.adaptations.keys(), QStringList{u"Léa"_s});
+        QCOMPARE(adaptationsColumn(window),
+                 (QStringList{u"anne: "_s, u"Émile: tiers-temps"_s,
+                              u"Léa: tiers-temps dans %1"_s.arg(QDir::toNativeSeparators(second)),
                               u"Noé: "_s}));
     }
 
@@ -251,13 +293,16 @@ private slots:
         QVERIFY(opened.open({second}));
         answers.settle = [this](ClassSettingsDialog& dialog) {
             asked.append(shown(dialog).mid(5));
-            check(extraTimeList(dialog), u"Paul"_s, Qt::Unchecked);
+            choose(adaptationsTable(dialog), u"Paul"_s, timeColumn, usualTime);
             return true;
         };
         QVERIFY(opened.trigger(settingsCommand));
-        QCOMPARE(asked, (QStringList{u"[ ] Léa"_s, u"[x] Noé"_s,
-                                     u"[x] Paul (n'est pas un élève de ce dossier)"_s}));
-        QCOMPARE(classsettings::read(second).settings.extraTime, QStringList{u"Noé"_s});
+        QCOMPARE(asked,
+                 (QStringList{u"Léa : comme la classe / celle de Tikomar"_s,
+                              u"Noé : tiers-temps (×4/3) / celle de Tikomar"_s,
+                              u"Paul (n'est pas un élève de ce dossier) : tiers-temps (×4/3) / "
+                              u"celle de Tikomar"_s}));
+        QCOMPARE(classsettings::read(second).settings.adaptations.keys(), QStringList{u"Noé"_s});
     }
 
     void unreadableSettingsAreRemarked_data()
@@ -291,7 +336,7 @@ private slots:
         QCOMPARE(settingsRemark(window),
                  u"<p>%1</p>"_s.arg(bidi::isolated(problem).toHtmlEscaped()));
         // What could be read still counts: Noé keeps his extra time.
-        QCOMPARE(extraTimeColumn(window).last(), fifo ? u"Noé: "_s : u"Noé: oui"_s);
+        QCOMPARE(adaptationsColumn(window).last(), fifo ? u"Noé: "_s : u"Noé: tiers-temps"_s);
 
         answers.pickFolder = [&](const QStringList&, const QString&) {
             return std::optional(second);

@@ -90,8 +90,9 @@ private slots:
                  (QStringList{u"1"_s, u"1"_s, u"2"_s, QString(), u"4"_s, u"16"_s}));
         QCOMPARE(columnTexts(table, Column::SeriesPlayed),
                  (QStringList{u"0"_s, u"2"_s, u"2"_s, u"1"_s, u"4"_s, u"1"_s}));
-        QCOMPARE(columnTexts(table, Column::ExtraTime),
-                 (QStringList{QString(), QString(), u"oui"_s, QString(), QString(), QString()}));
+        QCOMPARE(columnTexts(table, Column::Adaptations),
+                 (QStringList{QString(), QString(), u"tiers-temps, gros caractères"_s, QString(),
+                              QString(), QString()}));
         QCOMPARE(columnTexts(table, Column::Interrupted),
                  (QStringList{QString(), QString(), u"1"_s, QString(), QString(), QString()}));
         QCOMPARE(columnTexts(table, Column::LastPoints),
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(table.index(4, int(Column::Sources)).data().toString(),
                  isolated({fixture + u"/poste-a"_s, fixture + u"/poste-b"_s}).join(u", "_s));
         QVERIFY(!window->tableView()->isColumnHidden(int(Column::Sources)));
-        QVERIFY(!window->tableView()->isColumnHidden(int(Column::ExtraTime)));
+        QVERIFY(!window->tableView()->isColumnHidden(int(Column::Adaptations)));
         // The titles of what counts full series only say so under the pointer.
         for (const Column column : {Column::Best, Column::MeanOfLastFive, Column::Trend}) {
             const QString tip =
@@ -143,7 +144,7 @@ private slots:
         QTest::newRow("interrupted") << Column::Interrupted << Qt::DescendingOrder
                                      << QStringList{u"Émile"_s, u"anne"_s, u"Dupont, \"Zaz\""_s,
                                                     u"Hugo"_s,  u"Léa"_s,  u"Noé"_s};
-        QTest::newRow("extra time") << Column::ExtraTime << Qt::DescendingOrder
+        QTest::newRow("adaptations") << Column::Adaptations << Qt::DescendingOrder
                                     << QStringList{u"Émile"_s, u"anne"_s, u"Dupont, \"Zaz\""_s,
                                                    u"Hugo"_s,  u"Léa"_s,  u"Noé"_s};
         QTest::newRow("series played")

@@ -3,7 +3,8 @@
 
 // The class's settings, as the teacher's program leaves them in the players' folder, read by
 // the real window when it opens and each time the player choice shows: level commands locked,
-// registration kept to the teacher, and one third more time for some children.
+// registration kept to the teacher, and each child's adaptations: more time or no time limit, a
+// type face, larger print.
 
 #include "core/storage/class_settings.h"
 #include "tests/window_fixture.h"
@@ -11,6 +12,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -46,11 +48,23 @@ classsettings::Settings registrationClosed()
     return settings;
 }
 
-classsettings::Settings extraTimeFor(const QString& name)
+using Adaptations = classsettings::Adaptations;
+using Time = Adaptations::Time;
+using Face = Adaptations::Face;
+
+classsettings::Settings adapting(const QString& name, const Adaptations& adaptations)
 {
     classsettings::Settings settings;
-    settings.extraTime = {name};
+    settings.adaptations.insert(name, adaptations);
     return settings;
+}
+
+// The journal's last line: how the series ended and how long it lasted.
+QByteArray lastJournalLine(const QString& player)
+{
+    const QList<QByteArray> journal =
+        playerFileBytes(u".journal/"_s + player + u".csv"_s).trimmed().split('\n');
+    return journal.last();
 }
 
 QImage shownGauge(const WindowFixture& fixture)
@@ -113,22 +127,26 @@ private slots:
         QCOMPARE(fixture.exercise().level(), 2);
     }
 
-    // The series of a child given one third more time lasts 134 ticks, 107 seconds; the time
-    // bar still reaches the top at its end, and the card still shows the way to 21 points.
-    void extraTimeEndsAtTheHundredAndThirtyFourthTick_data()
+    // The series of a child given one third more time lasts 134 ticks, 107 seconds, half as much
+    // again 150 ticks, 120 seconds; the time bar still reaches the top at its end, and the card
+    // still shows the way to 21 points.
+    void moreTimeEndsLater_data()
     {
         QTest::addColumn<QString>("player");
+        QTest::addColumn<int>("time");
         QTest::addColumn<int>("ticks");
-        QTest::newRow("with extra time") << u"Zoé"_s << 134;
-        QTest::newRow("without") << u"Léo"_s << 100;
+        QTest::newRow("one third more") << u"Zoé"_s << int(Time::ThirdMore) << 134;
+        QTest::newRow("half as much again") << u"Zoé"_s << int(Time::HalfMore) << 150;
+        QTest::newRow("another child") << u"Léo"_s << int(Time::HalfMore) << 100;
     }
 
-    void extraTimeEndsAtTheHundredAndThirtyFourthTick()
+    void moreTimeEndsLater()
     {
         QFETCH(QString, player);
+        QFETCH(int, time);
         QFETCH(int, ticks);
         WindowFixture fixture;
-        openOver(fixture, extraTimeFor(u"Zoé"_s));
+        openOver(fixture, adapting(u"Zoé"_s, {.time = Time(time)}));
         registerPlayer(fixture, player);
         click(fixture, layout::playButton.name);
         click(fixture, layout::startButton.name);
@@ -158,6 +176,101 @@ private slots:
         QVERIFY2(journal.value(1).endsWith(
                      ",complete," + QByteArray::number(ticks * Session::clockInterval / 1000)),
                  journal.value(1).constData());
+        QVERIFY(!isShown(fixture, layout::finishButton.name));
+    }
+
+    // Without a time limit the clock never ends the series and the time bar stays down; the
+    // series ends at 21 right answers, which open the next level, or at "J'ai fini", and is
+    // recorded with how long it lasted.
+    void seriesWithoutTimeLimitEndsAsTheChildDoes_data()
+    {
+        QTest::addColumn<int>("rightAnswers");
+        QTest::addColumn<bool>("finishClicked");
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<int>("level");
+        QTest::newRow("21 points") << 21 << false << QByteArray("sans-limite-reussie") << 2;
+        QTest::newRow("J'ai fini") << 5 << true << QByteArray("sans-limite-j-ai-fini") << 1;
+        QTest::newRow("J'ai fini without a point") << 0 << true << QByteArray() << 1;
+    }
+
+    void seriesWithoutTimeLimitEndsAsTheChildDoes()
+    {
+        QFETCH(int, rightAnswers);
+        QFETCH(bool, finishClicked);
+        QFETCH(QByteArray, ending);
+        QFETCH(int, level);
+        WindowFixture fixture;
+        openOver(fixture, adapting(u"Zoé"_s, {.time = Time::Unlimited}));
+        registerPlayer(fixture, u"Zoé"_s);
+        click(fixture, layout::playButton.name);
+        QVERIFY(!isShown(fixture, layout::finishButton.name));
+        click(fixture, layout::startButton.name);
+        QVERIFY(isShown(fixture, layout::finishButton.name));
+        // Five minutes pass: 375 ticks.
+        constexpr int ticks = 375;
+        for (int tick = 0; tick < ticks; ++tick)
+            fixture.core().tick();
+        QVERIFY(fixture.core().isClockRunning());
+        QCOMPARE(shownGauge(fixture).pixelColor(60, 4), QColor(0xAA, 0x10, 0xAA));
+        QCOMPARE(fixture.find<Gauge>(layout::gauge.name)->reading(),
+                 u"Tu as tout ton temps. Tu n'as pas encore de point."_s);
+        answerRight(fixture, rightAnswers);
+        if (finishClicked) {
+            QVERIFY(fixture.core().isClockRunning());
+            click(fixture, layout::finishButton.name);
+        }
+        fixture.waitForFolder();
+        QVERIFY(!fixture.core().isClockRunning());
+        QVERIFY(isShown(fixture, layout::endPanel.name));
+        QVERIFY(!isShown(fixture, layout::finishButton.name));
+        QCOMPARE(fixture.exercise().level(), level);
+        if (ending.isEmpty()) {
+            QVERIFY(!QFile::exists(playersFolder + u".journal/Zoé.csv"_s));
+            return;
+        }
+        QVERIFY(playerFileBytes(u"Zoé"_s).endsWith(
+            u"Niveau 1 - nombres 1 à 17 : %1 points."_s.arg(rightAnswers).toUtf8()));
+        QCOMPARE(lastJournalLine(u"Zoé"_s).split(',').mid(6),
+                 (QList<QByteArray>{ending, QByteArray::number(ticks * Session::clockInterval /
+                                                               1000)}));
+    }
+
+    // The child's texts in Andika, the answer and the instruction larger; another child keeps
+    // Tikomar's own face and sizes.
+    void faceAndLargePrintAreTheChilds_data()
+    {
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("answerPoints");
+        QTest::newRow("Andika, larger print") << u"Zoé"_s << u"Andika"_s << 44;
+        QTest::newRow("another child") << u"Léo"_s << u"Liberation Serif"_s << 36;
+    }
+
+    void faceAndLargePrintAreTheChilds()
+    {
+        QFETCH(QString, player);
+        QFETCH(QString, family);
+        QFETCH(int, answerPoints);
+        WindowFixture fixture;
+        openOver(fixture, adapting(u"Zoé"_s, {.face = Face::Andika, .largePrint = true}));
+        registerPlayer(fixture, u"Léo"_s);
+        registerPlayer(fixture, u"Zoé"_s);
+        choosePlayer(fixture, player);
+        click(fixture, layout::playButton.name);
+        const auto* instructions = fixture.find<QLabel>(layout::instructions.name);
+        for (QAnyStringView name : {layout::instructions.name, layout::answerBox.name,
+                                    layout::levelShown.name, layout::checkButton.name}) {
+            QCOMPARE(fixture.find(name)->font().family(), family);
+            QCOMPARE(QFontInfo(fixture.find(name)->font()).family(), family);
+        }
+        QCOMPARE(fixture.answerBox()->font().pointSize(), answerPoints);
+        const int instructionSize = instructions->font().pixelSize();
+        QVERIFY2(player == u"Léo"_s ? instructionSize == 21 : instructionSize > 21,
+                 qPrintable(QString::number(instructionSize)));
+        // Whole on one line, left of the gauge.
+        QVERIFY(instructions->geometry().right() < layout::gauge.geometry.left());
+        QVERIFY(instructions->width() >=
+                QFontMetrics(instructions->font()).horizontalAdvance(instructions->text()));
     }
 
     // Kept to the teacher, registration says so in the box and under the button, and nothing

@@ -14,10 +14,22 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
-constexpr int answerPointSize = 36;
+QStringView familyOf(classsettings::Adaptations::Face face)
+{
+    switch (face) {
+    case classsettings::Adaptations::Face::Andika:
+        return layout::andikaFamily;
+    case classsettings::Adaptations::Face::OpenDyslexic:
+        return layout::openDyslexicFamily;
+    case classsettings::Adaptations::Face::Usual:
+        break;
+    }
+    return layout::timesFamily;
+}
 
 } // namespace
 
@@ -36,9 +48,12 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     ruler = controls::makePicture(this, layout::ruler);
     ruler->setAttribute(Qt::WA_OpaquePaintEvent);
     gauge = controls::make<Gauge>(this, layout::gauge);
-    controls::makeLabel(this, layout::instructions);
+    instructions = controls::makeLabel(this, layout::instructions);
     listenButton = controls::make<QPushButton>(this, layout::listenButton);
-    // A click leaves the keys where the child types the answer; F2 and Alt+É reach it.
+    listenButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    listenButton->setIconSize(layout::listenIconSize);
+    listenButton->setToolTip(layout::listenButton.spoken.description.toString());
+    // A click leaves the keys where the child types the answer; F2 reaches it.
     listenButton->setFocusPolicy(Qt::NoFocus);
     levelShown = controls::makeTextArea(this, layout::levelShown);
     levelUpHint = controls::makeTextArea(this, layout::levelUpHint);
@@ -49,6 +64,9 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     answerBox = controls::make<AnswerBox>(this, layout::answerBox);
     checkButton = controls::make<QPushButton>(this, layout::checkButton);
     startButton = controls::make<StartButton>(this, layout::startButton);
+    finishButton = controls::make<QPushButton>(this, layout::finishButton);
+    // Neither Tab nor Enter ends a series by chance: a click or Alt+J does.
+    finishButton->setFocusPolicy(Qt::NoFocus);
     rightSign = new AnswerSign(AnswerSign::Kind::Right, this);
     controls::place(rightSign, layout::rightSign);
     wrongSign = new AnswerSign(AnswerSign::Kind::Wrong, this);
@@ -63,6 +81,7 @@ ExerciseArea::ExerciseArea(QWidget* parent) : QWidget(parent)
     });
     connect(startButton, &QPushButton::clicked, this, &ExerciseArea::startClicked);
     connect(listenButton, &QPushButton::clicked, this, &ExerciseArea::listenClicked);
+    connect(finishButton, &QPushButton::clicked, this, &ExerciseArea::finishClicked);
     connect(answerBox, &QLineEdit::textEdited, this, &ExerciseArea::clearWrongAnswer);
     rightMarkShown.setSingleShot(true);
     rightMarkShown.setInterval(rightAnswerShownFor);
@@ -75,12 +94,40 @@ void ExerciseArea::showRuler(const questions::Question& question)
     pointer->move(pointerLeft(question.slot()), pointer->y());
 }
 
+void ExerciseArea::showAdaptations(const classsettings::Adaptations& adaptations)
+{
+    adapted = adaptations;
+    const QString family = familyOf(adaptations.face).toString();
+    for (QWidget* text : std::initializer_list<QWidget*>{
+             instructions, levelShown, levelUpHint, wrongMark, rightMark, exampleMark, answerBox,
+             checkButton, finishButton}) {
+        QFont font = text->font();
+        font.setFamily(family);
+        text->setFont(font);
+    }
+    fitInstruction(adaptations.largePrint ? layout::largeInstructionPixelSize
+                                          : layout::instructions.font->pixelSize);
+}
+
+void ExerciseArea::fitInstruction(int pixelSize)
+{
+    QFont font = instructions->font();
+    font.setPixelSize(pixelSize);
+    // A wide face takes the size down to what fits, never below the smallest text a child reads.
+    while (font.pixelSize() > layout::smallestChildText &&
+           QFontMetrics(font).horizontalAdvance(instructions->text()) > layout::instructionRoom)
+        font.setPixelSize(font.pixelSize() - 1);
+    instructions->setFont(font);
+    instructions->adjustSize();
+}
+
 void ExerciseArea::showDemonstration(const questions::Question& question)
 {
     QFont font = answerBox->font();
-    font.setPointSize(answerPointSize);
+    font.setPointSize(adapted.largePrint ? layout::largeAnswerPointSize : layout::answerPointSize);
     answerBox->setFont(font);
     answerBox->setEnabled(true);
+    finishButton->hide();
     checkButton->setEnabled(false);
     startButton->show();
     showRuler(question);
@@ -103,6 +150,7 @@ void ExerciseArea::showSeriesStarted()
 {
     startButton->hide();
     checkButton->setEnabled(true);
+    finishButton->setVisible(adapted.time == classsettings::Adaptations::Time::Unlimited);
 }
 
 void ExerciseArea::showQuestion(const questions::Question& question)
@@ -152,7 +200,7 @@ void ExerciseArea::setWrongShown(bool shown)
     wrongSign->setVisible(shown);
 }
 
-void ExerciseArea::showClock(int ticks, int score, int secondsLeft)
+void ExerciseArea::showClock(int ticks, int score, std::optional<int> secondsLeft)
 {
     gauge->showClock(ticks, score, secondsLeft);
 }
@@ -161,6 +209,7 @@ void ExerciseArea::lockAnswers()
 {
     answerBox->setEnabled(false);
     checkButton->setEnabled(false);
+    finishButton->hide();
     rightMarkShown.stop();
     setRightShown(false);
     // No question is open any more: a "NON" left beside "Bravo" would read as the series'.

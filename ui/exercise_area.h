@@ -4,11 +4,14 @@
 #pragma once
 
 #include "core/rules/questions.h"
+#include "core/storage/class_settings.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
+#include <optional>
 
 class AnswerBox;
 class AnswerSign;
@@ -33,12 +36,15 @@ public:
 
     explicit ExerciseArea(QWidget* parent);
 
+    // The child's texts in the face the child reads best, the answer and the instruction larger
+    // for one who needs it, and "J'ai fini" in a series without a time limit.
+    void showAdaptations(const classsettings::Adaptations& adaptations);
     // A series is prepared: the demonstration question with its answer in the box, marked as
     // an example and closed to typing, the start button ready.
     void showDemonstration(const questions::Question& question);
     // The level played, and what the next one asks for.
     void showLevel(int level);
-    // The start button makes way for "Vérifier".
+    // The start button makes way for "Vérifier", and for "J'ai fini" without a time limit.
     void showSeriesStarted();
     // A question of the running series: an empty white box with the focus.
     void showQuestion(const questions::Question& question);
@@ -47,8 +53,8 @@ public:
     // "Oui !" below the box for a moment; the next question is already there.
     void showRightAnswer();
     // The gauge: the time bar after `ticks` hundredths of the series, the score, and the
-    // seconds left for a screen reader.
-    void showClock(int ticks, int score, int secondsLeft);
+    // seconds left for a screen reader (none without a time limit).
+    void showClock(int ticks, int score, std::optional<int> secondsLeft);
     // "Écouter" beside the instruction, while the child can hear it.
     void showListening(bool audible);
     // The answer box and "Vérifier" take nothing more.
@@ -61,6 +67,7 @@ signals:
     void answerSubmitted(const QString& answer);
     void startClicked();
     void listenClicked();
+    void finishClicked();
 
 private:
     void showRuler(const questions::Question& question);
@@ -69,7 +76,10 @@ private:
     // "Oui !" with its tick, "NON" with its cross: each pair shows and goes together.
     void setRightShown(bool shown);
     void setWrongShown(bool shown);
+    // The instruction as large as asked, or as the room up to the gauge lets it be.
+    void fitInstruction(int pixelSize);
 
+    QLabel* instructions = nullptr;
     PictureView* ruler = nullptr;
     Gauge* gauge = nullptr;
     QLabel* levelShown = nullptr;
@@ -85,4 +95,6 @@ private:
     QPushButton* checkButton = nullptr;
     StartButton* startButton = nullptr;
     QPushButton* listenButton = nullptr;
+    QPushButton* finishButton = nullptr;
+    classsettings::Adaptations adapted;
 };

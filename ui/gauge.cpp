@@ -116,7 +116,7 @@ Gauge::Gauge(QWidget* parent) : QWidget(parent)
     Q_UNUSED(accessible);
 }
 
-void Gauge::showClock(int ticks, int score, int secondsLeftNow)
+void Gauge::showClock(int ticks, int score, std::optional<int> secondsLeftNow)
 {
     // Only what changed is painted again, so that a tick of the clock costs a few rows: those
     // the time bar gained or lost, from its old top edge to its new one, inside the frame; and

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <optional>
+
 // Geometry of the gauge: the time bar that rises with the series clock and the score over it.
 namespace gauge {
 
@@ -62,8 +64,8 @@ public:
     explicit Gauge(QWidget* parent);
 
     // The time bar after `ticks` hundredths of the series, and `score` over it; the seconds
-    // left are said to a screen reader.
-    void showClock(int ticks, int score, int secondsLeft);
+    // left (none without a time limit) are said to a screen reader.
+    void showClock(int ticks, int score, std::optional<int> secondsLeft);
     // What the gauge shows, in words: the time left and the points.
     QString reading() const;
 
@@ -81,7 +83,7 @@ private:
 
     int clockTicks = 0;
     int points = 0;
-    int secondsLeft = 0;
+    std::optional<int> secondsLeft = 0;
     QPixmap cardPixmap;
     int cardPoints = -1; // the score the card's picture shows
 };

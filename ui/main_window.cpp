@@ -242,12 +242,17 @@ void MainWindow::connectSession()
         writeCaption();
         enableLevelCommands();
         exerciseArea().showLevel(session.exercise().level());
+        exerciseArea().showAdaptations(session.adaptations());
         exerciseArea().showDemonstration(session.exercise().question());
         showClock();
     });
     connect(&session, &Session::questionAsked, this, [this] {
         showClock();
         exerciseArea().showQuestion(session.exercise().question());
+    });
+    connect(&session, &Session::answerRight, this, [this](int number) {
+        exerciseArea().showRightAnswer();
+        speaker->say(spoken::rightAnswer(number, session.settings().numbers));
     });
     connect(&session, &Session::answerWrong, this, [this] {
         exerciseArea().showWrongAnswer();
@@ -284,13 +289,8 @@ ExerciseArea& MainWindow::exerciseArea()
         });
         connect(area, &ExerciseArea::listenClicked, this,
                 [this] { speaker->say(spoken::instruction()); });
-        connect(area, &ExerciseArea::answerSubmitted, this, [this](const QString& answer) {
-            const int number = session.exercise().question().number();
-            if (session.check(answer) == Exercise::Answer::Right) {
-                area->showRightAnswer();
-                speaker->say(spoken::rightAnswer(number, session.settings().numbers));
-            }
-        });
+        connect(area, &ExerciseArea::finishClicked, &session, &Session::finishSeries);
+        connect(area, &ExerciseArea::answerSubmitted, &session, &Session::check);
     }
     return *area;
 }
@@ -320,8 +320,10 @@ void MainWindow::showPlayer()
 void MainWindow::showClock()
 {
     const Exercise& series = session.exercise();
+    const std::optional<int> ticks = series.seriesTicks();
     exerciseArea().showClock(series.clockPercent(), series.score(),
-                             Session::secondsOf(series.seriesTicks() - series.ticks()));
+                             ticks ? std::optional(Session::secondsOf(*ticks - series.ticks()))
+                                   : std::nullopt);
 }
 
 void MainWindow::enableLevelCommands()

@@ -26,6 +26,10 @@ using namespace Qt::Literals::StringLiterals;
 // Charter, which Debian has no TrueType font of.
 inline constexpr QStringView timesFamily = u"Liberation Serif";
 inline constexpr QStringView charterFamily = u"DejaVu Serif";
+// The faces a child's texts may be given instead, which some children read more easily
+// (fonts-sil-andika, fonts-opendyslexic).
+inline constexpr QStringView andikaFamily = u"Andika";
+inline constexpr QStringView openDyslexicFamily = u"OpenDyslexic";
 
 struct Font {
     QStringView family;
@@ -165,6 +169,10 @@ inline constexpr Label instructions{
     .corner = {51, 7},
     .text = u"Tu indiques, dans le cadre blanc, le nombre indiqué sur la graduation. ",
     .font = Font{.family = timesFamily, .pixelSize = 21, .colour = 0x000000}};
+// The instruction in larger print, as large as the room up to the gauge lets it be in the face
+// the child has.
+inline constexpr int largeInstructionPixelSize = 28;
+inline constexpr int instructionRoom = gauge.geometry.left() - 8 - instructions.corner.x();
 // Left of the answer box, where the child looks: the level played, then what the next level asks
 // for ("Niveau suivant : 21 points minimum.") or that this is the last one.
 inline constexpr TextArea levelShown{
@@ -226,15 +234,17 @@ inline constexpr Button checkButton{
     .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
     .enabled = false,
     .spoken = {.description = u"Vérifie ta réponse."}};
-// Right of the instruction: says it aloud, for a child who cannot read it yet. Shown while
-// Tikomar can be heard.
+// Left of the instruction, a loudspeaker: says it aloud, for a child who cannot read it yet. Shown
+// while Tikomar can be heard. The instruction keeps the room up to the gauge for larger print.
 inline constexpr Button listenButton{
     .name = "listenButton"_L1,
-    .geometry = {664, 8, 128, 40},
-    .text = u"&Écouter",
-    .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
+    .geometry = {6, 6, 40, 40},
     .shown = false,
-    .spoken = {.description = u"Lit la consigne à voix haute."}};
+    .spoken = {u"Écouter", u"Lit la consigne à voix haute (F2)."}};
+inline constexpr QSize listenIconSize(28, 28);
+// The answer in larger print.
+inline constexpr int answerPointSize = 36;
+inline constexpr int largeAnswerPointSize = 44;
 inline constexpr Button startButton{
     .name = "startButton"_L1,
     .geometry = {480, 357, 213, 121},
@@ -251,6 +261,15 @@ inline constexpr Sign rightSign{
     "rightSign"_L1, signGeometry, 0x145214, {u"Juste", u"Ta réponse est juste."}};
 inline constexpr Sign wrongSign{
     "wrongSign"_L1, signGeometry, 0x8B0000, {u"Faux", u"Ta réponse n'est pas juste."}};
+// Right of the signs, in a series without a time limit: the child ends it there.
+inline constexpr Button finishButton{
+    .name = "finishButton"_L1,
+    .geometry = {signGeometry.right() + 14, checkButton.geometry.top(), 150,
+                  checkButton.geometry.height()},
+    .text = u"&J'ai fini",
+    .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
+    .shown = false,
+    .spoken = {.description = u"Termine la série : elle est enregistrée."}};
 
 // The end panel, over the exercise area: what the series brought, the points as its heading,
 // then the buttons.

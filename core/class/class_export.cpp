@@ -19,9 +19,10 @@ QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Diale
     // have, each name and each way of ending is made a cell once, and the rows are written in
     // place.
     const char separator = csv::separator(dialect);
-    constexpr std::array ends = {SeriesEnd::Unknown,       SeriesEnd::Full,
+    constexpr std::array ends = {SeriesEnd::Unknown,     SeriesEnd::Full,
                                  SeriesEnd::PreviousLevel, SeriesEnd::NextLevel,
-                                 SeriesEnd::ChangePlayer,  SeriesEnd::Leaving};
+                                 SeriesEnd::ChangePlayer,  SeriesEnd::Leaving,
+                                 SeriesEnd::GoalReached,   SeriesEnd::Finished};
     std::array<QByteArray, ends.size()> endCells;
     for (const SeriesEnd end : ends) {
         QByteArray& cell = endCells.at(size_t(end));

@@ -3,6 +3,7 @@
 #include "core/class/class_records.h"
 
 #include "core/class/class_log.h"
+#include "core/rules/levels.h"
 #include "core/storage/journal.h"
 #include "core/storage/mistakes.h"
 #include "core/storage/player_file.h"
@@ -359,8 +360,10 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
             problemsBySource[*found].append(player.problem);
             if (!player.journalProblem.isEmpty())
                 child.remarks.append(player.journalProblem);
-            if (folder.settings.hasExtraTime(player.name))
-                child.extraTimeIn.append(player.folder);
+            if (const classsettings::Adaptations adaptations =
+                    folder.settings.adaptationsOf(player.name);
+                !adaptations.isUsual())
+                child.adaptedIn.append({player.folder, adaptations});
             const QString className = classsettings::classNameOf(folder.settings, folder.folder);
             if (!child.classNames.contains(className))
                 child.classNames.append(className);
@@ -384,20 +387,11 @@ QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders)
     return children;
 }
 
-namespace {
-
-bool isFull(const SeriesResult& series)
-{
-    return !series.isInterrupted();
-}
-
-} // namespace
-
 std::optional<int> bestPoints(const ChildRecord& child)
 {
     std::optional<int> best;
     for (const SeriesResult& series : child.series) {
-        if (isFull(series))
+        if (series.isFull())
             best = std::max(best.value_or(series.points), series.points);
     }
     return best;
@@ -408,7 +402,7 @@ QList<int> lastPoints(const ChildRecord& child, qsizetype count)
     QList<int> points;
     for (auto series = child.series.crbegin();
          series != child.series.crend() && points.size() < count; ++series) {
-        if (isFull(*series))
+        if (series->isFull())
             points.prepend(series->points);
     }
     return points;
@@ -441,6 +435,10 @@ QString endText(SeriesEnd end)
         return u"changement de joueur"_s;
     case SeriesEnd::Leaving:
         return u"Tikomar fermé"_s;
+    case SeriesEnd::GoalReached:
+        return u"sans limite, %1 points"_s.arg(levels::levelUpScore);
+    case SeriesEnd::Finished:
+        return u"sans limite, j'ai fini"_s;
     case SeriesEnd::Unknown:
         break;
     }

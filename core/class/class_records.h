@@ -55,7 +55,8 @@ struct ChildRecord {
     QList<SeriesResult> series; // every series of every source, see mergeSeries()
     QStringList problems;       // one per file that could not be read wholly
     QStringList remarks;        // one per journal that could not be read wholly
-    QStringList extraTimeIn;    // the sources whose class settings give the child extra time
+    // The sources whose class settings adapt the child's series, with how.
+    QList<std::pair<QString, classsettings::Adaptations>> adaptedIn;
     QStringList classNames;     // the class's name in its sources' settings, each once
 };
 
@@ -123,8 +124,9 @@ QList<SeriesResult> mergeSeries(const QList<QList<SeriesResult>>& sources);
 QList<ChildRecord> mergeByChild(const QList<FolderReading>& folders);
 
 // The figures the class table shows. The best, the mean and the trend are those of full series
-// only: a series stopped after 15 seconds says nothing of what the child can do in a whole one.
-// A series whose journal does not say how it ended counts as full.
+// only: a series stopped after 15 seconds says nothing of what the child can do in a whole one,
+// nor does one played without a time limit. A series whose journal does not say how it ended
+// counts as full.
 std::optional<int> bestPoints(const ChildRecord& child);
 std::optional<double> meanOfLast(const ChildRecord& child, qsizetype count);
 QList<int> lastPoints(const ChildRecord& child, qsizetype count);

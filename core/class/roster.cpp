@@ -214,15 +214,16 @@ std::optional<QString> renameRefusal(const QString& folder, const QString& name,
 
 namespace {
 
-// A child who has extra time keeps it under the new name; why not, if it could not follow.
-std::optional<QString> extraTimeFollows(const QString& folder, const QString& name,
-                                        const QString& newName)
+// A child whose series are adapted keeps the adaptations under the new name; why not, if they
+// could not follow.
+std::optional<QString> adaptationsFollow(const QString& folder, const QString& name,
+                                         const QString& newName)
 {
     const classsettings::Reading reading = classsettings::read(folder);
-    if (!reading.settings.hasExtraTime(name))
+    if (!reading.settings.adaptations.contains(name))
         return std::nullopt;
     classsettings::Settings renamed = reading.settings;
-    renamed.extraTime.replace(renamed.extraTime.indexOf(name), newName);
+    renamed.adaptations.insert(newName, renamed.adaptations.take(name));
     const storage::Result<storage::Written> saved =
         classsettings::save(folder, reading.settings, renamed);
     if (saved)
@@ -243,8 +244,10 @@ Change rename(const QString& folder, const QString& name, const QString& newName
     if (change.made) {
         change.message = u"« %1 » s'appelle maintenant « %2 » : %3."_s.arg(
             named(name), named(newName), filesIn(folder, newName));
-        if (const std::optional<QString> left = extraTimeFollows(folder, name, newName))
-            change.message += u" Son tiers-temps n'a pas suivi : %1"_s.arg(*left);
+        if (const std::optional<QString> left = adaptationsFollow(folder, name, newName))
+            change.message +=
+                u" Ses adaptations (temps, police, gros caractères) n'ont pas suivi : %1"_s.arg(
+                    *left);
     }
     return change;
 }

@@ -23,10 +23,11 @@ QString levelUpHint(int level, int lastLevel)
     return u"Niveau suivant : %1 points minimum."_s.arg(levels::levelUpScore);
 }
 
-QString gaugeReading(int secondsLeft, int points)
+QString gaugeReading(std::optional<int> secondsLeft, int points)
 {
-    const QString time = secondsLeft > 0
-                             ? u"Il reste %1."_s.arg(french::count(secondsLeft, u"seconde"))
+    const QString time = !secondsLeft ? u"Tu as tout ton temps."_s
+                         : *secondsLeft > 0
+                             ? u"Il reste %1."_s.arg(french::count(*secondsLeft, u"seconde"))
                              : u"Le temps est fini."_s;
     const QString score = points > 0 ? u"Tu as %1."_s.arg(french::count(points, u"point"))
                                      : u"Tu n'as pas encore de point."_s;

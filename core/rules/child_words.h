@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // What Tikomar tells the child in words, each a function of the state alone: the level played
 // and the way to the next one, what a series brought, the level a player reached, and what
 // became of a registration. The words are short and friendly: children of 6 to 9 read them.
@@ -22,8 +24,9 @@ QString level(int level);
 QString levelUpHint(int level, int lastLevel = levels::lastLevel);
 
 // What the gauge shows, said to a child who cannot see it: "Il reste 40 secondes. Tu as
-// 7 points."
-QString gaugeReading(int secondsLeft, int points);
+// 7 points.", or "Tu as tout ton temps." first in a series without a time limit (no seconds left
+// to count).
+QString gaugeReading(std::optional<int> secondsLeft, int points);
 
 // The box that tells the child that the series is over, before the end panel shows.
 QString seriesOver();

@@ -88,7 +88,10 @@ Exercise::Answer Exercise::check(const QString& answer)
     if (!answers::isRight(answer, shown.number()))
         return Answer::Wrong;
     ++points;
-    askQuestion();
+    if (!isTimed() && points >= levels::levelUpScore)
+        end();
+    else
+        askQuestion();
     return Answer::Right;
 }
 
@@ -97,9 +100,22 @@ bool Exercise::tick()
     ++clockTicks;
     if (clockTicks != currentSeriesTicks)
         return false;
+    end();
+    return true;
+}
+
+bool Exercise::finish()
+{
+    if (isTimed() || currentPhase != Phase::Running)
+        return false;
+    end();
+    return true;
+}
+
+void Exercise::end()
+{
     currentPhase = Phase::Ended;
     questionOpen = false;
-    return true;
 }
 
 void Exercise::interrupt()

@@ -45,13 +45,18 @@ public:
     Phase phase() const { return currentPhase; }
     int score() const { return points; }
     int ticks() const { return clockTicks; }
-    // Ticks the series lasts: ticksPerSeries, or more with extra time; taken at the next
-    // preparation.
-    void setSeriesTicks(int ticks) { nextSeriesTicks = ticks; }
-    int seriesTicks() const { return currentSeriesTicks; }
+    // Ticks the series lasts: ticksPerSeries, more with extra time, or no limit at all; taken at
+    // the next preparation. A series without a time limit ends at the points that open the next
+    // level, or when the child has finished.
+    void setSeriesTicks(std::optional<int> ticks) { nextSeriesTicks = ticks; }
+    std::optional<int> seriesTicks() const { return currentSeriesTicks; }
+    bool isTimed() const { return currentSeriesTicks.has_value(); }
     // How far the clock has gone, from 0 to 100 whatever the length of the series: the time bar
-    // reaches the top at the series' end.
-    int clockPercent() const { return clockTicks * 100 / currentSeriesTicks; }
+    // reaches the top at the series' end, and stays at the bottom without a time limit.
+    int clockPercent() const
+    {
+        return currentSeriesTicks ? clockTicks * 100 / *currentSeriesTicks : 0;
+    }
     const questions::Question& question() const { return shown; }
     const questions::RecentTargets& recentTargets() const { return recent; }
     // A question of a running series waits for its answer.
@@ -62,12 +67,15 @@ public:
     void prepareSeries();
     // Asks the first question; the clock counts from now on.
     void startSeries();
-    // A right answer scores a point and asks the next question; a wrong one leaves it open.
+    // A right answer scores a point and asks the next question, or ends a series without a time
+    // limit at the points that open the next level; a wrong one leaves the question open.
     Answer check(const QString& answer);
     // One tick of the series clock; true at the tick that ends the series.
     bool tick();
     // A command stops a prepared or running series before its end.
     void interrupt();
+    // The child ends a running series without a time limit; false for any other series.
+    bool finish();
 
     // A series of 21 points or more raises the level, once whatever commands follow it.
     // Returns the level the series was played at.
@@ -89,6 +97,7 @@ private:
     void applyLevel();
     void chooseQuestion();
     void askQuestion();
+    void end();
 
     std::function<int()> timeCount;
     std::mt19937 random;
@@ -97,8 +106,8 @@ private:
     Phase currentPhase = Phase::NotStarted;
     int points = 0;
     int clockTicks = 0;
-    int nextSeriesTicks = ticksPerSeries;
-    int currentSeriesTicks = ticksPerSeries;
+    std::optional<int> nextSeriesTicks = ticksPerSeries;
+    std::optional<int> currentSeriesTicks = ticksPerSeries;
     questions::Question shown;
     questions::RecentTargets recent;
     bool questionOpen = false;

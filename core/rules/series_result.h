@@ -14,6 +14,9 @@ enum class SeriesEnd : quint8 {
     NextLevel,     // left by "Niveau suivant"
     ChangePlayer,  // left by "Changer de joueur"
     Leaving,       // left as Tikomar was closed
+    // A series without a time limit ends as the child decides:
+    GoalReached, // at the points that open the next level
+    Finished,    // when the child pressed "J'ai fini"
 };
 
 // One recorded series: what its result line says, and when it was played, how it ended and how
@@ -27,8 +30,18 @@ struct SeriesResult {
     SeriesEnd ending = SeriesEnd::Unknown;
     qint16 seconds = 0; // how long it was played; 0 where the journal does not say
 
+    // Played without a time limit: its points do not compare with those of a timed series.
+    bool isUntimed() const
+    {
+        return ending == SeriesEnd::GoalReached || ending == SeriesEnd::Finished;
+    }
     // Stopped by a command before its clock ran out.
-    bool isInterrupted() const { return ending != SeriesEnd::Unknown && ending != SeriesEnd::Full; }
+    bool isInterrupted() const
+    {
+        return ending != SeriesEnd::Unknown && ending != SeriesEnd::Full && !isUntimed();
+    }
+    // Played to the end of its clock, or not known otherwise: the series whose points compare.
+    bool isFull() const { return !isInterrupted() && !isUntimed(); }
 
     // The same series as far as the player file can tell: the date is not part of it.
     bool sameResult(const SeriesResult& other) const

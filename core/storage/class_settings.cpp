@@ -25,7 +25,6 @@ namespace {
 constexpr QByteArrayView levelCommandsKey = "commandes-de-niveau";
 constexpr QByteArrayView registrationKey = "inscription";
 constexpr QByteArrayView startingLevelKey = "niveau-de-depart";
-constexpr QByteArrayView extraTimeKey = "tiers-temps";
 constexpr QByteArrayView classNameKey = "nom-de-la-classe";
 constexpr QByteArrayView soundKey = "son";
 constexpr QByteArrayView numbersKey = "nombres";
@@ -36,13 +35,90 @@ constexpr std::array<std::pair<QByteArrayView, spoken::Numbers>, 3> numberWords 
     {"belgique", spoken::Numbers::Belgium},
     {"suisse", spoken::Numbers::Switzerland},
 }};
+// A child's adaptations in three parts, each set on its own.
+enum class Part { Time, Face, Print };
+constexpr std::array parts = {Part::Time, Part::Face, Part::Print};
+
+bool samePart(Part part, const Adaptations& one, const Adaptations& other)
+{
+    switch (part) {
+    case Part::Time:
+        return one.time == other.time;
+    case Part::Face:
+        return one.face == other.face;
+    case Part::Print:
+        return one.largePrint == other.largePrint;
+    }
+    return false;
+}
+
+void copyPart(Part part, Adaptations& to, const Adaptations& from)
+{
+    switch (part) {
+    case Part::Time:
+        to.time = from.time;
+        break;
+    case Part::Face:
+        to.face = from.face;
+        break;
+    case Part::Print:
+        to.largePrint = from.largePrint;
+        break;
+    }
+}
+
+// The keys that adapt one child's series, the child's name as their value: each sets one part of
+// the child's adaptations to the value it has in `given`.
+struct ChildKey {
+    QByteArrayView key;
+    Part part;
+    Adaptations given;
+
+    bool isIn(const Adaptations& adaptations) const
+    {
+        return samePart(part, adaptations, given);
+    }
+};
+using Time = Adaptations::Time;
+using Face = Adaptations::Face;
+// In the order the file and the teacher's words give them.
+constexpr std::array childKeys = {
+    ChildKey{"tiers-temps", Part::Time, {.time = Time::ThirdMore}},
+    ChildKey{"temps-et-demi", Part::Time, {.time = Time::HalfMore}},
+    ChildKey{"sans-limite-de-temps", Part::Time, {.time = Time::Unlimited}},
+    ChildKey{"police-andika", Part::Face, {.face = Face::Andika}},
+    ChildKey{"police-opendyslexic", Part::Face, {.face = Face::OpenDyslexic}},
+    ChildKey{"gros-caracteres", Part::Print, {.largePrint = true}},
+};
+constexpr std::array<QStringView, childKeys.size()> childKeyWords = {
+    u"tiers-temps",   u"temps × 1,5",  u"sans limite de temps",
+    u"Andika",        u"OpenDyslexic", u"gros caractères",
+};
+
+const ChildKey* childKeyOf(QByteArrayView key)
+{
+    const auto found = std::ranges::find(childKeys, key, &ChildKey::key);
+    return found == childKeys.end() ? nullptr : &*found;
+}
+
 // A garbage file would name thousands of lines: the first few tell the teacher enough.
 constexpr qsizetype linesNamed = 5;
 
 bool isKnown(QByteArrayView key)
 {
     return key == levelCommandsKey || key == registrationKey || key == startingLevelKey ||
-           key == extraTimeKey || key == classNameKey || key == soundKey || key == numbersKey;
+           key == classNameKey || key == soundKey || key == numbersKey || childKeyOf(key);
+}
+
+// Gives a child the part of the adaptations that `childKey` sets; why not, when another value
+// of that part was given them on an earlier line, which stays.
+std::optional<QString> give(Adaptations& adaptations, const ChildKey& childKey)
+{
+    if (!samePart(childKey.part, adaptations, Adaptations()) && !childKey.isIn(adaptations))
+        return childKey.part == Part::Time ? u"une autre durée est déjà donnée à cet élève"_s
+                                           : u"une autre police est déjà donnée à cet élève"_s;
+    copyPart(childKey.part, adaptations, childKey.given);
+    return std::nullopt;
 }
 
 // The lines of a settings file; a byte order mark that an editor put first is no part of them.
@@ -80,7 +156,8 @@ bool isUsableClassName(const QString& name)
 std::optional<QString> take(Settings& settings, QByteArrayView key, QByteArrayView raw)
 {
     // A name is taken as written, spaces included; the other values are words and numbers.
-    const QByteArrayView value = key == extraTimeKey ? raw : raw.trimmed();
+    const ChildKey* childKey = childKeyOf(key);
+    const QByteArrayView value = childKey ? raw : raw.trimmed();
     if (key == levelCommandsKey) {
         if (value != "permises" && value != "verrouillees")
             return u"« permises » ou « verrouillees » attendu"_s;
@@ -113,8 +190,7 @@ std::optional<QString> take(Settings& settings, QByteArrayView key, QByteArrayVi
         const QString name = QString::fromUtf8(value);
         if (!value.isValidUtf8() || !playerfile::isUsableName(name))
             return u"un nom d'élève attendu"_s;
-        if (!settings.hasExtraTime(name))
-            settings.extraTime.append(name);
+        return give(settings.adaptations[name], *childKey);
     }
     return std::nullopt;
 }
@@ -152,6 +228,32 @@ Reading parse(const QByteArray& bytes, const QString& path)
             u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent "
             u"leur valeur par défaut : %2."_s.arg(shown::path(path), unreadable.join(u" ; "_s));
     return reading;
+}
+
+std::optional<int> seriesTicks(Adaptations::Time time, int usualTicks)
+{
+    // Rounded up: the child never has less than the time given.
+    switch (time) {
+    case Time::Usual:
+        return usualTicks;
+    case Time::ThirdMore:
+        return (usualTicks * 4 + 2) / 3;
+    case Time::HalfMore:
+        return (usualTicks * 3 + 1) / 2;
+    case Time::Unlimited:
+        break;
+    }
+    return std::nullopt;
+}
+
+QStringList adaptationWords(const Adaptations& adaptations)
+{
+    QStringList words;
+    for (size_t i = 0; i < childKeys.size(); ++i) {
+        if (childKeys[i].isIn(adaptations))
+            words.append(childKeyWords[i].toString());
+    }
+    return words;
 }
 
 QString classNameOf(const Settings& settings, const QString& playersFolder)
@@ -214,8 +316,12 @@ QByteArray rewrite(const Settings& settings, const QByteArray& previous)
     setting(levelCommandsKey, settings.levelCommandsLocked ? "verrouillees" : "permises");
     setting(registrationKey, settings.registrationClosed ? "liste" : "libre");
     setting(startingLevelKey, QByteArray::number(settings.startingLevel));
-    for (const QString& name : settings.extraTime)
-        setting(extraTimeKey, name.toUtf8());
+    for (const auto& [name, adaptations] : settings.adaptations.asKeyValueRange()) {
+        for (const ChildKey& childKey : childKeys) {
+            if (childKey.isIn(adaptations))
+                setting(childKey.key, name.toUtf8());
+        }
+    }
     if (!settings.className.isEmpty())
         setting(classNameKey, settings.className.toUtf8());
     // Said only when not the defaults, which files written before them hold.
@@ -241,13 +347,21 @@ Settings withChanges(const Settings& onDisk, const Settings& loaded, const Setti
     takeChange(&Settings::className);
     takeChange(&Settings::sound);
     takeChange(&Settings::numbers);
-    for (const QString& name : loaded.extraTime) {
-        if (!wanted.hasExtraTime(name))
-            result.extraTime.removeAll(name);
-    }
-    for (const QString& name : wanted.extraTime) {
-        if (!loaded.hasExtraTime(name) && !result.hasExtraTime(name))
-            result.extraTime.append(name);
+    // Each part of each child's adaptations, as each setting above.
+    QStringList children = loaded.adaptations.keys() + wanted.adaptations.keys();
+    children.removeDuplicates();
+    for (const QString& name : std::as_const(children)) {
+        const Adaptations before = loaded.adaptationsOf(name);
+        const Adaptations after = wanted.adaptationsOf(name);
+        Adaptations merged = result.adaptationsOf(name);
+        for (const Part part : parts) {
+            if (!samePart(part, after, before))
+                copyPart(part, merged, after);
+        }
+        if (merged.isUsual())
+            result.adaptations.remove(name);
+        else
+            result.adaptations.insert(name, merged);
     }
     return result;
 }

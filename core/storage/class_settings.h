@@ -6,8 +6,11 @@
 #include "core/storage/failure.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The class's settings, kept in the players' folder so that they travel with it (a share, a
 // key) and every machine of the class reads the same ones. tikomar-classe writes them; Tikomar
@@ -20,6 +23,35 @@ inline const QString fileName = QStringLiteral(".tikomar-reglages");
 // A file larger than this is no settings file.
 constexpr qint64 maxFileBytes = 256 * 1024;
 
+// What a child's series are given beside the class's: more time or none, a type face that reads
+// more easily, larger print.
+struct Adaptations {
+    enum class Time : quint8 {
+        Usual,
+        ThirdMore, // one third more ("tiers-temps"): 80 seconds become 107
+        HalfMore,  // half as much again: 80 seconds become 120
+        Unlimited, // no time limit: the series ends at 21 points or when the child has finished
+    };
+    enum class Face : quint8 { Usual, Andika, OpenDyslexic };
+
+    Time time = Time::Usual;
+    Face face = Face::Usual;
+    // The answer and the instruction in larger print.
+    bool largePrint = false;
+
+    bool isUsual() const { return *this == Adaptations(); }
+    bool operator==(const Adaptations&) const = default;
+};
+
+// The ticks of a series with `time`, rounded up so that the child never has less; none without a
+// time limit.
+std::optional<int> seriesTicks(Adaptations::Time time, int usualTicks);
+
+// The adaptations in the teacher's words, each once, in the order of the settings dialog:
+// "tiers-temps", "temps × 1,5", "sans limite de temps", "Andika", "OpenDyslexic",
+// "gros caractères".
+QStringList adaptationWords(const Adaptations& adaptations);
+
 struct Settings {
     // The children may not change their own level from the menu.
     bool levelCommandsLocked = false;
@@ -27,8 +59,8 @@ struct Settings {
     bool registrationClosed = false;
     // The level of a newly registered player.
     int startingLevel = 1;
-    // Children whose series last one third longer ("tiers-temps").
-    QStringList extraTime;
+    // The children whose series are adapted, by name; none is usual.
+    QMap<QString, Adaptations> adaptations;
     // How the pages for the families name the class ("CE1 B, école Jean-Macé"); empty: the
     // folder's name.
     QString className;
@@ -37,7 +69,7 @@ struct Settings {
     // The words the voice says its numbers in ("nombres=france").
     spoken::Numbers numbers = spoken::Numbers::France;
 
-    bool hasExtraTime(const QString& name) const { return extraTime.contains(name); }
+    Adaptations adaptationsOf(const QString& name) const { return adaptations.value(name); }
     bool operator==(const Settings&) const = default;
 };
 
@@ -86,14 +118,5 @@ Settings withChanges(const Settings& onDisk, const Settings& loaded, const Setti
 // never written over.
 storage::Result<storage::Written> save(const QString& playersFolder, const Settings& loaded,
                                        const Settings& wanted);
-
-// One third more time: 80 seconds become 107.
-constexpr int extraTimeNumerator = 4;
-constexpr int extraTimeDenominator = 3;
-// The ticks of a series with extra time, rounded up so that the child never has less.
-constexpr int ticksWithExtraTime(int ticks)
-{
-    return (ticks * extraTimeNumerator + extraTimeDenominator - 1) / extraTimeDenominator;
-}
 
 } // namespace classsettings

@@ -32,12 +32,14 @@ constexpr qsizetype columns = 5;
 
 // The fields of a journal line that count; later versions may add more.
 using Fields = std::array<QByteArrayView, columns + 3>;
-constexpr std::array<std::pair<SeriesEnd, QByteArrayView>, 5> endWords = {{
+constexpr std::array<std::pair<SeriesEnd, QByteArrayView>, 7> endWords = {{
     {SeriesEnd::Full, "complete"},
     {SeriesEnd::PreviousLevel, "niveau-precedent"},
     {SeriesEnd::NextLevel, "niveau-suivant"},
     {SeriesEnd::ChangePlayer, "changement-de-joueur"},
     {SeriesEnd::Leaving, "fermeture"},
+    {SeriesEnd::GoalReached, "sans-limite-reussie"},
+    {SeriesEnd::Finished, "sans-limite-j-ai-fini"},
 }};
 
 std::optional<Entry> entryOf(const Fields& fields, qsizetype count)
