@@ -27,8 +27,8 @@ constexpr qsizetype numberWidth = 6;
 // A name longer than this is cut on screen, not in its cell.
 constexpr qsizetype widestColumn = 50;
 
-// The rows as the cells of one sheet, below its header row. The first failure is kept, and the
-// cells after it are not written.
+// The rows as the cells of one sheet, below its header row. The first failure is the one told;
+// the mistakes' walk stops at the end of its child.
 class SheetCells {
 public:
     SheetCells(lxw_worksheet* sheet, lxw_format* date,
@@ -115,7 +115,8 @@ void setWidths(lxw_worksheet* sheet, const QList<Column>& columns,
                                   : columns[c].kind == CellKind::Moment ? dateWidth
                                                                         : numberWidth;
         const qsizetype width = std::min(std::max(content, columns[c].title.size()), widestColumn);
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(width + 2), nullptr);
+        // A column's unit is the width of a digit: bold titles and letters take more.
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(width) * 1.2 + 2, nullptr);
     }
 }
 
