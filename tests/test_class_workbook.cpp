@@ -11,6 +11,7 @@
 #include "tests/file_helpers.h"
 #include "tests/workbook_reading.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,19 +188,29 @@ private slots:
         QCOMPARE(read.firstScrolledCell, u"A2"_s);
     }
 
-    // Where the workbook cannot be made, the reason is told and the file is left as it was.
-    void failureLeavesTheFileWhole()
+    // A workbook that cannot be made, or a file that does not take it, gives its reason, and
+    // nothing is left beside the file: the caller keeps the earlier file whole.
+    void failuresAreTold()
     {
         QTemporaryDir out;
-        const QString path = out.filePath(u"classe.xlsx"_s);
-        QVERIFY(writeFile(path, "earlier"));
         // A file where the workbook's own folder would go: it cannot be made.
         QVERIFY(writeFile(out.filePath(u"dossier"_s), ""));
-        QFile elsewhere(out.filePath(u"dossier/classe.xlsx"_s));
-        QCOMPARE(classexport::writeClassXlsx(fixtureChildren(), u"CE1"_s, elsewhere).left(47),
-                 u"impossible de préparer le classeur dans « %1"_s.arg(out.filePath(u"dossier"_s))
-                     .left(47));
+        QFile inside(out.filePath(u"dossier/classe.xlsx"_s));
+        const QString unmade = classexport::writeClassXlsx(fixtureChildren(), u"CE1"_s, inside);
+        QVERIFY2(unmade.startsWith(u"impossible de préparer le classeur dans « %1 » : "_s.arg(
+                     out.filePath(u"dossier"_s))),
+                 qPrintable(unmade));
+
+        const QString path = out.filePath(u"classe.xlsx"_s);
+        QVERIFY(writeFile(path, "earlier"));
+        QFile readOnly(path);
+        QVERIFY(readOnly.open(QIODevice::ReadOnly));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"ReadOnly device"_s));
+        QVERIFY(!classexport::writeMistakesXlsx(fixtureChildren(), u"CE1"_s, readOnly,
+                                                [](const QString&, const QString&) {})
+                     .isEmpty());
         QCOMPARE(contentOf(path), QByteArray("earlier"));
+        QCOMPARE(entriesOf(out.path()), (QStringList{u"classe.xlsx"_s, u"dossier"_s}));
     }
 
     void sheetName_data()
