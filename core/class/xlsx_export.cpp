@@ -116,7 +116,7 @@ void setWidths(lxw_worksheet* sheet, const QList<Column>& columns,
                                                                         : numberWidth;
         const qsizetype width = std::min(std::max(content, columns[c].title.size()), widestColumn);
         // A column's unit is the width of a digit: bold titles and letters take more.
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(width) * 1.2 + 2, nullptr);
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(width) * 1.3 + 2, nullptr);
     }
 }
 
