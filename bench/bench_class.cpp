@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
@@ -142,7 +143,7 @@ private slots:
     // line by line by plain C++, doing nothing with the lines. The answers are no part of it.
     void exportingTheSchool()
     {
-        exportBesideTheFloor(u"--csv"_s, [](const QString& folder, const QString& name) {
+        exportBesideTheFloor({u"--csv"_s}, [](const QString& folder, const QString& name) {
             return QStringList{folder + u'/' + name, journal::pathFor(folder, name)};
         });
     }
@@ -150,9 +151,21 @@ private slots:
     // Every wrong answer as CSV, beside plain C++ reading the answers' lines.
     void exportingTheMistakes()
     {
-        exportBesideTheFloor(u"--erreurs-csv"_s, [](const QString& folder, const QString& name) {
+        exportBesideTheFloor({u"--erreurs-csv"_s}, [](const QString& folder, const QString& name) {
             return QStringList{mistakes::pathFor(folder, name)};
         });
+    }
+
+    // The same rows as a spreadsheet file, beside the same floor as the CSV.
+    void exportingTheSchoolToASpreadsheet()
+    {
+        QTemporaryDir out;
+        exportBesideTheFloor(
+            {u"--xlsx"_s, out.filePath(u"classe.xlsx"_s)},
+            [](const QString& folder, const QString& name) {
+                return QStringList{folder + u'/' + name, journal::pathFor(folder, name)};
+            });
+        qInfo("classe.xlsx: %lld kB", QFileInfo(out.filePath(u"classe.xlsx"_s)).size() / 1000);
     }
 
     void openingInTheWindow()
@@ -198,11 +211,11 @@ private slots:
     }
 
 private:
-    // Runs tikomar-classe with `option` on the school, and reads the files `filesOf` each child
+    // Runs tikomar-classe with `options` on the school, and reads the files `filesOf` each child
     // line by line as the floor; prints both times, their ratio and the most memory the program
     // held.
     void
-    exportBesideTheFloor(const QString& option,
+    exportBesideTheFloor(const QStringList& options,
                          const std::function<QStringList(const QString&, const QString&)>& filesOf)
     {
         QElapsedTimer clock;
@@ -224,9 +237,9 @@ private:
         csv.setStandardOutputFile(QProcess::nullDevice());
         const QString memory = QDir::temp().filePath(u"bench_class_memory"_s);
         clock.restart();
-        csv.start(u"/usr/bin/time"_s, QStringList{u"-f"_s, u"%M"_s, u"-o"_s, memory,
-                                                  QStringLiteral(TIKOMAR_CLASSE), option} +
-                                          folders);
+        csv.start(u"/usr/bin/time"_s,
+                  QStringList{u"-f"_s, u"%M"_s, u"-o"_s, memory, QStringLiteral(TIKOMAR_CLASSE)} +
+                      options + folders);
         QVERIFY(csv.waitForFinished(300'000));
         const qint64 exported = clock.elapsed();
         QCOMPARE(csv.exitCode(), 0);
@@ -235,7 +248,7 @@ private:
             peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().toDouble() / 1024 : 0.0;
         qInfo("%s: %lld ms, %.0f MiB at most; line-reading floor: %lld ms for %lld lines; "
               "ratio %.1f",
-              qPrintable(option), exported, mebibytes, floor, qlonglong(lines),
+              qPrintable(options.first()), exported, mebibytes, floor, qlonglong(lines),
               double(exported) / double(std::max<qint64>(floor, 1)));
     }
 

@@ -4,10 +4,10 @@
 
 #include "classview/child_chart.h"
 #include "classview/class_dialogs.h"
+#include "classview/class_exports.h"
 #include "classview/class_list_actions.h"
 #include "classview/class_settings_dialog.h"
 #include "classview/class_table_model.h"
-#include "classview/csv_exports.h"
 #include "classview/mistakes_view.h"
 #include "classview/pdf_files.h"
 #include "classview/report_printing.h"
@@ -74,7 +74,7 @@ ClassWindow::ClassWindow(QWidget* parent)
       table(new FrozenColumnTable), chart(new ChildChartView), mistakesView(new MistakesView),
       status(new QLabel), readAt(new QLabel), settingsRemark(new QLabel),
       listActions(new ClassListActions(this)), settingsCommand(new ClassSettingsCommand(this)),
-      csvExports(new CsvExports(this)), pdfFiles(new PdfFiles(this)),
+      exports(new ClassExports(this)), pdfFiles(new PdfFiles(this)),
       printing(new ReportPrinting(this))
 {
     readingThread.setMaxThreadCount(1);
@@ -185,9 +185,13 @@ void ClassWindow::buildMenus()
     const auto afresh = [this](auto command) { return [this, command] { readChanges(command); }; };
     actionsNeedingChildren = {
         addAction(u"&Exporter en CSV…"_s, QKeySequence(u"Ctrl+E"_s),
-                  afresh([this] { csvExports->exportClass(); }), true),
+                  afresh([this] { exports->exportClass(ClassExports::Form::Csv); }), true),
+        addAction(u"Exporter pour un &tableur (.xlsx)…"_s, QKeySequence(),
+                  afresh([this] { exports->exportClass(ClassExports::Form::Xlsx); }), false),
         addAction(u"Exporter les e&rreurs en CSV…"_s, QKeySequence(),
-                  afresh([this] { csvExports->exportMistakes(); }), false),
+                  afresh([this] { exports->exportMistakes(ClassExports::Form::Csv); }), false),
+        addAction(u"Exporter les erreurs pour un ta&bleur (.xlsx)…"_s, QKeySequence(),
+                  afresh([this] { exports->exportMistakes(ClassExports::Form::Xlsx); }), false),
         addAction(u"Enregistrer en &PDF…"_s, QKeySequence(u"Ctrl+Shift+P"_s),
                   afresh([this] { pdfFiles->saveClassReport(); }), true),
         addAction(u"&Imprimer…"_s, QKeySequence::Print,

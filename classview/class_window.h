@@ -19,7 +19,7 @@ class ChildChartView;
 class ClassListActions;
 class ClassSettingsCommand;
 class ClassTableModel;
-class CsvExports;
+class ClassExports;
 class MistakesView;
 class PdfFiles;
 class QAction;
@@ -135,7 +135,7 @@ private:
     QList<QAction*> actionsNeedingAFolder;
     ClassListActions* listActions = nullptr;
     ClassSettingsCommand* settingsCommand = nullptr;
-    CsvExports* csvExports = nullptr;
+    ClassExports* exports = nullptr;
     PdfFiles* pdfFiles = nullptr;
     ReportPrinting* printing = nullptr;
 };

@@ -6,9 +6,11 @@
 // retired or restored.
 
 #include "classview/class_window.h"
+#include "classview/report_painter.h"
 #include "core/class/class_export.h"
 #include "core/class/name_list.h"
 #include "core/class/roster.h"
+#include "core/class/xlsx_export.h"
 #include "core/storage/players_folder.h"
 #include "startup/french.h"
 #include "startup/terminal.h"
@@ -16,10 +18,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTranslator>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +32,8 @@ namespace {
 
 const QString csvOptionName = QStringLiteral("csv");
 const QString mistakesCsvOptionName = QStringLiteral("erreurs-csv");
+const QString xlsxOptionName = QStringLiteral("xlsx");
+const QString mistakesXlsxOptionName = QStringLiteral("erreurs-xlsx");
 const QString importOptionName = QStringLiteral("importer");
 const QString trialOptionName = QStringLiteral("essai");
 const QString classOptionName = QStringLiteral("classe");
@@ -47,6 +54,14 @@ void describe(QCommandLineParser& parser)
                       u"Écrire toutes les erreurs de la classe en CSV sur la sortie standard (une "
                       u"ligne par réponse fausse, avec son genre d'erreur), sans ouvrir de "
                       u"fenêtre."_s});
+    parser.addOption({xlsxOptionName,
+                      u"Écrire toutes les séries de la classe dans le fichier FICHIER pour un "
+                      u"tableur (.xlsx : LibreOffice Calc, Excel), sans ouvrir de fenêtre."_s,
+                      u"FICHIER"_s});
+    parser.addOption({mistakesXlsxOptionName,
+                      u"Écrire toutes les erreurs de la classe dans le fichier FICHIER pour un "
+                      u"tableur (.xlsx), sans ouvrir de fenêtre."_s,
+                      u"FICHIER"_s});
     parser.addOption({importOptionName,
                       u"Inscrire dans le dossier de joueurs les élèves de la liste LISTE (un nom "
                       u"par ligne, un CSV ou l'export de la base élèves), sans ouvrir de fenêtre, "
@@ -66,12 +81,16 @@ void describe(QCommandLineParser& parser)
         u"[DOSSIER...]"_s);
 }
 
-// A CSV of the folders on standard output: every series, or every wrong answer. A folder that
-// cannot be read stops it before anything is written; a child whose file cannot be read, and
-// class settings that cannot be, are told.
-int writeCsv(const QStringList& folders, bool mistakes)
+// The children of the folders, with the names of their classes; nothing when a folder cannot be
+// read, which stops an export before anything is written. A child whose file cannot be read, and
+// class settings that cannot be, are told. The mistakes need the children's names alone: their
+// answers are read one child at a time.
+struct ReadClass {
+    QList<classrecords::ChildRecord> children;
+    QString title; // the classes' names as the pages give them
+};
+std::optional<ReadClass> readClass(const QStringList& folders, bool mistakes)
 {
-    // The mistakes need the children's names alone: their answers are read one child at a time.
     const QList<classrecords::FolderReading> readings =
         mistakes ? classrecords::listFolders(folders) : classrecords::readFolders(folders);
     bool foldersRead = true;
@@ -84,26 +103,64 @@ int writeCsv(const QStringList& folders, bool mistakes)
             terminal::say(programName, folder.settingsProblem);
     }
     if (!foldersRead)
-        return EXIT_FAILURE;
-    const QList<classrecords::ChildRecord> children = classrecords::mergeByChild(readings);
-    for (const classrecords::ChildRecord& child : children) {
+        return std::nullopt;
+    ReadClass read{classrecords::mergeByChild(readings),
+                   classrecords::classNames(readings).join(classNamesSeparator)};
+    for (const classrecords::ChildRecord& child : read.children) {
         for (const QString& problem : child.problems + child.remarks)
             terminal::say(programName, child.name + u" : "_s + problem);
     }
+    return read;
+}
+
+void tellUnread(const QString& name, const QString& remark)
+{
+    terminal::say(programName, name + u" : "_s + remark);
+}
+
+// A CSV of the folders on standard output: every series, or every wrong answer.
+int writeCsv(const QStringList& folders, bool mistakes)
+{
+    const std::optional<ReadClass> read = readClass(folders, mistakes);
+    if (!read)
+        return EXIT_FAILURE;
     QFile out;
     bool written = out.open(stdout, QIODevice::WriteOnly);
     if (mistakes) {
-        written = written && classexport::writeMistakesCsv(
-                                 children, csv::Dialect::Standard, out,
-                                 [](const QString& name, const QString& remark) {
-                                     terminal::say(programName, name + u" : "_s + remark);
-                                 });
+        written = written && classexport::writeMistakesCsv(read->children, csv::Dialect::Standard,
+                                                           out, tellUnread);
     } else {
-        const QByteArray csv = classexport::classCsv(children, csv::Dialect::Standard);
+        const QByteArray csv = classexport::classCsv(read->children, csv::Dialect::Standard);
         written = written && out.write(csv) == csv.size();
     }
     if (!out.flush() || !written) {
         terminal::say(programName, u"impossible d'écrire sur la sortie standard."_s);
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+// The same as a spreadsheet file at `path`, written whole or not at all: an earlier file there
+// stays as it was when this one cannot be written.
+int writeXlsx(const QStringList& folders, const QString& path, bool mistakes)
+{
+    const std::optional<ReadClass> read = readClass(folders, mistakes);
+    if (!read)
+        return EXIT_FAILURE;
+    QSaveFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else {
+        reason = mistakes
+                     ? classexport::writeMistakesXlsx(read->children, read->title, file, tellUnread)
+                     : classexport::writeClassXlsx(read->children, read->title, file);
+        if (reason.isEmpty() && !file.commit())
+            reason = file.errorString();
+    }
+    if (!reason.isEmpty()) {
+        terminal::say(programName, u"impossible d'enregistrer « %1 » : %2."_s.arg(
+                                       QFileInfo(path).absoluteFilePath(), reason));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -162,11 +219,12 @@ int main(int argc, char* argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
     QCommandLineParser firstLook;
     describe(firstLook);
-    const bool windowed = firstLook.parse(arguments) && !firstLook.isSet(csvOptionName) &&
-                          !firstLook.isSet(mistakesCsvOptionName) &&
-                          !firstLook.isSet(importOptionName) &&
-                          !firstLook.isSet(terminal::helpOption()) &&
-                          !firstLook.isSet(terminal::versionOption(programName));
+    const bool windowed =
+        firstLook.parse(arguments) && !firstLook.isSet(csvOptionName) &&
+        !firstLook.isSet(mistakesCsvOptionName) && !firstLook.isSet(xlsxOptionName) &&
+        !firstLook.isSet(mistakesXlsxOptionName) && !firstLook.isSet(importOptionName) &&
+        !firstLook.isSet(terminal::helpOption()) &&
+        !firstLook.isSet(terminal::versionOption(programName));
     const std::unique_ptr<QCoreApplication> application =
         windowed ? std::make_unique<QApplication>(argc, argv)
                  : std::make_unique<QCoreApplication>(argc, argv);
@@ -194,6 +252,10 @@ int main(int argc, char* argv[])
     if (folders.isEmpty())
         folders.append(PlayersFolder::defaultPath);
 
+    if (parser.isSet(xlsxOptionName))
+        return writeXlsx(folders, parser.value(xlsxOptionName), false);
+    if (parser.isSet(mistakesXlsxOptionName))
+        return writeXlsx(folders, parser.value(mistakesXlsxOptionName), true);
     if (parser.isSet(csvOptionName) || parser.isSet(mistakesCsvOptionName))
         return writeCsv(folders, parser.isSet(mistakesCsvOptionName));
     if (parser.isSet(importOptionName))

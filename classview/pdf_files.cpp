@@ -53,7 +53,7 @@ void PdfFiles::saveChildPage()
 
 void PdfFiles::save(const QString& path, const ClassDocument& document, const QString& what)
 {
-    saveForTeacher(*window, path, what, [this, &document](QSaveFile& file) {
+    saveForTeacher(*window, path, what, [this, &document](QSaveFile& file, QString&) {
         {
             QPdfWriter writer(&file);
             writer.setPageSize(QPageSize(QPageSize::A4));

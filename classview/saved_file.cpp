@@ -13,15 +13,16 @@
 using namespace Qt::StringLiterals;
 
 bool saveForTeacher(ClassWindow& window, const QString& path, const QString& what,
-                    const std::function<bool(QSaveFile&)>& write)
+                    const std::function<bool(QSaveFile& file, QString& reason)>& write)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit()) {
+    QString reason;
+    if (file.open(QIODevice::WriteOnly) && write(file, reason) && file.commit()) {
         window.statusBar()->showMessage(
             u"%1 dans « %2 »."_s.arg(what, bidi::isolated(QDir::toNativeSeparators(path))));
         return true;
     }
-    window.dialogs().warn(&window,
-                          u"Impossible d'enregistrer « %1 » : %2"_s.arg(path, file.errorString()));
+    window.dialogs().warn(&window, u"Impossible d'enregistrer « %1 » : %2"_s.arg(
+                                       path, reason.isEmpty() ? file.errorString() : reason));
     return false;
 }

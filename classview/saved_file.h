@@ -11,6 +11,7 @@ class QSaveFile;
 
 // Writes a file the teacher asked for through `write`, all or nothing, so that a failure leaves
 // an earlier file whole. Then the status bar says "`what` dans « path ».", or a warning says why
-// the file could not be written, and false comes back.
+// the file could not be written, and false comes back. `write` gives that reason in its second
+// argument where the file itself cannot tell it.
 bool saveForTeacher(ClassWindow& window, const QString& path, const QString& what,
-                    const std::function<bool(QSaveFile&)>& write);
+                    const std::function<bool(QSaveFile& file, QString& reason)>& write);

@@ -56,6 +56,19 @@ package)
     [ "$release" = "$version" ] ||
         fail "the package is version $version but the metainfo's last release is $release"
 
+    # The class view writes spreadsheet files through libxlsxwriter: dpkg-shlibdeps must have
+    # found it.
+    depends=$(dpkg-deb --field "$deb" Depends)
+    [[ $depends == *libxlsxwriter* ]] ||
+        fail "the package does not depend on libxlsxwriter: $depends"
+    if command -v desktop-file-validate >/dev/null; then
+        for entry in "$source"/packaging/*.desktop; do
+            desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+        done
+    else
+        echo "package_check: desktop-file-validate is missing, the menu entries are left to lintian"
+    fi
+
     # Lintian warns when run as root; its findings go to the standard output.
     lintian --display-level '>=pedantic' --fail-on error,warning,info \
         "$deb" >"$scratch/lintian.log" 2>/dev/null ||

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The built tikomar-classe run as a script would run it: --csv writes the class to standard
-// output without a display, tells unreadable files on standard error, and never writes a file.
+// output without a display, tells unreadable files on standard error, and never writes a file
+// but the spreadsheet file that --xlsx is given.
 
 #include "tests/class_fixture.h"
 #include "tests/file_helpers.h"
 #include "tests/golden_files.h"
+#include "tests/workbook_reading.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -86,6 +88,68 @@ private slots:
             run({u"--erreurs-csv"_s, fixture + u"/poste-a"_s, fixture + u"/poste-b"_s});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, classFixtureMistakesCsv);
+    }
+
+    void spreadsheetFileOfTwoFoldersWithoutDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QByteArray>("told");
+
+        QTest::newRow("series") << u"--xlsx"_s << classFixtureCsv
+                                << QByteArray("tikomar-classe : Hugo : Niveau illisible à la "
+                                              "ligne 2 : « \u2068abc\u2069 »\n");
+        QTest::newRow("mistakes") << u"--erreurs-xlsx"_s << classFixtureMistakesCsv << QByteArray();
+    }
+
+    // The rows of the CSV, in a file named as the working folder has it.
+    void spreadsheetFileOfTwoFoldersWithoutDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, csv);
+        QFETCH(QByteArray, told);
+        if (!workbookReaderIsInstalled())
+            QSKIP("ssconvert (Gnumeric) is not installed");
+        QTemporaryDir work;
+        const QByteArray before = fingerprint(fixture);
+        const Run result =
+            run({option, u"classe.xlsx"_s, fixture + u"/poste-a"_s, fixture + u"/poste-b/"_s},
+                work.path());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err, told);
+        QCOMPARE(fingerprint(fixture), before);
+        QCOMPARE(entriesOf(work.path()), QStringList{u"classe.xlsx"_s});
+        const ReadWorkbook read = readWorkbook(work.filePath(u"classe.xlsx"_s));
+        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+        QCOMPARE(read.rows, workbookRowsOf(csv));
+        QCOMPARE(read.sheet, u"poste-a ; poste-b"_s);
+    }
+
+    // A folder that cannot be read writes nothing; a file that cannot be written is named with
+    // the reason, and an earlier file of that name stays as it was.
+    void spreadsheetFileFailures()
+    {
+        QTemporaryDir work;
+        QVERIFY(writeFile(work.filePath(u"classe.xlsx"_s), "earlier"));
+        const Run missing =
+            run({u"--xlsx"_s, u"classe.xlsx"_s, u"absent"_s, fixture + u"/poste-b"_s}, work.path());
+        QCOMPARE(missing.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(missing.err),
+                 u"tikomar-classe : Le dossier « %1 » n'existe pas.\n"_s.arg(
+                     QDir(work.path()).filePath(u"absent"_s)));
+        QCOMPARE(entriesOf(work.path()), QStringList{u"classe.xlsx"_s});
+        QCOMPARE(contentOf(work.filePath(u"classe.xlsx"_s)), QByteArray("earlier"));
+
+        const Run unwritable = run({u"--erreurs-xlsx"_s, work.filePath(u"absent/erreurs.xlsx"_s),
+                                    fixture + u"/poste-b"_s});
+        QCOMPARE(unwritable.exitCode, 1);
+        QCOMPARE(unwritable.out, QByteArray());
+        QVERIFY2(unwritable.err.startsWith(u"tikomar-classe : impossible d'enregistrer « %1 » : "_s
+                                               .arg(work.filePath(u"absent/erreurs.xlsx"_s))
+                                               .toUtf8()),
+                 unwritable.err.constData());
+        QCOMPARE(entriesOf(work.path()), QStringList{u"classe.xlsx"_s});
     }
 
     void csvReadsThePlayersFolderOfTheWorkingFolder()
@@ -197,6 +261,8 @@ private slots:
         const Run help = run({u"--help"_s});
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.out.contains("--csv"), help.out.constData());
+        QVERIFY(help.out.contains("--xlsx <FICHIER>"));
+        QVERIFY(help.out.contains("--erreurs-xlsx <FICHIER>"));
         QVERIFY(help.out.contains("sans ouvrir de fenêtre"));
         QVERIFY(help.out.contains("Affiche cette aide."));
 

@@ -15,6 +15,7 @@
 #include "tests/class_fixture.h"
 #include "tests/class_window_fixture.h"
 #include "tests/file_helpers.h"
+#include "tests/workbook_reading.h"
 
 #include <QAbstractSeries>
 #include <QAction>
@@ -337,6 +338,39 @@ private slots:
         QVERIFY(!QFile::exists(out.filePath(u"absent/classe.csv"_s)));
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().startsWith(u"Impossible d'enregistrer « %1"_s.arg(out.path())),
+                 qPrintable(warnings.first()));
+    }
+
+    // The spreadsheet files hold the rows of the CSV exports, on a sheet named after the classes
+    // the window shows; one that cannot be written is told with its reason.
+    void spreadsheetFilesLandOnDisk()
+    {
+        if (!workbookReaderIsInstalled())
+            QSKIP("ssconvert (Gnumeric) is not installed");
+        QTemporaryDir out;
+        const QString path = out.filePath(u"classe.xlsx"_s);
+        QVERIFY(exportThrough(u"Exporter pour un &tableur (.xlsx)…"_s, path));
+        QCOMPARE(answers.proposedFile, QDir::home().filePath(u"classe.xlsx"_s));
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 u"Classe exportée dans « %1 »."_s.arg(bidi::isolated(path)));
+        const ReadWorkbook read = readWorkbook(path);
+        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+        QCOMPARE(read.rows, workbookRowsOf(classFixtureCsv));
+        QCOMPARE(read.sheet, u"poste-a ; poste-b"_s);
+
+        const QString mistakes = out.filePath(u"erreurs.xlsx"_s);
+        QVERIFY(exportThrough(u"Exporter les erreurs pour un ta&bleur (.xlsx)…"_s, mistakes));
+        QCOMPARE(answers.proposedFile, out.filePath(u"erreurs.xlsx"_s));
+        QCOMPARE(readWorkbook(mistakes).rows, workbookRowsOf(classFixtureMistakesCsv));
+        QCOMPARE(entriesOf(out.path()), (QStringList{u"classe.xlsx"_s, u"erreurs.xlsx"_s}));
+
+        QVERIFY(warnings.isEmpty());
+        QVERIFY(exportThrough(u"Exporter pour un &tableur (.xlsx)…"_s,
+                              out.filePath(u"absent/classe.xlsx"_s)));
+        QVERIFY(!QFile::exists(out.filePath(u"absent"_s)));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(
+                     u"Impossible d'enregistrer « %1/absent/classe.xlsx » : "_s.arg(out.path())),
                  qPrintable(warnings.first()));
     }
 

@@ -2,119 +2,182 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/class/class_export.h"
 
+#include "core/class/export_rows.h"
+
 #include <algorithm>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace classexport {
 
+QList<Column> seriesColumns()
+{
+    return {{u"élève"_s, CellKind::Name},
+            {u"série"_s, CellKind::Number},
+            {u"date"_s, CellKind::Moment},
+            {u"niveau"_s, CellKind::Number},
+            {u"premier nombre"_s, CellKind::Number},
+            {u"dernier nombre"_s, CellKind::Number},
+            {u"points"_s, CellKind::Number},
+            {u"fin"_s, CellKind::Word},
+            {u"durée (s)"_s, CellKind::Number}};
+}
+
+QStringList seriesWords()
+{
+    QStringList words;
+    for (const SeriesEnd end :
+         {SeriesEnd::Unknown, SeriesEnd::Full, SeriesEnd::PreviousLevel, SeriesEnd::NextLevel,
+          SeriesEnd::ChangePlayer, SeriesEnd::Leaving, SeriesEnd::GoalReached,
+          SeriesEnd::Finished}) {
+        Q_ASSERT(qsizetype(end) == words.size());
+        words.append(classrecords::endText(end));
+    }
+    return words;
+}
+
+QList<Column> mistakeColumns()
+{
+    return {{u"élève"_s, CellKind::Name},     {u"date"_s, CellKind::Moment},
+            {u"niveau"_s, CellKind::Number},  {u"nombre demandé"_s, CellKind::Number},
+            {u"réponse"_s, CellKind::Number}, {u"genre d'erreur"_s, CellKind::Word}};
+}
+
+QStringList mistakeWords()
+{
+    QStringList words;
+    for (int k = 0; k < mistakes::kindCount; ++k)
+        words.append(mistakes::kindName(mistakes::Kind(k)));
+    return words;
+}
+
+namespace {
+
+// The rows as CSV, written in place: each name and each fixed word is made a cell once, and
+// room is made for a row's longest cells before it is written, never one character at a time.
+class CsvCells {
+public:
+    CsvCells(const QList<classrecords::ChildRecord>& children, const QList<Column>& columns,
+             const QStringList& words, csv::Dialect dialect)
+        : dialect(dialect), separator(csv::separator(dialect))
+    {
+        QList<csv::Cell> titles;
+        for (const Column& column : columns)
+            titles.append(column.title);
+        bytes = csv::exportStart(dialect) + csv::exportRecord(titles, dialect);
+        at = bytes.data() + bytes.size();
+        qsizetype longestWord = 0;
+        for (const QString& word : words) {
+            wordCells.append(csv::exportText(word, dialect));
+            longestWord = std::max(longestWord, wordCells.last().size());
+        }
+        for (const classrecords::ChildRecord& child : children)
+            names.append(csv::exportText(child.name, dialect));
+        // Numbers and moments take at most Moment::maxTextLength characters; each cell is
+        // followed by its separator, the last by CR LF.
+        roomAfterName =
+            (columns.size() - 1) * (std::max<qsizetype>(Moment::maxTextLength, longestWord) + 1) +
+            2;
+    }
+
+    // Room for the rows of `children`, `rowsOf` each, made at once.
+    void makeRoom(const QList<classrecords::ChildRecord>& children,
+                  const std::function<qsizetype(const classrecords::ChildRecord&)>& rowsOf)
+    {
+        qsizetype room = 0;
+        for (qsizetype c = 0; c < children.size(); ++c)
+            room += rowsOf(children[c]) * rowRoom(c);
+        grow(room);
+    }
+
+    void name(qsizetype child)
+    {
+        if (bytes.constData() + bytes.size() - at < rowRoom(child))
+            grow(std::max(qsizetype(at - bytes.constData()), rowRoom(child)));
+        at = std::copy(names[child].begin(), names[child].end(), at);
+        *at++ = separator;
+    }
+    void number(qint64 number)
+    {
+        at = csv::writeExportNumber(at, number);
+        *at++ = separator;
+    }
+    void moment(const Moment& moment)
+    {
+        at = csv::writeExportMoment(at, moment, dialect);
+        *at++ = separator;
+    }
+    void word(qsizetype word)
+    {
+        at = std::copy(wordCells[word].begin(), wordCells[word].end(), at);
+        *at++ = separator;
+    }
+    void empty() { *at++ = separator; }
+    void endRow()
+    {
+        at[-1] = '\r';
+        *at++ = '\n';
+    }
+
+    // The bytes written since the start or the last restart().
+    QByteArrayView written() const { return {bytes.constData(), at - bytes.constData()}; }
+    // The next rows are written over the room of the last ones.
+    void restart() { at = bytes.data(); }
+    QByteArray take()
+    {
+        bytes.truncate(at - bytes.constData());
+        return std::move(bytes);
+    }
+
+private:
+    qsizetype rowRoom(qsizetype child) const { return names[child].size() + roomAfterName; }
+    // `room` more bytes after what is written.
+    void grow(qsizetype room)
+    {
+        const qsizetype done = at - bytes.constData();
+        bytes.resize(done + room);
+        at = bytes.data() + done;
+    }
+
+    csv::Dialect dialect;
+    char separator;
+    QList<QByteArray> names;
+    QList<QByteArray> wordCells;
+    qsizetype roomAfterName = 0;
+    QByteArray bytes;
+    char* at = nullptr; // where the next cell goes
+};
+
+} // namespace
+
 QByteArray classCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect)
 {
-    QByteArray bytes = csv::exportStart(dialect);
-    bytes += csv::exportRecord({u"élève"_s, u"série"_s, u"date"_s, u"niveau"_s, u"premier nombre"_s,
-                                u"dernier nombre"_s, u"points"_s, u"fin"_s, u"durée (s)"_s},
-                               dialect);
-    // A school exports a million rows: the export is sized once for the longest rows it can
-    // have, each name and each way of ending is made a cell once, and the rows are written in
-    // place.
-    const char separator = csv::separator(dialect);
-    constexpr std::array ends = {SeriesEnd::Unknown,     SeriesEnd::Full,
-                                 SeriesEnd::PreviousLevel, SeriesEnd::NextLevel,
-                                 SeriesEnd::ChangePlayer,  SeriesEnd::Leaving,
-                                 SeriesEnd::GoalReached,   SeriesEnd::Finished};
-    std::array<QByteArray, ends.size()> endCells;
-    for (const SeriesEnd end : ends) {
-        QByteArray& cell = endCells.at(size_t(end));
-        cell = csv::exportText(classrecords::endText(end), dialect);
-        Q_ASSERT(cell.size() <= Moment::maxTextLength); // within the room sized for each cell
-    }
-    constexpr qsizetype cellsAfterName = 8;
-    constexpr qsizetype longestRowAfterName = cellsAfterName * (Moment::maxTextLength + 1) + 2;
-    QList<QByteArray> names;
-    qsizetype size = bytes.size();
-    for (const classrecords::ChildRecord& child : children) {
-        names.append(csv::exportText(child.name, dialect));
-        size += child.series.size() * (names.last().size() + longestRowAfterName);
-    }
-    const qsizetype headerSize = bytes.size();
-    bytes.resize(size);
-    char* at = bytes.data() + headerSize;
-    for (qsizetype c = 0; c < children.size(); ++c) {
-        const classrecords::ChildRecord& child = children[c];
-        const QByteArray& name = names[c];
-        for (qsizetype i = 0; i < child.series.size(); ++i) {
-            const SeriesResult& series = child.series[i];
-            at = std::copy(name.begin(), name.end(), at);
-            *at++ = separator;
-            at = csv::writeExportNumber(at, i + 1);
-            *at++ = separator;
-            at = csv::writeExportMoment(at, series.playedAt, dialect);
-            for (const int number : {series.level, series.first, series.last, series.points}) {
-                *at++ = separator;
-                at = csv::writeExportNumber(at, number);
-            }
-            *at++ = separator;
-            const QByteArray& end = endCells.at(size_t(series.ending));
-            at = std::copy(end.begin(), end.end(), at);
-            *at++ = separator;
-            // A journal that does not say how the series ended does not say how long it lasted.
-            if (series.ending != SeriesEnd::Unknown)
-                at = csv::writeExportNumber(at, series.seconds);
-            *at++ = '\r';
-            *at++ = '\n';
-        }
-    }
-    bytes.truncate(at - bytes.constData());
-    return bytes;
+    CsvCells cells(children, seriesColumns(), seriesWords(), dialect);
+    // A school exports a million rows: the export is sized once for the longest rows it can have.
+    cells.makeRoom(children,
+                   [](const classrecords::ChildRecord& child) { return child.series.size(); });
+    writeSeriesRows(children, cells);
+    return cells.take();
 }
 
 bool writeMistakesCsv(const QList<classrecords::ChildRecord>& children, csv::Dialect dialect,
                       QIODevice& out,
                       const std::function<void(const QString& name, const QString& remark)>& remark)
 {
-    QByteArray bytes = csv::exportStart(dialect);
-    bytes += csv::exportRecord({u"élève"_s, u"date"_s, u"niveau"_s, u"nombre demandé"_s,
-                                u"réponse"_s, u"genre d'erreur"_s},
-                               dialect);
-    const char separator = csv::separator(dialect);
-    std::array<QByteArray, mistakes::kindCount> kindCells;
-    for (int k = 0; k < mistakes::kindCount; ++k)
-        kindCells.at(size_t(k)) = csv::exportText(mistakes::kindName(mistakes::Kind(k)), dialect);
-    for (const classrecords::ChildRecord& child : children) {
-        const classrecords::ChildAnswers answers =
-            classrecords::readAnswers(child, mistakes::Keep::WrongAnswers);
-        for (const QString& problem : answers.problems)
-            remark(child.name, problem);
-        const QByteArray name = csv::exportText(child.name, dialect);
-        for (const mistakes::SeriesAnswers& series : answers.series) {
-            // The cells a series' rows share, made once: the name, the date and the level.
-            char shared[Moment::maxTextLength * 2 + 2];
-            char* sharedEnd = csv::writeExportMoment(shared, series.playedAt, dialect);
-            *sharedEnd++ = separator;
-            sharedEnd = csv::writeExportNumber(sharedEnd, series.level);
-            for (const mistakes::WrongAnswer& wrong : series.wrong) {
-                bytes += name;
-                bytes += separator;
-                bytes.append(shared, sharedEnd - shared);
-                char numbers[Moment::maxTextLength * 2 + 3];
-                char* at = numbers;
-                for (const int number : {wrong.asked, wrong.typed}) {
-                    *at++ = separator;
-                    at = csv::writeExportNumber(at, number);
-                }
-                *at++ = separator;
-                bytes.append(numbers, at - numbers);
-                bytes += kindCells.at(size_t(mistakes::kindOf(wrong.asked, wrong.typed)));
-                bytes += "\r\n";
-            }
+    // Written child by child: the rows of one child at most wait in memory.
+    struct ChildByChild : CsvCells {
+        using CsvCells::CsvCells;
+        QIODevice* out = nullptr;
+        bool childDone()
+        {
+            const QByteArrayView rows = written();
+            const bool whole = out->write(rows.data(), rows.size()) == rows.size();
+            restart();
+            return whole;
         }
-        // Written child by child: the bytes of one child at most wait in memory.
-        if (out.write(bytes) != bytes.size())
-            return false;
-        bytes.resize(0); // its room is kept for the next child
-    }
-    return out.write(bytes) == bytes.size();
+    } cells(children, mistakeColumns(), mistakeWords(), dialect);
+    cells.out = &out;
+    return writeMistakeRows(children, cells, remark) && cells.childDone();
 }
 
 } // namespace classexport
