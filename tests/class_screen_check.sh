@@ -6,7 +6,7 @@
 # table fills, that choosing a child draws their chart, and that "Fiche de l'élève…" writes that
 # child's page, as the teacher would, through the menu and the file dialog; that "Importer une
 # liste d'élèves…" registers a class list and shows what became of each name; and that
-# "Réglages de la classe…" shows the class settings and saves a child's extra time.
+# "Réglages de la classe…" shows the class settings and saves a child's adaptation.
 #   tests/class_screen_check.sh BUILD
 #   tests/class_screen_check.sh BUILD --save-screenshots FOLDER   also writes class-table.png,
 #                                                                 child-chart.png,
@@ -238,18 +238,18 @@ save_window_screenshot "$report" class-list-import.png
 xdotool key Escape
 
 # The class settings: "Élèves" > "Réglages de la classe…" shows the file's settings; Zoé, last in
-# the list of children, is given extra time with the keyboard, and "Enregistrer" writes it.
+# the table of children, is given larger print with the keyboard, and "Enregistrer" writes it.
 settings=$(open_from_children_menu g "Réglages de la classe")
 [ -n "$settings" ] || fail "\"Réglages de la classe…\" opened no dialog"
 sleep 0.5
 save_window_screenshot "$settings" class-settings.png
-# Into the list of children (the first key only makes a child current), to its last one,
-# checked; then Enter saves.
+# Into the table of children by a click on a name, to the last cell of its last row (Zoé's larger
+# print), checked; then Enter saves.
 eval "$(xdotool getwindowgeometry --shell "$settings" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 80)) click 1
-xdotool key Down End space Return
-saved_zoe() { grep -qx 'tiers-temps=Zoé' "$players/.tikomar-reglages"; }
-retry saved_zoe || fail "the settings dialog did not save Zoé's extra time: $(cat "$players/.tikomar-reglages")"
+xdotool mousemove $((X + 40)) $((Y + HEIGHT - 80)) click 1
+xdotool key ctrl+End space Return
+saved_zoe() { grep -qx 'gros-caracteres=Zoé' "$players/.tikomar-reglages"; }
+retry saved_zoe || fail "the settings dialog did not save Zoé's larger print: $(cat "$players/.tikomar-reglages")"
 grep -qx 'tiers-temps=Émile' "$players/.tikomar-reglages" || fail "saving the settings lost Émile's extra time"
 grep -qx 'commandes-de-niveau=verrouillees' "$players/.tikomar-reglages" || fail "saving the settings unlocked the level commands"
 
