@@ -68,31 +68,26 @@ void copyPart(Part part, Adaptations& to, const Adaptations& from)
 }
 
 // The keys that adapt one child's series, the child's name as their value: each sets one part of
-// the child's adaptations to the value it has in `given`.
+// the child's adaptations to the value it has in `given`, which the teacher reads as `words`.
 struct ChildKey {
     QByteArrayView key;
     Part part;
     Adaptations given;
+    QStringView words;
 
-    bool isIn(const Adaptations& adaptations) const
-    {
-        return samePart(part, adaptations, given);
-    }
+    bool isIn(const Adaptations& adaptations) const { return samePart(part, adaptations, given); }
 };
 using Time = Adaptations::Time;
 using Face = Adaptations::Face;
 // In the order the file and the teacher's words give them.
 constexpr std::array childKeys = {
-    ChildKey{"tiers-temps", Part::Time, {.time = Time::ThirdMore}},
-    ChildKey{"temps-et-demi", Part::Time, {.time = Time::HalfMore}},
-    ChildKey{"sans-limite-de-temps", Part::Time, {.time = Time::Unlimited}},
-    ChildKey{"police-andika", Part::Face, {.face = Face::Andika}},
-    ChildKey{"police-opendyslexic", Part::Face, {.face = Face::OpenDyslexic}},
-    ChildKey{"gros-caracteres", Part::Print, {.largePrint = true}},
-};
-constexpr std::array<QStringView, childKeys.size()> childKeyWords = {
-    u"tiers-temps",   u"temps × 1,5",  u"sans limite de temps",
-    u"Andika",        u"OpenDyslexic", u"gros caractères",
+    ChildKey{"tiers-temps", Part::Time, {.time = Time::ThirdMore}, u"tiers-temps"},
+    ChildKey{"temps-et-demi", Part::Time, {.time = Time::HalfMore}, u"temps × 1,5"},
+    ChildKey{
+        "sans-limite-de-temps", Part::Time, {.time = Time::Unlimited}, u"sans limite de temps"},
+    ChildKey{"police-andika", Part::Face, {.face = Face::Andika}, u"Andika"},
+    ChildKey{"police-opendyslexic", Part::Face, {.face = Face::OpenDyslexic}, u"OpenDyslexic"},
+    ChildKey{"gros-caracteres", Part::Print, {.largePrint = true}, u"gros caractères"},
 };
 
 const ChildKey* childKeyOf(QByteArrayView key)
@@ -249,9 +244,9 @@ std::optional<int> seriesTicks(Adaptations::Time time, int usualTicks)
 QStringList adaptationWords(const Adaptations& adaptations)
 {
     QStringList words;
-    for (size_t i = 0; i < childKeys.size(); ++i) {
-        if (childKeys[i].isIn(adaptations))
-            words.append(childKeyWords[i].toString());
+    for (const ChildKey& childKey : childKeys) {
+        if (childKey.isIn(adaptations))
+            words.append(childKey.words.toString());
     }
     return words;
 }
