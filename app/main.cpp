@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
 
     // The cursor holds still ten seconds after the last key or click, as on a desktop.
     const CursorBlinkLimit cursorBlink(std::chrono::seconds(10));
-    Session session;
+    Session session{PlayersFolder(start.playersFolder)};
     MainWindow window(session);
     // A desktop that logs out, a machine shut down, Ctrl+C: the series are recorded first.
     const EndingSignals endingSignals;
