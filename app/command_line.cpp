@@ -33,6 +33,11 @@ struct Options {
     QCommandLineOption fullScreen{
         u"fullscreen"_s,
         u"Démarre en plein écran, comme avec la touche F11, qui en fait aussi sortir."_s};
+    QCommandLineOption kiosk{
+        u"kiosque"_s,
+        u"Démarre en plein écran sans moyen d'en sortir pour l'enfant (ni « Quitter », ni Ctrl+Q, "
+        u"ni Alt+F4, ni F11) ; l'enseignant en sort avec Ctrl+Alt+Maj+Q. Comme kiosque=oui dans "
+        u"tikomar.conf."_s};
 
     void describe(QCommandLineParser& parser) const
     {
@@ -41,7 +46,7 @@ struct Options {
             u"Les joueurs sont gardés dans Eleves/TALUG1/, dans le dossier de départ, ou dans le "
             u"dossier-des-joueurs de tikomar/tikomar.conf ($XDG_CONFIG_DIRS, /etc/xdg par "
             u"défaut ; $XDG_CONFIG_HOME, ~/.config par défaut, le remplace), sauf avec --folder."_s);
-        parser.addOptions({help, version, folder, home, fullScreen});
+        parser.addOptions({help, version, folder, home, fullScreen, kiosk});
     }
 
     // Why the parsed command line cannot be followed, or nothing.
@@ -93,6 +98,7 @@ StartUp followCommandLine(int argc, char* argv[])
     const StartUp start{
         .exitStatus = std::nullopt,
         .fullScreen = parser.isSet(options.fullScreen),
+        .kiosk = parser.isSet(options.kiosk) || machine.kiosk,
         .playersFolder =
             machinesettings::playersFolders(
                 folderGiven ? QStringList{PlayersFolder::defaultPath} : QStringList(), machine)

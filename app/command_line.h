@@ -15,6 +15,8 @@ struct StartUp {
     // error was printed.
     std::optional<int> exitStatus;
     bool fullScreen = false;
+    // The child cannot leave the exercise: asked for by --kiosque or by the machine's settings.
+    bool kiosk = false;
     // The players' folder, relative to the folder Tikomar starts in or the machine's own.
     QString playersFolder = PlayersFolder::defaultPath;
 };

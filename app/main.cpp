@@ -38,8 +38,10 @@ int main(int argc, char* argv[])
     const EndingSignals endingSignals;
     QObject::connect(&endingSignals, &EndingSignals::received, &window,
                      &MainWindow::leaveUnattended);
-    // A class machine may open Tikomar full screen, as F11 does.
-    if (start.fullScreen)
+    // A class machine may open Tikomar full screen, as F11 does, or locked there.
+    if (start.kiosk)
+        window.enterKiosk();
+    else if (start.fullScreen)
         window.showFullScreen();
     else
         window.show();

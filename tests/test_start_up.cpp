@@ -89,6 +89,7 @@ void StartUp::commandLineThatStopsPrintsAndMakesNothing_data()
         u"  --folder <DOSSIER>  Démarre dans DOSSIER au lieu du dossier courant : les"_s,
         u"  --home              Démarre dans le dossier personnel, comme depuis le menu ;"_s,
         u"  --fullscreen        Démarre en plein écran, comme avec la touche F11, qui en"_s,
+        u"  --kiosque           Démarre en plein écran sans moyen d'en sortir pour"_s,
     };
     const QStringList version = {
         u"Tikomar %1"_s.arg(QStringLiteral(TIKOMAR_VERSION)),

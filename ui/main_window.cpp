@@ -32,6 +32,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcWindow, "tikomar.window")
@@ -183,6 +185,26 @@ void MainWindow::leaveUnattended()
     leave(Asking::Nobody);
 }
 
+void MainWindow::enterKiosk()
+{
+    kiosk = true;
+    delete std::exchange(commands.quit, nullptr);
+    if (ending)
+        ending->hideQuit();
+    // Of the whole application, not a binding of a window manager that may not be there: a
+    // teacher who started the kiosk by mistake always gets out.
+    auto* teacherShortcut = new QShortcut(QKeySequence(teacherKeys), this);
+    teacherShortcut->setContext(Qt::ApplicationShortcut);
+    connect(teacherShortcut, &QShortcut::activated, this, [this] {
+        if (!dialogs->confirm(this, u"Quitter Tikomar ? Les séries jouées sont enregistrées "
+                                    u"avant."_s))
+            return;
+        const QScopedValueRollback<bool> leaving(teacherLeaving, true);
+        close();
+    });
+    showFullScreen();
+}
+
 void MainWindow::connectMenu()
 {
     const auto command = [this](QAction* item, auto work) {
@@ -302,6 +324,8 @@ EndPanel& MainWindow::endPanel()
             choice->showChoice();
         });
         connect(ending, &EndPanel::quitClicked, this, &QWidget::close);
+        if (kiosk)
+            ending->hideQuit();
     }
     return *ending;
 }
@@ -349,18 +373,30 @@ void MainWindow::writeCaption()
 
 void MainWindow::toggleFullScreen()
 {
+    if (kiosk)
+        return;
     setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        client->setCentred(isFullScreen() || isMaximized());
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    client->setCentred(isFullScreen() || isMaximized());
+    // A window manager may take full screen or the window itself away (a key of its own): the
+    // kiosk takes it back once the change is done.
+    if (kiosk && !isFullScreen())
+        QTimer::singleShot(0, this, &QWidget::showFullScreen);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The menu's "Quitter", the end panel's and the error box's close the window too.
+    // The menu's "Quitter", the end panel's and the error box's close the window too. In the
+    // kiosk, nothing but the teacher's keys: Alt+F4 and the window manager's close ask nothing.
+    if (kiosk && !teacherLeaving) {
+        event->ignore();
+        return;
+    }
     event->setAccepted(leave(Asking::Person));
 }
