@@ -202,6 +202,8 @@ void MainWindow::enterKiosk()
         const QScopedValueRollback<bool> leaving(teacherLeaving, true);
         close();
     });
+    // Without a window manager nobody makes the window full screen: it covers the screen itself.
+    setGeometry(screen()->geometry());
     showFullScreen();
 }
 
