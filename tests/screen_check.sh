@@ -241,10 +241,7 @@ stop_tikomar
 scale=1
 
 # --- Full screen under a window manager -----------------------------------------------------
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-started_pids+=($!)
-wm_is_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-retry wm_is_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
+start_window_manager
 options=(--fullscreen)
 start_tikomar
 is_full_screen() {

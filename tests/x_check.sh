@@ -67,6 +67,14 @@ start_x_server() {
     xdotool mousemove 0 0
 }
 
+# Starts openbox on the display, for what only a window manager does (full screen, Alt+F4).
+start_window_manager() {
+    openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+    started_pids+=($!)
+    wm_is_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    retry wm_is_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
+}
+
 # Installs the build as a package would, into $scratch/root.
 install_build() {
     root="$scratch/root"
