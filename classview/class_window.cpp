@@ -66,6 +66,12 @@ QString folderList(const QStringList& folders)
     return shown.join(u", "_s);
 }
 
+// Rich text as soon as it looks like markup: paths are shown as written.
+QString remarksToolTip(const QStringList& remarks)
+{
+    return u"<p>"_s + remarks.join(u'\n').toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</p>"_s;
+}
+
 } // namespace
 
 ClassWindow::ClassWindow(QWidget* parent)
@@ -369,17 +375,14 @@ void ClassWindow::showSettingsProblems(const QStringList& problems)
     settingsRemark->setVisible(!problems.isEmpty());
     settingsRemark->setText(
         u" Réglages de la classe illisibles : « Élèves » > « Réglages de la classe… » "_s);
-    // Rich text as soon as it looks like markup: paths are shown as written.
-    settingsRemark->setToolTip(
-        u"<p>"_s + problems.join(u'\n').toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</p>"_s);
+    settingsRemark->setToolTip(remarksToolTip(problems));
 }
 
 void ClassWindow::showMachineRemarks(const QStringList& remarks)
 {
     machineRemark->setVisible(!remarks.isEmpty());
     machineRemark->setText(u" Réglages de Tikomar (tikomar.conf) illisibles en partie "_s);
-    machineRemark->setToolTip(
-        u"<p>"_s + remarks.join(u'\n').toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</p>"_s);
+    machineRemark->setToolTip(remarksToolTip(remarks));
 }
 
 const QList<ChildRecord>& ClassWindow::children() const
