@@ -14,13 +14,6 @@
 #   tests/kiosk_check.sh BUILD --save-screenshots FOLDER   also writes kiosk.png, the screen
 set -euo pipefail
 
-usage="usage: $0 BUILD [--save-screenshots FOLDER]"
-[ $# -eq 1 ] || { [ $# -eq 3 ] && [ "$2" = --save-screenshots ]; } || {
-    echo "$usage" >&2
-    exit 2
-}
-build=$1
-screenshots=${3:-}
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 screen_width=1280
 screen_height=800
@@ -29,6 +22,7 @@ check_name=kiosk_check
 program_name=Tikomar
 # shellcheck source=tests/x_check.sh
 source "$source_dir/tests/x_check.sh"
+read_check_arguments "$@"
 tikomar_pid=
 
 skip_without_x_server
@@ -90,11 +84,6 @@ wait_for_end() {
     status=0
     wait "$tikomar_pid" || status=$?
     tikomar_pid=
-}
-
-is_full_screen() {
-    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-    [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$screen_width,$screen_height" ]
 }
 
 # A box of Tikomar: it bears the program's name alone.
