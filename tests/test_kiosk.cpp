@@ -5,6 +5,7 @@
 // the window manager's close or F11; the teacher's Ctrl+Alt+Shift+Q asks, then records the
 // series as every way out does.
 
+#include "core/storage/bidi.h"
 #include "tests/golden_files.h"
 #include "tests/window_fixture.h"
 
@@ -54,6 +55,8 @@ private slots:
     void theChildStaysInTheSeries_data();
     void theChildStaysInTheSeries();
     void theEndPanelOffersNoQuitter();
+    void anErrorOffersTheChildNoWayOut();
+    void theTeacherIsToldWhatCannotBeRecorded();
     void theTeacherLeavesAndTheSeriesIsRecorded_data();
     void theTeacherLeavesAndTheSeriesIsRecorded();
 };
@@ -110,6 +113,59 @@ void KioskTest::theEndPanelOffersNoQuitter()
     QVERIFY(isShown(fixture, layout::continueButton.name));
     QVERIFY(isShown(fixture, layout::otherPlayerButton.name));
     QVERIFY(!isShown(fixture, layout::quitButton.name));
+}
+
+// The error box's "Quitter Tikomar" would do nothing in the kiosk: the child is told, with "OK".
+void KioskTest::anErrorOffersTheChildNoWayOut()
+{
+    WindowFixture fixture;
+    fixture.window().enterKiosk();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    writePlayerFile(u"Zoé"_s, "*_*\ntrois\nTes r\xc3\xa9sultats :\n");
+    typeOver(fixture.chooser()->lineEdit(), u"Zoé"_s);
+    QTest::keyClick(fixture.chooser()->lineEdit(), Qt::Key_Return);
+    fixture.waitForFolder();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(fixture.dialogs->errors, QStringList());
+    QCOMPARE(fixture.dialogs->messages.size(), 1);
+    QCOMPARE(fixture.dialogs->messages,
+             QStringList{u"\"%1\" is an invalid integer"_s.arg(bidi::isolated(u"trois"_s))});
+    QVERIFY(fixture.window().isVisible());
+}
+
+// Leaving while Tom's file cannot be written, the teacher chooses: "Continuer" keeps the kiosk
+// and the series, "Quitter Tikomar" ends it.
+void KioskTest::theTeacherIsToldWhatCannotBeRecorded()
+{
+    WindowFixture fixture;
+    MainWindow& window = fixture.window();
+    playInTheKiosk(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::setPermissions(playersFolder + u"Tom"_s, QFile::ReadOwner));
+    fixture.dialogs->yes = true;
+    fixture.dialogs->answers = {true, false};
+    const auto teacherKeys = [&fixture] {
+        QTest::keyClick(fixture.answerBox(), Qt::Key_Q,
+                        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    };
+
+    teacherKeys();
+    QCOMPARE(fixture.dialogs->errors.size(), 1);
+    QVERIFY2(fixture.dialogs->errors.constFirst().contains(u"Tom"_s),
+             qPrintable(fixture.dialogs->errors.constFirst()));
+    QVERIFY(window.isVisible());
+    // Still the kiosk: a child's close does nothing.
+    window.close();
+    QVERIFY(window.isVisible());
+    QCOMPARE(fixture.dialogs->errors.size(), 1);
+
+    teacherKeys();
+    QCOMPARE(fixture.dialogs->errors.size(), 2);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(playerFileBytes(u"Tom"_s), tomCreated);
 }
 
 void KioskTest::theTeacherLeavesAndTheSeriesIsRecorded_data()

@@ -140,6 +140,11 @@ bool MainWindow::goOnAfter(const QString& problem)
     if (errorBoxOpen)
         return true;
     const QScopedValueRollback<bool> open(errorBoxOpen, true);
+    // A child in the kiosk has no way out to choose; the teacher leaving it has.
+    if (kiosk && !teacherLeaving) {
+        dialogs->message(this, problem);
+        return true;
+    }
     return dialogs->goOnAfterError(this, problem);
 }
 

@@ -55,7 +55,8 @@ private:
     void buildMenu();
     void connectMenu();
     void connectSession();
-    // Asks whether to go on after a problem; false means the user chose to quit.
+    // Asks whether to go on after a problem; false means the user chose to quit. The kiosk only
+    // tells the child.
     bool goOnAfter(const QString& problem);
     enum class Asking { Person, Nobody };
     // Every way out of Tikomar ends here: the series on screen and those kept after a failure
