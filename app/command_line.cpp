@@ -5,6 +5,7 @@
 
 #include "core/storage/folders.h"
 #include "startup/french.h"
+#include "startup/machine_settings.h"
 #include "startup/terminal.h"
 
 #include <QCommandLineParser>
@@ -27,17 +28,25 @@ struct Options {
                               u"sont alors dans DOSSIER/Eleves/TALUG1/."_s,
                               u"DOSSIER"_s};
     QCommandLineOption home{u"home"_s,
-                            u"Démarre dans le dossier personnel, comme depuis le menu."_s};
+                            u"Démarre dans le dossier personnel, comme depuis le menu ; le "
+                            u"dossier-des-joueurs de tikomar.conf passe avant."_s};
     QCommandLineOption fullScreen{
         u"fullscreen"_s,
         u"Démarre en plein écran, comme avec la touche F11, qui en fait aussi sortir."_s};
+    QCommandLineOption kiosk{
+        u"kiosque"_s,
+        u"Démarre en plein écran sans moyen d'en sortir pour l'enfant (ni « Quitter », ni Ctrl+Q, "
+        u"ni Alt+F4, ni F11) ; l'enseignant en sort avec Ctrl+Alt+Maj+Q. Comme kiosque=oui dans "
+        u"tikomar.conf."_s};
 
     void describe(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(
             u"Tikomar : lire un nombre sur une graduation.\n"
-            u"Les joueurs sont gardés dans Eleves/TALUG1/, dans le dossier de départ."_s);
-        parser.addOptions({help, version, folder, home, fullScreen});
+            u"Les joueurs sont gardés dans Eleves/TALUG1/, dans le dossier de départ, ou dans le "
+            u"dossier-des-joueurs de tikomar/tikomar.conf ($XDG_CONFIG_DIRS, /etc/xdg par "
+            u"défaut ; $XDG_CONFIG_HOME, ~/.config par défaut, le remplace), sauf avec --folder."_s);
+        parser.addOptions({help, version, folder, home, fullScreen, kiosk});
     }
 
     // Why the parsed command line cannot be followed, or nothing.
@@ -82,16 +91,24 @@ StartUp followCommandLine(int argc, char* argv[])
     options.describe(parser);
     if (!parser.parse(arguments) || options.fault(parser) || parser.isSet(options.help) ||
         parser.isSet(options.version))
-        return {answerOnTerminal(argc, argv, options)};
+        return {.exitStatus = answerOnTerminal(argc, argv, options)};
 
-    const StartUp start{std::nullopt, parser.isSet(options.fullScreen)};
-    if (!parser.isSet(options.home) && !parser.isSet(options.folder))
+    const machinesettings::Settings machine = machinesettings::readAndTell(programName);
+    const bool folderGiven = parser.isSet(options.folder);
+    const StartUp start{
+        .exitStatus = std::nullopt,
+        .fullScreen = parser.isSet(options.fullScreen),
+        .kiosk = parser.isSet(options.kiosk) || machine.kiosk,
+        .playersFolder =
+            machinesettings::playersFolders(
+                folderGiven ? QStringList{PlayersFolder::defaultPath} : QStringList(), machine)
+                .constFirst()};
+    if (!parser.isSet(options.home) && !folderGiven)
         return start;
-    const QString startFolder =
-        parser.isSet(options.home) ? QDir::homePath() : parser.value(options.folder);
+    const QString startFolder = folderGiven ? parser.value(options.folder) : QDir::homePath();
     if (const std::optional<QString> problem = folders::enter(startFolder))
-        return {terminal::refuse(
-            programName,
-            u"Impossible d'entrer dans le dossier « %1 » : %2."_s.arg(startFolder, *problem))};
+        return {.exitStatus = terminal::refuse(
+                    programName, u"Impossible d'entrer dans le dossier « %1 » : %2."_s.arg(
+                                     startFolder, *problem))};
     return start;
 }

@@ -32,14 +32,16 @@ int main(int argc, char* argv[])
 
     // The cursor holds still ten seconds after the last key or click, as on a desktop.
     const CursorBlinkLimit cursorBlink(std::chrono::seconds(10));
-    Session session;
+    Session session{PlayersFolder(start.playersFolder)};
     MainWindow window(session);
     // A desktop that logs out, a machine shut down, Ctrl+C: the series are recorded first.
     const EndingSignals endingSignals;
     QObject::connect(&endingSignals, &EndingSignals::received, &window,
                      &MainWindow::leaveUnattended);
-    // A class machine may open Tikomar full screen, as F11 does.
-    if (start.fullScreen)
+    // A class machine may open Tikomar full screen, as F11 does, or locked there.
+    if (start.kiosk)
+        window.enterKiosk();
+    else if (start.fullScreen)
         window.showFullScreen();
     else
         window.show();

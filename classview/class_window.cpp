@@ -66,13 +66,19 @@ QString folderList(const QStringList& folders)
     return shown.join(u", "_s);
 }
 
+// Rich text as soon as it looks like markup: paths are shown as written.
+QString remarksToolTip(const QStringList& remarks)
+{
+    return u"<p>"_s + remarks.join(u'\n').toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</p>"_s;
+}
+
 } // namespace
 
 ClassWindow::ClassWindow(QWidget* parent)
     : QMainWindow(parent), installedDialogs(std::make_unique<BoxClassDialogs>()),
       model(new ClassTableModel(this)), sorted(new QSortFilterProxyModel(this)),
       table(new FrozenColumnTable), chart(new ChildChartView), mistakesView(new MistakesView),
-      status(new QLabel), readAt(new QLabel), settingsRemark(new QLabel),
+      status(new QLabel), readAt(new QLabel), settingsRemark(new QLabel), machineRemark(new QLabel),
       listActions(new ClassListActions(this)), settingsCommand(new ClassSettingsCommand(this)),
       exports(new ClassExports(this)), pdfFiles(new PdfFiles(this)),
       printing(new ReportPrinting(this))
@@ -143,13 +149,15 @@ void ClassWindow::buildLayout()
     statusBar()->addPermanentWidget(readAt);
     // Settings that cannot be read leave a child without their extra time: the remark stays in
     // sight, the whole reason under the pointer.
-    settingsRemark->setTextFormat(Qt::PlainText);
-    settingsRemark->setAutoFillBackground(true);
-    QPalette remarkGround = settingsRemark->palette();
-    remarkGround.setColor(QPalette::Window, ClassTableModel::problemGround);
-    settingsRemark->setPalette(remarkGround);
-    settingsRemark->hide();
-    statusBar()->addPermanentWidget(settingsRemark);
+    for (QLabel* remark : {settingsRemark, machineRemark}) {
+        remark->setTextFormat(Qt::PlainText);
+        remark->setAutoFillBackground(true);
+        QPalette remarkGround = remark->palette();
+        remarkGround.setColor(QPalette::Window, ClassTableModel::problemGround);
+        remark->setPalette(remarkGround);
+        remark->hide();
+        statusBar()->addPermanentWidget(remark);
+    }
 }
 
 void ClassWindow::buildMenus()
@@ -371,9 +379,14 @@ void ClassWindow::showSettingsProblems(const QStringList& problems)
     settingsRemark->setVisible(!problems.isEmpty());
     settingsRemark->setText(
         u" Réglages de la classe illisibles : « Élèves » > « Réglages de la classe… » "_s);
-    // Rich text as soon as it looks like markup: paths are shown as written.
-    settingsRemark->setToolTip(
-        u"<p>"_s + problems.join(u'\n').toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</p>"_s);
+    settingsRemark->setToolTip(remarksToolTip(problems));
+}
+
+void ClassWindow::showMachineRemarks(const QStringList& remarks)
+{
+    machineRemark->setVisible(!remarks.isEmpty());
+    machineRemark->setText(u" Réglages de Tikomar (tikomar.conf) illisibles en partie "_s);
+    machineRemark->setToolTip(remarksToolTip(remarks));
 }
 
 const QList<ChildRecord>& ClassWindow::children() const

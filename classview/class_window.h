@@ -51,6 +51,8 @@ public:
     enum class Opening { Replace, Add };
     void openFolders(const QStringList& folders, Opening opening);
     QStringList openFolderList() const;
+    // What could not be read of the machine's settings (tikomar.conf), kept in sight.
+    void showMachineRemarks(const QStringList& remarks);
     // The class's name in each open folder's settings, or the folder's name, each once.
     QStringList classNames() const;
 
@@ -129,6 +131,7 @@ private:
     QLabel* status = nullptr;
     QLabel* readAt = nullptr;
     QLabel* settingsRemark = nullptr;
+    QLabel* machineRemark = nullptr;
     QList<QAction*> actionsNeedingChildren;
     QList<QAction*> actionsNeedingAChild;
     QList<QAction*> openingActions;

@@ -13,6 +13,7 @@
 #include "core/class/xlsx_export.h"
 #include "core/storage/players_folder.h"
 #include "startup/french.h"
+#include "startup/machine_settings.h"
 #include "startup/terminal.h"
 
 #include <QApplication>
@@ -76,7 +77,8 @@ void describe(QCommandLineParser& parser)
                       u"CLASSE"_s});
     parser.addPositionalArgument(
         u"dossiers"_s,
-        u"Les dossiers de joueurs à lire, réunis par nom d'élève (par défaut %1)."_s.arg(
+        u"Les dossiers de joueurs à lire, réunis par nom d'élève (par défaut le "
+        u"dossier-des-joueurs de tikomar/tikomar.conf, sinon %1)."_s.arg(
             PlayersFolder::defaultPath),
         u"[DOSSIER...]"_s);
 }
@@ -248,9 +250,9 @@ int main(int argc, char* argv[])
         terminal::print(stdout, terminal::versionText(programName));
         return EXIT_SUCCESS;
     }
-    QStringList folders = parser.positionalArguments();
-    if (folders.isEmpty())
-        folders.append(PlayersFolder::defaultPath);
+    const machinesettings::Settings machine = machinesettings::readAndTell(programName);
+    const QStringList folders =
+        machinesettings::playersFolders(parser.positionalArguments(), machine);
 
     if (parser.isSet(xlsxOptionName))
         return writeXlsx(folders, parser.value(xlsxOptionName), false);
@@ -266,6 +268,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(u"org.tikomar.Tikomar.Classe"_s);
     QApplication::setWindowIcon(QIcon::fromTheme(u"org.tikomar.Tikomar"_s));
     ClassWindow window;
+    window.showMachineRemarks(machine.remarks);
     window.show();
     window.openFolders(folders, ClassWindow::Opening::Replace);
     return QCoreApplication::exec();

@@ -15,14 +15,6 @@
 #                                                                 class-settings.png
 set -euo pipefail
 
-usage="usage: $0 BUILD [--save-screenshots FOLDER]"
-[ $# -eq 1 ] || { [ $# -eq 3 ] && [ "$2" = --save-screenshots ]; } || {
-    echo "$usage" >&2
-    exit 2
-}
-build=$1
-screenshots=${3:-}
-
 app_id=org.tikomar.Tikomar.Classe
 title="Tikomar – suivi de la classe"
 points_colour=205CB0 # the line of a child's points in the chart
@@ -31,6 +23,7 @@ check_name=class_screen_check
 program_name=tikomar-classe
 # shellcheck source=tests/x_check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_check.sh"
+read_check_arguments "$@"
 
 skip_without_x_server
 require_tools cmake Xvfb xdotool import convert awk pdftotext pdftoppm

@@ -16,13 +16,6 @@
 #                                   the window, and full-screen.png, the whole screen
 set -euo pipefail
 
-usage="usage: $0 BUILD [--save-screenshots FOLDER]"
-[ $# -eq 1 ] || { [ $# -eq 3 ] && [ "$2" = --save-screenshots ]; } || {
-    echo "$usage" >&2
-    exit 2
-}
-build=$1
-screenshots=${3:-}
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 app_id=org.tikomar.Tikomar
@@ -43,6 +36,7 @@ check_name=screen_check
 program_name=Tikomar
 # shellcheck source=tests/x_check.sh
 source "$source_dir/tests/x_check.sh"
+read_check_arguments "$@"
 tikomar_pid=
 
 skip_without_x_server
@@ -241,16 +235,9 @@ stop_tikomar
 scale=1
 
 # --- Full screen under a window manager -----------------------------------------------------
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-started_pids+=($!)
-wm_is_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-retry wm_is_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
+start_window_manager
 options=(--fullscreen)
 start_tikomar
-is_full_screen() {
-    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-    [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$screen_width,$screen_height" ]
-}
 retry is_full_screen || fail "--fullscreen: the window is at $X,$Y, ${WIDTH}x$HEIGHT"
 # The normal window's content in the middle of the screen, the window's colour around it;
 # the checks below are in the coordinates of the client area, now centred too.

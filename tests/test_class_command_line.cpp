@@ -8,6 +8,7 @@
 #include "tests/class_fixture.h"
 #include "tests/file_helpers.h"
 #include "tests/golden_files.h"
+#include "tests/machine_setup.h"
 #include "tests/workbook_reading.h"
 
 #include <QCryptographicHash>
@@ -30,14 +31,17 @@ struct Run {
     QByteArray err;
 };
 
-// Runs the program without any display, as from a cron job.
-Run run(const QStringList& arguments, const QString& workingFolder = QDir::currentPath())
+// Runs the program without any display, as from a cron job; on `machine` when given.
+Run run(const QStringList& arguments, const QString& workingFolder = QDir::currentPath(),
+        const MachineSetup* machine = nullptr)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
+    if (machine)
+        machine->applyTo(environment);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
@@ -167,6 +171,72 @@ private slots:
                             "Émile,1,,1,1,17,22,,\r\n"
                             "Émile,2,,2,1,22,9,,\r\n"));
         QCOMPARE(result.err, QByteArray());
+    }
+
+    // A school's machine names the class's folder once for every account: the class view reads
+    // it when no folder is given, as Tikomar plays in it.
+    void csvOfTheMachineFolder_data()
+    {
+        QTest::addColumn<QByteArray>("machine"); // %1 stands for the fixture's folder
+        QTest::addColumn<QByteArray>("user");    // null: no file
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QString>("read"); // the folder the CSV must be of, in the fixture
+        QTest::addColumn<QString>("remark");
+
+        const QByteArray postA = "# Poste A\ndossier-des-joueurs=%1/poste-a\n";
+        QTest::newRow("the machine's folder")
+            << postA << QByteArray() << QStringList() << u"poste-a"_s << QString();
+        QTest::newRow("the user's folder wins")
+            << postA << QByteArray("dossier-des-joueurs=%1/poste-b\n") << QStringList()
+            << u"poste-b"_s << QString();
+        QTest::newRow("a folder given wins")
+            << postA << QByteArray() << QStringList{fixture + u"/poste-b"_s} << u"poste-b"_s
+            << QString();
+        QTest::newRow("relative folder refused")
+            << QByteArray("dossier-des-joueurs=poste-a\n") << QByteArray() << QStringList()
+            << u"Eleves/TALUG1"_s << u"un chemin absolu attendu"_s;
+        QTest::newRow("folder with .. refused")
+            << QByteArray("dossier-des-joueurs=%1/poste-b/../poste-a\n") << QByteArray()
+            << QStringList() << u"Eleves/TALUG1"_s << u"un chemin sans « .. » attendu"_s;
+        QTest::newRow("malformed file")
+            << QByteArray("dossier-des-joueurs %1/poste-a\n") << QByteArray() << QStringList()
+            << u"Eleves/TALUG1"_s << u"« réglage=valeur » attendu"_s;
+    }
+
+    void csvOfTheMachineFolder()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QByteArray, user);
+        QFETCH(QStringList, given);
+        QFETCH(QString, read);
+        QFETCH(QString, remark);
+
+        const MachineSetup setup;
+        const QByteArray folder = QFile::encodeName(fixture);
+        setup.write(MachineSetup::first, QByteArray(machine).replace("%1", folder));
+        setup.write(MachineSetup::user,
+                    user.isNull() ? user : QByteArray(user).replace("%1", folder));
+        // The working folder holds a class of its own, which only the defaults read.
+        QTemporaryDir work;
+        QVERIFY(QDir().mkpath(work.filePath(u"Eleves/TALUG1"_s)));
+        QVERIFY(
+            QFile::copy(fixture + u"/poste-b/Émile"_s, work.filePath(u"Eleves/TALUG1/Émile"_s)));
+        const QString expected =
+            read == u"Eleves/TALUG1" ? work.filePath(read) : fixture + u'/' + read;
+
+        const Run result = run(QStringList{u"--csv"_s} + given, work.path(), &setup);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, run({u"--csv"_s, expected}).out);
+        const QString said = QString::fromUtf8(result.err);
+        const QString remarkStart =
+            u"tikomar-classe : Réglages de Tikomar « %1 » en partie illisibles"_s.arg(
+                setup.file(MachineSetup::first));
+        if (remark.isEmpty()) {
+            QVERIFY2(!said.contains(remarkStart), qPrintable(said));
+        } else {
+            QVERIFY2(said.startsWith(remarkStart), qPrintable(said));
+            QVERIFY2(said.contains(remark), qPrintable(said));
+        }
     }
 
     // Anyone who can write to the share names a file: what the script hands to a spreadsheet is

@@ -4,6 +4,7 @@
 // Start-up as a teacher meets it: the built program run with a command line, and a window
 // that cannot make its players' folder.
 
+#include "tests/machine_setup.h"
 #include "tests/window_fixture.h"
 
 #include <QComboBox>
@@ -67,6 +68,8 @@ private slots:
     void commandLineThatStopsPrintsAndMakesNothing();
     void startsInTheFolderAskedFor_data();
     void startsInTheFolderAskedFor();
+    void machineFolderForEveryAccount_data();
+    void machineFolderForEveryAccount();
     void playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn_data();
     void playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn();
 };
@@ -84,8 +87,9 @@ void StartUp::commandLineThatStopsPrintsAndMakesNothing_data()
         u"  -h, --help          Affiche cette aide."_s,
         u"  -v, --version       Affiche la version de Tikomar et sa licence."_s,
         u"  --folder <DOSSIER>  Démarre dans DOSSIER au lieu du dossier courant : les"_s,
-        u"  --home              Démarre dans le dossier personnel, comme depuis le menu."_s,
+        u"  --home              Démarre dans le dossier personnel, comme depuis le menu ;"_s,
         u"  --fullscreen        Démarre en plein écran, comme avec la touche F11, qui en"_s,
+        u"  --kiosque           Démarre en plein écran sans moyen d'en sortir pour"_s,
     };
     const QStringList version = {
         u"Tikomar %1"_s.arg(QStringLiteral(TIKOMAR_VERSION)),
@@ -184,6 +188,80 @@ void StartUp::startsInTheFolderAskedFor()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(players).isDir(), 20000);
     QCOMPARE(run.process.state(), QProcess::Running);
     QCOMPARE(run.playersFolders(), QStringList{QDir(run.path(start)).filePath(u"Eleves"_s)});
+}
+
+void StartUp::machineFolderForEveryAccount_data()
+{
+    QTest::addColumn<QByteArray>("machine"); // %1 stands for the machine's own folder
+    QTest::addColumn<QByteArray>("user");    // null: no file
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("players"); // relative to the working folder
+    QTest::addColumn<QString>("remark");  // words of the error output; %1, the machine's file
+
+    const QByteArray none;
+    const QByteArray classFolder = "dossier-des-joueurs=%1/partage/CM1\n";
+    QTest::newRow("no folder given")
+        << classFolder << none << QStringList() << u"partage/CM1"_s << QString();
+    QTest::newRow("--home, as the menu starts it")
+        << classFolder << none << QStringList{u"--home"_s} << u"partage/CM1"_s << QString();
+    QTest::newRow("--folder wins") << classFolder << none << QStringList{u"--folder"_s, u"classe"_s}
+                                   << u"classe/Eleves/TALUG1"_s << QString();
+    QTest::newRow("the user's file wins")
+        << classFolder << QByteArray("dossier-des-joueurs=%1/perso\n") << QStringList{u"--home"_s}
+        << u"perso"_s << QString();
+    QTest::newRow("relative folder refused")
+        << QByteArray("dossier-des-joueurs=partage/CM1\n") << none << QStringList{u"--home"_s}
+        << u"home/Eleves/TALUG1"_s
+        << u"tikomar : Réglages de Tikomar « %1 » en partie illisibles, ceux-là gardent leur "
+           u"valeur par défaut : ligne 1 « \u2068dossier-des-joueurs=partage/CM1\u2069 » : un "
+           u"chemin absolu attendu, commençant par « / »."_s;
+    QTest::newRow("folder with .. refused")
+        << QByteArray("dossier-des-joueurs=%1/partage/../home\n") << none << QStringList()
+        << u"Eleves/TALUG1"_s << u"un chemin sans « .. » attendu"_s;
+    QTest::newRow("malformed file")
+        << QByteArray("<?xml version=\"1.0\"?>\n<dossier>/srv</dossier>\n") << none
+        << QStringList{u"--home"_s} << u"home/Eleves/TALUG1"_s
+        << u"ligne 1 « \u2068<?xml version=\"1.0\"?>\u2069 » : réglage inconnu"_s;
+}
+
+// A school's machine names the class's folder once for every account: the menu entry, which
+// starts Tikomar with --home, plays in it.
+void StartUp::machineFolderForEveryAccount()
+{
+    QFETCH(QByteArray, machine);
+    QFETCH(QByteArray, user);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, players);
+    QFETCH(QString, remark);
+
+    ProgramRun run;
+    QVERIFY(QDir(run.workingFolder.path()).mkdir(u"classe"_s));
+    const MachineSetup setup;
+    const QByteArray here = QFile::encodeName(run.workingFolder.path());
+    setup.write(MachineSetup::first, QByteArray(machine).replace("%1", here));
+    setup.write(MachineSetup::user, user.isNull() ? user : QByteArray(user).replace("%1", here));
+    QProcessEnvironment environment = run.process.processEnvironment();
+    setup.applyTo(environment);
+    run.process.setProcessEnvironment(environment);
+    run.process.setArguments(arguments);
+    run.process.start();
+    QVERIFY(run.process.waitForStarted());
+
+    const QString folder = run.path(players);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder).isDir(), 20000);
+    QCOMPARE(run.process.state(), QProcess::Running);
+    // Nowhere else.
+    for (const QString& other :
+         {u"partage"_s, u"perso"_s, u"Eleves"_s, u"classe/Eleves"_s, u"home/Eleves"_s}) {
+        if (!players.startsWith(other))
+            QVERIFY2(!QFileInfo::exists(run.path(other)), qPrintable(other));
+    }
+    const QString said = QString::fromUtf8(run.process.readAllStandardError());
+    if (remark.isEmpty())
+        QVERIFY2(!said.contains(u"tikomar :"_s), qPrintable(said));
+    else
+        QVERIFY2(said.contains(QString(remark).replace(u"%1"_s, setup.file(MachineSetup::first))),
+                 qPrintable(said));
 }
 
 void StartUp::playersFolderThatCannotBeMadeIsToldOnceAndTheWindowGoesOn_data()

@@ -122,6 +122,9 @@ public:
 
     // What the user does while the next message waits.
     std::function<void()> whileShown;
+    // The questions asked, each answered with `yes`.
+    QStringList questions;
+    bool yes = false;
 
     void message(QWidget*, const QString& text) override
     {
@@ -135,6 +138,11 @@ public:
         if (whileAsked)
             std::exchange(whileAsked, nullptr)();
         return answers.isEmpty() ? goOn : answers.takeFirst();
+    }
+    bool confirm(QWidget*, const QString& question) override
+    {
+        questions.append(question);
+        return yes;
     }
 };
 

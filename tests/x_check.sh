@@ -30,6 +30,17 @@ stop_all() {
 trap stop_all EXIT
 trap 'exit 1' INT TERM
 
+# The command line of a check that can save its screenshots, into $build and $screenshots:
+#   CHECK BUILD [--save-screenshots FOLDER]
+read_check_arguments() {
+    [ $# -eq 1 ] || { [ $# -eq 3 ] && [ "$2" = --save-screenshots ]; } || {
+        echo "usage: $0 BUILD [--save-screenshots FOLDER]" >&2
+        exit 2
+    }
+    build=$1
+    screenshots=${3:-}
+}
+
 # Without an X server to start there is nothing to look at: the check is skipped.
 skip_without_x_server() {
     command -v Xvfb >/dev/null && return 0
@@ -65,6 +76,21 @@ start_x_server() {
     export DISPLAY=":$(cat "$scratch/display")"
     # Keep the pointer off the window so that no hover highlight shows.
     xdotool mousemove 0 0
+}
+
+# Tikomar's $window covers the screen of $screen_width x $screen_height; its geometry is left in
+# $X, $Y, $WIDTH and $HEIGHT.
+is_full_screen() {
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$screen_width,$screen_height" ]
+}
+
+# Starts openbox on the display, for what only a window manager does (full screen, Alt+F4).
+start_window_manager() {
+    openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+    started_pids+=($!)
+    wm_is_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    retry wm_is_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
 }
 
 # Installs the build as a package would, into $scratch/root.

@@ -40,3 +40,15 @@ bool MessageBoxDialogs::goOnAfterError(QWidget* parent, const QString& text)
     box.exec();
     return box.clickedButton() == goOn;
 }
+
+bool MessageBoxDialogs::confirm(QWidget* parent, const QString& question)
+{
+    SettlingBox box(QMessageBox::Question, u"Tikomar"_s, question, QMessageBox::NoButton, parent);
+    setChildFont(box);
+    QPushButton* yes = box.addButton(u"Oui"_s, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(u"Non"_s, QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}

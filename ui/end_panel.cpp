@@ -15,7 +15,7 @@ EndPanel::EndPanel(QWidget* parent) : QFrame(parent)
     meaning = controls::makeTextArea(this, layout::endMeaning);
     continueButton = controls::make<QPushButton>(this, layout::continueButton);
     auto* otherPlayerButton = controls::make<QPushButton>(this, layout::otherPlayerButton);
-    auto* quitButton = controls::make<QPushButton>(this, layout::quitButton);
+    quitButton = controls::make<QPushButton>(this, layout::quitButton);
     setTabOrder(continueButton, otherPlayerButton);
     setTabOrder(otherPlayerButton, quitButton);
     connect(continueButton, &QPushButton::clicked, this, &EndPanel::continueClicked);
@@ -29,4 +29,9 @@ void EndPanel::showOutcome(const childwords::SeriesOutcome& outcome)
     meaning->setText(outcome.meaning);
     show();
     continueButton->setFocus();
+}
+
+void EndPanel::hideQuit()
+{
+    quitButton->hide();
 }

@@ -21,6 +21,8 @@ public:
 
     // Shown with the outcome of the series, "Continuer" ready for Enter or Space.
     void showOutcome(const childwords::SeriesOutcome& outcome);
+    // Without "Quitter" where the child may not leave Tikomar.
+    void hideQuit();
 
 signals:
     void continueClicked();
@@ -31,4 +33,5 @@ private:
     QLabel* points = nullptr;
     QLabel* meaning = nullptr;
     QPushButton* continueButton = nullptr;
+    QPushButton* quitButton = nullptr;
 };

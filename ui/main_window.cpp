@@ -32,6 +32,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcWindow, "tikomar.window")
@@ -142,6 +144,11 @@ bool MainWindow::goOnAfter(const QString& problem)
     if (errorBoxOpen)
         return true;
     const QScopedValueRollback<bool> open(errorBoxOpen, true);
+    // A child in the kiosk has no way out to choose; the teacher leaving it has.
+    if (kiosk && !teacherLeaving) {
+        dialogs->message(this, problem);
+        return true;
+    }
     return dialogs->goOnAfterError(this, problem);
 }
 
@@ -185,6 +192,28 @@ bool MainWindow::leave(Asking asking)
 void MainWindow::leaveUnattended()
 {
     leave(Asking::Nobody);
+}
+
+void MainWindow::enterKiosk()
+{
+    kiosk = true;
+    delete std::exchange(commands.quit, nullptr);
+    if (ending)
+        ending->hideQuit();
+    // Of the whole application, not a binding of a window manager that may not be there: a
+    // teacher who started the kiosk by mistake always gets out.
+    auto* teacherShortcut = new QShortcut(QKeySequence(teacherKeys), this);
+    teacherShortcut->setContext(Qt::ApplicationShortcut);
+    connect(teacherShortcut, &QShortcut::activated, this, [this] {
+        if (!dialogs->confirm(this, u"Quitter Tikomar ? Les séries jouées sont enregistrées "
+                                    u"avant."_s))
+            return;
+        const QScopedValueRollback<bool> leaving(teacherLeaving, true);
+        close();
+    });
+    // Without a window manager nobody makes the window full screen: it covers the screen itself.
+    setGeometry(screen()->geometry());
+    showFullScreen();
 }
 
 void MainWindow::connectMenu()
@@ -306,6 +335,8 @@ EndPanel& MainWindow::endPanel()
             choice->showChoice();
         });
         connect(ending, &EndPanel::quitClicked, this, &QWidget::close);
+        if (kiosk)
+            ending->hideQuit();
     }
     return *ending;
 }
@@ -355,18 +386,30 @@ void MainWindow::writeCaption()
 
 void MainWindow::toggleFullScreen()
 {
+    if (kiosk)
+        return;
     setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        client->setCentred(isFullScreen() || isMaximized());
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    client->setCentred(isFullScreen() || isMaximized());
+    // A window manager may take full screen or the window itself away (a key of its own): the
+    // kiosk takes it back once the change is done.
+    if (kiosk && !isFullScreen())
+        QTimer::singleShot(0, this, &QWidget::showFullScreen);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The menu's "Quitter", the end panel's and the error box's close the window too.
+    // The menu's "Quitter", the end panel's and the error box's close the window too. In the
+    // kiosk, nothing but the teacher's keys: Alt+F4 and the window manager's close ask nothing.
+    if (kiosk && !teacherLeaving) {
+        event->ignore();
+        return;
+    }
     event->setAccepted(leave(Asking::Person));
 }

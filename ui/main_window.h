@@ -32,6 +32,11 @@ public:
     // Tikomar is told to end where nobody may be there to answer (a signal, the desktop
     // session's end): the series are recorded as on closing, for a bounded time, and it ends.
     void leaveUnattended();
+    // Full screen for good, for schools where the child must not leave the exercise: no
+    // "Quitter", Ctrl+Q, F11 or close request of the window manager works. The teacher leaves
+    // with teacherKeys, which asks first, then records as every way out does.
+    void enterKiosk();
+    static constexpr QKeyCombination teacherKeys = Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Q;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -50,7 +55,8 @@ private:
     void buildMenu();
     void connectMenu();
     void connectSession();
-    // Asks whether to go on after a problem; false means the user chose to quit.
+    // Asks whether to go on after a problem; false means the user chose to quit. The kiosk only
+    // tells the child.
     bool goOnAfter(const QString& problem);
     enum class Asking { Person, Nobody };
     // Every way out of Tikomar ends here: the series on screen and those kept after a failure
@@ -88,4 +94,6 @@ private:
     QLabel* recordingNote = nullptr;
     bool errorBoxOpen = false;
     bool left = false; // Tikomar ends: nothing is recorded or asked again
+    bool kiosk = false;
+    bool teacherLeaving = false; // the one close the kiosk lets through
 };

@@ -8,6 +8,7 @@
 #include "core/storage/posix_file.h"
 #include "core/storage/recording_lock.h"
 #include "core/storage/safe_rewrite.h"
+#include "core/storage/setting_lines.h"
 #include "core/storage/shown.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ constexpr std::array<std::pair<QByteArrayView, spoken::Numbers>, 3> numberWords 
     {"belgique", spoken::Numbers::Belgium},
     {"suisse", spoken::Numbers::Switzerland},
 }};
+
 // A child's adaptations in three parts, each set on its own.
 enum class Part { Time, Face, Print };
 constexpr std::array parts = {Part::Time, Part::Face, Part::Print};
@@ -96,9 +98,6 @@ const ChildKey* childKeyOf(QByteArrayView key)
     return found == childKeys.end() ? nullptr : &*found;
 }
 
-// A garbage file would name thousands of lines: the first few tell the teacher enough.
-constexpr qsizetype linesNamed = 5;
-
 bool isKnown(QByteArrayView key)
 {
     return key == levelCommandsKey || key == registrationKey || key == startingLevelKey ||
@@ -114,30 +113,6 @@ std::optional<QString> give(Adaptations& adaptations, const ChildKey& childKey)
                                            : u"une autre police est déjà donnée à cet élève"_s;
     copyPart(childKey.part, adaptations, childKey.given);
     return std::nullopt;
-}
-
-// The lines of a settings file; a byte order mark that an editor put first is no part of them.
-playerfile::Lines linesOf(const QByteArray& bytes)
-{
-    return playerfile::Lines(bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes);
-}
-
-// What a line holds: nothing to read (blank, a comment), a "key=value" setting, or neither.
-struct Line {
-    enum class Kind { Nothing, Setting, Unreadable } kind = Kind::Nothing;
-    QByteArrayView key;
-    QByteArrayView value;
-};
-
-Line lineOf(QByteArrayView text)
-{
-    const QByteArrayView trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith('#'))
-        return {};
-    const qsizetype equals = text.indexOf('=');
-    if (equals < 0 || text.first(equals).trimmed().isEmpty())
-        return {Line::Kind::Unreadable, {}, {}};
-    return {Line::Kind::Setting, text.first(equals).trimmed(), text.sliced(equals + 1)};
 }
 
 // Empty is no name: the folder's is given.
@@ -201,23 +176,10 @@ QString cannotRead(const QString& path, const QString& reason)
 Reading parse(const QByteArray& bytes, const QString& path)
 {
     Reading reading{{}, {}, bytes};
-    QStringList unreadable;
-    qsizetype unreadableCount = 0;
-    const playerfile::Lines lines = linesOf(bytes);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line line = lineOf(lines.at(i));
-        std::optional<QString> reason;
-        if (line.kind == Line::Kind::Unreadable)
-            reason = u"« réglage=valeur » attendu"_s;
-        else if (line.kind == Line::Kind::Setting && isKnown(line.key))
-            reason = take(reading.settings, line.key, line.value);
-        if (reason && ++unreadableCount <= linesNamed)
-            unreadable.append(u"ligne %1 « %2 » : %3"_s.arg(i + 1).arg(
-                shown::excerpt(playerfile::decodeLine(lines.at(i))), *reason));
-    }
-    if (unreadableCount > linesNamed)
-        unreadable.append(u"et %1 autre%2 ligne%2"_s.arg(unreadableCount - linesNamed)
-                              .arg(unreadableCount - linesNamed > 1 ? u"s"_s : QString()));
+    const QStringList unreadable =
+        settinglines::read(bytes, [&reading](QByteArrayView key, QByteArrayView value) {
+            return isKnown(key) ? take(reading.settings, key, value) : std::nullopt;
+        });
     if (!unreadable.isEmpty())
         reading.problem =
             u"Réglages de la classe « %1 » en partie illisibles, ceux-là gardent "
@@ -292,10 +254,10 @@ Reading read(const QString& playersFolder)
 QByteArray rewrite(const Settings& settings, const QByteArray& previous)
 {
     QByteArray bytes;
-    const playerfile::Lines lines = linesOf(previous);
+    const playerfile::Lines lines = settinglines::linesOf(previous);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line line = lineOf(lines.at(i));
-        if (line.kind == Line::Kind::Setting && isKnown(line.key))
+        const settinglines::Line line = settinglines::lineOf(lines.at(i));
+        if (line.kind == settinglines::Line::Kind::Setting && isKnown(line.key))
             continue;
         bytes += lines.at(i);
         bytes += '\n';
