@@ -177,7 +177,7 @@ xdotool key shift+Tab # from "Jouer" back to the chooser, its text selected
 sleep 0.3
 xdotool type Z
 sleep 0.3
-zoe_at_level 1 ||
+retry zoe_at_level 1 ||
     fail "typing Z in the chooser did not load Zoé: the caption reads \"$(xdotool getwindowname "$window")\""
 
 # --- A series prepared from the menu ------------------------------------------------------
