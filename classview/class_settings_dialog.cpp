@@ -20,9 +20,9 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -167,13 +167,12 @@ ClassSettingsDialog::ClassSettingsDialog(const QString& folder,
         child->setData(nameRole, name);
         child->setFlags(Qt::ItemIsEnabled);
         adaptations->setItem(row, NameColumn, child);
-        adaptations->setCellWidget(
-            row, TimeColumn,
-            choiceOf<Time>({{u"comme la classe"_s, Time::Usual},
-                            {u"tiers-temps (×4/3)"_s, Time::ThirdMore},
-                            {u"temps × 1,5"_s, Time::HalfMore},
-                            {u"sans limite de temps"_s, Time::Unlimited}},
-                           given.time));
+        adaptations->setCellWidget(row, TimeColumn,
+                                   choiceOf<Time>({{u"comme la classe"_s, Time::Usual},
+                                                   {u"tiers-temps (×4/3)"_s, Time::ThirdMore},
+                                                   {u"temps × 1,5"_s, Time::HalfMore},
+                                                   {u"sans limite de temps"_s, Time::Unlimited}},
+                                                  given.time));
         adaptations->setCellWidget(row, FaceColumn,
                                    choiceOf<Face>({{u"celle de Tikomar"_s, Face::Usual},
                                                    {u"Andika"_s, Face::Andika},
@@ -241,8 +240,8 @@ void ClassSettingsCommand::save(const QString& folder, const classsettings::Sett
 {
     const storage::Result<storage::Written> saved = classsettings::save(folder, loaded, wanted);
     if (saved) {
-        // Whose series are adapted shows in the table once it is read again, and the status bar then
-        // says where the settings went.
+        // Whose series are adapted shows in the table once it is read again, and the status bar
+        // then says where the settings went.
         const QString written = u"Réglages de la classe enregistrés dans « %1 »."_s.arg(
             bidi::isolated(childfiles::shown(classsettings::pathIn(folder))));
         connect(

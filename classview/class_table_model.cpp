@@ -232,8 +232,8 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const
     case TrendRole:
         return QVariant::fromValue(classrecords::lastPoints(child, trendLength));
     case Qt::TextAlignmentRole:
-        return column == Column::Name || column == Column::Sources ||
-                       column == Column::Problem || column == Column::Adaptations
+        return column == Column::Name || column == Column::Sources || column == Column::Problem ||
+                       column == Column::Adaptations
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:

@@ -63,20 +63,20 @@ QString rowOf(const ChildRecord& child)
     QStringList sources;
     for (const QString& source : child.sources)
         sources.append(QDir(source).dirName());
-    return QStringList{child.name,
-                       sources.join(u'+'),
-                       text(child.level),
-                       QString::number(child.series.size()),
-                       text(lastPointsValue),
-                       lastDate.isValid() ? lastDate.toString(Qt::ISODate) : u"-"_s,
-                       text(bestPoints(child)),
-                       text(meanOfLast(child, 5)),
-                       QString::number(interruptedCount(child)),
-                       child.adaptedIn.isEmpty()
-                           ? u"-"_s
-                           : classsettings::adaptationWords(child.adaptedIn.first().second)
-                                 .join(u", "_s),
-                       child.problems.join(u'|')}
+    return QStringList{
+        child.name,
+        sources.join(u'+'),
+        text(child.level),
+        QString::number(child.series.size()),
+        text(lastPointsValue),
+        lastDate.isValid() ? lastDate.toString(Qt::ISODate) : u"-"_s,
+        text(bestPoints(child)),
+        text(meanOfLast(child, 5)),
+        QString::number(interruptedCount(child)),
+        child.adaptedIn.isEmpty()
+            ? u"-"_s
+            : classsettings::adaptationWords(child.adaptedIn.first().second).join(u", "_s),
+        child.problems.join(u'|')}
         .join(u" | "_s);
 }
 

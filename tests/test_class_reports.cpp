@@ -384,17 +384,18 @@ private slots:
         // The table's page, then the charts two a page; anne, who never played, has none.
         const QStringList pages = pagesText(path);
         QCOMPARE(pages.size(), 4);
-        for (const QString& expected :
-             {u"Suivi de la classe – poste-a ; poste-b"_s,
-              u"Période : du 02/03/2026 au 11/03/2026 (et 4 séries sans date) · 6 élèves · "
-              "imprimé le "_s,
-              u"Meilleure, moyenne et tendance : séries complètes seulement. Une série "
-              "interrompue (« Niveau précédent », « Niveau suivant », « Changer de joueur » ou "
-              "Tikomar fermé avant la fin) est comptée à part."_s,
-              u"Élève Niveau Adaptations Séries Interrompues Dernière série Jouée le Meilleure "
-              "Moyenne des 5 dernières Tendance Remarque Dossier"_s,
-              u"Émile 2 tiers-temps, gros caractères 2 1 9 (interrompue) 11/03/2026 10:03 22 22,0"_s,
-              u"Hugo 1 8 8 8,0 Niveau illisible à la ligne 2 : « abc »"_s})
+        for (
+            const QString& expected :
+            {u"Suivi de la classe – poste-a ; poste-b"_s,
+             u"Période : du 02/03/2026 au 11/03/2026 (et 4 séries sans date) · 6 élèves · "
+             "imprimé le "_s,
+             u"Meilleure, moyenne et tendance : séries complètes seulement. Une série "
+             "interrompue (« Niveau précédent », « Niveau suivant », « Changer de joueur » ou "
+             "Tikomar fermé avant la fin) est comptée à part."_s,
+             u"Élève Niveau Adaptations Séries Interrompues Dernière série Jouée le Meilleure "
+             "Moyenne des 5 dernières Tendance Remarque Dossier"_s,
+             u"Émile 2 tiers-temps, gros caractères 2 1 9 (interrompue) 11/03/2026 10:03 22 22,0"_s,
+             u"Hugo 1 8 8 8,0 Niveau illisible à la ligne 2 : « abc »"_s})
             QVERIFY2(pages[0].contains(expected),
                      qPrintable(expected + u"\nnot in\n"_s + pages[0]));
         const QList<QStringList> chartsOnPage = {

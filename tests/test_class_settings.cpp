@@ -337,7 +337,8 @@ private slots:
             << settingsOf(false, false, 1, {u"Noé"_s}) << Settings{}
             << settingsOf(false, false, 1, {u"Noé"_s}) << settingsOf(false, false, 1, {u"Noé"_s});
         QTest::newRow("one gave Léa Andika, the other took her time to 1.5")
-            << adapting(u"Léa"_s, {.time = Time::HalfMore}) << settingsOf(false, false, 1, {u"Léa"_s})
+            << adapting(u"Léa"_s, {.time = Time::HalfMore})
+            << settingsOf(false, false, 1, {u"Léa"_s})
             << adapting(u"Léa"_s, {.time = Time::ThirdMore, .face = Face::Andika})
             << adapting(u"Léa"_s, {.time = Time::HalfMore, .face = Face::Andika});
         QTest::newRow("one took Léa's time back, the other gave her larger print")

@@ -22,12 +22,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,8 +94,7 @@ QStringList shown(const ClassSettingsDialog& dialog)
             withoutIsolates(table.item(row, 0)->text()),
             choiceAt(table, row, timeColumn).currentText(),
             choiceAt(table, row, faceColumn).currentText(),
-            table.item(row, printColumn)->checkState() == Qt::Checked ? u" / gros"_s
-                                                                       : QString()));
+            table.item(row, printColumn)->checkState() == Qt::Checked ? u" / gros"_s : QString()));
     return lines;
 }
 
@@ -134,9 +133,8 @@ QStringList adaptationsColumn(const ClassWindow& window)
     QStringList texts;
     const QAbstractItemModel& table = *window.tableView()->model();
     for (int row = 0; row < table.rowCount(); ++row)
-        texts.append(
-            window.childAtRow(row)->name + u": "_s +
-            withoutIsolates(table.index(row, int(Column::Adaptations)).data().toString()));
+        texts.append(window.childAtRow(row)->name + u": "_s +
+                     withoutIsolates(table.index(row, int(Column::Adaptations)).data().toString()));
     return texts;
 }
 
@@ -181,7 +179,8 @@ private slots:
     {
         QVERIFY(opened.open({first}));
         ClassWindow& window = *opened.window;
-        QCOMPARE(adaptationsColumn(window), (QStringList{u"anne: "_s, u"Émile: tiers-temps"_s, u"Léa: "_s}));
+        QCOMPARE(adaptationsColumn(window),
+                 (QStringList{u"anne: "_s, u"Émile: tiers-temps"_s, u"Léa: "_s}));
         QVERIFY(!window.tableView()->isColumnHidden(int(Column::Adaptations)));
 
         // The teacher gives up: nothing changes.

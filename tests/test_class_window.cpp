@@ -146,8 +146,8 @@ private slots:
                                      << QStringList{u"Émile"_s, u"anne"_s, u"Dupont, \"Zaz\""_s,
                                                     u"Hugo"_s,  u"Léa"_s,  u"Noé"_s};
         QTest::newRow("adaptations") << Column::Adaptations << Qt::DescendingOrder
-                                    << QStringList{u"Émile"_s, u"anne"_s, u"Dupont, \"Zaz\""_s,
-                                                   u"Hugo"_s,  u"Léa"_s,  u"Noé"_s};
+                                     << QStringList{u"Émile"_s, u"anne"_s, u"Dupont, \"Zaz\""_s,
+                                                    u"Hugo"_s,  u"Léa"_s,  u"Noé"_s};
         QTest::newRow("series played")
             << Column::SeriesPlayed << Qt::DescendingOrder
             << QStringList{u"Léa"_s, u"Dupont, \"Zaz\""_s, u"Émile"_s, u"Hugo"_s, u"Noé"_s,

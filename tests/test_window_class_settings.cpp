@@ -230,9 +230,9 @@ private slots:
         }
         QVERIFY(playerFileBytes(u"Zoé"_s).endsWith(
             u"Niveau 1 - nombres 1 à 17 : %1 points."_s.arg(rightAnswers).toUtf8()));
-        QCOMPARE(lastJournalLine(u"Zoé"_s).split(',').mid(6),
-                 (QList<QByteArray>{ending, QByteArray::number(ticks * Session::clockInterval /
-                                                               1000)}));
+        QCOMPARE(
+            lastJournalLine(u"Zoé"_s).split(',').mid(6),
+            (QList<QByteArray>{ending, QByteArray::number(ticks * Session::clockInterval / 1000)}));
     }
 
     // The child's texts in Andika, the answer and the instruction larger; another child keeps

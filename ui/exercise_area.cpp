@@ -98,9 +98,9 @@ void ExerciseArea::showAdaptations(const classsettings::Adaptations& adaptations
 {
     adapted = adaptations;
     const QString family = familyOf(adaptations.face).toString();
-    for (QWidget* text : std::initializer_list<QWidget*>{
-             instructions, levelShown, levelUpHint, wrongMark, rightMark, exampleMark, answerBox,
-             checkButton, finishButton}) {
+    for (QWidget* text : std::initializer_list<QWidget*>{instructions, levelShown, levelUpHint,
+                                                         wrongMark, rightMark, exampleMark,
+                                                         answerBox, checkButton, finishButton}) {
         QFont font = text->font();
         font.setFamily(family);
         text->setFont(font);

@@ -236,11 +236,10 @@ inline constexpr Button checkButton{
     .spoken = {.description = u"Vérifie ta réponse."}};
 // Left of the instruction, a loudspeaker: says it aloud, for a child who cannot read it yet. Shown
 // while Tikomar can be heard. The instruction keeps the room up to the gauge for larger print.
-inline constexpr Button listenButton{
-    .name = "listenButton"_L1,
-    .geometry = {6, 6, 40, 40},
-    .shown = false,
-    .spoken = {u"Écouter", u"Lit la consigne à voix haute (F2)."}};
+inline constexpr Button listenButton{.name = "listenButton"_L1,
+                                     .geometry = {6, 6, 40, 40},
+                                     .shown = false,
+                                     .spoken = {u"Écouter", u"Lit la consigne à voix haute (F2)."}};
 inline constexpr QSize listenIconSize(28, 28);
 // The answer in larger print.
 inline constexpr int answerPointSize = 36;
@@ -265,7 +264,7 @@ inline constexpr Sign wrongSign{
 inline constexpr Button finishButton{
     .name = "finishButton"_L1,
     .geometry = {signGeometry.right() + 14, checkButton.geometry.top(), 150,
-                  checkButton.geometry.height()},
+                 checkButton.geometry.height()},
     .text = u"&J'ai fini",
     .font = Font{.family = timesFamily, .pixelSize = 19, .bold = true, .colour = 0x000000},
     .shown = false,

@@ -26,10 +26,9 @@ QList<Column> seriesColumns()
 QStringList seriesWords()
 {
     QStringList words;
-    for (const SeriesEnd end :
-         {SeriesEnd::Unknown, SeriesEnd::Full, SeriesEnd::PreviousLevel, SeriesEnd::NextLevel,
-          SeriesEnd::ChangePlayer, SeriesEnd::Leaving, SeriesEnd::GoalReached,
-          SeriesEnd::Finished}) {
+    for (const SeriesEnd end : {SeriesEnd::Unknown, SeriesEnd::Full, SeriesEnd::PreviousLevel,
+                                SeriesEnd::NextLevel, SeriesEnd::ChangePlayer, SeriesEnd::Leaving,
+                                SeriesEnd::GoalReached, SeriesEnd::Finished}) {
         Q_ASSERT(qsizetype(end) == words.size());
         words.append(classrecords::endText(end));
     }

@@ -57,7 +57,7 @@ struct ChildRecord {
     QStringList remarks;        // one per journal that could not be read wholly
     // The sources whose class settings adapt the child's series, with how.
     QList<std::pair<QString, classsettings::Adaptations>> adaptedIn;
-    QStringList classNames;     // the class's name in its sources' settings, each once
+    QStringList classNames; // the class's name in its sources' settings, each once
 };
 
 // A result line of a player file and the line it stands on, counted from 1.
