@@ -9,6 +9,9 @@
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcSession, "tikomar.session")
@@ -398,7 +401,10 @@ void Session::keepSeries(int levelPlayed, SeriesEnd end)
         return;
     result->playedAt = endedAt;
     result->ending = end;
-    result->seconds = qint16(secondsOf(series.ticks()));
+    // A series without a time limit may be left running for hours: its length stays within
+    // what the journal holds.
+    result->seconds =
+        qint16(std::min(secondsOf(series.ticks()), int(std::numeric_limits<qint16>::max())));
     Unsaved& player = unsaved[current->name];
     player.loaded = *current;
     player.level = series.level();

@@ -186,17 +186,25 @@ private slots:
     {
         QTest::addColumn<int>("rightAnswers");
         QTest::addColumn<bool>("finishClicked");
+        QTest::addColumn<int>("ticks");
         QTest::addColumn<QByteArray>("ending");
         QTest::addColumn<int>("level");
-        QTest::newRow("21 points") << 21 << false << QByteArray("sans-limite-reussie") << 2;
-        QTest::newRow("J'ai fini") << 5 << true << QByteArray("sans-limite-j-ai-fini") << 1;
-        QTest::newRow("J'ai fini without a point") << 0 << true << QByteArray() << 1;
+        // Five minutes pass: 375 ticks.
+        QTest::newRow("21 points")
+            << 21 << false << 375 << QByteArray("sans-limite-reussie,300") << 2;
+        QTest::newRow("J'ai fini")
+            << 5 << true << 375 << QByteArray("sans-limite-j-ai-fini,300") << 1;
+        QTest::newRow("J'ai fini without a point") << 0 << true << 375 << QByteArray() << 1;
+        // Left running ten hours: longer than the journal's seconds hold.
+        QTest::newRow("J'ai fini after ten hours")
+            << 1 << true << 45000 << QByteArray("sans-limite-j-ai-fini,32767") << 1;
     }
 
     void seriesWithoutTimeLimitEndsAsTheChildDoes()
     {
         QFETCH(int, rightAnswers);
         QFETCH(bool, finishClicked);
+        QFETCH(int, ticks);
         QFETCH(QByteArray, ending);
         QFETCH(int, level);
         WindowFixture fixture;
@@ -206,8 +214,6 @@ private slots:
         QVERIFY(!isShown(fixture, layout::finishButton.name));
         click(fixture, layout::startButton.name);
         QVERIFY(isShown(fixture, layout::finishButton.name));
-        // Five minutes pass: 375 ticks.
-        constexpr int ticks = 375;
         for (int tick = 0; tick < ticks; ++tick)
             fixture.core().tick();
         QVERIFY(fixture.core().isClockRunning());
@@ -230,9 +236,7 @@ private slots:
         }
         QVERIFY(playerFileBytes(u"Zoé"_s).endsWith(
             u"Niveau 1 - nombres 1 à 17 : %1 points."_s.arg(rightAnswers).toUtf8()));
-        QCOMPARE(
-            lastJournalLine(u"Zoé"_s).split(',').mid(6),
-            (QList<QByteArray>{ending, QByteArray::number(ticks * Session::clockInterval / 1000)}));
+        QCOMPARE(lastJournalLine(u"Zoé"_s).split(',').mid(6), ending.split(','));
     }
 
     // The child's texts in Andika, the answer and the instruction larger; another child keeps
