@@ -22,7 +22,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-  qt6-multimedia-dev gstreamer1.0-plugins-base espeak-ng sox pulseaudio pulseaudio-utils
+  qt6-multimedia-dev espeak-ng sox pulseaudio pulseaudio-utils
   libxlsxwriter-dev gnumeric
   fonts-liberation2 fonts-dejavu-core fonts-sil-andika fonts-opendyslexic fontconfig
   xvfb xauth x11-utils xdotool imagemagick openbox poppler-utils

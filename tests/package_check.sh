@@ -40,7 +40,7 @@ fail() {
 
 case $check in
 package)
-    needs lintian cpack dpkg-deb dpkg-parsechangelog
+    needs lintian cpack dpkg-deb dpkg-parsechangelog readelf
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
@@ -61,6 +61,13 @@ package)
     depends=$(dpkg-deb --field "$deb" Depends)
     [[ $depends == *libxlsxwriter* ]] ||
         fail "the package does not depend on libxlsxwriter: $depends"
+    # The sound libraries load once Tikomar's window shows, through its module: the program
+    # itself must not need them, or every start waits for them.
+    dpkg-deb --extract "$deb" "$scratch/unpacked"
+    ! readelf --dynamic "$scratch/unpacked/usr/bin/tikomar" | grep -q 'Qt6Multimedia' ||
+        fail "/usr/bin/tikomar links Qt Multimedia, which only its sound module should load"
+    find "$scratch/unpacked/usr/lib" -name libsound-output.so | grep -q . ||
+        fail "the package holds no sound module"
     if command -v desktop-file-validate >/dev/null; then
         for entry in "$source"/packaging/*.desktop; do
             desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"

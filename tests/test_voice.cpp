@@ -10,8 +10,10 @@
 #include "tests/file_helpers.h"
 #include "tests/played_session.h"
 #include "ui/exercise_area.h"
+#include "ui/sound_output.h"
 #include "ui/speaker.h"
 
+#include <QPluginLoader>
 #include <QShortcut>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,16 @@ private slots:
         PLAY(played.readAndAnswer(Confirm::EnterKey));
         PLAY(played.answerWrong(u"0"_s, Confirm::EnterKey));
         QVERIFY(played.dialogs->messages.isEmpty());
+    }
+
+    // The module that plays the sounds is built where the program looks for it and loads; here,
+    // without a sound server, it finds no output.
+    void theSoundModuleLoads()
+    {
+        QPluginLoader module(Speaker::soundOutputModule());
+        auto* outputs = qobject_cast<SoundOutputs*>(module.instance());
+        QVERIFY2(outputs, qPrintable(module.errorString()));
+        QVERIFY(!outputs->defaultOutput(Speaker::sampleRate, Speaker::sampleRate / 5));
     }
 
     // The build's sound files are read as Tikomar's; anything else is no sound.

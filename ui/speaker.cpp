@@ -2,15 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/speaker.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include "ui/sound_output.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMediaDevices>
+#include <QPluginLoader>
 #include <QTimer>
 #include <QtEndian>
 
@@ -38,26 +37,13 @@ qint16 fromMuLaw(quint8 byte)
     return qint16((inverted & 0x80) ? 0x84 - magnitude : magnitude - 0x84);
 }
 
-QAudioFormat samplesFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(Speaker::sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
-
 } // namespace
 
 Speaker::Speaker(QObject* parent) : QObject(parent)
 {
 }
 
-Speaker::~Speaker()
-{
-    if (sink)
-        sink->stop();
-}
+Speaker::~Speaker() = default;
 
 QString Speaker::soundsFolder()
 {
@@ -68,6 +54,13 @@ QString Speaker::soundsFolder()
             return candidate;
     }
     return {};
+}
+
+QString Speaker::soundOutputModule()
+{
+    // The loader adds the system's prefix and suffix: lib…so here.
+    const QString module = u"../" TIKOMAR_MODULES_FOLDER "/sound-output"_s;
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(module));
 }
 
 std::optional<QByteArray> Speaker::samplesOf(const QByteArray& wav)
@@ -104,22 +97,26 @@ std::optional<QByteArray> Speaker::samplesOf(const QByteArray& wav)
 
 void Speaker::prepare()
 {
-    if (sink)
+    if (output)
         return;
     folder = soundsFolder();
     if (folder.isEmpty()) {
         qCInfo(voiceLog) << "no sounds installed: Tikomar stays silent";
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(samplesFormat())) {
-        qCInfo(voiceLog) << "no sound output for Tikomar's sounds: Tikomar stays silent";
+    QPluginLoader module(soundOutputModule());
+    auto* outputs = qobject_cast<SoundOutputs*>(module.instance());
+    if (!outputs) {
+        qCInfo(voiceLog) << "no sound module:" << module.errorString() << "- Tikomar stays silent";
         return;
     }
     // Written to while something is said, and closed once it is heard: an open output wakes
     // the program fifty times a second.
-    sink = new QAudioSink(device, samplesFormat(), this);
-    sink->setBufferSize(bufferBytes);
+    output = outputs->defaultOutput(sampleRate, bufferBytes);
+    if (!output) {
+        qCInfo(voiceLog) << "no sound output for Tikomar's sounds: Tikomar stays silent";
+        return;
+    }
     feeding.setInterval(feedingInterval);
     connect(&feeding, &QTimer::timeout, this, &Speaker::feed);
     closing.setSingleShot(true);
@@ -138,7 +135,7 @@ void Speaker::setSilent(bool silence)
 
 bool Speaker::isAudible() const
 {
-    return sink && !silent;
+    return output && !silent;
 }
 
 void Speaker::say(const QStringList& said)
@@ -154,9 +151,9 @@ void Speaker::say(const QStringList& said)
     if (pending.isEmpty())
         return;
     closing.stop();
-    if (!stream)
-        stream = sink->start();
-    if (!stream) {
+    if (!started)
+        started = output->start();
+    if (!started) {
         qCInfo(voiceLog) << "the sound output would not open";
         pending.clear();
         return;
@@ -170,9 +167,9 @@ void Speaker::say(const QStringList& said)
 
 void Speaker::feed()
 {
-    const qsizetype room = std::min<qsizetype>(sink->bytesFree(), pending.size() - fed);
+    const qsizetype room = std::min<qsizetype>(output->bytesFree(), pending.size() - fed);
     if (room > 0)
-        fed += std::max<qint64>(0, stream->write(pending.constData() + fed, room));
+        fed += std::max<qint64>(0, output->write(pending.constData() + fed, room));
     if (fed >= pending.size()) {
         stop();
         closing.start();
@@ -204,7 +201,7 @@ void Speaker::stop()
 void Speaker::close()
 {
     closing.stop();
-    if (stream)
-        sink->stop();
-    stream = nullptr;
+    if (started)
+        output->stop();
+    started = false;
 }

@@ -9,14 +9,15 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
-class QAudioSink;
+class SoundOutput;
 
 // Says Tikomar's sounds: the clips of one utterance joined and written to the sound output as
-// one. Nothing is opened before prepare(), which the window calls once it is on screen; a
-// machine without a sound output, sounds not installed or a class that wants silence leave it
-// silent: never a box, never a wait for the child.
+// one. Nothing is loaded or opened before prepare(), which the window calls once it is on
+// screen; a machine without a sound output, sounds or the sound module not installed, or a
+// class that wants silence leave it silent: never a box, never a wait for the child.
 class Speaker : public QObject {
     Q_OBJECT
 
@@ -26,12 +27,15 @@ public:
 
     // Where the sounds are: beside the installed program (share/tikomar/sons), or in the build.
     static QString soundsFolder();
+    // The module that plays them: in the modules' folder beside the program's, installed
+    // (/usr/lib/<architecture>/tikomar) or in the build.
+    static QString soundOutputModule();
     // The samples of a sound file as Tikomar's build makes them (mono 16 kHz WAV in 8-bit
     // µ-law), as 16-bit samples; nothing for any other file.
     static std::optional<QByteArray> samplesOf(const QByteArray& wav);
     static constexpr int sampleRate = 16000;
 
-    // Finds the sounds and a sound output.
+    // Finds the sounds, loads the sound module and finds a sound output.
     void prepare();
     // The class's choice: a silent speaker says nothing and stops what it was saying.
     void setSilent(bool silent);
@@ -55,8 +59,8 @@ private:
     void close();
 
     QString folder;
-    QAudioSink* sink = nullptr;  // none until prepared, or without a sound output
-    QIODevice* stream = nullptr; // open while something is said
+    std::unique_ptr<SoundOutput> output; // none until prepared, or without a sound output
+    bool started = false;                // the output is open while something is said
     QTimer feeding;
     QTimer closing;
     QByteArray pending; // what is being said
